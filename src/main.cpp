@@ -1,0 +1,7 @@
+// The skatefable program.
+#include <cstdio>
+
+int main() {
+    std::puts("skatefable: nothing to run yet");
+    return 0;
+}
