@@ -1,0 +1,69 @@
+#include "engine/Loop.h"
+
+#include "engine/GameObject.h"
+#include "engine/Guard.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+
+namespace Engine {
+namespace {
+Loop* current = nullptr;
+
+std::vector<std::function<void()>>& SchedulerPasses() {
+    static auto* passes = new std::vector<std::function<void()>>;
+    return *passes;
+}
+} // namespace
+
+void AddSchedulerPass(std::function<void()> pass) { SchedulerPasses().push_back(std::move(pass)); }
+
+Loop* CurrentLoop() { return current; }
+
+void Loop::RunFrame() {
+    Loop* previous = std::exchange(current, this);
+    World& world = TheWorld();
+
+    // Time first, so every phase of the frame sees the same clock.
+    MainClock().Advance(backend_.FrameDelta());
+    Log::SetFrame(MainClock().FrameCount());
+    // Input before the updates that read it.
+    Guarded("input", [&] { backend_.PollInput(); });
+    // Game code: Start for newcomers, then Update in creation order.
+    world.StartAndUpdatePhase();
+    // Timed work sees the state the updates left: tweens, delayed calls, routines.
+    for (auto& pass : SchedulerPasses()) Guarded("scheduler", pass);
+    UpdateRoutines();
+    // Cameras and followers move after everything else moved.
+    world.LateUpdatePhase();
+    // Destroyed objects get their last callbacks and their memory goes.
+    world.SweepDestroyed();
+    // A scene change is a request applied here, between frames of game code.
+    Scenes::UpdatePhase();
+    // Draw what the frame produced.
+    Guarded("render", [&] { backend_.Render(); });
+
+    current = previous;
+}
+
+int Loop::Run(int maxFrames) {
+    int frames = 0;
+    while (!QuitRequested() && (maxFrames <= 0 || frames < maxFrames)) {
+        RunFrame();
+        ++frames;
+    }
+    return frames;
+}
+
+void ResetEngine() {
+    TheWorld().Clear();
+    ResetRoutines();
+    Scenes::Reset();
+    for (auto& pass : SchedulerPasses()) (void)pass;
+    MainClock().Reset();
+    Log::SetFrame(0);
+    Random::SetMasterSeed(0);
+}
+
+} // namespace Engine
