@@ -11,13 +11,26 @@ namespace Engine {
 namespace {
 Loop* current = nullptr;
 
-std::vector<std::function<void()>>& SchedulerPasses() {
-    static auto* passes = new std::vector<std::function<void()>>;
+struct Pass {
+    int id;
+    std::function<void()> run;
+};
+
+std::vector<Pass>& SchedulerPasses() {
+    static auto* passes = new std::vector<Pass>;
     return *passes;
 }
+int nextPassId = 1;
 } // namespace
 
-void AddSchedulerPass(std::function<void()> pass) { SchedulerPasses().push_back(std::move(pass)); }
+int AddSchedulerPass(std::function<void()> pass) {
+    SchedulerPasses().push_back({nextPassId, std::move(pass)});
+    return nextPassId++;
+}
+
+void RemoveSchedulerPass(int id) {
+    std::erase_if(SchedulerPasses(), [id](const Pass& p) { return p.id == id; });
+}
 
 Loop* CurrentLoop() { return current; }
 
@@ -33,7 +46,7 @@ void Loop::RunFrame() {
     // Game code: Start for newcomers, then Update in creation order.
     world.StartAndUpdatePhase();
     // Timed work sees the state the updates left: tweens, delayed calls, routines.
-    for (auto& pass : SchedulerPasses()) Guarded("scheduler", pass);
+    for (std::size_t i = 0; i < SchedulerPasses().size(); ++i) Guarded("scheduler", SchedulerPasses()[i].run);
     UpdateRoutines();
     // Cameras and followers move after everything else moved.
     world.LateUpdatePhase();
@@ -60,7 +73,6 @@ void ResetEngine() {
     TheWorld().Clear();
     ResetRoutines();
     Scenes::Reset();
-    for (auto& pass : SchedulerPasses()) (void)pass;
     MainClock().Reset();
     Log::SetFrame(0);
     Random::SetMasterSeed(0);

@@ -37,8 +37,9 @@ private:
     bool quit_ = false;
 };
 
-// A pass the scheduler phase runs after tweens and delayed calls; later layers add theirs.
-void AddSchedulerPass(std::function<void()> pass);
+// A pass the scheduler phase runs after the engine's own timed work; later layers add theirs.
+int AddSchedulerPass(std::function<void()> pass);
+void RemoveSchedulerPass(int id);
 
 // The loop currently running frames, if any (the program's one loop).
 Loop* CurrentLoop();
