@@ -1,0 +1,61 @@
+// The base of the game root. Its creation step settles, in a fixed order, what the rest of the
+// run relies on: one root only, screen awake, random seed, tween safety, build label, play state.
+// The subclass registers itself in SetConcreteInstance and completes the play state's one pending
+// set-up process when the story is ready.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "framework/Setuppable.h"
+
+namespace BW {
+
+#ifdef SKATEFABLE_PRODUCTION
+inline constexpr bool kProductionBuild = true;
+#else
+inline constexpr bool kProductionBuild = false;
+#endif
+
+class SimpleGameManager : public Engine::Component {
+public:
+    static inline std::string Build;
+    // The one root of the run; a destroyed root reads as absent, so the next title scene's root
+    // takes over.
+    static inline Engine::Ref<SimpleGameManager> InjectedReferrableInstance;
+
+    // Build switches (configuration, set before the component wakes).
+    std::optional<std::string> BuildFile; // the build-number text; absent gives ".no-build-info"
+    float ReferenceMasterAudioVolume = 1.0f;
+    bool DoDebugAudio = false;
+    bool Production = kProductionBuild;
+    bool KeepSafeMode = false;
+    bool HideLanguageButton = false;
+    bool DebugSpecific = false;
+    bool NoDownloadData = false;
+    bool DownloadDataAlsoOutsideEditor = false;
+
+    State FrameworkAndPlayState;
+
+    // No root yet, or its play state is not RUNNING.
+    static bool NotReadyYet();
+    static bool IsDebuggingSpecific();
+    bool DownloadData() const;
+
+    // The root of the run, or null.
+    static SimpleGameManager* Root() { return InjectedReferrableInstance.Get(); }
+
+protected:
+    virtual void SetConcreteInstance() = 0;
+    virtual void OnStart() = 0;
+    virtual void SetPlayStateToRunAndFirstStartTime() = 0;
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    bool duplicate_ = false;
+};
+
+} // namespace BW

@@ -1,0 +1,36 @@
+#include "framework/TTMixer.h"
+
+#include "framework/Hooks.h"
+
+namespace BW::TT {
+
+namespace {
+void MoveMixer(const char* group, const char* snapshot, float seconds) {
+    if (Hooks::TransitionToSnapshot) Hooks::TransitionToSnapshot(group, snapshot, seconds);
+}
+} // namespace
+
+void MusicMuffled() {
+    ++NumberOfLowMuffledCalls;
+    if (MState == MusicState::MUFFLED) return;
+    MState = MusicState::MUFFLED;
+    MoveMixer(kMusicGroup, kMusicLowpassSnapshot, kMusicSnapshotSeconds);
+}
+
+void MusicDefault() {
+    if (NumberOfLowMuffledCalls > 0) --NumberOfLowMuffledCalls;
+    if (MState == MusicState::DEFAULT || NumberOfLowMuffledCalls > 0) return;
+    MState = MusicState::DEFAULT;
+    MoveMixer(kMusicGroup, kDefaultSnapshot, kMusicSnapshotSeconds);
+}
+
+void UISfxOff() { MoveMixer(kUIGroup, kUISfxOffSnapshot, 0); }
+void UISfxOn() { MoveMixer(kUIGroup, kDefaultSnapshot, 0); }
+
+void ResetMusicMuffling() {
+    NumberOfLowMuffledCalls = 0;
+    MState = MusicState::DEFAULT;
+    MoveMixer(kMusicGroup, kDefaultSnapshot, 0);
+}
+
+} // namespace BW::TT
