@@ -1,5 +1,6 @@
 // Saving a game-sized record: the atomic write (temporary, sync, rename, folder sync) against a
-// bare overwrite with a sync of the same bytes, and the whole save-service path on top.
+// bare overwrite with a sync of the same bytes, the whole save-service path on top (a batch reads
+// the old file first, a replacement does not), and a pair of files written together.
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -93,6 +94,12 @@ void BM_SaveStoreBatch(benchmark::State& state) {
     for (auto _ : state) store.Batch("Sfable.es3").Put("NPCS", f.record).Commit();
 }
 
+void BM_SaveStoreReplace(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    Engine::SaveStore store(f.folder / "store");
+    for (auto _ : state) store.Replace("Sfable.es3").Put("NPCS", f.record).Commit();
+}
+
 void BM_PairWrite(benchmark::State& state) {
     Fixture& f = TheFixture();
     const auto game = f.folder / "SAVES" / "Sfable.es3", dialogue = f.folder / "loquent_Skatefable.Loquent.sav";
@@ -103,6 +110,7 @@ void BM_PairWrite(benchmark::State& state) {
 BENCHMARK(BM_AtomicWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BareWriteAndSync)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_SaveStoreBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SaveStoreReplace)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_PairWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace

@@ -71,6 +71,7 @@ struct Settings {
     std::optional<fs::path> dataFolder;
     std::optional<fs::path> persistentOverride;
     fs::path persistentCreated; // the persistent folder last made sure of
+    fs::path persistentFailed;  // the one that could not be made, reported once
 };
 
 Settings& TheSettings() {
@@ -367,7 +368,8 @@ std::optional<Bytes> ReadBytes(const fs::path& path, std::string* error) {
         if (error) *error = fmt::format("{}: {}", path.string(), why);
         return std::nullopt;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a pipe in place of a file is refused instead of waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return failed(ErrnoText(errno));
     struct Closer {
         int fd;
@@ -397,6 +399,8 @@ std::optional<Bytes> ReadBytes(const fs::path& path, std::string* error) {
         return failed("out of memory");
     }
 }
+
+CheckedPath DataPath(std::string_view relative) { return ConfinedSubPath(DataFolder(), relative); }
 
 bool Exists(const fs::path& path) {
     std::error_code ec;
@@ -623,10 +627,12 @@ fs::path PersistentDataPath() {
     std::lock_guard lock(s.mutex);
     fs::path p = s.persistentOverride ? *s.persistentOverride : DefaultPersistentDataPath();
     if (p != s.persistentCreated) {
-        if (Status st = CreateFolder(p); !st)
-            Log::Error(st.error);
-        else
+        if (Status st = CreateFolder(p); st) {
             s.persistentCreated = p;
+        } else if (p != s.persistentFailed) {
+            s.persistentFailed = p;
+            Log::Error(st.error);
+        }
     }
     return p;
 }
@@ -725,6 +731,9 @@ Status WriteFilesAtomically(std::span<const FileWrite> files) {
         if (std::find(folders.begin(), folders.end(), abs.parent_path()) == folders.end()) folders.push_back(abs.parent_path());
     }
     const fs::path home = CommonFolder(folders);
+    if (!home.has_relative_path())
+        return Fail(fmt::format("cannot save {} and {} together: they share no folder below the root", targets[0].string(),
+                                targets[1].string()));
     for (const auto& f : folders) {
         if (Status s = CreateFolder(f); !s) return s;
         if (Status s = RecoverInterruptedWrites(f); !s)

@@ -46,6 +46,8 @@ std::filesystem::path DefaultDataFolder();
 // The whole file, or nothing when it is missing, not a regular file or unreadable; `error`
 // (when given) receives the reason.
 std::optional<Bytes> ReadBytes(const std::filesystem::path& path, std::string* error = nullptr);
+// A path inside the data folder, checked as ConfinedSubPath does.
+CheckedPath DataPath(std::string_view relative);
 bool Exists(const std::filesystem::path& path);
 bool IsFolder(const std::filesystem::path& path);
 
@@ -95,7 +97,8 @@ Status CreateFolder(const std::filesystem::path& folder);
 // temporary files of the writes below never show. A missing folder lists nothing.
 std::vector<std::string> ListFiles(const std::filesystem::path& folder, std::string_view pattern);
 bool MatchesPattern(std::string_view name, std::string_view pattern);
-// A missing file counts as deleted. Folders are refused.
+// A missing file counts as deleted. Folders are refused. Interrupted writes of the folder are
+// completed first, so a committed save cannot reappear after its deletion.
 Status DeleteFile(const std::filesystem::path& path);
 // Replaces `to` when it exists; both should lie in one file system.
 Status RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -113,7 +116,7 @@ struct FileWrite {
 
 // Writes every file or none: after a crash at any point, and the recovery below, the files are
 // all old or all new. The files may lie in different folders; a commit journal goes in the
-// nearest folder that holds them all, so that folder must be writable.
+// nearest folder that holds them all (not the root), so that folder must be writable.
 Status WriteFilesAtomically(std::span<const FileWrite> files);
 inline Status WritePairAtomically(const FileWrite& first, const FileWrite& second) {
     const FileWrite files[] = {first, second};

@@ -245,7 +245,10 @@ bool IsOpenableUrl(std::string_view url) {
 
 bool OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        Log::Warning(fmt::format("OpenURL refused \"{}\": only https addresses are opened", url));
+        std::string shown; // a refused address may carry line breaks meant to fake log lines
+        for (unsigned char c : url.substr(0, 200))
+            shown += (c < 0x20 || c == 0x7f) ? fmt::format("\\x{:02x}", c) : std::string(1, static_cast<char>(c));
+        Log::Warning(fmt::format("OpenURL refused \"{}\": only https addresses are opened", shown));
         return false;
     }
     std::function<bool(std::string_view)> opener;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <simdjson.h>
 
 #include "engine/Log.h"
 
@@ -364,6 +365,33 @@ Opened Open(const std::filesystem::path& folder, const std::filesystem::path& pa
     return o;
 }
 
+// A replacement need not read the old file, only make sure it is a sound file of a format this
+// build reads, so that a corrupt or newer one is still set aside rather than overwritten. The
+// fast parser does that check in a fraction of a full read.
+bool SafeToReplace(const std::filesystem::path& path) {
+    if (!Files::Exists(path)) return true;
+    auto bytes = Files::ReadBytes(path);
+    if (!bytes) return false;
+    auto enc = Files::DetectEncoding(*bytes, Files::TextEncoding::Utf8);
+    if (enc.encoding != Files::TextEncoding::Utf8) return false;
+    Files::ByteView body = Files::ByteView(*bytes).subspan(enc.bomLength);
+    if (NestsTooDeep(body)) return false;
+    simdjson::dom::parser parser;
+    const simdjson::padded_string text(reinterpret_cast<const char*>(body.data()), body.size());
+    simdjson::dom::object top, keys;
+    std::int64_t format = 0;
+    if (parser.parse(text).get(top) || top["format"].get(format) || format < 1 || format > kSaveFormatVersion ||
+        top["keys"].get(keys))
+        return false;
+    for (auto field : keys) {
+        simdjson::dom::object entry;
+        std::string_view type;
+        simdjson::dom::element value;
+        if (field.value.get(entry) || entry["type"].get(type) || entry["value"].get(value)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::filesystem::path SaveStore::PathOf(std::string_view file) const {
@@ -385,6 +413,17 @@ SaveBatch SaveStore::Batch(std::string_view file) const {
     if (o.state == FileState::Unusable && !o.keptAside)
         throw SaveError(fmt::format("{}: will not overwrite the save file: {}", file, o.problem));
     if (o.doc) return SaveBatch(path, std::move(*o.doc));
+    return SaveBatch(path, SaveDocument(std::string(file)));
+}
+
+SaveBatch SaveStore::Replace(std::string_view file) const {
+    const auto path = PathOf(file);
+    if (Files::Status s = Files::RecoverInterruptedWrites(folder_); !s) Log::Error(s.error);
+    if (!SafeToReplace(path)) {
+        Opened o = Open(folder_, path, std::string(file)); // reports it and sets it aside
+        if (o.state == FileState::Unusable && !o.keptAside)
+            throw SaveError(fmt::format("{}: will not overwrite the save file: {}", file, o.problem));
+    }
     return SaveBatch(path, SaveDocument(std::string(file)));
 }
 

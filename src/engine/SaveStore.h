@@ -330,6 +330,8 @@ public:
     template <class T> void Save(std::string_view key, const T& value, std::string_view file) {
         Batch(file).Put(key, value).Commit();
     }
+    // Each call reads and checks the whole file; a restore that reads many keys opens one
+    // SaveReader instead (which is also one consistent view).
     template <class T> T Load(std::string_view key, std::string_view file) const { return Read(file).Load<T>(key); }
     template <class T> T Load(std::string_view key, const T& defaultValue, std::string_view file) const {
         return Read(file).Load<T>(key, defaultValue);
@@ -342,7 +344,11 @@ public:
     void DeleteFile(std::string_view file);
 
     SaveReader Read(std::string_view file) const;
+    // Starts from the file's current keys (a corrupt file is set aside first).
     SaveBatch Batch(std::string_view file) const;
+    // Starts empty: the commit replaces the whole file with the batch's keys, without reading
+    // the old one (a save that writes every key anyway).
+    SaveBatch Replace(std::string_view file) const;
 
 private:
     std::filesystem::path folder_;

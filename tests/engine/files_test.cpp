@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <tuple>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -171,6 +173,9 @@ TEST(ReadBytes, FailuresAreReportedNotThrown) {
     ASSERT_TRUE(ReadBytes(dir / "empty.txt"));
     EXPECT_TRUE(ReadBytes(dir / "empty.txt")->empty());
     EXPECT_EQ(ReadBytes(dir / "full.txt"), B({'a', 0, 'b'}));
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadBytes(dir / "pipe", &error)); // refused, not waited on
+    EXPECT_THAT(error, HasSubstr("not a regular file"));
 }
 
 TEST(DeleteFile, MissingIsFineFoldersAreRefused) {

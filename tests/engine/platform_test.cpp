@@ -124,7 +124,10 @@ TEST(OpenURL, OnlyHttpsAddressesAreHandedOn) {
     SetUrlOpener({});
     EXPECT_EQ(opened.size(), 3u);
     bool warned = false;
-    for (const auto& e : log.Entries()) warned |= e.type == Engine::LogType::Warning && e.message.find("file:///etc/passwd") != std::string::npos;
+    for (const auto& e : log.Entries()) {
+        warned |= e.type == Engine::LogType::Warning && e.message.find("file:///etc/passwd") != std::string::npos;
+        EXPECT_EQ(e.message.find('\n'), std::string::npos) << "a refused address wrote a line break into the log";
+    }
     EXPECT_TRUE(warned);
 }
 

@@ -185,6 +185,13 @@ TEST_F(SaveStoreTest, KeyExistsIsFalseForAnAbsentFileAndCreatesNothing) {
     EXPECT_FALSE(store.KeyExists("LATEST_PRIORITY_RUN", "Sfable3.es3"));
 }
 
+TEST_F(SaveStoreTest, AReplacementDropsKeysItDoesNotPut) {
+    store.Batch("Sfable.es3").Put("NPC_GONE", 1).Put("LATEST_TASK_ID", 1).Commit();
+    store.Replace("Sfable.es3").Put("LATEST_TASK_ID", 2).Commit();
+    EXPECT_FALSE(Fresh().KeyExists("NPC_GONE", "Sfable.es3"));
+    EXPECT_EQ(Fresh().Load<int>("LATEST_TASK_ID", "Sfable.es3"), 2);
+}
+
 TEST_F(SaveStoreTest, DeleteKeyAndDeleteFile) {
     store.Batch("Sfable.es3").Put("A", 1).Put("B", 2).Commit();
     store.DeleteKey("A", "Sfable.es3");
@@ -301,11 +308,13 @@ TEST_P(CorruptFile, IsReportedKeptAsideAndThenAbsent) {
     store.Save("LATEST_TASK_ID", 3, "Sfable.es3");
     EXPECT_EQ(Fresh().Load<int>("LATEST_TASK_ID", "Sfable.es3"), 3);
 
-    // A second bad file does not replace the first one set aside.
+    // A second bad file does not replace the first one set aside, and a replacing save that
+    // never reads the old file still sets it aside instead of writing over it.
     WriteText(gameFile, bad.bytes);
-    EXPECT_FALSE(store.FileExists("Sfable.es3"));
-    EXPECT_TRUE(fs::exists(savesFolder / "Sfable.es3.corrupt-1"));
-    EXPECT_TRUE(fs::exists(savesFolder / "Sfable.es3.corrupt-2"));
+    store.Replace("Sfable.es3").Put("LATEST_TASK_ID", 4).Commit();
+    EXPECT_EQ(ReadText(savesFolder / "Sfable.es3.corrupt-1"), bad.bytes);
+    EXPECT_EQ(ReadText(savesFolder / "Sfable.es3.corrupt-2"), bad.bytes);
+    EXPECT_EQ(Fresh().Load<int>("LATEST_TASK_ID", "Sfable.es3"), 4);
 }
 
 const std::string kGood = "{\"format\":1,\"keys\":{\"LATEST_TASK_ID\":{\"type\":\"int\",\"value\":12},"
@@ -346,6 +355,9 @@ TEST_F(SaveStoreTest, AFileFromANewerFormatIsRefusedAndKept) {
     EXPECT_THAT(log.Errors()[0], HasSubstr("Sfable.es3.newer-1"));
     store.Save("LATEST_TASK_ID", 1, "Sfable.es3");
     EXPECT_EQ(ReadText(savesFolder / "Sfable.es3.newer-1"), newer);
+    WriteText(gameFile, newer);
+    store.Replace("Sfable.es3").Put("LATEST_TASK_ID", 2).Commit();
+    EXPECT_EQ(ReadText(savesFolder / "Sfable.es3.newer-2"), newer);
 }
 
 TEST_F(SaveStoreTest, AFileThatCannotBeReadIsNotOverwritten) {
