@@ -1,13 +1,14 @@
 #include "framework/Hooks.h"
 
+#include "engine/Platform.h"
+#include "engine/Random.h"
+
 namespace BW::Hooks {
 namespace {
 bool localSafeMode = false;
 }
 
-std::string AppVersion() { return ApplicationVersion ? ApplicationVersion() : std::string("0.1.0"); }
-
-bool InEditor() { return IsEditor ? IsEditor() : false; }
+bool InEditor() { return IsEditor ? IsEditor() : Engine::Platform::IsEditor(); }
 
 bool TweenSafeMode() { return GetTweenSafeMode ? GetTweenSafeMode() : localSafeMode; }
 
@@ -17,5 +18,7 @@ void TweenSafeMode(bool on) {
     else
         localSafeMode = on;
 }
+
+std::uint32_t RootSeedValue() { return RootSeed ? RootSeed() : Engine::Random::MasterSeed(); }
 
 } // namespace BW::Hooks

@@ -1,6 +1,7 @@
 #include "framework/SimpleGameManager.h"
 
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "framework/Hooks.h"
 
@@ -16,11 +17,11 @@ void SimpleGameManager::Awake() {
     // 2. Screen never sleeps.
     if (Hooks::SetSleepTimeout) Hooks::SetSleepTimeout(-1);
     // 3. Engine random.
-    Engine::Random::InitState(Hooks::RootSeed ? Hooks::RootSeed() : Engine::Random::SeedFromClock());
+    Engine::Random::InitState(Hooks::RootSeedValue());
     // 4. Tween safe mode only ever goes on here.
     if (!Hooks::TweenSafeMode() && (Production || KeepSafeMode)) Hooks::TweenSafeMode(true);
     // 5. Build label; the file text is used as it is (a trailing line break stays).
-    Build = Hooks::AppVersion() + (BuildFile ? "." + *BuildFile : std::string(".no-build-info"));
+    Build = Engine::Platform::ApplicationVersion() + (BuildFile ? "." + *BuildFile : std::string(".no-build-info"));
     // 6. The subclass registers itself, so step 1 works for every later root.
     SetConcreteInstance();
     // 7. The play state waits for one set-up process: the story's.

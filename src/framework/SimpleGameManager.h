@@ -26,7 +26,9 @@ public:
     static inline Engine::Ref<SimpleGameManager> InjectedReferrableInstance;
 
     // Build switches (configuration, set before the component wakes).
-    std::optional<std::string> BuildFile; // the build-number text; absent gives ".no-build-info"
+    // The build-number text (the root subclass sets it from Engine::Platform::BuildNumberText());
+    // absent gives ".no-build-info".
+    std::optional<std::string> BuildFile;
     float ReferenceMasterAudioVolume = 1.0f;
     bool DoDebugAudio = false;
     bool Production = kProductionBuild;

@@ -1,12 +1,16 @@
 #include "framework/TTMixer.h"
 
-#include "framework/Hooks.h"
+#include "engine/audio/AudioManager.h"
 
 namespace BW::TT {
 
 namespace {
-void MoveMixer(const char* group, const char* snapshot, float seconds) {
-    if (Hooks::TransitionToSnapshot) Hooks::TransitionToSnapshot(group, snapshot, seconds);
+using Engine::AudioGroup;
+constexpr AudioGroup kMusicGroup = AudioGroup::Music;
+constexpr AudioGroup kUIGroup = AudioGroup::UI;
+
+void MoveMixer(AudioGroup group, const char* snapshot, float seconds) {
+    Engine::TheAudio().TransitionToSnapshot(group, snapshot, seconds);
 }
 } // namespace
 

@@ -15,8 +15,6 @@ inline MusicState MState = MusicState::DEFAULT; // LOW is never set
 inline int NumberOfLowMuffledCalls = 0;
 
 // Snapshot names and times.
-inline constexpr const char* kMusicGroup = "Music";
-inline constexpr const char* kUIGroup = "UI";
 inline constexpr const char* kMusicLowpassSnapshot = "musicLowpass";
 inline constexpr const char* kDefaultSnapshot = "defaultSnapshot";
 inline constexpr const char* kUISfxOffSnapshot = "UISfxOff";

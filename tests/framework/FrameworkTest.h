@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioManager.h"
 #include "framework/Hooks.h"
 #include "framework/Qologger.h"
 #include "framework/TTMixer.h"
@@ -16,16 +17,16 @@ namespace Testing {
 inline void ResetFrameworkStatics() {
     namespace H = BW::Hooks;
     H::SetSleepTimeout = nullptr;
-    H::ApplicationVersion = nullptr;
     H::IsEditor = nullptr;
     H::GetTweenSafeMode = nullptr;
     H::SetTweenSafeMode = nullptr;
     H::RootSeed = nullptr;
-    H::TransitionToSnapshot = nullptr;
     H::TweenSafeMode(false);
     KX::Debugging::Qologger::ResetSettings();
     BW::TT::MState = BW::TT::MusicState::DEFAULT;
     BW::TT::NumberOfLowMuffledCalls = 0;
+    Engine::TheAudio().SetObserver(nullptr);
+    Engine::TheAudio().Reset();
 }
 
 class FrameworkTest : public EngineTest {

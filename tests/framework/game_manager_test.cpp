@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkTest.h"
+#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "framework/FrameworkError.h"
@@ -39,11 +40,15 @@ struct RootConfig {
 
 class GameManagerTest : public Testing::FrameworkTest {
 protected:
+    void TearDown() override {
+        Engine::Platform::SetApplicationVersion("");
+        FrameworkTest::TearDown();
+    }
     void SetUp() override {
         FrameworkTest::SetUp();
         FakeRoot::registrations = 0;
         FakeRoot::allStarts = 0;
-        BW::Hooks::ApplicationVersion = [] { return std::string("1.4"); };
+        Engine::Platform::SetApplicationVersion("1.4");
         BW::Hooks::RootSeed = [this] { return nextSeed; };
         BW::Hooks::SetSleepTimeout = [this](int t) { sleepTimeouts.push_back(t); };
     }

@@ -14,9 +14,11 @@ class MixerTest : public Testing::FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        BW::Hooks::TransitionToSnapshot = [this](std::string_view group, std::string_view snapshot, float seconds) {
-            moves.push_back(std::string(group) + ":" + std::string(snapshot) + "@" + std::to_string(int(seconds * 100)));
-        };
+        Engine::TheAudio().SetObserver([this](const Engine::AudioCall& call) {
+            if (call.op != "TransitionToSnapshot" || !call.group) return;
+            moves.push_back(std::string(Engine::AudioGroupName(*call.group)) + ":" + call.name + "@" +
+                            std::to_string(static_cast<int>(call.value * 100 + 0.5f)));
+        });
     }
     std::vector<std::string> moves;
 };
@@ -64,13 +66,14 @@ TEST_F(MixerTest, SceneStartResetMovesTheMixerBack) {
     EXPECT_EQ(moves, std::vector<std::string>{"Music:musicLowpass@15"});
 }
 
-TEST_F(MixerTest, UISoundsSwitchAtOnce) {
+TEST_F(MixerTest, UISoundsSwitchAtOnceAndTheNamesExist) {
     TT::UISfxOff();
     TT::UISfxOn();
     EXPECT_EQ(moves, (std::vector<std::string>{"UI:UISfxOff@0", "UI:defaultSnapshot@0"}));
-    BW::Hooks::TransitionToSnapshot = nullptr;
-    TT::MusicMuffled(); // no audio registered: nothing to call, nothing to fail
-    EXPECT_EQ(TT::MState, TT::MusicState::MUFFLED);
+    EXPECT_EQ(Engine::TheAudio().Snapshot(Engine::AudioGroup::UI), "defaultSnapshot");
+    TT::MusicMuffled();
+    EXPECT_EQ(Engine::TheAudio().Snapshot(Engine::AudioGroup::Music), "musicLowpass");
+    EXPECT_FALSE(LoggedError("Snapshot")) << "every snapshot name exists in the mixers";
 }
 
 } // namespace
