@@ -84,6 +84,13 @@ TEST_F(GameManagerTest, CreationSettlesThePlayStateSeedAndPersistence) {
     EXPECT_FALSE(BW::SimpleGameManager::NotReadyYet());
 }
 
+TEST_F(GameManagerTest, WithoutARegisteredSeedTheMasterSeedReplays) {
+    BW::Hooks::RootSeed = nullptr;
+    Engine::Random::SetMasterSeed(77); // what --seed 77 does
+    MakeRoot();
+    EXPECT_EQ(Engine::Random::Engine().Next(), Engine::Rng(77).Next());
+}
+
 TEST_F(GameManagerTest, ASecondRootGoesAwaySilentlyAndTouchesNothing) {
     FakeRoot* first = MakeRoot({.buildFile = "212"});
     Engine::Rng expected(42);
