@@ -4,6 +4,9 @@
 #include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/gui/GuiOverlay.h"
+#include "engine/input/Input.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 
@@ -73,6 +76,9 @@ void ResetEngine() {
     TheWorld().Clear();
     ResetRoutines();
     Scenes::Reset();
+    TheInput().Reset();
+    TheAudio().Reset();
+    ResetGui();
     MainClock().Reset();
     Log::SetFrame(0);
     Random::SetMasterSeed(0);
