@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/render/Presentation.h"
 
 namespace Engine {
 namespace {
@@ -73,6 +74,7 @@ void ResetEngine() {
     TheWorld().Clear();
     ResetRoutines();
     Scenes::Reset();
+    ResetPresentation();
     MainClock().Reset();
     Log::SetFrame(0);
     Random::SetMasterSeed(0);
