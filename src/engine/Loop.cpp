@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/render/Presentation.h"
 
 namespace Engine {
 namespace {
@@ -79,6 +80,7 @@ void ResetEngine() {
     TheInput().Reset();
     TheAudio().Reset();
     ResetGui();
+    ResetPresentation();
     MainClock().Reset();
     Log::SetFrame(0);
     Random::SetMasterSeed(0);
