@@ -94,10 +94,12 @@ TEST_F(GuiTest, ScriptedPointerClicksButtonsThroughScrollViews) {
         g.EndScrollView();
         toggle = g.Toggle({300, 10, 20, 20}, toggle, "flag");
     });
+    // GUI rectangles count y from the top, input from the bottom.
+    const auto at = [&](float x, float y) { return Vec3{x, gui.ScreenSize().y - y, 0}; };
     backend.LoadInputScript(InputScript{}
-                                .Click(ScriptTime::Frame(2), {10, 155, 0})
-                                .Click(ScriptTime::Frame(4), {10, 55, 0})
-                                .Click(ScriptTime::Frame(6), {305, 15, 0}));
+                                .Click(ScriptTime::Frame(2), at(10, 155))
+                                .Click(ScriptTime::Frame(4), at(10, 55))
+                                .Click(ScriptTime::Frame(6), at(305, 15)));
     Frames(8);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(topClicks, 0);

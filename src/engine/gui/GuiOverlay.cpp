@@ -28,13 +28,15 @@ Registry& Reg() {
     return registry;
 }
 
-std::vector<GuiEvent> FrameEvents() {
+std::vector<GuiEvent> FrameEvents(const ImmediateGui& gui) {
     const InputService& input = TheInput();
+    // The GUI counts y down from the top; input counts it up from the bottom.
+    const float top = gui.ScreenSize().y;
     const Vec3 now = input.MousePosition();
     std::vector<GuiEvent> events;
-    events.push_back({GuiEventType::Layout, {now.x, now.y}, {}, 0});
+    events.push_back({GuiEventType::Layout, {now.x, top - now.y}, {}, 0});
     for (const PointerEvent& p : input.PointerEvents()) {
-        GuiEvent e{GuiEventType::MouseMove, {p.position.x, p.position.y}, {p.delta.x, p.delta.y}, p.button};
+        GuiEvent e{GuiEventType::MouseMove, {p.position.x, top - p.position.y}, {p.delta.x, -p.delta.y}, p.button};
         switch (p.type) {
         case PointerEventType::Move:
             if (p.held != 0) {
@@ -51,7 +53,7 @@ std::vector<GuiEvent> FrameEvents() {
         }
         events.push_back(e);
     }
-    events.push_back({GuiEventType::Repaint, {now.x, now.y}, {}, 0});
+    events.push_back({GuiEventType::Repaint, {now.x, top - now.y}, {}, 0});
     return events;
 }
 
@@ -80,7 +82,7 @@ void DrawGuiOverlays() {
     std::erase_if(r.overlays, [](const Overlay& o) { return o.owned && !ResolveObject(o.owner); });
     if (!r.gui || r.overlays.empty()) return;
     ImmediateGui& gui = *r.gui;
-    for (const GuiEvent& event : FrameEvents()) {
+    for (const GuiEvent& event : FrameEvents(gui)) {
         gui.BeginPass(event);
         // A snapshot by id: an overlay may add or remove overlays while it draws.
         std::vector<int> ids;

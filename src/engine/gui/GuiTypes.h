@@ -2,6 +2,7 @@
 // Coordinates are GUI pixels: origin at the top left of the window, y downwards.
 #pragma once
 
+#include "engine/FontStyle.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ enum class TextAnchor : std::uint8_t {
     LowerRight,
 };
 enum class TextClipping : std::uint8_t { Overflow, Clip };
-enum class FontStyle : std::uint8_t { Normal, Bold, Italic, BoldAndItalic };
+// FontStyle lives in engine/FontStyle.h.
 enum class ScaleMode : std::uint8_t { StretchToFill, ScaleAndCrop, ScaleToFit };
 
 struct RectOffset {

@@ -7,6 +7,7 @@
 #include "engine/gui/GuiOverlay.h"
 #include "engine/headless/InputScript.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Engine::Headless {
 
@@ -23,6 +24,7 @@ public:
     void PollInput() override {
         TheInput().BeginFrame();
         script_.Feed();
+        UI::DispatchPointerFromInput();
     }
     void Render() override { DrawGuiOverlays(); }
 

@@ -49,7 +49,8 @@ public:
     bool Button(std::string_view actionName) const;
     bool ButtonUp(std::string_view actionName) const;
 
-    // Screen pixels, top-left origin, y down, z 0.
+    // Screen pixels, bottom-left origin, y up, z 0: the cameras' screen points. Back ends flip
+    // window coordinates; the immediate-mode GUI flips back to its top-left origin.
     Vec3 MousePosition() const { return mouse_; }
     bool MouseButtonDown(int button) const;
     bool MouseButton(int button) const;
