@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/render/Camera.h"
+#include "framework/TTScreen.h"
 
 namespace BW {
 
@@ -38,6 +40,15 @@ Engine::Vec3 VirtualGrid::FindPositionAtPoint(int x, int y) const {
 Engine::Vec2 VirtualGrid::FindPositionAtPoint(Point p) const {
     const Engine::Vec3 v = FindPositionAtPoint(p.X, p.Y);
     return {v.x, v.y};
+}
+
+void VirtualGrid::PositionLabeledChildren() {
+    for (VirtualGridTile* tile : gameObject().GetComponentsInChildren<VirtualGridTile>(true)) {
+        tile->transform().SetPosition(FindPositionAtPoint(tile->X, tile->Y));
+        const std::string name = std::to_string(tile->X) + " " + std::to_string(tile->Y);
+        tile->gameObject().SetName(name);
+        if (Engine::Text* label = tile->LabelText()) label->SetText(name);
+    }
 }
 
 bool VirtualGrid::IsPointInGrid(Point p) const {
@@ -145,6 +156,55 @@ std::vector<Point> VirtualGrid::AStarPath(Point start, Point goal, bool includeB
         return {start};
     }
     return AStarFindPath(start, goal, grid->AStar(start, goal, includeBlockedEnd, ignoreCosts));
+}
+
+// ---- pointer ----
+
+bool VirtualGrid::PointerAllowed() const { return DoNotKillMouseUpOverUI || !TT::IsPointerOverUIObject(); }
+
+void VirtualGrid::OnPointerDown(const Engine::PointerEventData& event) {
+    if (PointerAllowed()) TileSelected.Raise(FindPointAtPosition(event.worldPosition));
+}
+
+void VirtualGrid::OnPointerUp(const Engine::PointerEventData& event) {
+    if (PointerAllowed()) TileClicked.Raise(FindPointAtPosition(event.worldPosition));
+}
+
+void VirtualGrid::OnPointerEnter(const Engine::PointerEventData&) {
+    if (HandleMouseOver) IsMouseOverGrid = true;
+}
+
+void VirtualGrid::OnPointerExit(const Engine::PointerEventData&) {
+    if (HandleMouseOver) IsMouseOverGrid = false;
+}
+
+void VirtualGrid::Update() {
+    if (!HandleMouseOver || !IsMouseOverGrid) return;
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!camera || !PointerAllowed()) return;
+    const Engine::Vec2 screen = Engine::UI::Pointer().position;
+    // At the grid's own depth in front of the camera.
+    const float depth = transform().Position().z - camera->transform().Position().z;
+    const Point p = FindPointAtPosition(camera->ScreenToWorldPoint({screen.x, screen.y, depth}));
+    if (lastHovered_ && *lastHovered_ == p) return;
+    lastHovered_ = p;
+    Engine::Log::Info("tile " + p.ToString());
+    TileWithNewMouseOver.Raise(p);
+}
+
+// ---- markers ----
+
+Engine::Text* VirtualGridTile::LabelText() const {
+    Engine::Component* label = Label.Get();
+    return label ? dynamic_cast<Engine::Text*>(label) : nullptr;
+}
+
+void VirtualGridTile::Test() {
+    Engine::Text* label = LabelText();
+    VirtualGrid* grid = VirtualGrid::I.Get();
+    if (!label || !grid) return;
+    label->SetText(std::to_string(X) + " " + std::to_string(Y) + " (" +
+                   grid->FindPointAtPosition(transform().Position()).ToString() + ")");
 }
 
 } // namespace BW

@@ -13,6 +13,9 @@
 
 #include "engine/Event.h"
 #include "engine/GameObject.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/AStar.h"
 #include "framework/GridLines.h"
 #include "framework/Point.h"
@@ -49,7 +52,7 @@ private:
     std::optional<Point> outsideStart_;
 };
 
-class VirtualGrid : public Engine::Component {
+class VirtualGrid : public Engine::Component, public Engine::PointerHandler {
 public:
     template <class T> using PriorityQueue = BW::PriorityQueue<T>;
     using CameFrom = GridCameFrom;
@@ -81,6 +84,8 @@ public:
     Point FindPointAtPosition(Engine::Vec3 position) const;
     Engine::Vec3 FindPositionAtPoint(int x, int y) const;
     Engine::Vec2 FindPositionAtPoint(Point p) const;
+    // Moves each VirtualGridTile below the grid onto its point and names it (and its label) "X Y".
+    void PositionLabeledChildren();
     bool IsPointInGrid(Point p) const;
     std::vector<Point> AllPoints() const; // row by row from (0, 0)
 
@@ -101,10 +106,22 @@ public:
         return BW::IsPointBetweenLines(p, left, right, includeBorders);
     }
 
+    // Mouse press and release over the grid object (it needs a collider); hover with HandleMouseOver.
+    void OnPointerDown(const Engine::PointerEventData& event) override;
+    void OnPointerUp(const Engine::PointerEventData& event) override;
+    void OnPointerEnter(const Engine::PointerEventData& event) override;
+    void OnPointerExit(const Engine::PointerEventData& event) override;
+
+    std::optional<Point> LastHoveredPoint() const { return lastHovered_; }
+
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
+    bool PointerAllowed() const;
+    std::optional<Point> lastHovered_;
+
     template <class Visit> void ForEachNeighbor(Point p, Visit&& visit) const;
 };
 
@@ -119,5 +136,18 @@ template <class Visit> void VirtualGrid::ForEachNeighbor(Point p, Visit&& visit)
     visit(p + Point{1, -1});
     visit(p + Point{-1, -1});
 }
+
+// A marker on the virtual grid: placed on its point, labelled "X Y".
+class VirtualGridTile : public Engine::Component {
+public:
+    int X = 0;
+    int Y = 0;
+    Engine::Ref<Engine::Component> Label; // a text component (world or UI)
+    Engine::Ref<Engine::SpriteRenderer> Square;
+
+    Engine::Text* LabelText() const;
+    // The label becomes "X Y (P)", P being the grid point found at the tile's own position.
+    void Test();
+};
 
 } // namespace BW
