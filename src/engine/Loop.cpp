@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "engine/render/Presentation.h"
 
 namespace Engine {
@@ -50,6 +51,7 @@ void Loop::RunFrame() {
     // Game code: Start for newcomers, then Update in creation order.
     world.StartAndUpdatePhase();
     // Timed work sees the state the updates left: tweens, delayed calls, routines.
+    Tweens().Update(MainClock());
     for (std::size_t i = 0; i < SchedulerPasses().size(); ++i) Guarded("scheduler", SchedulerPasses()[i].run);
     UpdateRoutines();
     // Cameras and followers move after everything else moved.
@@ -76,6 +78,7 @@ int Loop::Run(int maxFrames) {
 void ResetEngine() {
     TheWorld().Clear();
     ResetRoutines();
+    Tweens().Reset();
     Scenes::Reset();
     TheInput().Reset();
     TheAudio().Reset();

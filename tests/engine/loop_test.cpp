@@ -4,6 +4,7 @@
 #include "engine/Loop.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "support/EngineTest.h"
 
 using namespace Engine;
@@ -72,6 +73,32 @@ TEST(LoopTest, RunStopsAtTheFrameLimitOrOnQuit) {
     loop.RequestQuit();
     EXPECT_EQ(loop.Run(7), 0);
     ResetEngine();
+}
+
+} // namespace
+
+namespace {
+
+class LoopTweenTest : public Testing::EngineTest {};
+
+TEST_F(LoopTweenTest, TweensAndDelayedCallsRunFromTheFrameLoopAndDieWithTheirTarget) {
+    GameObject* o = GameObject::Create("Fader");
+    float alpha = 1.0f;
+    bool completed = false, called = false;
+    Tweens()
+        .To([&] { return alpha; }, [&](float v) { alpha = v; }, 0.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetTarget(o->InstanceId())
+        .OnComplete([&] { completed = true; });
+    Tweens().DelayedCall(0.0f, [&] { called = true; });
+    EXPECT_FALSE(called) << "a zero delay still waits for the scheduler pass";
+    RunSeconds(0.5);
+    EXPECT_TRUE(called);
+    EXPECT_NEAR(alpha, 0.5f, 0.02f);
+    GameObject::Destroy(o);
+    RunSeconds(1.0);
+    EXPECT_FALSE(completed);
+    EXPECT_NEAR(alpha, 0.5f, 0.02f);
 }
 
 } // namespace
