@@ -262,14 +262,15 @@ std::vector<Tile*> TileManager::AStarPath(Tile* start, Tile* goal, bool includeB
 
 bool TileManager::PointerAllowed() const { return DoNotKillMouseUpOverUI || !TT::IsPointerOverUIObject(); }
 
+// A grid without tiles (Setup not called yet) raises nothing rather than a null tile.
 void TileManager::OnPointerDown(const Engine::PointerEventData& event) {
     if (!PointerAllowed()) return;
-    TileSelected.Raise(FindTileAtPosition(event.worldPosition));
+    if (Tile* tile = FindTileAtPosition(event.worldPosition)) TileSelected.Raise(tile);
 }
 
 void TileManager::OnPointerUp(const Engine::PointerEventData& event) {
     if (!PointerAllowed()) return;
-    TileClicked.Raise(FindTileAtPosition(event.worldPosition));
+    if (Tile* tile = FindTileAtPosition(event.worldPosition)) TileClicked.Raise(tile);
 }
 
 } // namespace BW

@@ -177,6 +177,14 @@ TEST_F(FadesTest, InactiveSpritesOnRequestAndCustomIds) {
     EXPECT_NEAR(worldText->color.a, 0.6f, 1e-5);
 }
 
+TEST_F(FadesTest, AZeroDurationLandsOnTheNextPass) {
+    TT::FadeIn(image, 0);
+    TT::FadeIn(tree, 0);
+    Frames(1);
+    EXPECT_EQ(image->color.a, 1);
+    EXPECT_EQ(rootSprite->color.a, 1);
+}
+
 TEST_F(FadesTest, HoldsRunOnUnscaledTime) {
     int done = 0;
     Engine::Time::SetTimeScale(0); // a paused game
