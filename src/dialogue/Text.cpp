@@ -56,11 +56,10 @@ std::string FormatFloat(float value) {
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                    std::chars_format::general, 7);
     if (ec != std::errc()) return "0";
-    std::string out(buffer, end);
-    for (char& c : out)
-        if (c == 'e') c = 'E';
-    if (out == "-0") out = "0";
-    return out;
+    for (char* c = buffer; c != end; ++c)
+        if (*c == 'e') *c = 'E';
+    if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') return std::string(1, '0');
+    return std::string(buffer, end);
 }
 
 std::string FormatInt(int value) { return std::to_string(value); }
