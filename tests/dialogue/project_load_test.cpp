@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"EmptyDialogue", "dialogue/09_Tests/Test Walk.txt", "", " \n", "Test Walk.txt: the file is empty", true},
         Fault{"Utf16Garbage", "dialogue/actors.txt", "", "\xFF\xFE{\x00", "actors.txt: not valid JSON", false},
         Fault{"TraversalInIndex", "dialogue/index.txt", "\"name\": \"Morning Talk\"", "\"name\": \"../../../etc/passwd\"",
-              "which is refused: it holds a path separator", true}),
+              "which is refused: '../../../etc/passwd.txt' holds a path separator", true}),
     [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
 
 TEST_F(ProjectLoadTest, BadValuesKeepDefaultsWithWarningsNamingTheFile) {
