@@ -7,6 +7,7 @@
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/LoquentNotifier.h"
+#include "dialogue/ProjectFiles.h"
 #include "dialogue/References.h"
 #include "DialogueFixture.h"
 
@@ -238,6 +239,32 @@ TEST_F(ProjectLoadTest, DuplicateGuidsKeepTheFirstWithAWarning) {
     EXPECT_TRUE(LoggedWarning("has the GUID " + pick.second + " of an earlier node"));
     auto d = LoquentManager::GetLoadedDialogueByGuid(*FileManager::DialogueNameToDialogueGuid("Test Choices"));
     EXPECT_EQ(d->GetNodeByGuid(pick.second)->customId, "PICK");
+}
+
+// Reading files ahead on worker threads must not change what a load does or says, in what order.
+TEST_F(ProjectLoadTest, ReadingAheadChangesNothingObservable) {
+    auto root = CopyAssets();
+    std::filesystem::remove(root / "dialogue/03_Theatre/Morning Talk.txt");
+    Edit(root / "dialogue/09_Tests/Test Walk.txt", "\"time\": 2.5", "\"time\": \"long\"");
+    auto run = [&](int workers) {
+        LoquentManager::ResetForTests();
+        ProjectFiles::SetDataLocation(root);
+        FileManager::readAheadWorkers = workers;
+        logs.clear();
+        WaitHandle h = LoadDemo();
+        std::vector<std::string> seen;
+        for (auto& e : logs) {
+            const auto at = e.message.find("Loquent :: "); // the frame colour differs from run to run
+            seen.push_back(std::to_string(int(e.type)) + (at == std::string::npos ? e.message : e.message.substr(at)));
+        }
+        for (auto& d : FileManager::LoadedDialogues()) seen.push_back(d->title() + " " + std::to_string(d->nodes().size()));
+        seen.push_back(h.Succeeded() ? "ok" : "failed");
+        return seen;
+    };
+    const auto alone = run(0);
+    const auto ahead = run(4);
+    EXPECT_EQ(alone, ahead);
+    EXPECT_NE(std::find(alone.begin(), alone.end(), "failed"), alone.end());
 }
 
 TEST_F(ProjectLoadTest, InvalidProjectPathsAreRefused) {
