@@ -1,11 +1,13 @@
 #include "dialogue/Dialogue.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dialogue/Actor.h"
 #include "dialogue/DialogueDraft.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
+#include "dialogue/LocalizationManager.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentUtils.h"
 #include "dialogue/Text.h"
@@ -235,6 +237,7 @@ std::size_t Dialogue::MemoryBytes() const {
                         c_.attributes.capacity() * sizeof(DialogueNodeAccessory::Attribute) +
                         (c_.byGuid.slots.capacity() + c_.byCustomId.slots.capacity()) * sizeof(std::uint32_t);
     for (const auto& s : c_.replaced) bytes += sizeof(std::string) + s->capacity();
+    bytes += c_.localeBytes + c_.fileViews.capacity() * sizeof(std::string_view);
     return bytes;
 }
 
@@ -334,9 +337,41 @@ void Dialogue::ReplaceNodeText(std::size_t nodeIndex, std::size_t textIndex, std
     if (nodeIndex >= c_.nodes.size()) return;
     DialogueNode& node = c_.nodes[nodeIndex];
     if (textIndex >= node.texts.size()) return;
+    if (c_.fileViews.empty()) c_.fileViews = c_.views;
     c_.replaced.push_back(std::make_unique<std::string>(std::move(text)));
     const auto at = static_cast<std::size_t>(node.texts.data() - c_.views.data()) + textIndex;
     c_.views[at] = *c_.replaced.back();
+}
+
+void Dialogue::SetTranslatedTexts(const LocaleTexts& texts) {
+    // The views are rewritten in place: the nodes' spans point into this vector.
+    if (!c_.fileViews.empty()) std::copy(c_.fileViews.begin(), c_.fileViews.end(), c_.views.begin());
+    if (texts.empty()) {
+        c_.fileViews.clear();
+        c_.fileViews.shrink_to_fit();
+        c_.localeStrings.reset();
+        c_.localeBytes = 0;
+        c_.replaced.clear();
+        return;
+    }
+    if (c_.fileViews.empty()) c_.fileViews = c_.views;
+    // The new block is filled before the old one goes: nothing points into the old one any more
+    // once the views were reset above.
+    auto block = std::make_unique<char[]>(texts.bytes() ? texts.bytes() : 1);
+    std::size_t used = 0;
+    for (const LocaleTexts::Entry& e : texts.entries()) {
+        if (e.node >= c_.nodes.size()) continue;
+        const DialogueNode& node = c_.nodes[e.node];
+        if (e.text >= node.texts.size()) continue;
+        const std::string_view value = texts.View(e);
+        if (!value.empty()) std::memcpy(block.get() + used, value.data(), value.size());
+        const auto at = static_cast<std::size_t>(node.texts.data() - c_.views.data()) + e.text;
+        c_.views[at] = std::string_view(block.get() + used, value.size());
+        used += value.size();
+    }
+    c_.localeStrings = std::move(block);
+    c_.localeBytes = used;
+    c_.replaced.clear();
 }
 
 } // namespace KX::Loquent

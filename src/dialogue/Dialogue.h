@@ -1,9 +1,11 @@
 // One loaded dialogue and its nodes.
 //
-// A dialogue is filled once by the loader and never changes afterwards: every walk of it reads the
-// same nodes, and whatever a walk leaves behind (visit counts, taken choices, local variables) goes
-// to the local data store, keyed by the dialogue's and the node's GUID. All strings of a dialogue
-// live in one block it owns; nodes hold views into it.
+// A dialogue is filled once by the loader and never changes afterwards, apart from its node texts
+// when the language is switched (the same node objects then show the new language): every walk
+// of it reads the same nodes, and whatever a walk leaves behind (visit counts, taken choices,
+// local variables) goes to the local data store, keyed by the dialogue's and the node's GUID. The
+// strings of a dialogue live in blocks it owns (the file's, and the current translation's); nodes
+// hold views into them.
 //
 // Sections: node accessories and markup | DialogueNode | Dialogue | loader side.
 #pragma once
@@ -24,6 +26,7 @@ namespace KX::Loquent {
 
 class Actor;
 class Dialogue;
+class LocaleTexts;
 class LoquentLocalVars;
 struct DialogueDraft;
 
@@ -139,7 +142,13 @@ struct DialogueContent {
     std::vector<DialogueNodeAccessory> accessories;
     std::vector<DialogueNodeAccessory::Trigger> triggers;
     std::vector<DialogueNodeAccessory::Attribute> attributes;
-    std::vector<std::unique_ptr<std::string>> replaced; // texts set by a translation
+    std::vector<std::unique_ptr<std::string>> replaced; // texts set one by one (ReplaceNodeText)
+    // Texts of the current translation, in one block; the views of `views` point into it.
+    std::unique_ptr<char[]> localeStrings;
+    std::size_t localeBytes = 0;
+    // The views as the dialogue file gave them, kept once a translation is installed (empty while
+    // `views` holds the file's texts). The file's own texts stay in `strings` all along.
+    std::vector<std::string_view> fileViews;
     NodeIndex byGuid;
     NodeIndex byCustomId;
 
@@ -201,9 +210,17 @@ public:
     // content's. Main thread; the content may have been built on any thread.
     void Adopt(DialogueContent&& content);
     void CopyValuesFromDraft(DialogueDraft&& draft);
-    // The node with that index, for the translation reader while the dialogue loads: it replaces a
-    // text before the dialogue counts as loaded. Never used on a loaded dialogue.
+    // The node with that index, for a translation reader while the dialogue loads: it replaces a
+    // text before the dialogue counts as loaded.
     void ReplaceNodeText(std::size_t nodeIndex, std::size_t textIndex, std::string text);
+    // The texts of a translation: every node text goes back to the dialogue file's, then the
+    // given ones replace theirs (positions outside the nodes are ignored). An empty set brings
+    // back the file's texts alone. Node objects, their GUIDs and everything else stay where they
+    // are, so whoever holds a node sees the new texts; only views of the old texts go stale.
+    // The loader calls it while a dialogue loads and when the language is switched.
+    void SetTranslatedTexts(const LocaleTexts& texts);
+    // Whether a translation's texts are installed.
+    bool hasTranslatedTexts() const { return !c_.fileViews.empty(); }
 
 private:
     DialogueContent c_;

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "dialogue/LocalDataStore.h"
+#include "dialogue/LocalizationManager.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/LoquentNotifier.h"
@@ -152,6 +153,8 @@ struct State {
     FileManager::LoadOptionsHandler optionsHandler;
     FileManager::LocaleReader localeReader;
     FileManager::FlowMembership flowMembership;
+    FileManager::LanguageReloadHandler languageReload;
+    bool switchingLanguage = false;
     std::unique_ptr<Prefetch> prefetch;
 };
 
@@ -202,6 +205,179 @@ void ApplyOptions(const Dialogue& dialogue, LoadDialogueOptions options, std::st
     if (options == LoadDialogueOptions::ResetLocalDataAndStart) dialogue.ResetLocalData();
     Log::IntLogWarning("FileManager.LoadDialogue",
                        fmt::format("\"{}\" is loaded, but no dialogue runner is installed to start it", dialogue.title()));
+}
+
+// ---- translation files
+
+// One dialogue's translation: where to look (prepared on the main thread), what was found (read
+// and parsed on any thread, with no logging and no engine state touched), then installed and
+// reported on the main thread.
+struct LocaleJob {
+    const Dialogue* dialogue = nullptr;
+    struct Candidate {
+        std::string path;
+        LocalizationFormat format = LocalizationFormat::CSV;
+    };
+    std::vector<Candidate> candidates; // the project's format first, then the other one
+    // Results.
+    int foundAt = -1;          // candidate read, -1 when none was there
+    bool readFailed = false;   // a file is there but could not be read
+    std::string error;         // why, for the log
+    bool hasText = false;      // the file found holds some text
+    std::string text;          // decoded, for a reader installed through SetLocaleReader
+    LocaleTexts texts;
+};
+
+// False when the dialogue keeps its own texts without looking: the project's first language is
+// current, or its title cannot name a file (with a warning).
+bool PrepareLocaleJob(const Dialogue& dialogue, LocaleJob& job) {
+    State& s = S();
+    job = {};
+    job.dialogue = &dialogue;
+    if (!s.langSAPath || !s.index) return false;
+    if (const std::string why = ProjectFiles::CheckName(dialogue.title()); !why.empty()) {
+        Log::IntLogWarning("Load Dialogue", fmt::format("{}: the title {} cannot name a translation file ({}); the dialogue "
+                                                        "keeps its own texts",
+                                                        dialogue.guid(), Quote(dialogue.title()), why));
+        return false;
+    }
+    // The project names one format for all its files; a language delivered in the other format
+    // is read too, so that a translator's .po (or .csv) works without converting it.
+    const LocalizationFormat other = s.format == LocalizationFormat::CSV ? LocalizationFormat::PO : LocalizationFormat::CSV;
+    for (LocalizationFormat f : {s.format, other}) {
+        auto name = LocalizationManager::GetLocaleDialogueFilename(f, dialogue, false);
+        if (name) job.candidates.push_back({*s.langSAPath + *name, f});
+    }
+    if (Log::enabledAndVerbose() && !job.candidates.empty())
+        Log::IntLogVerbose("Load Dialogue", "Trying to load locale from " + job.candidates[0].path);
+    return true;
+}
+
+// Any thread.
+void RunLocaleJob(LocaleJob& job) {
+    const bool custom = static_cast<bool>(S().localeReader);
+    for (std::size_t k = 0; k < job.candidates.size(); ++k) {
+        std::string path = job.candidates[k].path;
+        if (LoquentUtils::LoadPathRequiresWebRequest(path)) {
+            constexpr std::string_view scheme = "file://";
+            if (!Text::StartsWith(path, scheme)) { // only local files are served
+                job.readFailed = true;
+                job.error = "only local files can be read: " + path;
+                return;
+            }
+            path.erase(0, scheme.size());
+        }
+        if (!Engine::Files::Exists(path)) continue;
+        job.foundAt = static_cast<int>(k);
+        std::optional<Engine::Files::Bytes> bytes = Engine::Files::ReadBytes(path, &job.error);
+        if (!bytes) {
+            job.readFailed = true;
+            return;
+        }
+        const LocalizationFormat format = job.candidates[k].format;
+        job.text = LocalizationManager::DecodeLocaleFile(*bytes, format);
+        job.hasText = !job.text.empty();
+        if (!custom && job.hasText) {
+            LocalizationManager::Read(format, *job.dialogue, job.text, job.texts);
+            job.text.clear();
+            job.text.shrink_to_fit();
+        }
+        return;
+    }
+}
+
+// Main thread. A dialogue without a usable translation shows the texts of its own file.
+void FinishLocaleJob(Dialogue& dialogue, LocaleJob& job) {
+    State& s = S();
+    if (job.readFailed) {
+        Log::IntLogWarning("Load Dialogue", fmt::format("Error when loading locale of {} ({}); the dialogue keeps its own texts",
+                                                        Quote(dialogue.title()), job.error));
+        dialogue.SetTranslatedTexts({});
+        return;
+    }
+    if (job.foundAt < 0 || !job.hasText) {
+        Log::IntLogVerbose("Load Dialogue", "Failed to load locale, reverting to default language");
+        dialogue.SetTranslatedTexts({});
+        return;
+    }
+    if (s.localeReader) {
+        dialogue.SetTranslatedTexts({});
+        s.localeReader(job.candidates[static_cast<std::size_t>(job.foundAt)].format, dialogue, job.text);
+        return;
+    }
+    dialogue.SetTranslatedTexts(job.texts);
+}
+
+// Reads and parses the jobs on worker threads (the main thread takes its share), one dialogue at
+// a time per thread; the results are installed afterwards, in order, on the main thread.
+void RunLocaleJobs(std::vector<LocaleJob>& jobs) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    unsigned workers = FileManager::readAheadWorkers >= 0 ? static_cast<unsigned>(FileManager::readAheadWorkers)
+                                                          : std::clamp(cores > 1 ? cores - 1 : 0u, 0u, 8u);
+    if (jobs.size() < 2) workers = 0;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < jobs.size();) {
+            try {
+                RunLocaleJob(jobs[k]);
+            } catch (const std::exception& e) { // out of memory: this dialogue keeps its own texts
+                jobs[k].readFailed = true;
+                jobs[k].error = e.what();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned k = 0; k < workers; ++k) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked: the main thread does the rest.
+    }
+    work();
+    for (auto& t : threads) t.join();
+}
+
+// The loader made every loaded dialogue and alone changes their texts; the list hands them out
+// read-only.
+Dialogue& Mutable(const Dialogue& dialogue) { return const_cast<Dialogue&>(dialogue); }
+
+// Every loaded dialogue takes the texts of the current language, in place: the objects, their
+// nodes and the nodes' state stay, so whoever holds them sees the new texts. The dialogue files
+// are not read again: each dialogue keeps the texts of its file, and a translation file that is
+// missing or broken leaves the dialogue with those, so a switch cannot lose a dialogue.
+void ReloadLoadedDialogueTexts() {
+    State& s = S();
+    const std::vector<std::shared_ptr<const Dialogue>> dialogues = s.loaded;
+    std::vector<LocaleJob> jobs(dialogues.size());
+    std::vector<char> look(dialogues.size(), 0);
+    for (std::size_t k = 0; k < dialogues.size(); ++k) look[k] = PrepareLocaleJob(*dialogues[k], jobs[k]) ? 1 : 0;
+    std::vector<LocaleJob> work;
+    std::vector<std::size_t> workOf;
+    for (std::size_t k = 0; k < dialogues.size(); ++k)
+        if (look[k]) {
+            work.push_back(std::move(jobs[k]));
+            workOf.push_back(k);
+        } else {
+            Mutable(*dialogues[k]).SetTranslatedTexts({});
+        }
+    RunLocaleJobs(work);
+    for (std::size_t n = 0; n < work.size(); ++n) FinishLocaleJob(Mutable(*dialogues[workOf[n]]), work[n]);
+}
+
+Engine::Routine SwitchLanguageRoutine(std::string name) {
+    State& s = S();
+    struct Done { // however the routine ends, a later switch is allowed again
+        ~Done() { S().switchingLanguage = false; }
+    } done;
+    if (Log::enabledAndVerbose())
+        Log::IntLogVerbose("Switch Language", fmt::format("Switching language for whole project and {} loaded dialogues",
+                                                          s.loaded.size()));
+    FileManager::SetCurrProjectLanguage(name);
+    ReloadLoadedDialogueTexts();
+    // Walks resting on a node show its contents in the new language.
+    if (s.languageReload) s.languageReload();
+    s.switchingLanguage = false;
+    LoquentNotifier::DispatchOnLanguageChanged(name);
+    co_return;
 }
 
 // Forgets the current project's data (the routines are the caller's business).
@@ -268,23 +444,9 @@ Engine::Routine LoadDialogueRoutine(std::shared_ptr<Dialogue> dialogue, std::str
     dialogue->Adopt(std::move(content));
     dialogue->localVars(); // attaches the dialogue's local variables
 
-    if (s.langSAPath && s.index) {
-        const std::string ext = FileManager::LocaleFileExtension(s.format);
-        const std::string why = ProjectFiles::CheckName(dialogue->title());
-        if (!why.empty()) {
-            Log::IntLogWarning("Load Dialogue", fmt::format("{}: the title {} cannot name a translation file ({}); the "
-                                                            "dialogue keeps its own texts",
-                                                            path, Quote(dialogue->title()), why));
-        } else {
-            const std::string localePath = fmt::format("{}{} - {}.{}", *s.langSAPath, dialogue->title(), guid, ext);
-            if (Log::enabledAndVerbose()) Log::IntLogVerbose("Load Dialogue", "Trying to load locale from " + localePath);
-            ProjectFiles::FileBuffer localeText;
-            if (ReadFile(localePath, localeText, error) != ReadResult::Ok || localeText.text().empty()) {
-                Log::IntLogVerbose("Load Dialogue", "Failed to load locale, reverting to default language");
-            } else if (s.localeReader) {
-                s.localeReader(s.format, *dialogue, localeText.text());
-            }
-        }
+    if (LocaleJob job; PrepareLocaleJob(*dialogue, job)) {
+        RunLocaleJob(job);
+        FinishLocaleJob(*dialogue, job);
     }
 
     RemoveBeingLoaded(guid);
@@ -728,11 +890,37 @@ std::string FileManager::LocaleFileExtension(LocalizationFormat format) {
     return format == LocalizationFormat::CSV ? "csv" : "po";
 }
 
+WaitHandle FileManager::SwitchLanguage(std::string_view name) {
+    State& s = S();
+    if (!IsAnyProjectLoaded()) {
+        Log::IntLogWarning("SwitchLanguage", "No dialogue project is loaded");
+        return {};
+    }
+    if (s.language && *s.language == name) {
+        Log::IntLogWarning("SwitchLanguage", "Language is already set to " + std::string(name));
+        return {};
+    }
+    // A switch is itself a reload of the loaded dialogues, so a second one waits for it.
+    if (!s.beingLoaded.empty() || s.switchingLanguage) {
+        Log::IntLogWarning("SwitchLanguage", "Can't switch language while dialogues are being loaded");
+        return {};
+    }
+    Engine::Object* host = Host();
+    if (!host) {
+        Log::IntLogError("SwitchLanguage", "The dialogue engine did not start, so the language cannot be switched");
+        return {};
+    }
+    s.switchingLanguage = true;
+    Engine::RoutineHandle routine = Engine::StartRoutine(*host, SwitchLanguageRoutine(std::string(name)));
+    return WaitHandle(routine, std::make_shared<LoadOutcome>());
+}
+
 // ---- seams
 
 void FileManager::SetLoadOptionsHandler(LoadOptionsHandler handler) { S().optionsHandler = std::move(handler); }
 void FileManager::SetLocaleReader(LocaleReader reader) { S().localeReader = std::move(reader); }
 void FileManager::SetFlowMembershipTest(FlowMembership test) { S().flowMembership = std::move(test); }
+void FileManager::SetLanguageReloadHandler(LanguageReloadHandler handler) { S().languageReload = std::move(handler); }
 
 void FileManager::ResetForTests() {
     State& s = S();
@@ -741,6 +929,8 @@ void FileManager::ResetForTests() {
     s.optionsHandler = nullptr;
     s.localeReader = nullptr;
     s.flowMembership = nullptr;
+    s.languageReload = nullptr;
+    s.switchingLanguage = false;
     s.format = LocalizationFormat::PO;
     poolLimit = -1;
     readAheadWorkers = -1;

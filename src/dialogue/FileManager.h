@@ -94,6 +94,13 @@ public:
     // ---- language (the choice; the translation reader itself is a seam below)
     static void SetCurrProjectLanguage(std::optional<std::string_view> name);
     static std::string LocaleFileExtension(LocalizationFormat format);
+    // Every loaded dialogue takes the texts of another language, in place (the same objects, so
+    // references, visit counts and local data stay), then OnLanguageChanged is raised with the
+    // name asked for. A name the project does not list means its first language. Refused (with a
+    // warning, no handle) without a loaded project, for the current language, and while any
+    // dialogue or another switch is loading. Translation files are read on worker threads
+    // (readAheadWorkers); with direct reads the switch is over when this returns.
+    static WaitHandle SwitchLanguage(std::string_view name);
 
     // ---- seams
     // What LoadDialogue's options do once the dialogue is there (start it, reset and start it,
@@ -101,9 +108,14 @@ public:
     // ResetLocalDataAndStart happens and a start is reported as not possible.
     using LoadOptionsHandler = std::function<void(const Dialogue&, LoadDialogueOptions, std::string_view fromNodeGuid)>;
     static void SetLoadOptionsHandler(LoadOptionsHandler handler);
-    // Replaces node texts from a translation file's text while the dialogue loads.
+    // Replaces the built-in translation readers (LocalizationManager): it gets the decoded text of
+    // the translation file found, after the dialogue's texts went back to its file's.
     using LocaleReader = std::function<void(LocalizationFormat, Dialogue&, std::string_view text)>;
     static void SetLocaleReader(LocaleReader reader);
+    // Runs after a language switch has changed the texts, before OnLanguageChanged: the node-graph
+    // runner rebuilds the parsed contents its walks hold, with assignments held back.
+    using LanguageReloadHandler = std::function<void()>;
+    static void SetLanguageReloadHandler(LanguageReloadHandler handler);
     // Whether a dialogue takes part in an active flow (a jump that will come back): the pool keeps it.
     using FlowMembership = std::function<bool(const Dialogue&)>;
     static void SetFlowMembershipTest(FlowMembership test);

@@ -90,6 +90,11 @@ void LoquentManager::UnloadProject() {
     FileManager::UnloadProject();
 }
 
+WaitHandle LoquentManager::SwitchLanguage(SystemLanguage language) {
+    if (!Usable("SwitchLanguage")) return {};
+    return FileManager::SwitchLanguage(SystemLanguageName(language));
+}
+
 void LoquentManager::SetPooling(int poolLimit) { FileManager::poolLimit = poolLimit; }
 
 WaitHandle LoquentManager::LoadDialogue(std::string_view guid, std::shared_ptr<const Dialogue>* out, LoadDialogueOptions options,

@@ -41,6 +41,8 @@ public:
     static WaitHandle LoadProject(std::string_view projectPath, bool andLoadAllDialogues,
                                   std::optional<SystemLanguage> language = {});
     static void UnloadProject();
+    // FileManager::SwitchLanguage with the language's name ("Italian").
+    static WaitHandle SwitchLanguage(SystemLanguage language);
     static void SetPooling(int poolLimit = 20);
     static WaitHandle LoadDialogue(std::string_view guid, std::shared_ptr<const Dialogue>* out,
                                    LoadDialogueOptions options = LoadDialogueOptions::None, std::string_view startNodeGuid = {});
