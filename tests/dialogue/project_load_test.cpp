@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/DialogueProject.h"
+#include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LoquentData.h"
@@ -309,7 +310,8 @@ TEST_F(ProjectLoadTest, LoadDialogueOfALoadedDialogueGivesItAtOnce) {
     std::shared_ptr<const Dialogue> out;
     EXPECT_FALSE(LoquentManager::LoadDialogue(guid, &out, LoadDialogueOptions::ResetLocalDataAndStart));
     EXPECT_EQ(out, loaded);
-    EXPECT_TRUE(LoggedWarning("no dialogue runner is installed"));
+    // The engine's own walk of it starts at once, on its first content node.
+    EXPECT_EQ(DialogueRunner::Staged(loaded).GetCurrNode(), loaded->GetFirstContentNode());
     EXPECT_FALSE(LoquentManager::LoadDialogue("not-a-guid", &out));
     EXPECT_EQ(out, nullptr);
     EXPECT_TRUE(LoggedError("No dialogue exists with the given GUID (not-a-guid)"));
