@@ -14,44 +14,37 @@ namespace KX::Loquent {
 
 // ---- look-up table
 
-// Open addressing over node indices: one allocation per table, however many nodes.
-struct Dialogue::Index {
-    std::vector<std::uint32_t> slots; // node index + 1; 0 = empty
-    std::size_t mask = 0;
-    std::string_view DialogueNode::*field = nullptr;
-
-    void Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f) {
-        field = f;
-        std::size_t size = 8;
-        while (size < nodes.size() * 2) size <<= 1;
-        slots.assign(size, 0);
-        mask = size - 1;
-        for (std::size_t n = 0; n < nodes.size(); ++n) {
-            std::string_view key = nodes[n].*field;
-            if (key.empty()) continue;
-            std::size_t at = std::hash<std::string_view>{}(key) & mask;
-            bool seen = false;
-            while (slots[at]) {
-                if (nodes[slots[at] - 1].*field == key) {
-                    seen = true; // the first node of a key wins, as a linear search would find it
-                    break;
-                }
-                at = (at + 1) & mask;
-            }
-            if (!seen) slots[at] = static_cast<std::uint32_t>(n + 1);
-        }
-    }
-
-    const DialogueNode* Find(std::span<const DialogueNode> nodes, std::string_view key) const {
-        if (slots.empty()) return nullptr;
+void NodeIndex::Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f) {
+    field = f;
+    std::size_t size = 8;
+    while (size < nodes.size() * 2) size <<= 1;
+    slots.assign(size, 0);
+    mask = size - 1;
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        std::string_view key = nodes[n].*field;
+        if (key.empty()) continue;
         std::size_t at = std::hash<std::string_view>{}(key) & mask;
-        while (std::uint32_t s = slots[at]) {
-            if (nodes[s - 1].*field == key) return &nodes[s - 1];
+        bool seen = false;
+        while (slots[at]) {
+            if (nodes[slots[at] - 1].*field == key) {
+                seen = true; // the first node of a key wins, as a linear search would find it
+                break;
+            }
             at = (at + 1) & mask;
         }
-        return nullptr;
+        if (!seen) slots[at] = static_cast<std::uint32_t>(n + 1);
     }
-};
+}
+
+const DialogueNode* NodeIndex::Find(std::span<const DialogueNode> nodes, std::string_view key) const {
+    if (slots.empty()) return nullptr;
+    std::size_t at = std::hash<std::string_view>{}(key) & mask;
+    while (std::uint32_t s = slots[at]) {
+        if (nodes[s - 1].*field == key) return &nodes[s - 1];
+        at = (at + 1) & mask;
+    }
+    return nullptr;
+}
 
 namespace {
 Dialogue::FirstContentNodeFinder firstContentNodeFinder = &Dialogue::PlainFirstContentNode;
@@ -153,17 +146,18 @@ std::optional<std::string> DialogueNode::GetJumpToDialogueGuid() const {
 
 // ---- Dialogue
 
-Dialogue::Dialogue() : guid_(LoquentUtils::NewGuid()) {
-    entryNode_.type = DialogueNodeType::Entry;
-    entryNode_.x = 10;
-    entryNode_.y = 10;
-    entryNode_.dialogue = this;
+Dialogue::Dialogue() {
+    c_.guid = LoquentUtils::NewGuid();
+    c_.entryNode.type = DialogueNodeType::Entry;
+    c_.entryNode.x = 10;
+    c_.entryNode.y = 10;
+    c_.entryNode.dialogue = this;
 }
 
 Dialogue::~Dialogue() = default;
 
 const DialogueNode* Dialogue::GetNodeByGuid(std::string_view guid, bool traverse) const {
-    const DialogueNode* node = byGuid_ ? byGuid_->Find(nodes_, guid) : nullptr;
+    const DialogueNode* node = c_.byGuid.Find(c_.nodes, guid);
     if (node && traverse && !node->isContentNode()) return GetFirstContentNode(node->guid);
     return node;
 }
@@ -171,9 +165,9 @@ const DialogueNode* Dialogue::GetNodeByGuid(std::string_view guid, bool traverse
 const DialogueNode* Dialogue::GetNodeByCustomId(std::string_view customId, bool traverse) const {
     const DialogueNode* node = nullptr;
     if (!customId.empty()) {
-        node = byCustomId_ ? byCustomId_->Find(nodes_, customId) : nullptr;
+        node = c_.byCustomId.Find(c_.nodes, customId);
     } else {
-        for (const auto& n : nodes_) // the table leaves out nodes without a custom id
+        for (const auto& n : c_.nodes) // the table leaves out nodes without a custom id
             if (n.customId.empty()) {
                 node = &n;
                 break;
@@ -184,8 +178,8 @@ const DialogueNode* Dialogue::GetNodeByCustomId(std::string_view customId, bool 
 }
 
 int Dialogue::IndexOf(const DialogueNode& node) const {
-    if (nodes_.empty() || &node < nodes_.data() || &node >= nodes_.data() + nodes_.size()) return -1;
-    return static_cast<int>(&node - nodes_.data());
+    if (c_.nodes.empty() || &node < c_.nodes.data() || &node >= c_.nodes.data() + c_.nodes.size()) return -1;
+    return static_cast<int>(&node - c_.nodes.data());
 }
 
 void Dialogue::SetFirstContentNodeFinder(FirstContentNodeFinder finder) {
@@ -199,12 +193,12 @@ const DialogueNode* Dialogue::GetFirstContentNode(std::string_view fromNodeGuid)
 const DialogueNode* Dialogue::PlainFirstContentNode(const Dialogue& d, std::string_view fromNodeGuid) {
     std::string_view next = fromNodeGuid;
     if (next.empty()) {
-        if (d.entryNode_.nodeConnectionsGuids.empty()) return nullptr;
-        next = d.entryNode_.nodeConnectionsGuids[0];
+        if (d.c_.entryNode.nodeConnectionsGuids.empty()) return nullptr;
+        next = d.c_.entryNode.nodeConnectionsGuids[0];
     }
     // Each node is passed at most once, so a loop of non-content nodes ends.
-    for (std::size_t steps = 0; steps <= d.nodes_.size(); ++steps) {
-        const DialogueNode* node = d.byGuid_ ? d.byGuid_->Find(d.nodes_, next) : nullptr;
+    for (std::size_t steps = 0; steps <= d.c_.nodes.size(); ++steps) {
+        const DialogueNode* node = d.c_.byGuid.Find(d.c_.nodes, next);
         if (!node || node->type == DialogueNodeType::None || node->type == DialogueNodeType::Entry) return nullptr;
         if (node->isContentNode()) return node;
         if (node->nodeConnectionsGuids.empty()) return nullptr;
@@ -225,59 +219,75 @@ std::optional<std::string> Dialogue::GetJumpToDialogueGuid(const DialogueNode& n
     if (node.dataStr == "NEXT" || node.dataStr == "PREV") {
         const ProjectIndex* index = FileManager::currProjectIndex();
         if (!index) return std::nullopt;
-        return node.dataStr == "NEXT" ? index->GetNextDialogueGuid(guid_, false) : index->GetPrevDialogueGuid(guid_, false);
+        return node.dataStr == "NEXT" ? index->GetNextDialogueGuid(c_.guid, false) : index->GetPrevDialogueGuid(c_.guid, false);
     }
     return std::string(node.dataStr);
 }
 
-LoquentLocalVars& Dialogue::localVars() const { return LocalDataStore::LocalVars::Get(guid_); }
-void Dialogue::ResetLocalData() const { LocalDataStore::ResetToDefault(guid_); }
+LoquentLocalVars& Dialogue::localVars() const { return LocalDataStore::LocalVars::Get(c_.guid); }
+void Dialogue::ResetLocalData() const { LocalDataStore::ResetToDefault(c_.guid); }
 
 std::size_t Dialogue::MemoryBytes() const {
-    std::size_t bytes = sizeof(Dialogue) + stringBytes_ + nodes_.capacity() * sizeof(DialogueNode) +
-                        views_.capacity() * sizeof(std::string_view) +
-                        accessories_.capacity() * sizeof(DialogueNodeAccessory) +
-                        triggers_.capacity() * sizeof(DialogueNodeAccessory::Trigger) +
-                        attributes_.capacity() * sizeof(DialogueNodeAccessory::Attribute);
-    for (const auto* index : {byGuid_.get(), byCustomId_.get()})
-        if (index) bytes += sizeof(Index) + index->slots.capacity() * sizeof(std::uint32_t);
-    for (const auto& s : replaced_) bytes += sizeof(std::string) + s->capacity();
+    std::size_t bytes = sizeof(Dialogue) + c_.stringBytes + c_.nodes.capacity() * sizeof(DialogueNode) +
+                        c_.views.capacity() * sizeof(std::string_view) +
+                        c_.accessories.capacity() * sizeof(DialogueNodeAccessory) +
+                        c_.triggers.capacity() * sizeof(DialogueNodeAccessory::Trigger) +
+                        c_.attributes.capacity() * sizeof(DialogueNodeAccessory::Attribute) +
+                        (c_.byGuid.slots.capacity() + c_.byCustomId.slots.capacity()) * sizeof(std::uint32_t);
+    for (const auto& s : c_.replaced) bytes += sizeof(std::string) + s->capacity();
     return bytes;
 }
 
-void Dialogue::CopyValuesFromDraft(DialogueDraft&& draft) {
-    stringBytes_ = draft.strings.size();
-    strings_ = std::make_unique<char[]>(stringBytes_ ? stringBytes_ : 1);
-    if (stringBytes_) std::memcpy(strings_.get(), draft.strings.data(), stringBytes_);
-    const char* base = strings_.get();
+DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view indexGuid,
+                                       const std::function<std::string_view(std::string_view)>& clipOf,
+                                       std::vector<std::string>* problems) {
+    DialogueContent c;
+    if (!indexGuid.empty() && draft.View(draft.guid) != indexGuid) {
+        // The index's GUID is the one every look-up uses.
+        if (problems)
+            problems->push_back("the file's GUID \"" + std::string(draft.View(draft.guid)) + "\" differs from the index's \"" +
+                                std::string(indexGuid) + "\"; the index's is used");
+        draft.guid = draft.Add(indexGuid);
+    }
+    if (clipOf)
+        for (NodeDraft& node : draft.nodes)
+            if (node.audioClipGuid.size) {
+                // Copied first: adding to the buffer may move what the view points at.
+                const std::string clip(clipOf(draft.View(node.audioClipGuid)));
+                if (!clip.empty()) node.audioClip = draft.Add(clip);
+            }
+
+    c.stringBytes = draft.strings.size();
+    c.strings = std::make_unique<char[]>(c.stringBytes ? c.stringBytes : 1);
+    if (c.stringBytes) std::memcpy(c.strings.get(), draft.strings.data(), c.stringBytes);
+    const char* base = c.strings.get();
     auto view = [base](StrRef r) { return std::string_view(base + r.offset, r.size); };
 
-    guid_.assign(view(draft.guid));
-    collectionGuid_.assign(view(draft.collectionGuid));
-    title_ = draft.hasTitle ? std::string(view(draft.title)) : "New Dialogue";
-    comment_.assign(draft.hasComment ? view(draft.comment) : std::string_view());
-    markup_ = draft.markup;
+    c.guid.assign(view(draft.guid));
+    c.collectionGuid.assign(view(draft.collectionGuid));
+    c.title = draft.hasTitle ? std::string(view(draft.title)) : "New Dialogue";
+    c.comment.assign(draft.hasComment ? view(draft.comment) : std::string_view());
+    c.markup = draft.markup;
 
-    views_.resize(draft.refs.size());
-    for (std::size_t k = 0; k < draft.refs.size(); ++k) views_[k] = view(draft.refs[k]);
-    triggers_.resize(draft.triggers.size());
+    c.views.resize(draft.refs.size());
+    for (std::size_t k = 0; k < draft.refs.size(); ++k) c.views[k] = view(draft.refs[k]);
+    c.triggers.resize(draft.triggers.size());
     for (std::size_t k = 0; k < draft.triggers.size(); ++k) {
-        triggers_[k].text = view(draft.triggers[k].text);
-        triggers_[k].type = draft.triggers[k].type;
-        triggers_[k].eventType = draft.triggers[k].eventType;
+        c.triggers[k].text = view(draft.triggers[k].text);
+        c.triggers[k].type = draft.triggers[k].type;
+        c.triggers[k].eventType = draft.triggers[k].eventType;
     }
-    attributes_.resize(draft.attributes.size());
+    c.attributes.resize(draft.attributes.size());
     for (std::size_t k = 0; k < draft.attributes.size(); ++k) {
-        attributes_[k].text = view(draft.attributes[k].text);
-        attributes_[k].type = draft.attributes[k].type;
+        c.attributes[k].text = view(draft.attributes[k].text);
+        c.attributes[k].type = draft.attributes[k].type;
     }
-    accessories_.resize(draft.accessories.size());
+    c.accessories.resize(draft.accessories.size());
     for (std::size_t k = 0; k < draft.accessories.size(); ++k) {
         const AccessoryDraft& a = draft.accessories[k];
-        accessories_[k].triggers = std::span<const DialogueNodeAccessory::Trigger>(triggers_).subspan(a.trigFirst, a.trigCount);
-        accessories_[k].attributes = std::span<const DialogueNodeAccessory::Attribute>(attributes_).subspan(a.attrFirst, a.attrCount);
+        c.accessories[k].triggers = std::span<const DialogueNodeAccessory::Trigger>(c.triggers).subspan(a.trigFirst, a.trigCount);
+        c.accessories[k].attributes = std::span<const DialogueNodeAccessory::Attribute>(c.attributes).subspan(a.attrFirst, a.attrCount);
     }
-
     auto make = [&](const NodeDraft& d, DialogueNode& n) {
         n.type = d.type;
         n.overlay = d.overlay;
@@ -293,33 +303,40 @@ void Dialogue::CopyValuesFromDraft(DialogueDraft&& draft) {
         n.customId = view(d.customId);
         n.mood = view(d.mood);
         n.comment = view(d.comment);
-        n.texts = std::span<const std::string_view>(views_).subspan(d.textsFirst, d.textsCount);
-        n.nodeConnectionsGuids = std::span<const std::string_view>(views_).subspan(d.connFirst, d.connCount);
-        n.accessory = std::span<const DialogueNodeAccessory>(accessories_).subspan(d.accFirst, d.accCount);
-        n.dialogue = this;
+        n.texts = std::span<const std::string_view>(c.views).subspan(d.textsFirst, d.textsCount);
+        n.nodeConnectionsGuids = std::span<const std::string_view>(c.views).subspan(d.connFirst, d.connCount);
+        n.accessory = std::span<const DialogueNodeAccessory>(c.accessories).subspan(d.accFirst, d.accCount);
     };
-    make(draft.entry, entryNode_);
-    nodes_.clear();
-    nodes_.resize(draft.nodes.size());
-    for (std::size_t k = 0; k < draft.nodes.size(); ++k) make(draft.nodes[k], nodes_[k]);
-    BuildIndices();
+    make(draft.entry, c.entryNode);
+    c.nodes.resize(draft.nodes.size());
+    for (std::size_t k = 0; k < draft.nodes.size(); ++k) make(draft.nodes[k], c.nodes[k]);
+    c.byGuid.Build(c.nodes, &DialogueNode::guid);
+    c.byCustomId.Build(c.nodes, &DialogueNode::customId);
+    if (problems)
+        for (std::size_t n = 0; n < c.nodes.size(); ++n)
+            if (!c.nodes[n].guid.empty() && c.byGuid.Find(c.nodes, c.nodes[n].guid) != &c.nodes[n])
+                problems->push_back("node " + std::to_string(n) + " has the GUID " + std::string(c.nodes[n].guid) +
+                                    " of an earlier node; look-ups find the earlier one");
+    return c;
+}
+
+void Dialogue::Adopt(DialogueContent&& content) {
+    c_ = std::move(content);
+    // Moving the content keeps every heap block where it was, so the nodes' views stay valid.
+    c_.entryNode.dialogue = this;
+    for (DialogueNode& n : c_.nodes) n.dialogue = this;
     filled_ = true;
 }
 
-void Dialogue::BuildIndices() {
-    byGuid_ = std::make_unique<Index>();
-    byGuid_->Build(nodes_, &DialogueNode::guid);
-    byCustomId_ = std::make_unique<Index>();
-    byCustomId_->Build(nodes_, &DialogueNode::customId);
-}
+void Dialogue::CopyValuesFromDraft(DialogueDraft&& draft) { Adopt(DialogueContent::Build(std::move(draft), {}, {}, nullptr)); }
 
 void Dialogue::ReplaceNodeText(std::size_t nodeIndex, std::size_t textIndex, std::string text) {
-    if (nodeIndex >= nodes_.size()) return;
-    DialogueNode& node = nodes_[nodeIndex];
+    if (nodeIndex >= c_.nodes.size()) return;
+    DialogueNode& node = c_.nodes[nodeIndex];
     if (textIndex >= node.texts.size()) return;
-    replaced_.push_back(std::make_unique<std::string>(std::move(text)));
-    const auto at = static_cast<std::size_t>(node.texts.data() - views_.data()) + textIndex;
-    views_[at] = *replaced_.back();
+    c_.replaced.push_back(std::make_unique<std::string>(std::move(text)));
+    const auto at = static_cast<std::size_t>(node.texts.data() - c_.views.data()) + textIndex;
+    c_.views[at] = *c_.replaced.back();
 }
 
 } // namespace KX::Loquent

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -110,6 +111,46 @@ public:
     bool IsNoteNodeConsideredAsTextContentNode() const;
 };
 
+// ---- what a dialogue holds
+
+// Open addressing over node indices: one allocation per table, however many nodes.
+struct NodeIndex {
+    std::vector<std::uint32_t> slots; // node index + 1; 0 = empty
+    std::size_t mask = 0;
+    std::string_view DialogueNode::*field = nullptr;
+
+    void Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f);
+    const DialogueNode* Find(std::span<const DialogueNode> nodes, std::string_view key) const;
+};
+
+// Everything a loaded dialogue holds, built from a parsed file. Building it touches no engine
+// state, so the loader can do it on a worker thread; the dialogue then takes it over whole.
+struct DialogueContent {
+    std::string guid;
+    std::string collectionGuid;
+    std::string title = "New Dialogue";
+    std::string comment;
+    DialogueMarkupData markup;
+    DialogueNode entryNode;
+    std::vector<DialogueNode> nodes;
+    std::unique_ptr<char[]> strings; // every string of the dialogue; the nodes' views point here
+    std::size_t stringBytes = 0;
+    std::vector<std::string_view> views; // texts and outputs of every node, node by node
+    std::vector<DialogueNodeAccessory> accessories;
+    std::vector<DialogueNodeAccessory::Trigger> triggers;
+    std::vector<DialogueNodeAccessory::Attribute> attributes;
+    std::vector<std::unique_ptr<std::string>> replaced; // texts set by a translation
+    NodeIndex byGuid;
+    NodeIndex byCustomId;
+
+    // Builds the content of a parsed file. `guid` is the dialogue's GUID in the project index,
+    // which wins over the file's; `clipOf` gives the audio clip of a GUID (may be empty).
+    // `problems` receives what is wrong (shared node GUIDs, a file GUID that differs).
+    static DialogueContent Build(DialogueDraft&& draft, std::string_view guid,
+                                 const std::function<std::string_view(std::string_view)>& clipOf,
+                                 std::vector<std::string>* problems);
+};
+
 // ---- Dialogue
 
 class Dialogue {
@@ -121,13 +162,13 @@ public:
     Dialogue(const Dialogue&) = delete;
     Dialogue& operator=(const Dialogue&) = delete;
 
-    const std::string& guid() const { return guid_; }
-    const std::string& collectionGuid() const { return collectionGuid_; }
-    const std::string& title() const { return title_; }
-    const std::string& comment() const { return comment_; }
-    const DialogueNode& entryNode() const { return entryNode_; }
-    std::span<const DialogueNode> nodes() const { return nodes_; }
-    const DialogueMarkupData& markup() const { return markup_; }
+    const std::string& guid() const { return c_.guid; }
+    const std::string& collectionGuid() const { return c_.collectionGuid; }
+    const std::string& title() const { return c_.title; }
+    const std::string& comment() const { return c_.comment; }
+    const DialogueNode& entryNode() const { return c_.entryNode; }
+    std::span<const DialogueNode> nodes() const { return c_.nodes; }
+    const DialogueMarkupData& markup() const { return c_.markup; }
     // True once the loader has filled it from its file.
     bool isFilled() const { return filled_; }
 
@@ -156,33 +197,16 @@ public:
     std::size_t MemoryBytes() const;
 
     // ---- loader side
-    // Takes over a parsed file's contents (the dialogue's GUID becomes the file's).
+    // Takes over a parsed file's contents (see DialogueContent); the dialogue's GUID becomes the
+    // content's. Main thread; the content may have been built on any thread.
+    void Adopt(DialogueContent&& content);
     void CopyValuesFromDraft(DialogueDraft&& draft);
     // The node with that index, for the translation reader while the dialogue loads: it replaces a
     // text before the dialogue counts as loaded. Never used on a loaded dialogue.
     void ReplaceNodeText(std::size_t nodeIndex, std::size_t textIndex, std::string text);
 
 private:
-    struct Index; // open-addressing table: string -> node index
-
-    void BuildIndices();
-
-    std::string guid_;
-    std::string collectionGuid_;
-    std::string title_ = "New Dialogue";
-    std::string comment_;
-    DialogueMarkupData markup_;
-    DialogueNode entryNode_;
-    std::vector<DialogueNode> nodes_;
-    std::unique_ptr<char[]> strings_;
-    std::size_t stringBytes_ = 0;
-    std::vector<std::string_view> views_; // texts and outputs of every node, node by node
-    std::vector<DialogueNodeAccessory> accessories_;
-    std::vector<DialogueNodeAccessory::Trigger> triggers_;
-    std::vector<DialogueNodeAccessory::Attribute> attributes_;
-    std::vector<std::unique_ptr<std::string>> replaced_; // texts set by a translation
-    std::unique_ptr<Index> byGuid_;
-    std::unique_ptr<Index> byCustomId_;
+    DialogueContent c_;
     bool filled_ = false;
 };
 

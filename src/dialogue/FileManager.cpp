@@ -1,6 +1,11 @@
 #include "dialogue/FileManager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -20,6 +25,111 @@ namespace {
 
 using Log = Loqlogger;
 using ProjectFiles::ReadResult;
+
+// The audio clip of a GUID in the references table (read only while loads run).
+std::function<std::string_view(std::string_view)> ClipOf(const ProjectReferences* refs) {
+    if (!refs) return {};
+    return [refs](std::string_view guid) { return refs->AudioClipByGuid(guid).value_or(std::string_view()); };
+}
+
+// Reads and parses dialogue files ahead, on worker threads, while the loader works through them in
+// index order on the main thread. Parsing is pure: everything that touches engine state (the
+// model, the lists, the log, the events) still happens on the main thread, in the same order as
+// without it, so a load behaves the same, only sooner.
+class Prefetch {
+public:
+    struct Item {
+        std::string guid;
+        std::string path;
+        ReadResult read = ReadResult::Failed;
+        std::string error;
+        ProjectReader::Problems problems;
+        bool parsed = false;
+        DialogueContent content;
+        std::vector<std::string> contentProblems;
+        bool ready = false; // guarded by the mutex
+        bool taken = false; // main thread only
+    };
+
+    Prefetch(std::vector<std::pair<std::string, std::string>> files, unsigned workers, const ProjectReferences* refs)
+        : refs_(refs) {
+        items_.reserve(files.size());
+        for (auto& [guid, path] : files) {
+            auto item = std::make_unique<Item>();
+            item->guid = std::move(guid);
+            item->path = std::move(path);
+            items_.push_back(std::move(item));
+        }
+        try {
+            for (unsigned k = 0; k < workers; ++k) threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // Fewer workers than asked is fine; with none, every file is read on the main thread.
+        }
+    }
+    ~Prefetch() {
+        stop_ = true;
+        for (auto& t : threads_) t.join();
+    }
+
+    // The prepared file of that dialogue, waiting for it when a worker is still on it; null when
+    // it was not asked for.
+    Item* Take(std::string_view guid, std::string_view path) {
+        if (threads_.empty()) return nullptr;
+        while (next_ < items_.size() && items_[next_]->taken) ++next_;
+        Item* item = nullptr;
+        if (next_ < items_.size() && items_[next_]->guid == guid) item = items_[next_].get();
+        else
+            for (auto& i : items_)
+                if (!i->taken && i->guid == guid) {
+                    item = i.get();
+                    break;
+                }
+        if (!item || item->path != path) return nullptr;
+        std::unique_lock lock(mutex_);
+        waiting_ = true;
+        ready_.wait(lock, [&] { return item->ready; });
+        waiting_ = false;
+        item->taken = true;
+        return item;
+    }
+
+private:
+    void Work() {
+        ProjectFiles::FileBuffer buffer;
+        DialogueDraft draft;
+        for (;;) {
+            const std::size_t k = claim_.fetch_add(1);
+            if (k >= items_.size() || stop_) break;
+            Item& item = *items_[k];
+            try {
+                item.read = ProjectFiles::Read(item.path, buffer, item.error);
+                if (item.read == ReadResult::Ok) item.parsed = ProjectReader::ReadDialogue(buffer, item.path, draft, item.problems);
+                if (item.parsed) item.content = DialogueContent::Build(std::move(draft), item.guid, ClipOf(refs_), &item.contentProblems);
+            } catch (const std::exception& e) { // out of memory: this file fails, the load goes on
+                item.read = ReadResult::Failed;
+                item.parsed = false;
+                item.error = e.what();
+            }
+            bool wake = false;
+            {
+                std::lock_guard lock(mutex_);
+                item.ready = true;
+                wake = waiting_;
+            }
+            if (wake) ready_.notify_all();
+        }
+    }
+
+    std::vector<std::unique_ptr<Item>> items_;
+    std::vector<std::thread> threads_;
+    std::atomic<std::size_t> claim_{0};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    bool waiting_ = false; // the main thread sleeps on ready_
+    std::size_t next_ = 0;
+    const ProjectReferences* refs_;
+};
 
 struct State {
     std::optional<std::string> name;
@@ -43,6 +153,7 @@ struct State {
     FileManager::LoadOptionsHandler optionsHandler;
     FileManager::LocaleReader localeReader;
     FileManager::FlowMembership flowMembership;
+    std::unique_ptr<Prefetch> prefetch;
 };
 
 State& S() {
@@ -97,6 +208,7 @@ void ApplyOptions(const Dialogue& dialogue, LoadDialogueOptions options, std::st
 // Forgets the current project's data (the routines are the caller's business).
 void ClearProjectState() {
     State& s = S();
+    s.prefetch.reset();
     s.language.reset();
     s.languageSL = SystemLanguage::Unknown;
     s.name.reset();
@@ -132,39 +244,29 @@ Engine::Routine LoadDialogueRoutine(std::shared_ptr<Dialogue> dialogue, std::str
         co_await Engine::WaitSeconds{data->options.loadingTimePerDialogue};
 
     std::string error;
-    ReadResult read = ReadFile(path, s.buffer, error);
+    ProjectReader::Problems problems;
+    std::vector<std::string> contentProblems;
+    DialogueContent content;
+    ReadResult read;
+    bool parsed = false;
+    if (Prefetch::Item* item = s.prefetch ? s.prefetch->Take(guid, path) : nullptr) {
+        read = item->read;
+        error = std::move(item->error);
+        problems = std::move(item->problems);
+        parsed = item->parsed;
+        content = std::move(item->content);
+        contentProblems = std::move(item->contentProblems);
+    } else {
+        read = ReadFile(path, s.buffer, error);
+        if (read == ReadResult::Ok) parsed = ProjectReader::ReadDialogue(s.buffer, path, s.draft, problems);
+        if (parsed) content = DialogueContent::Build(std::move(s.draft), guid, ClipOf(s.refs.get()), &contentProblems);
+    }
     if (read == ReadResult::Missing) co_return fail(fmt::format("Dialogue file doesn't exist: {}", Quote(path)));
     if (read == ReadResult::Failed) co_return fail(fmt::format("Error while loading dialogue file {} ({})", Quote(path), error));
-    ProjectReader::Problems problems;
-    if (!ProjectReader::ReadDialogue(s.buffer, path, s.draft, problems)) {
-        ReportWarnings("FileManager.LoadDialogue", problems);
-        co_return fail(problems.error + "; the dialogue is not loaded");
-    }
     ReportWarnings("FileManager.LoadDialogue", problems);
-
-    DialogueDraft& draft = s.draft;
-    if (draft.View(draft.guid) != guid) {
-        // The index's GUID is the one every look-up uses.
-        Log::IntLogWarning("FileManager.LoadDialogue",
-                           fmt::format("{}: the file's GUID {} differs from the index's {}; the index's is used", path,
-                                       Quote(draft.View(draft.guid)), Quote(guid)));
-        draft.guid = draft.Add(guid);
-    }
-    if (s.refs)
-        for (NodeDraft& node : draft.nodes)
-            if (node.audioClipGuid.size)
-                if (auto clip = s.refs->AudioClipByGuid(draft.View(node.audioClipGuid))) node.audioClip = draft.Add(*clip);
-    dialogue->CopyValuesFromDraft(std::move(draft));
-    {
-        // GUIDs that several nodes share: look-ups find the first.
-        std::vector<std::string> seen;
-        const auto nodes = dialogue->nodes();
-        for (std::size_t n = 0; n < nodes.size(); ++n)
-            if (!nodes[n].guid.empty() && dialogue->GetNodeByGuid(nodes[n].guid) != &nodes[n])
-                Log::IntLogWarning("FileManager.LoadDialogue",
-                                   fmt::format("{}: node {} has the GUID {} of an earlier node; look-ups find the earlier one",
-                                               path, n, nodes[n].guid));
-    }
+    if (!parsed) co_return fail(problems.error + "; the dialogue is not loaded");
+    for (const auto& p : contentProblems) Log::IntLogWarning("FileManager.LoadDialogue", fmt::format("{}: {}", path, p));
+    dialogue->Adopt(std::move(content));
     dialogue->localVars(); // attaches the dialogue's local variables
 
     if (s.langSAPath && s.index) {
@@ -210,6 +312,23 @@ Engine::Routine BatchRoutine(std::vector<std::string> guids, std::vector<WaitHan
         }
         if (lockAll) S().locked[guids[k]] = true;
     }
+}
+
+// Every dialogue that "load all" will read, in the order it will ask for them.
+void StartPrefetch() {
+    State& s = S();
+    s.prefetch.reset();
+    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned workers = std::clamp(cores > 1 ? cores - 1 : 0u, 0u, 8u);
+    if (!workers || !s.index || !s.saPath) return;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const CollectionIndex& c : s.index->collections) {
+        if (c.type != CollectionType::Default || !ProjectFiles::CheckName(c.GetFolderName()).empty()) continue;
+        for (const DialogueIndex& d : c.dialogues)
+            if (ProjectFiles::CheckName(d.GetFileName()).empty() && !s.loadedByGuid.contains(d.guid))
+                files.emplace_back(d.guid, *s.saPath + c.GetFolderName() + "/" + d.GetFileName());
+    }
+    if (files.size() > 1) s.prefetch = std::make_unique<Prefetch>(std::move(files), workers, s.refs.get());
 }
 
 Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialogues, std::string language,
@@ -319,11 +438,13 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
     s.hasLoaded = true;
 
     if (andLoadAllDialogues && s.project) {
+        StartPrefetch();
         WaitHandle all = s.project->LoadAll();
         if (all) {
             co_await all.Routine();
             for (const auto& e : all.Errors()) outcome->Fail(e);
         }
+        s.prefetch.reset();
     }
 
     s.coLoadProject = {};

@@ -16,7 +16,7 @@ using simdjson::error_code;
 // The document model of the library dispatches to the machine's vector instructions at run time,
 // which the header-compiled streaming reader cannot do without machine-specific build flags.
 dom::parser& Parser() {
-    static dom::parser parser;
+    thread_local dom::parser parser; // the loader reads files on several threads at once
     return parser;
 }
 

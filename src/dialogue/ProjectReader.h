@@ -1,7 +1,8 @@
 // Turns the project's JSON files into records: the index, the variables, the actors, the
 // references resource and the dialogue files. A key that is missing keeps the record's default,
 // unknown keys are ignored, a value of the wrong kind keeps the default with a warning, and text
-// that is not JSON fails the file with an error that says where.
+// that is not JSON fails the file with an error that says where. The readers touch no engine state
+// and may run on any thread (the loader reads dialogue files ahead on worker threads).
 #pragma once
 
 #include <memory>

@@ -4,8 +4,12 @@
 #include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/gui/GuiOverlay.h"
+#include "engine/input/Input.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/render/Presentation.h"
 
 namespace Engine {
 namespace {
@@ -73,6 +77,10 @@ void ResetEngine() {
     TheWorld().Clear();
     ResetRoutines();
     Scenes::Reset();
+    TheInput().Reset();
+    TheAudio().Reset();
+    ResetGui();
+    ResetPresentation();
     MainClock().Reset();
     Log::SetFrame(0);
     Random::SetMasterSeed(0);

@@ -1,8 +1,13 @@
 // The headless back end: a virtual clock with a fixed step, no window, no sound.
-// Tests, CI and auto-play run on it as fast as the processor allows.
+// Tests, CI and auto-play run on it as fast as the processor allows. Input comes from a script;
+// the GUI phase runs when a recording GUI is attached (SetGuiBackend).
 #pragma once
 
 #include "engine/Loop.h"
+#include "engine/gui/GuiOverlay.h"
+#include "engine/headless/InputScript.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Engine::Headless {
 
@@ -15,8 +20,21 @@ public:
     void SetStep(Micros step) { step_ = step; }
     Micros Step() const { return step_; }
 
+    // A new input frame, then whatever the script has due.
+    void PollInput() override {
+        TheInput().BeginFrame();
+        script_.Feed();
+        UI::DispatchPointerFromInput();
+    }
+    void Render() override { DrawGuiOverlays(); }
+
+    // Plays `script` from now, replacing the one playing.
+    void LoadInputScript(InputScript script) { script_.Load(std::move(script)); }
+    InputScriptPlayer& Script() { return script_; }
+
 private:
     Micros step_;
+    InputScriptPlayer script_;
 };
 
 } // namespace Engine::Headless
