@@ -28,9 +28,9 @@ TEST_F(ProjectLoadTest, DemoProjectLoadsCompletelyInsideTheCall) {
     EXPECT_TRUE(h.Succeeded()) << (h.Errors().empty() ? "" : h.Errors()[0]);
     EXPECT_TRUE(LoquentManager::IsProjectLoaded(FileManager::DefaultProjectPath));
     EXPECT_EQ(FileManager::currProjectName(), "dialogue");
-    EXPECT_EQ(FileManager::LoadedDialogues().size(), 5u); // the storyboard collection is not loaded
+    EXPECT_EQ(FileManager::LoadedDialogues().size(), 9u); // the storyboard collection is not loaded
     EXPECT_TRUE(FileManager::DialoguesBeingLoaded().empty());
-    ASSERT_EQ(events.size(), 6u);
+    ASSERT_EQ(events.size(), 10u);
     EXPECT_EQ(events.front(), "dialogue UI Labels");
     EXPECT_EQ(events.back(), std::string("project ") + std::string(FileManager::DefaultProjectPath));
     EXPECT_FALSE(LoggedError(""));
@@ -39,7 +39,7 @@ TEST_F(ProjectLoadTest, DemoProjectLoadsCompletelyInsideTheCall) {
 
     // The same path again reloads nothing.
     EXPECT_FALSE(LoadDemo());
-    EXPECT_EQ(events.size(), 6u);
+    EXPECT_EQ(events.size(), 10u);
 }
 
 TEST_F(ProjectLoadTest, LookupsByGuidNameAndCustomId) {
@@ -176,7 +176,7 @@ TEST_P(ProjectFaultTest, FailsCleanlyNamingTheFile) {
         // The broken dialogue leaves no empty placeholder behind.
         for (auto& c : FileManager::currProject()->collections)
             for (auto& d : c->loadedDialogues) EXPECT_TRUE(d->isFilled()) << d->title();
-        EXPECT_EQ(FileManager::LoadedDialogues().size(), 4u);
+        EXPECT_EQ(FileManager::LoadedDialogues().size(), 8u);
     } else {
         // A failed load leaves no current project: the same path can be tried again.
         EXPECT_FALSE(FileManager::currProjectName());
@@ -300,7 +300,7 @@ TEST_F(ProjectLoadTest, SimulatedLoadingTimesSpreadTheLoadOverFramesAndUnloadSto
     h = LoadDemo();
     RunSeconds(2.0);
     EXPECT_TRUE(h.Succeeded());
-    EXPECT_EQ(FileManager::LoadedDialogues().size(), 5u);
+    EXPECT_EQ(FileManager::LoadedDialogues().size(), 9u);
 }
 
 TEST_F(ProjectLoadTest, LoadDialogueOfALoadedDialogueGivesItAtOnce) {
