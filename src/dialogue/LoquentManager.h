@@ -44,6 +44,8 @@ public:
     // FileManager::SwitchLanguage with the language's name ("Italian").
     static WaitHandle SwitchLanguage(SystemLanguage language);
     static void SetPooling(int poolLimit = 20);
+    // Drops every walk's pending jump-backs.
+    static void ResetFlow();
     static WaitHandle LoadDialogue(std::string_view guid, std::shared_ptr<const Dialogue>* out,
                                    LoadDialogueOptions options = LoadDialogueOptions::None, std::string_view startNodeGuid = {});
     static WaitHandle LoadDialogueByName(std::string_view name, std::shared_ptr<const Dialogue>* out,
