@@ -368,6 +368,26 @@ void DialogueRunner::ReloadParsedContents() {
     StoreParsedContents(*contentsNode_, true);
 }
 
+void DialogueRunner::ReloadAllParsedContents() {
+    // A copy: evaluating a text may create or end walks.
+    const std::vector<DialogueRunner*> walks = Runners();
+    for (DialogueRunner* r : walks)
+        if (std::find(Runners().begin(), Runners().end(), r) != Runners().end()) r->ReloadParsedContents();
+}
+
+const NodeContentInfo* DialogueRunner::StoredContent(const DialogueNode& node, int txtIndex) {
+    for (const DialogueRunner* r : Runners()) {
+        if (r->contentsNode_ != &node || r->parsedContents_.empty()) continue;
+        if (node.type == DialogueNodeType::Choice) {
+            if (txtIndex >= 0 && txtIndex < static_cast<int>(r->parsedContents_.size()))
+                return &r->parsedContents_[static_cast<std::size_t>(txtIndex)];
+        } else if (txtIndex < 0 || txtIndex == r->contentsVariant_) {
+            return &r->parsedContents_[0];
+        }
+    }
+    return nullptr;
+}
+
 void DialogueRunner::ParseNoteNode(const DialogueNode& node) {
     if (node.texts.empty()) return;
     const int index = VariantIndex(node, StringParserMode::Default);
@@ -902,6 +922,7 @@ void DialogueRunner::ClearStaged() { StagedRunners().clear(); }
 
 void DialogueRunner::Install() {
     Dialogue::SetFirstContentNodeFinder(&DialogueRunner::GetFirstContentNode);
+    FileManager::SetLanguageReloadHandler(&DialogueRunner::ReloadAllParsedContents);
     FileManager::SetLoadOptionsHandler([](const Dialogue& loaded, LoadDialogueOptions options, std::string_view from) {
         std::shared_ptr<const Dialogue> d = ResolveDialogue(loaded.guid());
         if (!d) return;

@@ -111,6 +111,11 @@ public:
                                        bool increaseCount);
     // The parse of the node just entered again, with assignments held back (after a language switch).
     void ReloadParsedContents();
+    // ReloadParsedContents for every walk; the loader calls it once a language switch changed the texts.
+    static void ReloadAllParsedContents();
+    // The record a walk resting on the node stores for text txtIndex (a choice's own text, or the
+    // shown variant of another node when txtIndex is -1 or its index); null when no walk has one.
+    static const NodeContentInfo* StoredContent(const DialogueNode& node, int txtIndex);
     // Whether choice `textIndex` of a choice node was taken before (in any walk of its dialogue).
     static bool HasChoiceAlreadyBeenSelected(const DialogueNode& node, int textIndex);
 

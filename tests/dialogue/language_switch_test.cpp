@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentData.h"
@@ -50,6 +51,10 @@ protected:
         auto labels = FileManager::GetLoadedDialogueByGuid(kLabelsGuid);
         const DialogueNode* node = labels ? labels->GetNodeByCustomId(customId) : nullptr;
         return node && !node->texts.empty() ? std::string(node->texts[0]) : "<missing>";
+    }
+
+    static const DialogueNode* labelsNode(std::string_view customId) {
+        return FileManager::GetLoadedDialogueByGuid(kLabelsGuid)->GetNodeByCustomId(customId);
     }
 
     std::vector<std::string> changes;
@@ -117,6 +122,23 @@ TEST_F(LanguageTest, ASwitchAndBackLeavesEveryTextAsItWas) {
     EXPECT_EQ(Snapshot(), english);
     EXPECT_EQ(changes, (std::vector<std::string>{"Italian", "French", "German", "Italian", "English"}));
     EXPECT_FALSE(LoggedWarning(""));
+}
+
+TEST_F(LanguageTest, AWalkShowsItsNodeInTheNewLanguageWithoutCountingAVisit) {
+    ASSERT_TRUE(LoadIn(SystemLanguage::English).Succeeded());
+    DialogueRunner walk(FileManager::GetLoadedDialogueByGuid(kLabelsGuid));
+    const DialogueNode* node = walk.Start();
+    ASSERT_TRUE(node);
+    ASSERT_EQ(walk.parsedContents().size(), 1u);
+    EXPECT_EQ(walk.parsedContents()[0].parsedText, "Crushed");
+    const int count = node->count();
+    ASSERT_TRUE(LoquentManager::SwitchLanguage(SystemLanguage::Italian).Succeeded());
+    EXPECT_EQ(walk.GetCurrNode(), node);
+    EXPECT_EQ(walk.parsedContents()[0].parsedText, "A pezzi");
+    EXPECT_EQ(DialogueRunner::StoredContent(*node, -1)->parsedText, "A pezzi");
+    EXPECT_EQ(node->count(), count);
+    EXPECT_EQ(walk.Next(0), labelsNode("SELF_ESTEEM_MINUSTWO"));
+    EXPECT_EQ(walk.parsedContents()[0].parsedText, "Scossa");
 }
 
 TEST_F(LanguageTest, SwitchRefusals) {
