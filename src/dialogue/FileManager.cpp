@@ -244,11 +244,11 @@ bool PrepareLocaleJob(const Dialogue& dialogue, LocaleJob& job) {
     }
     // The project names one format for all its files; a language delivered in the other format
     // is read too, so that a translator's .po (or .csv) works without converting it.
+    // A format outside the enumeration gets its error and no translation.
+    if (!LocalizationManager::GetLocaleFileExtension(s.format, false)) return false;
     const LocalizationFormat other = s.format == LocalizationFormat::CSV ? LocalizationFormat::PO : LocalizationFormat::CSV;
-    for (LocalizationFormat f : {s.format, other}) {
-        auto name = LocalizationManager::GetLocaleDialogueFilename(f, dialogue, false);
-        if (name) job.candidates.push_back({*s.langSAPath + *name, f});
-    }
+    for (LocalizationFormat f : {s.format, other})
+        job.candidates.push_back({*s.langSAPath + *LocalizationManager::GetLocaleDialogueFilename(f, dialogue, false), f});
     if (Log::enabledAndVerbose() && !job.candidates.empty())
         Log::IntLogVerbose("Load Dialogue", "Trying to load locale from " + job.candidates[0].path);
     return true;

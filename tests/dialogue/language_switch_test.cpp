@@ -95,6 +95,16 @@ TEST_F(LanguageTest, TheBundledTranslationsAreReadInEitherFormat) {
     EXPECT_FALSE(LoggedWarning(""));
 }
 
+TEST_F(LanguageTest, AProjectInTheOtherFormatReadsBothToo) {
+    const auto root = CopyAssets();
+    Edit(root / "dialogue/index.txt", "\"localizationFormat\": 1", "\"localizationFormat\": 0");
+    ASSERT_TRUE(LoadIn(SystemLanguage::French).Succeeded());
+    EXPECT_EQ(FileManager::currProjectLocalizationFormat(), LocalizationFormat::PO);
+    EXPECT_EQ(Label("SELF_ESTEEM_ZERO"), "Neutre");
+    ASSERT_TRUE(LoquentManager::SwitchLanguage(SystemLanguage::Italian).Succeeded());
+    EXPECT_EQ(Label("SELF_ESTEEM_ZERO"), "Neutrale");
+}
+
 TEST_F(LanguageTest, ASwitchAndBackLeavesEveryTextAsItWas) {
     ASSERT_TRUE(LoadIn(SystemLanguage::English).Succeeded());
     const AllTexts english = Snapshot();
