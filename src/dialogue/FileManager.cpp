@@ -315,7 +315,7 @@ void RunLocaleJobs(std::vector<LocaleJob>& jobs) {
     const unsigned cores = std::thread::hardware_concurrency();
     unsigned workers = FileManager::readAheadWorkers >= 0 ? static_cast<unsigned>(FileManager::readAheadWorkers)
                                                           : std::clamp(cores > 1 ? cores - 1 : 0u, 0u, 8u);
-    if (jobs.size() < 2) workers = 0;
+    workers = jobs.empty() ? 0u : std::min(workers, static_cast<unsigned>(jobs.size() - 1));
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t k; (k = next.fetch_add(1)) < jobs.size();) {

@@ -56,6 +56,10 @@ public:
         const std::string keys[] = {std::string(key), ValueText(values)...};
         return T(std::span<const std::string>(keys));
     }
+    // A null key is no key.
+    template <class... Values> static std::string T(const char* key, const Values&... values) {
+        return key ? T(std::string_view(key), values...) : T(nullptr);
+    }
     // Each label's text becomes the lookup of its current text; a missing label is only logged.
     static void T(std::span<Engine::Text* const> labels);
 

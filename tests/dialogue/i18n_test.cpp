@@ -99,11 +99,13 @@ TEST_F(I18nTest, MissesAndEmptyCallsWithTheirLogLines) {
     EXPECT_TRUE(LoggedWarning("Missing any translation for NO_SUCH_KEY"));
 
     EXPECT_EQ(I18n::T(nullptr), "NULL");
+    const char* none = nullptr;
+    EXPECT_EQ(I18n::T(none, "x"), "NULL");
     EXPECT_EQ(I18n::T(std::span<const std::string>()), "NULL");
     // A blank key would match the first node without a custom id; it counts as no key.
     EXPECT_EQ(I18n::T(""), "NULL");
     EXPECT_EQ(I18n::T("  ", "x"), "NULL");
-    EXPECT_EQ(CountLogged("Calling T with null/empty argument"), 4);
+    EXPECT_EQ(CountLogged("Calling T with null/empty argument"), 5);
     EXPECT_TRUE(LoggedWarning("Calling T with null/empty argument"));
 }
 
