@@ -288,13 +288,29 @@ void FrameDrawer::DrawSprite(const Affine& map, Vec2 size, std::string_view imag
 
 void FrameDrawer::DrawCard(const Affine& map, Vec2 size, std::string_view id, Color color, std::string_view label) {
     ++stats_.cards;
-    const float w = size.x, h = size.y;
-    const Vec2 corners[4] = {map(-w / 2, -h / 2), map(-w / 2, h / 2), map(w / 2, h / 2), map(w / 2, -h / 2)};
-    Quad(images_.Card(), corners, 0, 0, 1, 1, Times(CardColor(id), color));
+    const float w = std::fabs(size.x), h = std::fabs(size.y);
+    const float px = map.x.Length(), py = map.y.Length();
+    if (w * px < 1 || h * py < 1) return;
+    // Nine slices, so the rounded corners and the rim keep their pixel size on any card.
+    constexpr float kBorderTexels = 16, kCardTexels = 64, kBorderUv = kBorderTexels / kCardTexels;
+    const float border = std::min({kBorderTexels, w * px / 3, h * py / 3});
+    const float bx = border / std::max(px, 1e-6f), by = border / std::max(py, 1e-6f);
+    const float xs[4] = {-w / 2, -w / 2 + bx, w / 2 - bx, w / 2};
+    const float ys[4] = {-h / 2, -h / 2 + by, h / 2 - by, h / 2};
+    const float us[4] = {0, kBorderUv, 1 - kBorderUv, 1};
+    const Color tint = Times(CardColor(id), color);
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 q[4] = {map(xs[i], ys[j]), map(xs[i], ys[j + 1]), map(xs[i + 1], ys[j + 1]), map(xs[i + 1], ys[j])};
+            // Texture rows run top down while local y runs up.
+            Quad(images_.Card(), q, us[i], 1 - us[j + 1], us[i + 1], 1 - us[j], tint);
+        }
+    }
     if (label.empty()) return;
     const int n = std::max(1, Utf8Count(label));
-    const float fontSize = std::min(std::fabs(h) * 0.28f, std::fabs(w) * 0.9f / (static_cast<float>(n) * 0.62f));
-    if (fontSize * map.PixelsPerUnit() < 6) return; // too small to read: the card alone says enough
+    float fontSize = std::min(h * 0.28f, w * 0.85f / (static_cast<float>(n) * 0.62f));
+    fontSize = std::min(fontSize, 30.0f / std::max(py, 1e-6f)); // a label, not a headline
+    if (fontSize * py < 6) return; // too small to read: the card alone says enough
     DrawString(label, map, {0, 0}, fontSize, {0.12f, 0.12f, 0.14f, color.a});
 }
 
