@@ -30,6 +30,7 @@ protected:
             logs.push_back(e);
         });
         if (!Engine::Sdl::DisplayAvailable()) GTEST_SKIP() << "no display (run under tools/with-display)";
+        BeforeOpen();
         Open();
     }
     void TearDown() override {
@@ -39,6 +40,8 @@ protected:
         Engine::ResetEngine();
     }
 
+    // Runs before the window opens (a data folder to set, an environment variable).
+    virtual void BeforeOpen() {}
     virtual Engine::Sdl::WindowSettings Settings() const {
         Engine::Sdl::WindowSettings s;
         s.width = 960;
