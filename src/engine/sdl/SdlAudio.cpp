@@ -290,9 +290,11 @@ int SdlAudio::PlayingCount() const {
     return Mix_Playing(-1);
 }
 
-bool SdlAudio::IsTone(const std::string& file) const {
-    if (auto it = clips_.find(file); it != clips_.end()) return it->second.tone;
-    return std::any_of(clips_.begin(), clips_.end(), [](auto& kv) { return kv.second.tone; }) && file.empty();
+bool SdlAudio::UsedTone(std::string_view clip) const {
+    const std::string key = "tone:" + std::string(clip);
+    auto it = clips_.lower_bound(key);
+    return it != clips_.end() && it->first.compare(0, key.size(), key) == 0 &&
+           (it->first.size() == key.size() || it->first[key.size()] == ':' || it->first[key.size()] == '|');
 }
 
 float SdlAudio::LowpassHz(AudioGroup group) const {

@@ -46,7 +46,7 @@ public:
 
     // For tests and tools.
     int PlayingCount() const;
-    bool IsTone(const std::string& file) const; // the file's clip is a generated stand-in
+    bool UsedTone(std::string_view clip) const; // a generated tone stood in for the clip
     float LowpassHz(AudioGroup group) const;
     int Frequency() const { return frequency_; }
 
