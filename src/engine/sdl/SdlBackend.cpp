@@ -83,6 +83,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings, std
         return fail(why);
     }
     const bool software = settings.softwareRenderer || EnvTrue("SKATEFABLE_SOFTWARE_RENDERER");
+    // The software renderer hands its pixels straight to the window system; without this SDL
+    // may put an OpenGL texture (a software one, under Xvfb) between them.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const bool vsync = settings.fixedStep <= 0 && RenderSettings::vSyncCount() > 0;
     if (!software)
         b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
@@ -98,11 +101,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings, std
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
 
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
-    b->images_ = std::make_unique<ImageLibrary>(b->renderer_);
+    b->images_ = std::make_unique<ImageLibrary>(b->renderer_, !b->software_);
     const FontFiles fonts = FindFontFiles();
     b->fonts_ = std::make_unique<FontLibrary>(b->renderer_, fonts);
     b->metrics_ = std::make_shared<FontMetrics>(*b->fonts_);
     b->drawer_ = std::make_unique<FrameDrawer>(b->renderer_, *b->images_, *b->fonts_);
+    b->drawer_->SetDirectRects(b->software_);
     b->gui_ = std::make_unique<SdlGui>(b->renderer_, *b->images_, fonts);
     b->input_ = std::make_unique<SdlInput>(TheInput());
 

@@ -115,8 +115,23 @@ void FrameDrawer::Flush() {
     indices_.clear();
 }
 
-void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float v0, float u1, float v1, Color color) {
+void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1, Color color) {
     if (color.a <= 0.002f) return;
+    // A quad that is axis-aligned up to rounding is made exactly so: SDL then draws it as a
+    // rectangle copy instead of two rasterised triangles (many times faster in software).
+    Vec2 p[4] = {corners[0], corners[1], corners[2], corners[3]};
+    constexpr float kSnap = 0.01f;
+    if (std::fabs(p[0].x - p[1].x) < kSnap && std::fabs(p[2].x - p[3].x) < kSnap && std::fabs(p[0].y - p[3].y) < kSnap &&
+        std::fabs(p[1].y - p[2].y) < kSnap) {
+        p[1].x = p[0].x;
+        p[3].x = p[2].x;
+        p[3].y = p[0].y;
+        p[2].y = p[1].y;
+        if (directRects_) {
+            DirectRect(texture, p, u0, v0, u1, v1, color);
+            return;
+        }
+    }
     // Cull what lies wholly outside the viewport (cheap, and the software renderer thanks us).
     const float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
     const float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
@@ -133,6 +148,36 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float
     vertices_.push_back({{p[2].x, p[2].y}, c, {u1, v0}});
     vertices_.push_back({{p[3].x, p[3].y}, c, {u1, v1}});
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
+void FrameDrawer::DirectRect(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float v0, float u1, float v1, Color color) {
+    const float minX = std::min(p[0].x, p[2].x), maxX = std::max(p[0].x, p[2].x);
+    const float minY = std::min(p[0].y, p[1].y), maxY = std::max(p[0].y, p[1].y);
+    if (maxX - minX <= 0 || maxY - minY <= 0) return;
+    if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_)) return;
+    Flush(); // keep the order with what is batched
+    const SDL_Color c = ToSdl(color);
+    const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
+    if (!texture) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    // Corner 0 is the local bottom-left: to the right of corner 2, or below corner 1, means a mirror.
+    int flip = SDL_FLIP_NONE;
+    if ((u0 > u1) != (p[0].x > p[2].x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((v0 > v1) != (p[1].y > p[0].y)) flip |= SDL_FLIP_VERTICAL;
+    int tw = 1, th = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(tw))),
+                       static_cast<int>(std::lround(std::min(v0, v1) * static_cast<float>(th))),
+                       std::max(1, static_cast<int>(std::lround(std::fabs(u1 - u0) * static_cast<float>(tw)))),
+                       std::max(1, static_cast<int>(std::lround(std::fabs(v1 - v0) * static_cast<float>(th))))};
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++stats_.batches;
 }
 
 void FrameDrawer::Draw(int width, int height) {
@@ -236,7 +281,7 @@ void FrameDrawer::DrawUiItem(const DrawItem& item) {
         if (image.sprite.empty()) {
             const Vec2 corners[4] = {map(-size.x / 2, -size.y / 2), map(-size.x / 2, size.y / 2),
                                      map(size.x / 2, size.y / 2), map(size.x / 2, -size.y / 2)};
-            Quad(images_.White(), corners, 0, 0, 1, 1, item.color);
+            Quad(nullptr, corners, 0, 0, 1, 1, item.color);
             return;
         }
         DrawSprite(map, size, image.sprite, item.color, false, false, object.name(), 1, 1);
@@ -338,7 +383,7 @@ void FrameDrawer::DrawString(std::string_view text, const Affine& map, Vec2 cent
             if (!fonts_.HasFont()) {
                 const Vec2 box[4] = {map(x + advance * 0.15f, top - lineHeight * 0.8f), map(x + advance * 0.15f, top - lineHeight * 0.2f),
                                      map(x + advance * 0.85f, top - lineHeight * 0.2f), map(x + advance * 0.85f, top - lineHeight * 0.8f)};
-                Quad(images_.White(), box, 0, 0, 1, 1, color);
+                Quad(nullptr, box, 0, 0, 1, 1, color);
             } else if (const GlyphCell& g = fonts_.Glyph(c, FontStyle::Normal, pixelSize); g.page) {
                 const float left = x - static_cast<float>(g.penX) * k;
                 const float right = left + static_cast<float>(g.width) * k;
@@ -370,7 +415,7 @@ void FrameDrawer::DrawText(const Text& text, const Affine& map, Color multiply) 
         m.a *= base.a;
         const Vec2 box[4] = {map(c.origin.x, c.origin.y), map(c.origin.x, c.origin.y + c.height),
                              map(c.origin.x + c.width, c.origin.y + c.height), map(c.origin.x + c.width, c.origin.y)};
-        Quad(images_.White(), box, 0, 0, 1, 1, m);
+        Quad(nullptr, box, 0, 0, 1, 1, m);
     }
 
     for (int i = 0; i < limit; ++i) {
@@ -391,7 +436,7 @@ void FrameDrawer::DrawText(const Text& text, const Affine& map, Color multiply) 
             const float x0 = c.origin.x + c.width * 0.15f, x1 = c.origin.x + c.width * 0.85f;
             const float y0 = c.origin.y + c.height * 0.2f, y1 = c.origin.y + c.height * 0.8f;
             const Vec2 box[4] = {scaled(x0, y0), scaled(x0, y1), scaled(x1, y1), scaled(x1, y0)};
-            Quad(images_.White(), box, 0, 0, 1, 1, color);
+            Quad(nullptr, box, 0, 0, 1, 1, color);
             continue;
         }
         const float wanted = c.fontSize * ppu * std::max(std::fabs(sx), std::fabs(sy));
@@ -456,7 +501,7 @@ void FrameDrawer::DrawParticles(const Camera& camera) {
                 const Vec2 quad[4] = {{c.x - r, c.y + r}, {c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}};
                 Color color = effect->startColor;
                 color.a *= fade;
-                Quad(images_.White(), quad, 0, 0, 1, 1, color);
+                Quad(nullptr, quad, 0, 0, 1, 1, color);
                 ++stats_.particles;
             }
         }
@@ -492,7 +537,7 @@ void FrameDrawer::DrawHighlights(const Camera& camera) {
             const float x0 = lo.x - pad, y0 = lo.y - pad, x1 = hi.x + pad, y1 = hi.y + pad;
             const auto bar = [&](float ax, float ay, float bx, float by) {
                 const Vec2 q[4] = {{ax, by}, {ax, ay}, {bx, ay}, {bx, by}};
-                Quad(images_.White(), q, 0, 0, 1, 1, color);
+                Quad(nullptr, q, 0, 0, 1, 1, color);
             };
             bar(x0 - thickness, y0 - thickness, x1 + thickness, y0); // top
             bar(x0 - thickness, y1, x1 + thickness, y1 + thickness); // bottom
@@ -511,7 +556,7 @@ void FrameDrawer::DrawHighlights(const Camera& camera) {
             Color flash = h->hitColor();
             flash.a *= hit * 0.45f;
             const Vec2 q[4] = {{lo.x, hi.y}, {lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}};
-            Quad(images_.White(), q, 0, 0, 1, 1, flash);
+            Quad(nullptr, q, 0, 0, 1, 1, flash);
             Color rim = h->hitColor();
             rim.a *= hit;
             frame(0, std::max(1.0f, width * 0.5f), rim);
@@ -523,7 +568,7 @@ void FrameDrawer::FillScreenRect(const Rect& screen, Color color) {
     const float top = static_cast<float>(height_) - screen.y - screen.height;
     const Vec2 q[4] = {{screen.x, top + screen.height}, {screen.x, top}, {screen.x + screen.width, top},
                        {screen.x + screen.width, top + screen.height}};
-    Quad(images_.White(), q, 0, 0, 1, 1, color);
+    Quad(nullptr, q, 0, 0, 1, 1, color);
 }
 
 } // namespace Engine::Sdl

@@ -60,6 +60,9 @@ public:
 
     // Pushes what is batched (before anything draws around the batcher, e.g. the GUI).
     void Flush();
+    // Axis-aligned quads as rectangle copies rather than triangles: what SDL's software renderer
+    // draws several times faster (hardware renderers prefer the batched triangles).
+    void SetDirectRects(bool on) { directRects_ = on; }
 
 private:
     void DrawCamera(const Camera& camera, bool withUi);
@@ -74,6 +77,7 @@ private:
 
     // Batching: quads share one SDL_RenderGeometry call while their texture stays the same.
     void Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1, Color color);
+    void DirectRect(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1, Color color);
     SDL_Color ToSdl(Color c) const;
     Color Desaturate(Color c) const;
 
@@ -87,6 +91,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
+    bool directRects_ = false;
     Stats stats_;
     // Seconds a stopped particle effect has been letting its last particles fade, by object.
     std::unordered_map<std::uint64_t, float> lingering_;

@@ -167,6 +167,8 @@ GlyphCell FontLibrary::Rasterise(Face& face, char32_t c) {
             return cell;
         }
         SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
+        // Glyphs are drawn near the size they were rasterised at; nearest keeps them sharp and cheap.
+        SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeNearest);
         // Clear it: the blits below fill only the cells.
         std::vector<Uint32> zero(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
         SDL_UpdateTexture(page.texture, nullptr, zero.data(), kPageSize * 4);

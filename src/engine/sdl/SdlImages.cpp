@@ -60,17 +60,26 @@ SDL_Surface* MakeCard() {
 
 } // namespace
 
-ImageLibrary::ImageLibrary(SDL_Renderer* renderer) : renderer_(renderer) {
+void ImageLibrary::Prepare(SDL_Texture* texture) const {
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+ImageLibrary::ImageLibrary(SDL_Renderer* renderer, bool smooth) : renderer_(renderer), smooth_(smooth) {
     if (SDL_Surface* card = MakeCard()) {
         card_ = SDL_CreateTextureFromSurface(renderer_, card);
         SDL_FreeSurface(card);
-        if (card_) SDL_SetTextureBlendMode(card_, SDL_BLENDMODE_BLEND);
+        Prepare(card_);
+        // The card is drawn in nine slices at about its own pixel size: no filtering needed.
+        if (card_) SDL_SetTextureScaleMode(card_, SDL_ScaleModeNearest);
     }
     if (SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
         *static_cast<Uint32*>(white->pixels) = 0xFFFFFFFFu;
         white_ = SDL_CreateTextureFromSurface(renderer_, white);
         SDL_FreeSurface(white);
-        if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+        Prepare(white_);
+        if (white_) SDL_SetTextureScaleMode(white_, SDL_ScaleModeNearest);
     }
 }
 
@@ -135,7 +144,7 @@ ImageLibrary::Entry& ImageLibrary::Find(std::string_view id) {
     if (SDL_Surface* s = LoadSurface(id, true)) {
         entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
         if (entry.texture) {
-            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            Prepare(entry.texture);
             // Keep the registered size (and its pixels per unit) when the scan already had it.
             auto known = Images::Find(id);
             Images::ImageInfo info = known.value_or(Images::ImageInfo{});
@@ -178,7 +187,7 @@ SDL_Texture* ImageLibrary::Grey(std::string_view id) {
     SDL_UnlockSurface(argb);
     e.grey = SDL_CreateTextureFromSurface(renderer_, argb);
     SDL_FreeSurface(argb);
-    if (e.grey) SDL_SetTextureBlendMode(e.grey, SDL_BLENDMODE_BLEND);
+    Prepare(e.grey);
     return e.grey;
 }
 

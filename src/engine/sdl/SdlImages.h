@@ -16,7 +16,8 @@ namespace Engine::Sdl {
 
 class ImageLibrary {
 public:
-    explicit ImageLibrary(SDL_Renderer* renderer);
+    // `smooth`: linear filtering when scaled; the software renderer draws far faster without it.
+    explicit ImageLibrary(SDL_Renderer* renderer, bool smooth = true);
     ~ImageLibrary();
     ImageLibrary(const ImageLibrary&) = delete;
     ImageLibrary& operator=(const ImageLibrary&) = delete;
@@ -47,7 +48,10 @@ private:
     SDL_Surface* LoadSurface(std::string_view id, bool warn);
     Entry& Find(std::string_view id);
 
+    void Prepare(SDL_Texture* texture) const;
+
     SDL_Renderer* renderer_;
+    bool smooth_ = true;
     SDL_Texture* card_ = nullptr;
     SDL_Texture* white_ = nullptr;
     struct Hash {
