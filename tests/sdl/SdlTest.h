@@ -29,6 +29,7 @@ protected:
             std::lock_guard lock(mutex_);
             logs.push_back(e);
         });
+        setenv("SDL_AUDIODRIVER", "dummy", 0); // a sound device that is always there, unless a test picks one
         if (!Engine::Sdl::DisplayAvailable()) GTEST_SKIP() << "no display (run under tools/with-display)";
         BeforeOpen();
         Open();
