@@ -73,6 +73,10 @@ bool UsesSmartPick(int elements) {
     return b == RandomBehaviour::Smart || (b == RandomBehaviour::Clever && elements > 2);
 }
 
+// The change summary is only read by the variables-changed listeners and the verbose log; with
+// neither, evaluations skip building it.
+bool ChangesWanted() { return LoquentNotifier::OnVarsChanged().Count() > 0 || Loqlogger::enabledAndVerbose(); }
+
 ScriptScope BaseScope(const Dialogue* dialogue, const DialogueNode* node) {
     ScriptScope s;
     const LoquentData* data = LoquentData::I();
@@ -197,7 +201,7 @@ DialogueRunner::~DialogueRunner() { std::erase(Runners(), this); }
 
 ScriptScope DialogueRunner::MakeScope(const DialogueNode& node, bool recording) {
     ScriptScope s = BaseScope(node.dialogue ? node.dialogue : dialogue_.get(), &node);
-    s.summary = &summary_;
+    s.summary = ChangesWanted() ? &summary_ : nullptr;
     s.setupMode = setupMode_;
     s.recorder = recording ? &nodeData_ : nullptr;
     return s;
@@ -269,7 +273,7 @@ NodeContentInfo DialogueRunner::ReadContent(const DialogueNode& node, int txtInd
     if (index >= size) return {};
     ChangedVarsSummary summary;
     ScriptScope scope = BaseScope(node.dialogue, &node);
-    scope.summary = &summary;
+    scope.summary = ChangesWanted() ? &summary : nullptr;
     const std::string_view text = node.texts[static_cast<std::size_t>(index)];
     return NodeContentInfo(&node, text, SPParser::Evaluate(scope, text, parseMode));
 }
