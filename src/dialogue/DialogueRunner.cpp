@@ -372,6 +372,12 @@ void DialogueRunner::ReloadParsedContents() {
     StoreParsedContents(*contentsNode_, true);
 }
 
+void DialogueRunner::ReloadAllParsedContents() {
+    const std::vector<DialogueRunner*> walks = Runners(); // a copy: a reload may start or end walks
+    for (DialogueRunner* r : walks)
+        if (std::find(Runners().begin(), Runners().end(), r) != Runners().end()) r->ReloadParsedContents();
+}
+
 void DialogueRunner::ParseNoteNode(const DialogueNode& node) {
     if (node.texts.empty()) return;
     const int index = VariantIndex(node, StringParserMode::Default);
@@ -761,6 +767,30 @@ void DialogueRunner::RaiseStep(DialogueNodeStepType step, const DialogueNode* no
     }
     LoquentNotifier::DispatchOnDialogueStep(step, *d, node);
     OnDialogueStep.Raise(step, *d, node);
+}
+
+// ---- node helpers
+
+bool DialogueRunner::HasNext(const DialogueNode& node, bool lookForContentNodesOnly) {
+    if (!lookForContentNodesOnly) return !node.nodeConnectionsGuids.empty() && !node.nodeConnectionsGuids[0].empty();
+    if (!node.dialogue) return false;
+    return FindFrom(*node.dialogue, &node, NavigationOutput(*node.dialogue, node, true, false)) != nullptr;
+}
+
+bool DialogueRunner::HasParent(const DialogueNode& node) {
+    if (!node.dialogue) return false;
+    for (const DialogueNode& other : node.dialogue->nodes()) {
+        if (other.guid == node.guid) continue;
+        for (std::string_view out : other.nodeConnectionsGuids)
+            if (out == node.guid) return true;
+    }
+    return false;
+}
+
+const DialogueNode* DialogueRunner::StartDialogueFromHere(const DialogueNode& node) {
+    std::shared_ptr<const Dialogue> d = node.dialogue ? ResolveDialogue(node.dialogue->guid()) : nullptr;
+    if (!d) return nullptr;
+    return Staged(d).Start(d, std::string(node.guid), false);
 }
 
 // ---- dry runs

@@ -389,6 +389,18 @@ TEST_F(RunnerTest, HistoryQueries) {
     EXPECT_TRUE(LoggedWarning("\"playedOrder\" parameter must be 0 or negative"));
 }
 
+TEST_F(RunnerTest, NodeHelpers) {
+    auto d = Add("d", "a", {Text("a", "A", "c"), Nav("c", NodeType::Condition, {"TASK_ID == 1"}, {"", "b"}), Text("b", "B"), Text("lone", "L")});
+    const DialogueNode& a = d->nodes()[0];
+    EXPECT_TRUE(DialogueRunner::HasNext(a, false));
+    EXPECT_FALSE(DialogueRunner::HasNext(a, true)) << "the condition fails: nothing to show after a";
+    LoquentVars::SetInt("TASK_ID", 1);
+    EXPECT_TRUE(DialogueRunner::HasNext(a, true));
+    EXPECT_FALSE(DialogueRunner::HasParent(a)) << "only the entry node leads to it";
+    EXPECT_TRUE(DialogueRunner::HasParent(d->nodes()[2]));
+    EXPECT_EQ(DialogueRunner::StartDialogueFromHere(d->nodes()[3])->guid, "lone");
+}
+
 TEST_F(RunnerTest, TriggersFireByEventInListOrder) {
     NodeSpec t = Text("t", "T", "u");
     t.triggers = {{TriggerType::Layouts__DEFAULT, "enter-1"},
