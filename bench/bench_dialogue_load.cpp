@@ -160,6 +160,7 @@ std::size_t Resident() {
 void BM_LoadProject(benchmark::State& state) {
     Project& p = Generated();
     Prepare();
+    FileManager::readAheadWorkers = static_cast<int>(state.range(0));
     // Memory of one loaded project, measured first, in a process that has loaded nothing yet.
     malloc_trim(0); // what the generator freed goes back, so the growth below is the load's
     const std::size_t heapBefore = HeapInUse(), rssBefore = Resident();
@@ -218,7 +219,8 @@ void BM_BareParseNlohmann(benchmark::State& state) {
 }
 
 // The load first: its memory is measured in a process that has parsed nothing yet.
-BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument: read-ahead workers (-1: the default, one per core but one, at most 8; 0: main thread only).
+BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(-1)->Arg(0);
 BENCHMARK(BM_BareParseSimdjson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareParseNlohmann)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -319,7 +319,8 @@ void StartPrefetch() {
     State& s = S();
     s.prefetch.reset();
     const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned workers = std::clamp(cores > 1 ? cores - 1 : 0u, 0u, 8u);
+    const unsigned workers = FileManager::readAheadWorkers >= 0 ? static_cast<unsigned>(FileManager::readAheadWorkers)
+                                                                : std::clamp(cores > 1 ? cores - 1 : 0u, 0u, 8u);
     if (!workers || !s.index || !s.saPath) return;
     std::vector<std::pair<std::string, std::string>> files;
     for (const CollectionIndex& c : s.index->collections) {
@@ -746,6 +747,7 @@ void FileManager::ResetForTests() {
     s.flowMembership = nullptr;
     s.format = LocalizationFormat::PO;
     poolLimit = -1;
+    readAheadWorkers = -1;
 }
 
 } // namespace KX::Loquent

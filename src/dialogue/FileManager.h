@@ -54,6 +54,9 @@ public:
     static const std::vector<std::shared_ptr<const Dialogue>>& LoadedDialogues();
     static const std::vector<std::string>& DialoguesBeingLoaded();
     static inline int poolLimit = -1; // 0 or less: no pooling
+    // Worker threads that read and parse dialogue files ahead during "load all": -1 picks one per
+    // core but one (at most 8), 0 reads every file on the main thread. The outcome is the same.
+    static inline int readAheadWorkers = -1;
 
     // ---- loading
     // The project-load routine's handle; none when the folder is the current project's (nothing

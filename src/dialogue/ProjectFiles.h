@@ -1,8 +1,8 @@
 // Reading the dialogue project's files: the read-only data location, whole-file reads into a
 // buffer the JSON reader can parse in place, and checks on paths built from project data.
 //
-// Everything that touches the file system goes through this file, so the engine's file service can
-// take it over in one place.
+// A thin layer over the engine's file service (engine/Files.h) that adds what the JSON reader needs:
+// the text kept with zero padding after it, in a buffer reused from file to file.
 #pragma once
 
 #include <filesystem>
@@ -12,8 +12,7 @@
 
 namespace KX::Loquent::ProjectFiles {
 
-// The platform's read-only data folder: set by the program (--data) or by tests; else the
-// engine's default ($SKATEFABLE_DATA, else "assets").
+// The engine's read-only data folder (Engine::Files::DataFolder), as the loader writes locations.
 void SetDataLocation(std::filesystem::path folder);
 std::string DataLocation(); // always ends with "/"
 
@@ -37,7 +36,6 @@ public:
     void Assign(std::string_view text);
 
 private:
-    friend ReadResult Read(const std::string& path, FileBuffer& out, std::string& error);
     void Finish(std::size_t length);
     std::vector<char> data_;
     std::size_t begin_ = 0;

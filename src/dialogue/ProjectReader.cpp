@@ -235,44 +235,39 @@ public:
 
     bool Node(dom::element& v, std::string_view key, NodeDraft& node) {
         return json_.Object(v, key, [&](std::string_view k, dom::element& f) {
-            switch (k.size() ? k[0] : 0) {
-            case 'a':
-                if (k == "actorGuid") return Str(f, k, node.actorGuid);
-                if (k == "audioClipGuid") return Str(f, k, node.audioClipGuid);
-                if (k == "accessory") return Accessories(f, node);
+            // By length first: most keys are told apart without comparing a single character.
+            switch (k.size()) {
+            case 1:
+                if (k[0] == 'x') return json_.Float(f, k, node.x);
+                if (k[0] == 'y') return json_.Float(f, k, node.y);
                 break;
-            case 'c':
-                if (k == "customId") return Str(f, k, node.customId);
-                if (k == "comment") return Str(f, k, node.comment);
-                break;
-            case 'd':
-                if (k == "dataStr") return Str(f, k, node.dataStr);
-                break;
-            case 'g':
-                if (k == "guid") return Str(f, k, node.guid);
-                break;
-            case 'l':
-                if (k == "locMode") return json_.Int(f, k, node.locMode);
-                break;
-            case 'm':
-                if (k == "mood") return Str(f, k, node.mood);
-                break;
-            case 'n':
-                if (k == "nodeConnectionsGuids") return StrList(f, k, node.connFirst, node.connCount);
-                break;
-            case 'o':
-                if (k == "overlay") return json_.Enum(f, k, node.overlay, 5);
-                break;
-            case 't':
+            case 4:
                 if (k == "type") return json_.Enum(f, k, node.type, DialogueNodeTypeCount);
-                if (k == "texts") return StrList(f, k, node.textsFirst, node.textsCount);
+                if (k == "guid") return Str(f, k, node.guid);
+                if (k == "mood") return Str(f, k, node.mood);
                 if (k == "time") return json_.Float(f, k, node.time);
                 break;
-            case 'x':
-                if (k == "x") return json_.Float(f, k, node.x);
+            case 5:
+                if (k == "texts") return StrList(f, k, node.textsFirst, node.textsCount);
                 break;
-            case 'y':
-                if (k == "y") return json_.Float(f, k, node.y);
+            case 7:
+                if (k == "dataStr") return Str(f, k, node.dataStr);
+                if (k == "locMode") return json_.Int(f, k, node.locMode);
+                if (k == "overlay") return json_.Enum(f, k, node.overlay, 5);
+                if (k == "comment") return Str(f, k, node.comment);
+                break;
+            case 8:
+                if (k == "customId") return Str(f, k, node.customId);
+                break;
+            case 9:
+                if (k == "actorGuid") return Str(f, k, node.actorGuid);
+                if (k == "accessory") return Accessories(f, node);
+                break;
+            case 13:
+                if (k == "audioClipGuid") return Str(f, k, node.audioClipGuid);
+                break;
+            case 20:
+                if (k == "nodeConnectionsGuids") return StrList(f, k, node.connFirst, node.connCount);
                 break;
             }
             return true; // authoring keys and anything unknown

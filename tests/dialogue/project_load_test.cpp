@@ -8,6 +8,7 @@
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/LoquentNotifier.h"
+#include "dialogue/ProjectFiles.h"
 #include "dialogue/References.h"
 #include "DialogueFixture.h"
 
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"EmptyDialogue", "dialogue/09_Tests/Test Walk.txt", "", " \n", "Test Walk.txt: the file is empty", true},
         Fault{"Utf16Garbage", "dialogue/actors.txt", "", "\xFF\xFE{\x00", "actors.txt: not valid JSON", false},
         Fault{"TraversalInIndex", "dialogue/index.txt", "\"name\": \"Morning Talk\"", "\"name\": \"../../../etc/passwd\"",
-              "which is refused: it holds a path separator", true}),
+              "which is refused: '../../../etc/passwd.txt' holds a path separator", true}),
     [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
 
 TEST_F(ProjectLoadTest, BadValuesKeepDefaultsWithWarningsNamingTheFile) {
@@ -239,6 +240,32 @@ TEST_F(ProjectLoadTest, DuplicateGuidsKeepTheFirstWithAWarning) {
     EXPECT_TRUE(LoggedWarning("has the GUID " + pick.second + " of an earlier node"));
     auto d = LoquentManager::GetLoadedDialogueByGuid(*FileManager::DialogueNameToDialogueGuid("Test Choices"));
     EXPECT_EQ(d->GetNodeByGuid(pick.second)->customId, "PICK");
+}
+
+// Reading files ahead on worker threads must not change what a load does or says, in what order.
+TEST_F(ProjectLoadTest, ReadingAheadChangesNothingObservable) {
+    auto root = CopyAssets();
+    std::filesystem::remove(root / "dialogue/03_Theatre/Morning Talk.txt");
+    Edit(root / "dialogue/09_Tests/Test Walk.txt", "\"time\": 2.5", "\"time\": \"long\"");
+    auto run = [&](int workers) {
+        LoquentManager::ResetForTests();
+        ProjectFiles::SetDataLocation(root);
+        FileManager::readAheadWorkers = workers;
+        logs.clear();
+        WaitHandle h = LoadDemo();
+        std::vector<std::string> seen;
+        for (auto& e : logs) {
+            const auto at = e.message.find("Loquent :: "); // the frame colour differs from run to run
+            seen.push_back(std::to_string(int(e.type)) + (at == std::string::npos ? e.message : e.message.substr(at)));
+        }
+        for (auto& d : FileManager::LoadedDialogues()) seen.push_back(d->title() + " " + std::to_string(d->nodes().size()));
+        seen.push_back(h.Succeeded() ? "ok" : "failed");
+        return seen;
+    };
+    const auto alone = run(0);
+    const auto ahead = run(4);
+    EXPECT_EQ(alone, ahead);
+    EXPECT_NE(std::find(alone.begin(), alone.end(), "failed"), alone.end());
 }
 
 TEST_F(ProjectLoadTest, InvalidProjectPathsAreRefused) {
