@@ -58,7 +58,7 @@ using namespace KX::Loquent;
 
 namespace {
 
-struct Spec {
+struct NodeDef {
     std::string guid;
     DialogueNodeType type;
     std::vector<std::string> texts;
@@ -67,12 +67,12 @@ struct Spec {
     std::string actorGuid;
 };
 
-std::shared_ptr<const Dialogue> Build(const std::string& guid, const std::string& first, const std::vector<Spec>& nodes) {
+std::shared_ptr<const Dialogue> Build(const std::string& guid, const std::string& first, const std::vector<NodeDef>& nodes) {
     DialogueDraft draft;
     draft.guid = draft.Add(guid);
     draft.title = draft.Add(guid);
     draft.hasTitle = true;
-    auto fill = [&](NodeDraft& n, const Spec& s) {
+    auto fill = [&](NodeDraft& n, const NodeDef& s) {
         n.type = s.type;
         n.guid = draft.Add(s.guid);
         n.dataStr = draft.Add(s.dataStr);
@@ -85,7 +85,7 @@ std::shared_ptr<const Dialogue> Build(const std::string& guid, const std::string
         for (const auto& o : s.outputs) draft.refs.push_back(draft.Add(o));
     };
     fill(draft.entry, {guid + "-entry", DialogueNodeType::Entry, {}, {first}, "", ""});
-    for (const Spec& s : nodes) fill(draft.nodes.emplace_back(), s);
+    for (const NodeDef& s : nodes) fill(draft.nodes.emplace_back(), s);
     auto d = std::make_shared<Dialogue>();
     d->CopyValuesFromDraft(std::move(draft));
     return d;
@@ -114,7 +114,7 @@ std::shared_ptr<const Dialogue> Quest(int k) {
 
 // A long conversation: speaking text nodes alternate with condition nodes that always hold.
 std::shared_ptr<const Dialogue> LongDialogue(int textNodes) {
-    std::vector<Spec> nodes;
+    std::vector<NodeDef> nodes;
     const std::string zaze = "ee32debc-e6d0-5afc-ba5b-074a3ac31358";
     for (int k = 0; k < textNodes; ++k) {
         const std::string t = "t" + std::to_string(k), c = "c" + std::to_string(k);

@@ -598,19 +598,22 @@ const DialogueNode* DialogueRunner::EndWalk(RunMode mode) {
         // A step handler may have made the node current again; then it stays entered.
         if (left && current_ != left) ExitNode(*left);
     }
-    if (std::optional<JumpBack> back = FlowEnd()) {
-        const std::shared_ptr<const Dialogue> caller = ResolveDialogue(back->dialogueGuid);
-        const DialogueNode* jumpNode = caller ? caller->GetNodeByGuid(back->jumpNodeGuid) : nullptr;
-        if (!jumpNode || jumpNode->nodeConnectionsGuids.empty()) {
-            Loqlogger::IntLogWarning("Flow.End", fmt::format("The dialogue to return to ({}) is not loaded any more; "
-                                                             "the conversation ends here",
-                                                             back->dialogueGuid));
-            return nullptr;
-        }
-        // The calling dialogue resumes after its jump node.
-        return StartWalk(caller, jumpNode->nodeConnectionsGuids[0], false, RunMode::Default, false);
+    return ReturnToCaller();
+}
+
+const DialogueNode* DialogueRunner::ReturnToCaller() {
+    std::optional<JumpBack> back = FlowEnd();
+    if (!back) return nullptr;
+    const std::shared_ptr<const Dialogue> caller = ResolveDialogue(back->dialogueGuid);
+    const DialogueNode* jumpNode = caller ? caller->GetNodeByGuid(back->jumpNodeGuid) : nullptr;
+    if (!jumpNode || jumpNode->nodeConnectionsGuids.empty()) {
+        Loqlogger::IntLogWarning("Flow.End", fmt::format("The dialogue to return to ({}) is not loaded any more; the "
+                                                         "conversation ends here",
+                                                         back->dialogueGuid));
+        return nullptr;
     }
-    return nullptr;
+    // The calling dialogue resumes after its jump node.
+    return StartWalk(caller, std::string(jumpNode->nodeConnectionsGuids[0]), false, RunMode::Default, false);
 }
 
 const DialogueNode* DialogueRunner::FollowJump(const DialogueNode& jumpNode) {
@@ -621,28 +624,14 @@ const DialogueNode* DialogueRunner::FollowJump(const DialogueNode& jumpNode) {
             Loqlogger::IntLogWarning(NextSender(dialogue_.get()),
                                      fmt::format("The jump's target dialogue ({}) is not loaded", *data.dialogueGuid));
         // Nowhere to go: the conversation returns to whoever called it, or ends.
-        expectedJumpToDialogueGuid_.reset();
-        markedJump_.reset();
-        if (std::optional<JumpBack> back = FlowEnd()) {
-            const std::shared_ptr<const Dialogue> caller = ResolveDialogue(back->dialogueGuid);
-            const DialogueNode* jn = caller ? caller->GetNodeByGuid(back->jumpNodeGuid) : nullptr;
-            if (jn && !jn->nodeConnectionsGuids.empty())
-                return StartWalk(caller, jn->nodeConnectionsGuids[0], false, RunMode::Default, false);
-        }
-        return nullptr;
+        return ReturnToCaller();
     }
     return StartWalk(target, data.nodeGuid.value_or(std::string()), false, RunMode::Default, false);
 }
 
 const DialogueNode* DialogueRunner::ForceFlowEnd() {
     const std::shared_ptr<const Dialogue> keep = dialogue_;
-    if (std::optional<JumpBack> back = FlowEnd()) {
-        const std::shared_ptr<const Dialogue> caller = ResolveDialogue(back->dialogueGuid);
-        const DialogueNode* jn = caller ? caller->GetNodeByGuid(back->jumpNodeGuid) : nullptr;
-        if (jn && !jn->nodeConnectionsGuids.empty())
-            return StartWalk(caller, jn->nodeConnectionsGuids[0], false, RunMode::Default, false);
-    }
-    return nullptr;
+    return ReturnToCaller();
 }
 
 void DialogueRunner::RunAsSetup(bool resetLocalData, bool dispatchOnVarsChangedEvent) {

@@ -162,6 +162,8 @@ private:
     const DialogueNode* Advance(int connectionIndex, RunMode mode);
     const DialogueNode* EndWalk(RunMode mode);
     const DialogueNode* FollowJump(const DialogueNode& jumpNode);
+    // The end of a called dialogue: the caller resumes after its jump node, or (no return owed) null.
+    const DialogueNode* ReturnToCaller();
     int EvaluatedOutput(const DialogueNode& node, RunMode mode);
     void EnterContentNode(const DialogueNode& node, RunMode mode);
     void ExitNode(const DialogueNode& node);

@@ -9,7 +9,7 @@
 #include "dialogue/support/RunnerTest.h"
 
 using namespace KX::Loquent;
-using Testing::NodeSpec;
+using Testing::NodeDef;
 using Testing::NodeType;
 using Strings = std::vector<std::string>;
 
