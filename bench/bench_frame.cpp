@@ -2,6 +2,8 @@
 // per frame once warm (the goal is none).
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,17 +12,6 @@
 #include "engine/Loop.h"
 #include "engine/headless/HeadlessBackend.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,14 +40,14 @@ void BM_FrameOf2000Objects(benchmark::State& state) {
         o->AddComponent<Follower>();
     }
     for (int i = 0; i < 10; ++i) loop.RunFrame(); // warm up: Start calls, list growth
-    long before = allocations.load();
+    long before = Bench::Allocations();
     long frames = 0;
     for (auto _ : state) {
         loop.RunFrame();
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(Bench::Allocations() - before) / static_cast<double>(frames));
     Engine::ResetEngine();
 }
 BENCHMARK(BM_FrameOf2000Objects)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,8 @@
 // allocations per frame (the goal is zero in steady state).
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationCounter.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -15,21 +17,6 @@
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
 
-namespace {
-std::size_t gAllocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -99,8 +86,8 @@ struct Scene {
     }
 };
 
-void ReportAllocations(benchmark::State& state, std::size_t before) {
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(gAllocations - before) /
+void ReportAllocations(benchmark::State& state, long before) {
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(Bench::Allocations() - before) /
                                                             static_cast<double>(state.iterations()));
     state.counters["live"] = benchmark::Counter(static_cast<double>(Tweens().ActiveCount()));
 }
@@ -111,7 +98,7 @@ void BM_FrameWithLiveTweensAndPendingCalls(benchmark::State& state) {
     scene.AddPendingCalls();
     for (int i = 0; i < 10; ++i)
         scene.Frame(); // warm up: starts, captures, first sweep
-    const std::size_t before = gAllocations;
+    const long before = Bench::Allocations();
     for (auto _ : state)
         scene.Frame();
     ReportAllocations(state, before);
@@ -138,7 +125,7 @@ void BM_FrameWithChurn(benchmark::State& state) {
         Tweens().RepeatCall(0.25f + static_cast<float>(i % 10) * 0.05f, -1, [&scene] { ++scene.fired; });
     for (int i = 0; i < 300; ++i)
         scene.Frame(); // every tween has been replaced at least once
-    const std::size_t before = gAllocations;
+    const long before = Bench::Allocations();
     for (auto _ : state)
         scene.Frame();
     ReportAllocations(state, before);

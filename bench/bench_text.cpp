@@ -3,6 +3,8 @@
 // allocations per layout once warm (the goal is none).
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -12,21 +14,6 @@
 #include "engine/Loop.h"
 #include "engine/render/Text.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -53,13 +40,13 @@ void BM_LayoutRichText2000(benchmark::State& state) {
     settings.wrapWidth = 900;
     const Engine::TextMetrics& metrics = Engine::CurrentTextMetrics();
     layout.Run(text, settings, metrics); // warm the buffers
-    const long before = allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) {
         layout.Run(text, settings, metrics);
         benchmark::DoNotOptimize(layout.size());
     }
     state.counters["allocs/layout"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Bench::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["chars"] = layout.characterCount();
     state.counters["lines"] = layout.lineCount();
 }
@@ -72,13 +59,13 @@ void BM_TextComponentForceMeshUpdate(benchmark::State& state) {
     label->width = 900;
     label->SetText(RichText2000(true));
     label->ForceMeshUpdate();
-    const long before = allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : state) {
         label->ForceMeshUpdate();
         benchmark::DoNotOptimize(label->textBounds());
     }
     state.counters["allocs/layout"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Bench::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["chars"] = label->characterCount();
     Engine::ResetEngine();
 }

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "dialogue/DialogueRunner.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentManager.h"
@@ -535,6 +536,9 @@ void FileManager::UnloadProject() {
     if (Engine::Object* host = Host()) Engine::StopAllRoutines(*host);
     const std::string oldName = *s.name;
     ClearProjectState();
+    // Walks must not return into dialogues of a project that is gone.
+    DialogueRunner::ResetFlow();
+    DialogueRunner::ClearStaged();
     Log::IntLog("FileManager.UnloadProject", fmt::format("Project \"{}\" unloaded", oldName));
 }
 

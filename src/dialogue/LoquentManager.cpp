@@ -1,5 +1,6 @@
 #include "dialogue/LoquentManager.h"
 
+#include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LoquentData.h"
@@ -53,6 +54,7 @@ void LoquentManager::Setup() {
         return;
     }
     CreateHost();
+    DialogueRunner::Install();
     const LoquentOptions& o = LoquentData::I()->options;
     Loqlogger::logLevel = o.logLevel;
     Loqlogger::logFlowIfVerbose = o.logFlowIfVerbose;
@@ -91,6 +93,7 @@ void LoquentManager::UnloadProject() {
 }
 
 void LoquentManager::SetPooling(int poolLimit) { FileManager::poolLimit = poolLimit; }
+void LoquentManager::ResetFlow() { DialogueRunner::ResetFlow(); }
 
 WaitHandle LoquentManager::LoadDialogue(std::string_view guid, std::shared_ptr<const Dialogue>* out, LoadDialogueOptions options,
                                         std::string_view startNodeGuid) {

@@ -42,6 +42,8 @@ public:
                                   std::optional<SystemLanguage> language = {});
     static void UnloadProject();
     static void SetPooling(int poolLimit = 20);
+    // Drops every walk's pending jump-backs.
+    static void ResetFlow();
     static WaitHandle LoadDialogue(std::string_view guid, std::shared_ptr<const Dialogue>* out,
                                    LoadDialogueOptions options = LoadDialogueOptions::None, std::string_view startNodeGuid = {});
     static WaitHandle LoadDialogueByName(std::string_view name, std::shared_ptr<const Dialogue>* out,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/DialogueProject.h"
+#include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LoquentData.h"
@@ -28,9 +29,9 @@ TEST_F(ProjectLoadTest, DemoProjectLoadsCompletelyInsideTheCall) {
     EXPECT_TRUE(h.Succeeded()) << (h.Errors().empty() ? "" : h.Errors()[0]);
     EXPECT_TRUE(LoquentManager::IsProjectLoaded(FileManager::DefaultProjectPath));
     EXPECT_EQ(FileManager::currProjectName(), "dialogue");
-    EXPECT_EQ(FileManager::LoadedDialogues().size(), 5u); // the storyboard collection is not loaded
+    EXPECT_EQ(FileManager::LoadedDialogues().size(), 9u); // the storyboard collection is not loaded
     EXPECT_TRUE(FileManager::DialoguesBeingLoaded().empty());
-    ASSERT_EQ(events.size(), 6u);
+    ASSERT_EQ(events.size(), 10u);
     EXPECT_EQ(events.front(), "dialogue UI Labels");
     EXPECT_EQ(events.back(), std::string("project ") + std::string(FileManager::DefaultProjectPath));
     EXPECT_FALSE(LoggedError(""));
@@ -39,7 +40,7 @@ TEST_F(ProjectLoadTest, DemoProjectLoadsCompletelyInsideTheCall) {
 
     // The same path again reloads nothing.
     EXPECT_FALSE(LoadDemo());
-    EXPECT_EQ(events.size(), 6u);
+    EXPECT_EQ(events.size(), 10u);
 }
 
 TEST_F(ProjectLoadTest, LookupsByGuidNameAndCustomId) {
@@ -176,7 +177,7 @@ TEST_P(ProjectFaultTest, FailsCleanlyNamingTheFile) {
         // The broken dialogue leaves no empty placeholder behind.
         for (auto& c : FileManager::currProject()->collections)
             for (auto& d : c->loadedDialogues) EXPECT_TRUE(d->isFilled()) << d->title();
-        EXPECT_EQ(FileManager::LoadedDialogues().size(), 4u);
+        EXPECT_EQ(FileManager::LoadedDialogues().size(), 8u);
     } else {
         // A failed load leaves no current project: the same path can be tried again.
         EXPECT_FALSE(FileManager::currProjectName());
@@ -326,7 +327,7 @@ TEST_F(ProjectLoadTest, SimulatedLoadingTimesSpreadTheLoadOverFramesAndUnloadSto
     h = LoadDemo();
     RunSeconds(2.0);
     EXPECT_TRUE(h.Succeeded());
-    EXPECT_EQ(FileManager::LoadedDialogues().size(), 5u);
+    EXPECT_EQ(FileManager::LoadedDialogues().size(), 9u);
 }
 
 TEST_F(ProjectLoadTest, LoadDialogueOfALoadedDialogueGivesItAtOnce) {
@@ -336,7 +337,8 @@ TEST_F(ProjectLoadTest, LoadDialogueOfALoadedDialogueGivesItAtOnce) {
     std::shared_ptr<const Dialogue> out;
     EXPECT_FALSE(LoquentManager::LoadDialogue(guid, &out, LoadDialogueOptions::ResetLocalDataAndStart));
     EXPECT_EQ(out, loaded);
-    EXPECT_TRUE(LoggedWarning("no dialogue runner is installed"));
+    // The engine's own walk of it starts at once, on its first content node.
+    EXPECT_EQ(DialogueRunner::Staged(loaded).GetCurrNode(), loaded->GetFirstContentNode());
     EXPECT_FALSE(LoquentManager::LoadDialogue("not-a-guid", &out));
     EXPECT_EQ(out, nullptr);
     EXPECT_TRUE(LoggedError("No dialogue exists with the given GUID (not-a-guid)"));
