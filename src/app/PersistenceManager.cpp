@@ -138,9 +138,19 @@ GameState Read(const Engine::SaveReader& r, DramaturgServices& director) {
     return s;
 }
 
-void Apply(const GameState& s, DramaturgServices& director) {
-    for (const auto& [n, data] : s.npcs) n->SetPersistence(data);
-    for (const auto& [o, data] : s.inventory) o->SetPersistence(data);
+// Applies a state. With `errors`, every step is tried and its failure noted (putting a state
+// back takes as much of it as it can); without, the first failure throws.
+void Apply(const GameState& s, DramaturgServices& director, std::vector<std::string>* errors = nullptr) {
+    auto step = [&](auto&& f) {
+        if (!errors) return f();
+        try {
+            f();
+        } catch (const std::exception& e) {
+            errors->push_back(e.what());
+        }
+    };
+    for (const auto& [n, data] : s.npcs) step([&] { n->SetPersistence(data); });
+    for (const auto& [o, data] : s.inventory) step([&] { o->SetPersistence(data); });
     director.Achievements = s.achievements;
     director.AllNews = s.news;
     if (StoryOutcomeServices* score = StoryOutcomeServices::I()) {
@@ -148,7 +158,7 @@ void Apply(const GameState& s, DramaturgServices& director) {
         score->HitsByType = s.hits;
         score->EvilCoachPrized = s.evilCoachPrized;
     }
-    for (const auto& [t, data] : s.teams) t->SetPersistence(data);
+    for (const auto& [t, data] : s.teams) step([&] { t->SetPersistence(data); });
 }
 
 // Moves a file that cannot be used out of the way, under the first free "<name>.corrupt-<n>".
@@ -394,13 +404,10 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
         Apply(saved, *director);
     } catch (const std::exception& e) {
         std::string why = std::string("applying the records failed: ") + e.what();
-        bool back = true;
-        try {
-            Apply(before, *director);
-        } catch (const std::exception& again) {
-            back = false;
-            why += std::string("; putting the game back failed too: ") + again.what();
-        }
+        std::vector<std::string> errors;
+        Apply(before, *director, &errors);
+        bool back = errors.empty();
+        for (const std::string& again : errors) why += "; putting the game back failed too: " + again;
         if (const auto undo = source->RestoreFromBytes(dialogueBefore); !undo.ok) {
             back = false;
             why += "; the story variables could not be put back: " + undo.error;

@@ -80,9 +80,16 @@ class FakeTeam : public SF::TeamServices {
 public:
     explicit FakeTeam(std::string name) : name_(std::move(name)) {}
     std::string AssetName() const override { return name_; }
-    void SetPersistence(const SF::TeamChangingData& d) override { data = d; }
+    void SetPersistence(const SF::TeamChangingData& d) override {
+        if (throwOnSet > 0) {
+            --throwOnSet;
+            throw std::runtime_error("team " + name_ + " refused its record");
+        }
+        data = d;
+    }
     SF::TeamChangingData GetPersistence() const override { return data; }
     SF::TeamChangingData data;
+    int throwOnSet = 0; // how many of the next records it refuses
 
 private:
     std::string name_;
