@@ -540,3 +540,21 @@ TEST_F(PersistenceTest, LanguageRecoveryTable) {
 }
 
 } // namespace
+
+namespace {
+
+// This build keeps no files on the handheld console.
+TEST_F(PersistenceTest, OnTheConsoleNothingIsSavedOrOffered) {
+    SetState(1);
+    ASSERT_TRUE(PersistenceManager::SaveTwoFiles(SaveSlot::Main()));
+    SF::TheApp().Hooks.RealPlatform = [] { return Engine::Platform::PlatformKind::HandheldConsole; };
+    EXPECT_FALSE(PersistenceManager::StandardSave());
+    EXPECT_FALSE(pm->ContinueEnabled());
+    EXPECT_FALSE(pm->ChapterExists("0"));
+    SetState(2);
+    EXPECT_FALSE(PersistenceManager::SaveTwoFiles(SaveSlot::Main()));
+    EXPECT_EQ(pm->RestoreState().outcome, Outcome::Refused);
+    ExpectState(2);
+}
+
+} // namespace

@@ -379,3 +379,61 @@ TEST_F(StartupTest, TheStoryDebugSpeedUpHoldsTimeAtEight) {
 }
 
 } // namespace
+
+namespace {
+
+class FakeStandings : public SF::TeamStandingsServices {
+public:
+    void SetNextAdversary(SF::TeamServices& home) override { asked.push_back(home.AssetName()); }
+    SF::TeamServices* GetNextAdversary() override { return adversary; }
+    std::vector<std::string> asked;
+    SF::TeamServices* adversary = nullptr;
+};
+
+TEST_F(StartupTest, TheDevelopmentChampionshipPlaysThreeInventedMatches) {
+    Testing::FakeTeam homeTeam("HOME"), awayTeam("AWAY");
+    auto* standings = Engine::GameObject::Create("TeamStandings")->AddComponent<FakeStandings>();
+    standings->adversary = &awayTeam;
+    SF::TeamServices::SetHome(&homeTeam);
+    std::vector<std::pair<int, int>> scores;
+    SF::TheApp().Hooks.MatchEnded = [&](SF::DramaturgTypes::MatchResult& r, int h, int a, SF::TeamServices& home,
+                                        SF::TeamServices& away) {
+        EXPECT_EQ(r, SF::DramaturgTypes::MatchResult{}); // constructed empty
+        EXPECT_EQ(&home, &homeTeam);
+        EXPECT_EQ(&away, &awayTeam);
+        scores.emplace_back(h, a);
+    };
+    auto* tests = Engine::GameObject::Create("TestsManager")->AddComponent<SF::TestsManager>();
+    tests->StartChampionship();
+    EXPECT_EQ(standings->asked, (std::vector<std::string>{"HOME", "HOME", "HOME"}));
+    ASSERT_EQ(scores.size(), 3u);
+    for (auto [h, a] : scores) {
+        EXPECT_TRUE(h >= 20 && h <= 99) << h;
+        EXPECT_TRUE(a >= 20 && a <= 99) << a;
+    }
+    // Without standings it says so and plays nothing.
+    Engine::GameObject::Destroy(&standings->gameObject());
+    tests->OneMatch();
+    EXPECT_EQ(scores.size(), 3u);
+    EXPECT_TRUE(LoggedWarning("needs the league standings"));
+}
+
+// A broken configuration file is reported by name; the rest loads and the game starts anyway.
+TEST_F(StartupTest, ABrokenConfigurationFileIsReportedAndTheRestLoads) {
+    const auto data = scratch / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets" / "config", data / "config");
+    WriteText(data / "config" / "ui_settings.json", "{\"TextCharWriteSpeedFast\": 0}");
+    std::filesystem::remove(data / "config" / "images.json");
+    const auto loaded = SF::GameAssets::Load(data);
+    ASSERT_EQ(loaded->Problems.size(), 2u);
+    EXPECT_NE(loaded->Problems[0].find("config/ui_settings.json"), std::string::npos);
+    EXPECT_NE(loaded->Problems[1].find("config/images.json"), std::string::npos);
+    EXPECT_FALSE(loaded->Audios->All().empty());
+    EXPECT_FALSE(loaded->TaskImages->Images.empty());
+    EXPECT_TRUE(loaded->Images->Images.empty());
+    OpenScene("Intro");
+    EXPECT_NE(SF::CreateGameRoot(loaded), nullptr);
+}
+
+} // namespace
