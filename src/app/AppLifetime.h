@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/SettingsConfig.h"
 #include "app/ShellHooks.h"
@@ -24,6 +25,19 @@ class DramaturgServices;
 class StoryOutcomeServices;
 class TeamStandingsServices;
 class TeamServices;
+class TheatreDialogueManagerServices;
+class DirectorServices;
+class MatchManagerServices;
+class InfosManagerServices;
+
+// Statics of other subsystems that the shell writes and those subsystems read; kept here so that
+// they survive the return to the title and a test can reset them.
+struct NeighbourStatics {
+    std::string JumpPhaseTo;       // DramaturgConfig.JumpPhaseTo, set by the title's development jump
+    bool LaunchAsTraining = false; // MatchManager.LaunchAsTraining, set by the title's training button
+    bool CameFromIntro = false;    // CutScenesManager.CameFromIntro, set when the title's buttons show
+    bool DidScaleOnUpdate = false; // CameraHDRatio.DidScaleOnUpdate, cleared to refit the view
+};
 class PlatformDetector;
 class PerformanceManager;
 class PersistenceManager;
@@ -43,7 +57,13 @@ struct AppLifetime {
     Engine::Ref<DramaturgServices> dramaturg;
     Engine::Ref<StoryOutcomeServices> storyOutcome;
     Engine::Ref<TeamStandingsServices> teamStandings;
-    TeamServices* homeTeam = nullptr; // an asset, not a scene object
+    Engine::Ref<TheatreDialogueManagerServices> theatreDialogueManager;
+    Engine::Ref<MatchManagerServices> matchManager;
+    Engine::Ref<InfosManagerServices> infosManager;
+    std::vector<Engine::Ref<DirectorServices>> directors; // every one that woke; dead ones read absent
+    TeamServices* homeTeam = nullptr; // assets, not scene objects
+    TeamServices* awayTeam = nullptr;
+    NeighbourStatics Statics;
 
     // The language code while no UI string service is registered (ShellHooks::GetLanguageCode).
     std::string languageCode = "EN";

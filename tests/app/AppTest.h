@@ -79,6 +79,9 @@ private:
 class FakeTeam : public SF::TeamServices {
 public:
     explicit FakeTeam(std::string name) : name_(std::move(name)) {}
+    int TeamPrestigeLevel() const override { return data.teamPrestigeLevel; }
+    int MatchNumber() const override { return data.matchNumber; }
+    int WonCount() const override { return 0; }
     std::string AssetName() const override { return name_; }
     void SetPersistence(const SF::TeamChangingData& d) override {
         if (throwOnSet > 0) {
@@ -107,6 +110,7 @@ public:
     }
     std::vector<SF::PersistableNPC*> SavedNPCs() override { return {npcs.begin(), npcs.end()}; }
     std::vector<SF::PersistableTeam*> SavedTeams() override { return {teams.begin(), teams.end()}; }
+    std::optional<CompletedQuestFacts> LatestCompletedQuestFacts() const override { return std::nullopt; }
 
     std::optional<QuestFacts> quest = QuestFacts{2.5f, false};
     std::vector<FakeObject*> objects;
@@ -116,7 +120,12 @@ public:
     bool throwOnSetup = false;
 };
 
-class FakeScore : public SF::StoryOutcomeServices {};
+class FakeScore : public SF::StoryOutcomeServices {
+public:
+    int GetLevelNormalized_0_6() const override { return 0; }
+    std::string GetLabelForNormLevel(int) const override { return {}; }
+    void CreateOpportunity(SF::OpportuniyHitEvent kind, int power) override { OpportunitiesByType[kind] += power; }
+};
 
 // The dialogue engine's save file as bytes: the fixture's story variables as JSON, behind a
 // byte-order mark as the real file has. A restore checks everything before it sets anything.

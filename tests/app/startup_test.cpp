@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/headless/InputScript.h"
 #include "engine/render/Screen.h"
+#include "framework/Hooks.h"
 
 namespace {
 
@@ -254,6 +255,13 @@ TEST_F(StartupTest, TheBundledProjectLoadsThroughTheDialogueEngine) {
     EXPECT_TRUE(SFManager::I()->I18nSetup_2.IsSetupped());
     EXPECT_TRUE(KX::Loquent::LoquentManager::IsAnyProjectLoaded());
     EXPECT_FALSE(LoggedError("did not load"));
+
+    // Inside an editor the root keeps a text of the story variables for inspection.
+    BW::Hooks::IsEditor = [] { return true; };
+    loop.RunFrame();
+    BW::Hooks::IsEditor = nullptr;
+    const std::string& text = SFManager::I()->VarDebug;
+    EXPECT_NE(text.find("STORY_PHASE=INTRO     "), std::string::npos) << text.substr(0, 200);
 }
 
 // ---- platform, frame rate, images, development keys
