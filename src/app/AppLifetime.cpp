@@ -51,12 +51,14 @@ std::string& DramaturgServices::JumpPhaseTo() {
 
 int StoryOutcomeServices::Hits() const {
     int total = 0;
-    for (const auto& [kind, count] : HitsByType) total += count;
+    for (const auto& [kind, count] : HitsByType)
+        total += count;
     return total;
 }
 int StoryOutcomeServices::Opportunities() const {
     int total = 0;
-    for (const auto& [kind, count] : OpportunitiesByType) total += count;
+    for (const auto& [kind, count] : OpportunitiesByType)
+        total += count;
     return total;
 }
 
@@ -103,7 +105,8 @@ void DirectorServices::Awake() {
 DirectorServices* DirectorServices::GetInstance() {
     DirectorServices* best = nullptr;
     for (const auto& ref : TheApp().directors)
-        if (DirectorServices* d = ref.Get(); d && (!best || d->DirectorKind() < best->DirectorKind())) best = d;
+        if (DirectorServices* d = ref.Get(); d && (!best || d->DirectorKind() < best->DirectorKind()))
+            best = d;
     return best;
 }
 

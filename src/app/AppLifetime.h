@@ -61,7 +61,7 @@ struct AppLifetime {
     Engine::Ref<MatchManagerServices> matchManager;
     Engine::Ref<InfosManagerServices> infosManager;
     std::vector<Engine::Ref<DirectorServices>> directors; // every one that woke; dead ones read absent
-    TeamServices* homeTeam = nullptr; // assets, not scene objects
+    TeamServices* homeTeam = nullptr;                     // assets, not scene objects
     TeamServices* awayTeam = nullptr;
     NeighbourStatics Statics;
 

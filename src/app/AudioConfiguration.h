@@ -24,12 +24,12 @@ namespace SF {
 
 // An id the catalogue does not know: "no AudioEntry for " + id.
 class AudioLookupError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class AudioConfiguration {
-public:
+  public:
     struct AudioEntry {
         std::string Name;
         std::string GroupID; // may be empty
@@ -61,7 +61,7 @@ public:
     // may be missing while the sounds are being made. Returns the names of those entries.
     std::vector<std::string> MissingClips() const;
 
-private:
+  private:
     std::vector<const AudioEntry*> Ordered() const;
     const AudioEntry* PickFromGroup(std::string_view groupId, BW::Memory& played) const;
     const AudioEntry* FirstNamed(std::string_view name) const;

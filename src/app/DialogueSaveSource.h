@@ -10,7 +10,7 @@
 namespace SF {
 
 class DialogueSaveSource {
-public:
+  public:
     struct Restored {
         bool ok = false;
         // The bytes are not a dialogue save (bad JSON, arrays that do not match): the file is

@@ -10,8 +10,9 @@
 namespace SF {
 namespace {
 
-template <class T> void LoadInto(std::string_view name, const std::filesystem::path& data, T& out,
-                                 std::vector<std::string>& problems) {
+template <class T>
+void LoadInto(std::string_view name, const std::filesystem::path& data, T& out,
+              std::vector<std::string>& problems) {
     try {
         out = Engine::LoadConfig<T>(name, data);
     } catch (const std::exception& e) {
@@ -46,7 +47,8 @@ std::shared_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& data) 
         Engine::Log::Error(fmt::format("{} (no sound plays)", e.what()));
     }
     LoadInto("audio", data, *assets->Audios, assets->Problems);
-    for (const std::string& problem : assets->Audios->Validate()) assets->Problems.push_back(problem);
+    for (const std::string& problem : assets->Audios->Validate())
+        assets->Problems.push_back(problem);
     assets->Audios->MissingClips(); // warnings only: sounds may still be missing
 
     LoadInto("ui_settings", data, *assets->UISettings, assets->Problems);

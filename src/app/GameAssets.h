@@ -22,7 +22,7 @@ namespace SF {
 // The badge catalogue, read by the story only: the story derives from it and sets
 // GameAssets::Badges at start-up.
 class BadgeConfiguration {
-public:
+  public:
     virtual ~BadgeConfiguration() = default;
 };
 

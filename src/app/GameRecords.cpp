@@ -7,9 +7,18 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array kPhaseNames = {"START",          "TOWARDS_FIRST_MATCH", "PRETTY_BOY_STORY", "STOLEN_SKATES",
-                                    "PRETTYBOY_JAIL", "DOPPELGANGER",        "TRAITORS",         "BETTING",
-                                    "DUVODOS",        "HYMN",                "CRISIS",           "END"};
+constexpr std::array kPhaseNames = {"START",
+                                    "TOWARDS_FIRST_MATCH",
+                                    "PRETTY_BOY_STORY",
+                                    "STOLEN_SKATES",
+                                    "PRETTYBOY_JAIL",
+                                    "DOPPELGANGER",
+                                    "TRAITORS",
+                                    "BETTING",
+                                    "DUVODOS",
+                                    "HYMN",
+                                    "CRISIS",
+                                    "END"};
 
 // A save file is outside input: reads fail with a message naming the field, as the save
 // service expects of a record (it turns nlohmann errors into "key: field ...").
@@ -48,13 +57,15 @@ float Float(const json& j, const char* name) {
     const json& v = Member(j, name);
     if (!v.is_number()) Bad(std::string("field '") + name + "' must be a number");
     const double d = v.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 3.4e38) Bad(std::string("field '") + name + "' is not a usable float");
+    if (!std::isfinite(d) || std::abs(d) > 3.4e38)
+        Bad(std::string("field '") + name + "' is not a usable float");
     return static_cast<float>(d);
 }
 
 template <class E> E Enum(const json& j, const char* name) {
     const int v = Int(j, name);
-    if (!IsValidValue(E{}, v)) Bad(std::string("field '") + name + "' holds " + std::to_string(v) + ", not one of its values");
+    if (!IsValidValue(E{}, v))
+        Bad(std::string("field '") + name + "' holds " + std::to_string(v) + ", not one of its values");
     return static_cast<E>(v);
 }
 
@@ -127,8 +138,7 @@ void from_json(const json& j, MatchResult& r) {
 }
 
 void to_json(json& j, const SFAchievement& r) {
-    j = json{{"Description", r.Description}, {"Plot", r.Plot},
-             {"Image", r.Image},             {"Hits", r.Hits},
+    j = json{{"Description", r.Description},     {"Plot", r.Plot},       {"Image", r.Image}, {"Hits", r.Hits},
              {"Opportunities", r.Opportunities}, {"Type", Value(r.Type)}};
 }
 void from_json(const json& j, SFAchievement& r) {
@@ -143,8 +153,8 @@ void from_json(const json& j, SFAchievement& r) {
 } // namespace DramaturgTypes
 
 bool operator==(const Relationship& a, const Relationship& b) {
-    return a.WithID == b.WithID && a.RelationshipQuality == b.RelationshipQuality && a.TypeLove == b.TypeLove &&
-           a.RecentEncounters.decay == b.RecentEncounters.decay &&
+    return a.WithID == b.WithID && a.RelationshipQuality == b.RelationshipQuality &&
+           a.TypeLove == b.TypeLove && a.RecentEncounters.decay == b.RecentEncounters.decay &&
            a.RecentEncounters.episodes == b.RecentEncounters.episodes;
 }
 
@@ -167,11 +177,13 @@ void from_json(const json& j, Relationship::MentalStateChangeLog& r) {
 // order, which a JSON object would not keep.
 void to_json(json& j, const Relationship& r) {
     json episodes = json::array();
-    for (const auto& [label, strength] : r.RecentEncounters.episodes) episodes.push_back(json::array({label, strength}));
-    j = json{{"WithID", r.WithID},
-             {"RelationshipQuality", Value(r.RelationshipQuality)},
-             {"TypeLove", Value(r.TypeLove)},
-             {"RecentEncounters", json{{"decay", r.RecentEncounters.decay}, {"episodes", std::move(episodes)}}}};
+    for (const auto& [label, strength] : r.RecentEncounters.episodes)
+        episodes.push_back(json::array({label, strength}));
+    j = json{
+        {"WithID", r.WithID},
+        {"RelationshipQuality", Value(r.RelationshipQuality)},
+        {"TypeLove", Value(r.TypeLove)},
+        {"RecentEncounters", json{{"decay", r.RecentEncounters.decay}, {"episodes", std::move(episodes)}}}};
 }
 void from_json(const json& j, Relationship& r) {
     r.WithID = String(j, "WithID");
@@ -185,7 +197,8 @@ void from_json(const json& j, Relationship& r) {
         if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_number())
             Bad("an episode of 'RecentEncounters' must be [label, strength]");
         const double strength = e[1].get<double>();
-        if (!(strength > 0 && strength <= 1)) Bad("an episode strength of 'RecentEncounters' is outside (0, 1]");
+        if (!(strength > 0 && strength <= 1))
+            Bad("an episode strength of 'RecentEncounters' is outside (0, 1]");
         r.RecentEncounters.episodes.emplace_back(e[0].get<std::string>(), static_cast<float>(strength));
     }
 }

@@ -76,7 +76,12 @@ std::string_view StoryPhaseName(StoryPhasePush phase);
 
 } // namespace DramaturgTypes
 
-enum class EvolutionPhase : int { UNDEFINED = 0, INVOLUTION = 1, EVOLUTION_PERSONAL = 2, EVOLUTION_SOCIAL = 3 };
+enum class EvolutionPhase : int {
+    UNDEFINED = 0,
+    INVOLUTION = 1,
+    EVOLUTION_PERSONAL = 2,
+    EVOLUTION_SOCIAL = 3
+};
 
 enum class OpportuniyHitEvent : int {
     GIRL_RELATIONSHIP = 0,

@@ -20,11 +20,12 @@ namespace SF {
 namespace {
 
 class LoquentDialogueSave final : public DialogueSaveSource {
-public:
+  public:
     Engine::Files::Bytes SaveBytes() override {
         // The game passes no dialogue position and always keeps the per-dialogue data.
         auto bytes = KX::Loquent::LoquentSaveManager::SaveToBytes({}, {}, true);
-        if (!bytes) throw std::runtime_error("the dialogue engine has no project open, so there is nothing to save");
+        if (!bytes)
+            throw std::runtime_error("the dialogue engine has no project open, so there is nothing to save");
         return std::move(*bytes);
     }
     Restored RestoreFromBytes(Engine::Files::ByteView bytes) override {

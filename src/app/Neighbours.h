@@ -40,7 +40,7 @@ class TheatreDialogueServices;
 
 // The record interface of an owner: take a stored record, make one of the current state.
 template <class T> class Persistable {
-public:
+  public:
     virtual ~Persistable() = default;
     virtual void SetPersistence(const T& data) = 0;
     virtual T GetPersistence() const = 0;
@@ -48,7 +48,7 @@ public:
 
 // A saved asset: its key in the game file is a prefix and this name ("NPC_" + AssetName()).
 template <class T> class PersistableAsset : public Persistable<T> {
-public:
+  public:
     virtual std::string AssetName() const = 0;
 };
 
@@ -58,7 +58,7 @@ using PersistableTeam = PersistableAsset<TeamChangingData>;
 
 // The story director as the shell uses it. The director derives from this component.
 class DramaturgServices : public Engine::Component {
-public:
+  public:
     // The registered director of the run, or null.
     static DramaturgServices* I();
 
@@ -109,7 +109,7 @@ public:
     // LatestCompletedQuest, or none.
     virtual std::optional<CompletedQuestFacts> LatestCompletedQuestFacts() const = 0;
 
-protected:
+  protected:
     // Registers this director unless a live one is registered already. A subclass that
     // overrides Awake calls this first.
     void Awake() override;
@@ -117,7 +117,7 @@ protected:
 
 // The coach score as the shell uses it.
 class StoryOutcomeServices : public Engine::Component {
-public:
+  public:
     static StoryOutcomeServices* I();
 
     std::map<OpportuniyHitEvent, int> OpportunitiesByType;
@@ -136,7 +136,7 @@ public:
     // Adds `power` to the kind's opportunities while the score keeper counts.
     virtual void CreateOpportunity(OpportuniyHitEvent kind, int power) = 0;
 
-protected:
+  protected:
     void Awake() override;
 };
 
@@ -144,7 +144,7 @@ protected:
 
 // A staged episode (TheatreDialogue).
 class TheatreDialogueServices {
-public:
+  public:
     virtual ~TheatreDialogueServices() = default;
     // The dialogue the theatre stages for it.
     virtual std::shared_ptr<const KX::Loquent::Dialogue> TheDialogue() const = 0;
@@ -152,17 +152,17 @@ public:
 
 // The theatre's staging (TheatreDialogueManager).
 class TheatreDialogueManagerServices : public Engine::Component {
-public:
+  public:
     static TheatreDialogueManagerServices* I();
     virtual void StartDialogue(std::shared_ptr<const KX::Loquent::Dialogue> dialogue) = 0;
 
-protected:
+  protected:
     void Awake() override;
 };
 
 // The active scene's camera director.
 class DirectorServices : public Engine::Component {
-public:
+  public:
     // Which director it is; GetInstance prefers them in this order.
     enum class Kind { House = 0, Match = 1, Theatre = 2, CutScenes = 3 };
 
@@ -176,19 +176,18 @@ public:
     // From the default size plus the zoom amount back to the default over `time`, then `callback`.
     virtual void ZoomInEnteringScene(float time, std::function<void()> callback) = 0;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     Kind kind_;
 };
-
 
 // ---- match simulation
 
 // A team (TeamData, an asset).
 class TeamServices : public PersistableTeam {
-public:
+  public:
     // TeamData.Home: the player's team; TeamData.Away: the current adversary; null when unset.
     static TeamServices* Home();
     static void SetHome(TeamServices* team);
@@ -204,8 +203,16 @@ public:
 
 // The match scene's manager (MatchManager); none outside the match scene.
 class MatchManagerServices : public Engine::Component {
-public:
-    enum class JamState { UNDEFINED = 0, ENTER = 1, PREPARE = 2, RUNNING_NORMAL = 3, PAUSED = 4, ENDED = 5, STRATEGY = 6 };
+  public:
+    enum class JamState {
+        UNDEFINED = 0,
+        ENTER = 1,
+        PREPARE = 2,
+        RUNNING_NORMAL = 3,
+        PAUSED = 4,
+        ENDED = 5,
+        STRATEGY = 6
+    };
 
     static MatchManagerServices* I();
 
@@ -220,7 +227,7 @@ public:
     virtual void RestoreJam() = 0;
     virtual void ControllerDisconnected() = 0;
 
-protected:
+  protected:
     void Awake() override;
 };
 
@@ -228,24 +235,24 @@ protected:
 
 // The match-day flow (InfosManager).
 class InfosManagerServices : public Engine::Component {
-public:
+  public:
     static InfosManagerServices* I();
     virtual void StartMatch() = 0;
 
-protected:
+  protected:
     void Awake() override;
 };
 
 // The league standings, for the development match generator.
 class TeamStandingsServices : public Engine::Component {
-public:
+  public:
     static TeamStandingsServices* I();
 
     // Chooses the home team's next adversary and makes it the story's next one.
     virtual void SetNextAdversary(TeamServices& home) = 0;
     virtual TeamServices* GetNextAdversary() = 0;
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -66,8 +66,10 @@ struct GameState {
 
 GameState Capture(DramaturgServices& director) {
     GameState s;
-    for (auto* o : director.SavedInventoryObjects()) s.inventory.emplace_back(o, o->GetPersistence());
-    for (auto* n : director.SavedNPCs()) s.npcs.emplace_back(n, n->GetPersistence());
+    for (auto* o : director.SavedInventoryObjects())
+        s.inventory.emplace_back(o, o->GetPersistence());
+    for (auto* n : director.SavedNPCs())
+        s.npcs.emplace_back(n, n->GetPersistence());
     if (StoryOutcomeServices* score = StoryOutcomeServices::I()) {
         s.opportunities = score->OpportunitiesByType;
         s.hits = score->HitsByType;
@@ -75,7 +77,8 @@ GameState Capture(DramaturgServices& director) {
     }
     s.achievements = director.Achievements;
     s.news = director.AllNews;
-    for (auto* t : director.SavedTeams()) s.teams.emplace_back(t, t->GetPersistence());
+    for (auto* t : director.SavedTeams())
+        s.teams.emplace_back(t, t->GetPersistence());
     if (auto quest = director.CurrentQuestFacts()) s.priority = quest->Priority;
     s.taskId = LoqVar::TASK_ID.Get();
     return s;
@@ -84,7 +87,8 @@ GameState Capture(DramaturgServices& director) {
 // Two assets under one name would share a key, and the second would silently win.
 void CheckUnique(std::map<std::string, int>& seen, const std::string& key) {
     if (++seen[key] == 2)
-        Engine::Log::Warning(fmt::format("Saving: two assets are saved under \"{}\"; only the last one is kept", key));
+        Engine::Log::Warning(
+            fmt::format("Saving: two assets are saved under \"{}\"; only the last one is kept", key));
 }
 
 void Write(Engine::SaveBatch& batch, const GameState& s) {
@@ -117,7 +121,8 @@ ScoreMap ReadScore(const Engine::SaveReader& r, std::string_view key) {
     ScoreMap map = r.Load<ScoreMap>(key);
     for (const auto& [kind, count] : map)
         if (!IsValidValue(kind, static_cast<int>(kind)))
-            throw Engine::SaveError(fmt::format("{}: kind {} is not one of the score kinds", key, static_cast<int>(kind)));
+            throw Engine::SaveError(
+                fmt::format("{}: kind {} is not one of the score kinds", key, static_cast<int>(kind)));
     return map;
 }
 
@@ -126,13 +131,15 @@ GameState Read(const Engine::SaveReader& r, DramaturgServices& director) {
     GameState s;
     for (auto* o : director.SavedInventoryObjects())
         s.inventory.emplace_back(o, r.Load<InventoryChangingData>("INVENTORY_" + o->AssetName()));
-    for (auto* n : director.SavedNPCs()) s.npcs.emplace_back(n, r.Load<NPCChangingData>("NPC_" + n->AssetName()));
+    for (auto* n : director.SavedNPCs())
+        s.npcs.emplace_back(n, r.Load<NPCChangingData>("NPC_" + n->AssetName()));
     s.opportunities = ReadScore(r, "OpportunitiesByType");
     s.hits = ReadScore(r, "HitsByType");
     s.evilCoachPrized = r.Load<bool>("EvilCoachPrized");
     s.achievements = r.Load<std::vector<DramaturgTypes::SFAchievement>>("Achievements");
     s.news = r.Load<std::vector<News>>("NewsManagerNews");
-    for (auto* t : director.SavedTeams()) s.teams.emplace_back(t, r.Load<TeamChangingData>("TEAM_" + t->AssetName()));
+    for (auto* t : director.SavedTeams())
+        s.teams.emplace_back(t, r.Load<TeamChangingData>("TEAM_" + t->AssetName()));
     s.priority = r.Load<float>(kContinueKey);
     s.taskId = r.Load<int>("LATEST_TASK_ID");
     return s;
@@ -149,8 +156,10 @@ void Apply(const GameState& s, DramaturgServices& director, std::vector<std::str
             errors->push_back(e.what());
         }
     };
-    for (const auto& [n, data] : s.npcs) step([&] { n->SetPersistence(data); });
-    for (const auto& [o, data] : s.inventory) step([&] { o->SetPersistence(data); });
+    for (const auto& [n, data] : s.npcs)
+        step([&] { n->SetPersistence(data); });
+    for (const auto& [o, data] : s.inventory)
+        step([&] { o->SetPersistence(data); });
     director.Achievements = s.achievements;
     director.AllNews = s.news;
     if (StoryOutcomeServices* score = StoryOutcomeServices::I()) {
@@ -158,7 +167,8 @@ void Apply(const GameState& s, DramaturgServices& director, std::vector<std::str
         score->HitsByType = s.hits;
         score->EvilCoachPrized = s.evilCoachPrized;
     }
-    for (const auto& [t, data] : s.teams) step([&] { t->SetPersistence(data); });
+    for (const auto& [t, data] : s.teams)
+        step([&] { t->SetPersistence(data); });
 }
 
 // Moves a file that cannot be used out of the way, under the first free "<name>.corrupt-<n>".
@@ -198,12 +208,15 @@ std::string SaveSlot::GameFileName() const {
 }
 
 std::string SaveSlot::LoquentSaveId() const {
-    return chapter ? fmt::format("Skatefable{}.Loquent", *chapter) : std::string(PersistenceManager::LOQUENT_SAVE_KEY);
+    return chapter ? fmt::format("Skatefable{}.Loquent", *chapter)
+                   : std::string(PersistenceManager::LOQUENT_SAVE_KEY);
 }
 
 std::optional<int> ParseChapterNumber(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     if (text.size() != 1 || text[0] < '0' || text[0] > '9') return std::nullopt;
     return text[0] - '0';
 }
@@ -291,7 +304,8 @@ Engine::Routine PersistenceManager::SaveRoutine() {
             // kills every delayed call, and with it the main save, but not this routine.
             const Engine::Micros start = Engine::MainClock().TweenUnscaled();
             co_await Engine::WaitUntil{[start] {
-                return Engine::MainClock().TweenUnscaled() - start >= Engine::SecondsToMicros(kChapterToMainSeconds);
+                return Engine::MainClock().TweenUnscaled() - start >=
+                       Engine::SecondsToMicros(kChapterToMainSeconds);
             }};
         }
     }
@@ -316,13 +330,15 @@ bool PersistenceManager::SaveTwoFiles(SaveSlot slot) {
     }
     const auto source = TheApp().Hooks.DialogueSave;
     if (!source) {
-        Engine::Log::Error(fmt::format("Saving {}: no dialogue save source is registered; nothing saved (a game "
-                                       "file is never written without its dialogue file)",
-                                       SlotText(slot)));
+        Engine::Log::Error(
+            fmt::format("Saving {}: no dialogue save source is registered; nothing saved (a game "
+                        "file is never written without its dialogue file)",
+                        SlotText(slot)));
         return false;
     }
     if (!StoryOutcomeServices::I())
-        Engine::Log::Warning(fmt::format("Saving {}: no coach score registered; it is saved empty", SlotText(slot)));
+        Engine::Log::Warning(
+            fmt::format("Saving {}: no coach score registered; it is saved empty", SlotText(slot)));
     try {
         const Files::Bytes dialogue = source->SaveBytes();
         Engine::SaveBatch batch = Store().Replace(slot.GameFileName());
@@ -332,7 +348,8 @@ bool PersistenceManager::SaveTwoFiles(SaveSlot slot) {
         batch.Commit(alongside);
         return true;
     } catch (const std::exception& e) {
-        Engine::Log::Error(fmt::format("Saving {} failed: {}; the previous save is still whole", SlotText(slot), e.what()));
+        Engine::Log::Error(
+            fmt::format("Saving {} failed: {}; the previous save is still whole", SlotText(slot), e.what()));
         return false;
     }
 }
@@ -376,7 +393,8 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
         if (Files::Exists(DialogueFilePath(slot)))
             return fail(Outcome::Unusable, "the dialogue file cannot be read: " + readError);
         // A game file alone would restore the records over new-game story variables.
-        return fail(Outcome::NoSave, "the dialogue file " + DialogueFilePath(slot).filename().string() + " is missing");
+        return fail(Outcome::NoSave,
+                    "the dialogue file " + DialogueFilePath(slot).filename().string() + " is missing");
     }
     GameState saved;
     try {
@@ -392,7 +410,8 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
         before = Capture(*director);
         dialogueBefore = source->SaveBytes();
     } catch (const std::exception& e) {
-        return fail(Outcome::Refused, std::string("the current state cannot be kept for a roll-back: ") + e.what());
+        return fail(Outcome::Refused,
+                    std::string("the current state cannot be kept for a roll-back: ") + e.what());
     }
 
     // 3. Apply.
@@ -407,7 +426,8 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
         std::vector<std::string> errors;
         Apply(before, *director, &errors);
         bool back = errors.empty();
-        for (const std::string& again : errors) why += "; putting the game back failed too: " + again;
+        for (const std::string& again : errors)
+            why += "; putting the game back failed too: " + again;
         if (const auto undo = source->RestoreFromBytes(dialogueBefore); !undo.ok) {
             back = false;
             why += "; the story variables could not be put back: " + undo.error;
@@ -440,7 +460,8 @@ bool PersistenceManager::PairExists(SaveSlot slot, bool needContinueKey) {
     const Engine::SaveReader reader = Store().Read(slot.GameFileName());
     if (!reader.FileExists() || (needContinueKey && !reader.KeyExists(kContinueKey))) return false;
     const std::filesystem::path dialogue = DialogueFilePath(slot);
-    if (Files::Status s = Files::RecoverInterruptedWrites(dialogue.parent_path()); !s) Engine::Log::Error(s.error);
+    if (Files::Status s = Files::RecoverInterruptedWrites(dialogue.parent_path()); !s)
+        Engine::Log::Error(s.error);
     return Files::Exists(dialogue);
 }
 
@@ -457,12 +478,14 @@ bool PersistenceManager::ChapterExists(std::string_view number) {
 bool PersistenceManager::ContinueAtChapter(std::string_view number) {
     const auto chapter = ParseChapterNumber(number);
     if (!chapter) {
-        Engine::Log::Error(fmt::format("ContinueAtChapter: \"{}\" is no chapter number (0 to 9); nothing done", number));
+        Engine::Log::Error(
+            fmt::format("ContinueAtChapter: \"{}\" is no chapter number (0 to 9); nothing done", number));
         return false;
     }
     // Restored first: the later chapters are deleted only once there is a game to go on with.
     if (!RestoreState(SaveSlot::Chapter(*chapter)).ok()) return false;
-    for (int later = *chapter + 1; later <= 8; ++later) DeletePair(SaveSlot::Chapter(later));
+    for (int later = *chapter + 1; later <= 8; ++later)
+        DeletePair(SaveSlot::Chapter(later));
     SavedAtPriority = kChapterRestartPriority;
     ChangeScene("World");
     return true;
@@ -479,7 +502,8 @@ void PersistenceManager::DeletePair(SaveSlot slot) {
 void PersistenceManager::ClearPersistence() {
     if (!StandardSave()) return;
     DeletePair(SaveSlot::Main());
-    for (int chapter = 1; chapter <= 9; ++chapter) DeletePair(SaveSlot::Chapter(chapter));
+    for (int chapter = 1; chapter <= 9; ++chapter)
+        DeletePair(SaveSlot::Chapter(chapter));
 }
 
 void PersistenceManager::ClearContinue() {
@@ -515,7 +539,8 @@ void ReadStep(const Engine::SaveReader& r, std::string_view key, int& value) {
     if (!r.KeyExists(key)) return;
     const int stored = r.Load<int>(key, value);
     if (stored < 0 || stored > 2) {
-        Engine::Log::Warning(fmt::format("Settings: \"{}\" holds {}, not 0 to 2; kept {}", key, stored, value));
+        Engine::Log::Warning(
+            fmt::format("Settings: \"{}\" holds {}, not 0 to 2; kept {}", key, stored, value));
         return;
     }
     value = stored;
@@ -575,14 +600,29 @@ void PersistenceManager::SetLanguageByOsPref() {
     } else {
         using L = Engine::Platform::SystemLanguage;
         switch (Engine::Platform::GetSystemLanguage()) {
-        case L::Chinese: code = "CH"; break;
-        case L::French: code = "FR"; break;
-        case L::German: code = "DE"; break;
-        case L::Italian: code = "IT"; break;
-        case L::Japanese: code = "JP"; break;
-        case L::Portuguese: code = "PT"; break;
-        case L::Spanish: code = "ES"; break;
-        default: return; // any other language: nothing changes
+        case L::Chinese:
+            code = "CH";
+            break;
+        case L::French:
+            code = "FR";
+            break;
+        case L::German:
+            code = "DE";
+            break;
+        case L::Italian:
+            code = "IT";
+            break;
+        case L::Japanese:
+            code = "JP";
+            break;
+        case L::Portuguese:
+            code = "PT";
+            break;
+        case L::Spanish:
+            code = "ES";
+            break;
+        default:
+            return; // any other language: nothing changes
         }
     }
     SwitchToLanguageCode(code);

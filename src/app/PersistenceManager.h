@@ -53,9 +53,9 @@ std::optional<int> ParseChapterNumber(std::string_view text);
 struct RestoreResult {
     enum class Outcome {
         Restored,
-        NoSave,   // one of the two files is not there: nothing was touched
-        Unusable, // a file could not be read or checked: nothing was touched, the pair is set aside
-        Refused,  // the game cannot take a save now (no story director, no dialogue save source)
+        NoSave,     // one of the two files is not there: nothing was touched
+        Unusable,   // a file could not be read or checked: nothing was touched, the pair is set aside
+        Refused,    // the game cannot take a save now (no story director, no dialogue save source)
         RolledBack, // applying failed half way; the game's state before the restore is back
     };
     Outcome outcome = Outcome::NoSave;
@@ -64,7 +64,7 @@ struct RestoreResult {
 };
 
 class PersistenceManager : public Engine::Component {
-public:
+  public:
     // The main pair's names; a chapter's are made by SaveSlot.
     static constexpr std::string_view LOQUENT_SAVE_KEY = "Skatefable.Loquent";
     static constexpr std::string_view GAME_SAVE_KEY = "Sfable.es3";
@@ -126,11 +126,11 @@ public:
     static std::filesystem::path DialogueFilePath(SaveSlot slot);
     static std::filesystem::path GameFilePath(SaveSlot slot);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     Engine::Routine SaveRoutine();
     void MainSave();
     bool PairExists(SaveSlot slot, bool needContinueKey);

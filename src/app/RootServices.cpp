@@ -62,7 +62,8 @@ void PlatformDetector::Awake() {
 }
 
 bool PlatformDetector::IsMobile(bool alsoIfSimulating) {
-    return RealPlatform() == Engine::Platform::PlatformKind::Mobile || Emulated(EmulatedPlatform::MOBILE, alsoIfSimulating);
+    return RealPlatform() == Engine::Platform::PlatformKind::Mobile ||
+           Emulated(EmulatedPlatform::MOBILE, alsoIfSimulating);
 }
 
 bool PlatformDetector::IsSwitch(bool alsoIfSimulating) {
@@ -103,14 +104,16 @@ void PerformanceManager::Start() {
 // ---- TestsManager
 
 void TestsManager::StartChampionship() {
-    for (int i = 0; i < 3; ++i) OneMatch();
+    for (int i = 0; i < 3; ++i)
+        OneMatch();
 }
 
 void TestsManager::OneMatch() {
     TeamStandingsServices* standings = TeamStandingsServices::I();
     TeamServices* home = TeamServices::Home();
     if (!standings || !home) {
-        Engine::Log::Warning("TestsManager.OneMatch: needs the league standings and the home team; no match played");
+        Engine::Log::Warning(
+            "TestsManager.OneMatch: needs the league standings and the home team; no match played");
         return;
     }
     standings->SetNextAdversary(*home);
@@ -125,8 +128,8 @@ void TestsManager::OneMatch() {
     if (auto& ended = TheApp().Hooks.MatchEnded)
         ended(result, homeScore, awayScore, *home, *away);
     else
-        Engine::Log::Info(fmt::format("TestsManager: {} {} - {} {} (no story registered to record it)", home->AssetName(),
-                                      homeScore, awayScore, away->AssetName()));
+        Engine::Log::Info(fmt::format("TestsManager: {} {} - {} {} (no story registered to record it)",
+                                      home->AssetName(), homeScore, awayScore, away->AssetName()));
 }
 
 // ---- builder

@@ -21,17 +21,17 @@ namespace SF {
 class SFManager;
 
 class SFTimeManager : public BW::SimpleGameTimeManager {
-public:
+  public:
     static SFTimeManager* I();
 
-protected:
+  protected:
     void Awake() override;
     void OnUpdate() override {}
     float FractionOfRealTime() override { return 1.0f; }
 };
 
 class PlatformDetector : public Engine::Component {
-public:
+  public:
     enum class EmulatedPlatform { NONE = 0, MOBILE = 1, STEAMDECK = 2, SWITCH = 3 };
 
     // Development builds only; the root resets it to NONE every frame in Production.
@@ -45,17 +45,17 @@ public:
     static bool IsSteamDeck(bool alsoIfSimulating);
     static bool IsSwitchOrMobile(bool alsoIfSimulating);
 
-protected:
+  protected:
     void Awake() override;
 };
 
 class PerformanceManager : public Engine::Component {
-public:
+  public:
     static PerformanceManager* I();
     // Vsync off; 40 frames per second on a real mobile device, else 60.
     void Setup();
 
-protected:
+  protected:
     void Awake() override;
     // 120 frames per second inside an editor or outside Production.
     void Start() override;
@@ -63,7 +63,7 @@ protected:
 
 // Development component, not used by the game.
 class TestsManager : public Engine::Component {
-public:
+  public:
     // Three matches in a row.
     void StartChampionship();
     // Against the home team's next adversary in the standings; scores drawn from 20 to 99.

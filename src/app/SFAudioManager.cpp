@@ -14,8 +14,8 @@
 namespace SF {
 namespace {
 
-using KX::Debugging::Qologger;
 using Engine::TheAudio;
+using KX::Debugging::Qologger;
 
 // The exception's text as sender, the operation in place of a stack trace.
 void LogCaught(std::string_view operation, std::string_view what) {
@@ -134,9 +134,8 @@ void SFAudioManager::FadeOutAndRestore(Group group, float duration) {
     Safely("FadeOutAndRestore", [&] {
         const float remembered = TheAudio().GroupVolume(group);
         // Back on the group that was faded (not always Ambient).
-        TheAudio().FadeOutGroup(group, duration, [group, remembered] {
-            TheAudio().SetGroupVolume(group, remembered);
-        });
+        TheAudio().FadeOutGroup(group, duration,
+                                [group, remembered] { TheAudio().SetGroupVolume(group, remembered); });
     });
 }
 

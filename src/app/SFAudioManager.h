@@ -20,7 +20,7 @@
 namespace SF {
 
 class SFAudioManager {
-public:
+  public:
     using Callback = std::function<void()>;
     using Group = Engine::AudioGroup;
 
@@ -54,7 +54,7 @@ public:
 
 // Operations bound to UI events in the scenes.
 class PlayAudioByKey : public Engine::Component {
-public:
+  public:
     void PlayNoLoop(std::string_view id) { SFAudioManager::Play(id, false); }
     void PlayLoop(std::string_view id) { SFAudioManager::Play(id, true); }
     void FadeOutByKey(std::string_view id) { SFAudioManager::FadeSlowOut(id, 3); }
@@ -64,7 +64,7 @@ public:
 
 // The mixer's exposed levels.
 class MixLevels : public Engine::Component {
-public:
+  public:
     void SetSoundEffectsLevel(float level);
     void SetMusicLevel(float level);
     // Back to the mixer's own music level.

@@ -106,7 +106,8 @@ void SFManager::CompleteDramaturgSetup() {
         try {
             director->DoSetup();
         } catch (const std::exception& e) {
-            Engine::Log::Error(fmt::format("SFManager: the story set-up failed: {}; the game goes on as set up so far", e.what()));
+            Engine::Log::Error(fmt::format(
+                "SFManager: the story set-up failed: {}; the game goes on as set up so far", e.what()));
         }
     } else {
         Engine::Log::Warning("SFManager: no story director is registered; the story is not set up");
@@ -140,7 +141,8 @@ Engine::Routine SFManager::LoadLoquent(std::string path, KX::Loquent::SystemLang
     // the reason is in the log.
     if (!handle.Succeeded()) {
         std::string why;
-        for (const std::string& e : handle.Errors()) why += (why.empty() ? "" : "; ") + e;
+        for (const std::string& e : handle.Errors())
+            why += (why.empty() ? "" : "; ") + e;
         Engine::Log::Error(fmt::format("SFManager: the dialogue project \"{}\" did not load{}{}", path,
                                        why.empty() ? "" : ": ", why));
     }

@@ -32,7 +32,7 @@ struct QuestBark;
 using BarkQueue = std::deque<std::shared_ptr<QuestBark>>;
 
 class SFManager : public BW::SimpleGameManager {
-public:
+  public:
     // The assets are shared with every later root of the run; none: GameAssets::Get().
     explicit SFManager(std::shared_ptr<GameAssets> assets = nullptr);
 
@@ -74,13 +74,13 @@ public:
     // Run right after stage 3, in the same frame.
     std::function<void()> CallBackAfterSetup;
 
-protected:
+  protected:
     void SetConcreteInstance() override;
     void OnStart() override;
     void SetPlayStateToRunAndFirstStartTime() override;
     void Update() override;
 
-private:
+  private:
     // Development builds: "j" (or the story debug speed-up) x8, "g" x0.5, checked once a second.
     void DevelopmentControls();
     void RebuildVarDebug();

@@ -6,7 +6,7 @@
 namespace SF {
 
 class SettingsConfig {
-public:
+  public:
     enum class MatchDifficulty : int { DEFAULT = 0, STORY = 1, HARD = 2 };
 
     // The settings. They live in the app-lifetime object, so they keep their values across

@@ -24,7 +24,8 @@ struct ShellHooks {
 
     // Start-up stage 1: the project and all its dialogues.
     // Empty: KX::Loquent::LoquentManager::LoadProject(path, true, language).
-    std::function<KX::Loquent::WaitHandle(const std::string& path, KX::Loquent::SystemLanguage language)> LoadProject;
+    std::function<KX::Loquent::WaitHandle(const std::string& path, KX::Loquent::SystemLanguage language)>
+        LoadProject;
     // The dialogue engine's save file. Empty: saves are refused with an error (a game file is
     // never written without its dialogue file) and restores fail.
     std::shared_ptr<DialogueSaveSource> DialogueSave;

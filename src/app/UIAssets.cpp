@@ -10,7 +10,8 @@ namespace {
 
 std::string Upper(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -23,8 +24,9 @@ int HexDigit(char c) {
 
 void ColorField(const Engine::ConfigReader& r, std::string_view name, Engine::Color& out) {
     const auto text = r.Field<std::string>(name);
-    if (!ParseHexColor(text, out)) r.Fail(r.Path().empty() ? std::string(name) : r.Path() + "." + std::string(name),
-                                          "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (!ParseHexColor(text, out))
+        r.Fail(r.Path().empty() ? std::string(name) : r.Path() + "." + std::string(name),
+               "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
 }
 
 } // namespace
@@ -46,7 +48,8 @@ ImageConfiguration::ImageByName ImageConfiguration::GetImageByName(std::string_v
     return GetImageByName(name, InProduction());
 }
 
-ImageConfiguration::ImageByName ImageConfiguration::GetImageByName(std::string_view name, bool production) const {
+ImageConfiguration::ImageByName ImageConfiguration::GetImageByName(std::string_view name,
+                                                                   bool production) const {
     const std::string wanted = Upper(name);
     for (const ImageByName& entry : Images)
         if (Upper(entry.Name) == wanted) return entry;

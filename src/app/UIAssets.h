@@ -17,7 +17,7 @@
 namespace SF {
 
 class GlobalUISettings {
-public:
+  public:
     struct NameImage {
         std::string Id;
         std::string Image; // image id
@@ -33,20 +33,20 @@ public:
     float SlowdownOnSpecialTag = 1;
 
     Engine::Color Dark, Yellowish, Yellow, Blueish, PaleBlueish, Reddish, PaleReddish, Greenish, PaleGreenish,
-        DarkOverlay, Gray, MidnightBlue, Indigo, Purple, Red, VioletRed, HotPink, PeachPuff, Turquoise, Green, Pistacho,
-        Lime, YellowGorse, LightGoldenYellow;
+        DarkOverlay, Gray, MidnightBlue, Indigo, Purple, Red, VioletRed, HotPink, PeachPuff, Turquoise, Green,
+        Pistacho, Lime, YellowGorse, LightGoldenYellow;
 
     std::vector<NameImage> NamedImages;
 };
 
 // "No image with name " + name, outside Production.
 class ImageLookupError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ImageConfiguration {
-public:
+  public:
     struct ImageByName {
         std::string Name;
         std::string Image; // image id

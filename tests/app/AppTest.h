@@ -30,7 +30,7 @@ namespace Testing {
 // ---- neighbours
 
 class FakeNPC : public SF::PersistableNPC {
-public:
+  public:
     FakeNPC(std::string name, bool enabled) : name_(std::move(name)) { data.enabled = enabled; }
     std::string AssetName() const override { return name_; }
     const std::string& ID() const { return name_; }
@@ -43,13 +43,13 @@ public:
     SF::NPCChangingData data;
     bool throwOnSet = false;
 
-private:
+  private:
     std::string name_;
 };
 
 // Owner look-up as the world does it: among the enabled characters only.
 class FakeObject : public SF::PersistableInventoryObject {
-public:
+  public:
     FakeObject(std::string name, std::vector<FakeNPC*>* npcs) : name_(std::move(name)), npcs_(npcs) {}
     std::string AssetName() const override { return name_; }
     void SetPersistence(const SF::InventoryChangingData& d) override {
@@ -63,21 +63,23 @@ public:
     }
     SF::InventoryChangingData GetPersistence() const override {
         SF::InventoryChangingData d = data;
-        if (owner) d.inPossessionOfId = owner->ID();
-        else d.inPossessionOfId.reset();
+        if (owner)
+            d.inPossessionOfId = owner->ID();
+        else
+            d.inPossessionOfId.reset();
         return d;
     }
 
     SF::InventoryChangingData data;
     FakeNPC* owner = nullptr;
 
-private:
+  private:
     std::string name_;
     std::vector<FakeNPC*>* npcs_;
 };
 
 class FakeTeam : public SF::TeamServices {
-public:
+  public:
     explicit FakeTeam(std::string name) : name_(std::move(name)) {}
     int TeamPrestigeLevel() const override { return data.teamPrestigeLevel; }
     int MatchNumber() const override { return data.matchNumber; }
@@ -94,12 +96,12 @@ public:
     SF::TeamChangingData data;
     int throwOnSet = 0; // how many of the next records it refuses
 
-private:
+  private:
     std::string name_;
 };
 
 class FakeDirector : public SF::DramaturgServices {
-public:
+  public:
     void DoSetup() override {
         ++setups;
         if (throwOnSetup) throw std::runtime_error("quest sources missing");
@@ -121,23 +123,27 @@ public:
 };
 
 class FakeScore : public SF::StoryOutcomeServices {
-public:
+  public:
     int GetLevelNormalized_0_6() const override { return 0; }
     std::string GetLabelForNormLevel(int) const override { return {}; }
-    void CreateOpportunity(SF::OpportuniyHitEvent kind, int power) override { OpportunitiesByType[kind] += power; }
+    void CreateOpportunity(SF::OpportuniyHitEvent kind, int power) override {
+        OpportunitiesByType[kind] += power;
+    }
 };
 
 // The dialogue engine's save file as bytes: the fixture's story variables as JSON, behind a
 // byte-order mark as the real file has. A restore checks everything before it sets anything.
 class FakeDialogueSave : public SF::DialogueSaveSource {
-public:
+  public:
     static inline const std::vector<std::string> kStrings = {"STORY_PHASE", "QUEST_NEXT_SCENE"};
     static inline const std::vector<std::string> kInts = {"TASK_ID", "MONEY"};
 
     Engine::Files::Bytes SaveBytes() override {
         nlohmann::json j;
-        for (const auto& id : kStrings) j[id] = KX::Loquent::LoquentVars::GetString(id);
-        for (const auto& id : kInts) j[id] = KX::Loquent::LoquentVars::GetInt(id);
+        for (const auto& id : kStrings)
+            j[id] = KX::Loquent::LoquentVars::GetString(id);
+        for (const auto& id : kInts)
+            j[id] = KX::Loquent::LoquentVars::GetInt(id);
         return Engine::Files::EncodeUtf8(j.dump(), true);
     }
     Restored RestoreFromBytes(Engine::Files::ByteView bytes) override {
@@ -150,8 +156,10 @@ public:
             if (!j.contains(id) || !j[id].is_string()) return {false, true, id + " missing"};
         for (const auto& id : kInts)
             if (!j.contains(id) || !j[id].is_number_integer()) return {false, true, id + " missing"};
-        for (const auto& id : kStrings) KX::Loquent::LoquentVars::SetString(id, j[id].get<std::string>());
-        for (const auto& id : kInts) KX::Loquent::LoquentVars::SetInt(id, j[id].get<int>());
+        for (const auto& id : kStrings)
+            KX::Loquent::LoquentVars::SetString(id, j[id].get<std::string>());
+        for (const auto& id : kInts)
+            KX::Loquent::LoquentVars::SetInt(id, j[id].get<int>());
         return {true, false, {}};
     }
     int restores = 0;
@@ -161,14 +169,14 @@ public:
 // ---- fixture
 
 class AppTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         SF::ResetAppLifetime();
         KX::Loquent::LoquentManager::ResetForTests();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("skatefable-app-") + info->test_suite_name() + "-" + info->name() + "-" +
-                           std::to_string(::getpid());
+        std::string name = std::string("skatefable-app-") + info->test_suite_name() + "-" + info->name() +
+                           "-" + std::to_string(::getpid());
         for (char& c : name)
             if (c == '/') c = '_';
         scratch = std::filesystem::temp_directory_path() / name;
@@ -202,7 +210,9 @@ protected:
         vars.intVals = {-1, 0};
         vars.Init();
     }
-    static void SetVar(const std::string& id, const std::string& v) { KX::Loquent::LoquentVars::SetString(id, v); }
+    static void SetVar(const std::string& id, const std::string& v) {
+        KX::Loquent::LoquentVars::SetString(id, v);
+    }
     static void SetVar(const std::string& id, int v) { KX::Loquent::LoquentVars::SetInt(id, v); }
     static std::string StringVar(const std::string& id) { return KX::Loquent::LoquentVars::GetString(id); }
     static int IntVar(const std::string& id) { return KX::Loquent::LoquentVars::GetInt(id); }
@@ -212,7 +222,8 @@ protected:
         for (const char* s : {"Intro", "World", "Theatre", "Match", "CutScenes"})
             if (!Engine::Scenes::IsRegistered(s)) Engine::Scenes::Register(s, [] {});
         Engine::Scenes::LoadScene(scene);
-        for (int i = 0; i < 200 && Engine::Scenes::ActiveSceneName() != scene; ++i) loop.RunFrame();
+        for (int i = 0; i < 200 && Engine::Scenes::ActiveSceneName() != scene; ++i)
+            loop.RunFrame();
         ASSERT_EQ(Engine::Scenes::ActiveSceneName(), scene);
     }
 
@@ -238,7 +249,9 @@ protected:
     static bool Exists(const std::filesystem::path& p) { return std::filesystem::exists(p); }
     std::filesystem::path Saves() const { return scratch / "SAVES"; }
     std::filesystem::path GameFile(const std::string& name) const { return Saves() / name; }
-    std::filesystem::path DialogueFile(const std::string& id) const { return scratch / ("loquent_" + id + ".sav"); }
+    std::filesystem::path DialogueFile(const std::string& id) const {
+        return scratch / ("loquent_" + id + ".sav");
+    }
     static void WriteText(const std::filesystem::path& p, const std::string& text) {
         std::filesystem::create_directories(p.parent_path());
         std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "app/AppTest.h"
 #include "app/AudioConfiguration.h"
 #include "app/SFAudioManager.h"
 #include "app/SFManager.h"
@@ -10,7 +11,6 @@
 #include "engine/Random.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/headless/AudioRecorder.h"
-#include "app/AppTest.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ AudioConfiguration::AudioEntry Entry(std::string name, std::string group, std::s
 }
 
 class AudioTest : public Testing::AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         auto& clips = Engine::TheAudio().Catalogue();
@@ -36,9 +36,12 @@ protected:
 
         assets = std::make_shared<SF::GameAssets>();
         auto& a = *assets->Audios;
-        a.UI = {Entry("PRESSED", "", "pressed", AudioGroup::UI), Entry("DUP", "", "dup_first", AudioGroup::UI)};
-        a.SFX = {Entry("STEP_1", "STEP", "step_1", AudioGroup::FX), Entry("STEP_2", "STEP", "step_2", AudioGroup::FX),
-                 Entry("STEP_3", "STEP", "step_3", AudioGroup::FX), Entry("AMB", "", "amb", AudioGroup::Ambient, true)};
+        a.UI = {Entry("PRESSED", "", "pressed", AudioGroup::UI),
+                Entry("DUP", "", "dup_first", AudioGroup::UI)};
+        a.SFX = {Entry("STEP_1", "STEP", "step_1", AudioGroup::FX),
+                 Entry("STEP_2", "STEP", "step_2", AudioGroup::FX),
+                 Entry("STEP_3", "STEP", "step_3", AudioGroup::FX),
+                 Entry("AMB", "", "amb", AudioGroup::Ambient, true)};
         a.MATCH = {Entry("DUP", "", "dup_second", AudioGroup::FX),
                    Entry("MUSIC_A", "", "music_a", AudioGroup::Music, true),
                    Entry("MUSIC_B", "", "music_b", AudioGroup::Music, true),
@@ -76,7 +79,8 @@ TEST_F(AudioTest, GroupVariantsRotateLeastRecentlyPlayedFirst) {
         Engine::Random::SetMasterSeed(seed);
         SF::SFManager::I()->AudioPlayed = BW::Memory(0.1f);
         recorder->Clear();
-        for (int i = 0; i < 4; ++i) SFAudioManager::Play("STEP", false);
+        for (int i = 0; i < 4; ++i)
+            SFAudioManager::Play("STEP", false);
         const auto played = Played();
         ASSERT_EQ(played.size(), 4u);
         EXPECT_EQ(std::set<std::string>(played.begin(), played.begin() + 3),
@@ -90,7 +94,8 @@ TEST_F(AudioTest, SameSeedPlaysTheSameVariants) {
         Engine::Random::SetMasterSeed(seed);
         SF::SFManager::I()->AudioPlayed = BW::Memory(0.1f);
         recorder->Clear();
-        for (int i = 0; i < 6; ++i) SFAudioManager::Play("STEP", false);
+        for (int i = 0; i < 6; ++i)
+            SFAudioManager::Play("STEP", false);
         return Played();
     };
     EXPECT_EQ(run(99), run(99));
@@ -152,14 +157,15 @@ TEST_F(AudioTest, MusicOffSkipsExactlyThreeOperations) {
         bool skippedWhenOff;
     };
     const std::vector<Case> cases = {
-        {"Crossfade of a Music entry", [] { SFAudioManager::Crossfade("MUSIC_A", true, 1.5f); }, "Crossfade", true},
-        {"FadeIn of the Music group", [] { SFAudioManager::FadeIn(AudioGroup::Music); }, "FadeInGroup", true},
-        {"SetVolume of the Music group", [] { SFAudioManager::SetVolume(AudioGroup::Music, 0.7f); }, "SetGroupVolume",
+        {"Crossfade of a Music entry", [] { SFAudioManager::Crossfade("MUSIC_A", true, 1.5f); }, "Crossfade",
          true},
+        {"FadeIn of the Music group", [] { SFAudioManager::FadeIn(AudioGroup::Music); }, "FadeInGroup", true},
+        {"SetVolume of the Music group", [] { SFAudioManager::SetVolume(AudioGroup::Music, 0.7f); },
+         "SetGroupVolume", true},
         {"Play of a Music entry", [] { SFAudioManager::Play("MUSIC_A", true); }, "Play", false},
         {"FadeIn of a Music entry", [] { SFAudioManager::FadeIn("MUSIC_A", true); }, "FadeIn", false},
-        {"SetVolume of another group", [] { SFAudioManager::SetVolume(AudioGroup::FX, 0.7f); }, "SetGroupVolume",
-         false},
+        {"SetVolume of another group", [] { SFAudioManager::SetVolume(AudioGroup::FX, 0.7f); },
+         "SetGroupVolume", false},
     };
     for (const Case& c : cases) {
         for (bool off : {false, true}) {
@@ -245,8 +251,8 @@ TEST_F(AudioTest, TheShippedCatalogueLoadsWholeAndEveryClipIsKnown) {
     EXPECT_TRUE(shipped->Problems.empty()) << shipped->Problems.front();
     EXPECT_TRUE(shipped->Audios->MissingClips().empty());
     BW::Memory played(0.1f);
-    for (const char* id : {"PRESSED", "SELECTED", "NEW_QUEST", "QUEST_COMPLETED", "MUSIC_CUE", "CROWD", "VIDO_STEP",
-                           "WORLD_MUSIC", "TITLE_MUSIC"})
+    for (const char* id : {"PRESSED", "SELECTED", "NEW_QUEST", "QUEST_COMPLETED", "MUSIC_CUE", "CROWD",
+                           "VIDO_STEP", "WORLD_MUSIC", "TITLE_MUSIC"})
         EXPECT_NO_THROW(shipped->Audios->GetAudioByName(id, played)) << id;
 }
 

@@ -13,12 +13,14 @@ namespace {
 namespace LoqVar = KX::Loquent::LoqVar;
 
 class LoquentSaveTest : public Testing::AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         KX::Loquent::ProjectFiles::SetDataLocation(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets");
-        auto load = KX::Loquent::LoquentManager::LoadProject(KX::Loquent::FileManager::DefaultProjectPath, true);
-        for (int i = 0; i < 600 && !load.IsDone(); ++i) loop.RunFrame();
+        auto load =
+            KX::Loquent::LoquentManager::LoadProject(KX::Loquent::FileManager::DefaultProjectPath, true);
+        for (int i = 0; i < 600 && !load.IsDone(); ++i)
+            loop.RunFrame();
         ASSERT_TRUE(load.Succeeded());
         ASSERT_TRUE(SF::UseLoquentSaveFile());
         MakeWorld();

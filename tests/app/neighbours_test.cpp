@@ -5,7 +5,7 @@
 namespace {
 
 class FakeDirectorCamera : public SF::DirectorServices {
-public:
+  public:
     using DirectorServices::DirectorServices;
     void ZoomOutLeavingScene(bool) override {}
     void ZoomInEnteringScene(float, std::function<void()> callback) override {

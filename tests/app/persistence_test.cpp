@@ -21,7 +21,7 @@ using Outcome = SF::RestoreResult::Outcome;
 namespace DT = SF::DramaturgTypes;
 
 class PersistenceTest : public Testing::AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         OpenScene("Intro");
@@ -37,7 +37,8 @@ protected:
         SetVar("QUEST_NEXT_SCENE", "S" + std::to_string(g));
         SetVar("TASK_ID", g);
         SetVar("MONEY", g * 10);
-        dera->data = {true, SF::WorldLocationName::HOUSE_DERA, SF::RelativeFinNum::One, SF::EvolutionPhase::INVOLUTION};
+        dera->data = {true, SF::WorldLocationName::HOUSE_DERA, SF::RelativeFinNum::One,
+                      SF::EvolutionPhase::INVOLUTION};
         dera->data.questPlayed = g;
         dera->data.questFailures = g % 3;
         SF::Relationship r;
@@ -60,7 +61,8 @@ protected:
                                       {SF::OpportuniyHitEvent::PERSONAL_EVOLUTION, 2 * g}};
         score->HitsByType = {{SF::OpportuniyHitEvent::MATCH_RESULTS, g + 1}};
         score->EvilCoachPrized = g % 2 == 0;
-        director->Achievements = {{"won " + std::to_string(g), "plot", "img", g, g + 2, DT::SFAchievementType::MATCH}};
+        director->Achievements = {
+            {"won " + std::to_string(g), "plot", "img", g, g + 2, DT::SFAchievementType::MATCH}};
         director->AllNews = {{"news " + std::to_string(g), g % 2 == 0}};
         home->data = {g, g + 1, -g, {{"HOME_TEAM", g, "AWAY_TEAM", 3}}};
         away->data = {1, 2, 3, {}};
@@ -94,7 +96,8 @@ protected:
     // Game files and dialogue files present, by slot name: "main", "0".."9".
     std::set<std::string> Pairs(bool dialogue) const {
         std::set<std::string> out;
-        if (Exists(dialogue ? DialogueFile("Skatefable.Loquent") : GameFile("Sfable.es3"))) out.insert("main");
+        if (Exists(dialogue ? DialogueFile("Skatefable.Loquent") : GameFile("Sfable.es3")))
+            out.insert("main");
         for (int n = 0; n <= 9; ++n)
             if (Exists(dialogue ? DialogueFile("Skatefable" + std::to_string(n) + ".Loquent")
                                 : GameFile("Sfable" + std::to_string(n) + ".es3")))
@@ -315,7 +318,8 @@ TEST_F(PersistenceTest, AnUnusableSaveLeavesTheGameUntouchedAndIsSetAside) {
          "selfEsteem"},
         {"a location outside the list",
          [this] {
-             EditGameFile("Sfable.es3", [](nlohmann::json& k) { k["INVENTORY_SKATES"]["value"]["currentLocation"] = 39; });
+             EditGameFile("Sfable.es3",
+                          [](nlohmann::json& k) { k["INVENTORY_SKATES"]["value"]["currentLocation"] = 39; });
          },
          "currentLocation"},
         {"a score kind outside the list",
@@ -383,7 +387,7 @@ TEST_F(PersistenceTest, ARefusedDialogueRestoreTouchesNothing) {
 // ---- chapters
 
 class ChapterTest : public PersistenceTest {
-protected:
+  protected:
     void SetUp() override {
         PersistenceTest::SetUp();
         for (int n = 0; n <= 9; ++n) {
@@ -525,8 +529,7 @@ TEST_F(PersistenceTest, LanguageRecoveryTable) {
         RemoveSaves();
         SF::TheApp().languageCode = c.storedLang.value_or("EN");
         pm->PersistSettings();
-        if (!c.storedLang)
-            EditGameFile("SfableSettings.es3", [](nlohmann::json& k) { k.erase("LANG"); });
+        if (!c.storedLang) EditGameFile("SfableSettings.es3", [](nlohmann::json& k) { k.erase("LANG"); });
         SF::TheApp().languageCode = "EN";
         root->HideLanguageButton = c.hideLanguageButton;
         Engine::Platform::SetLanguageOverride(c.system);

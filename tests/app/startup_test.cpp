@@ -26,18 +26,20 @@ int Stage(const SFManager& root) {
 }
 
 class StartupTest : public Testing::AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         host = Engine::GameObject::Create("loader host");
         Engine::GameObject::DontDestroyOnLoad(host);
         // A project load that takes `loadFrames` frames.
-        SF::TheApp().Hooks.LoadProject = [this](const std::string& path, KX::Loquent::SystemLanguage language) {
+        SF::TheApp().Hooks.LoadProject = [this](const std::string& path,
+                                                KX::Loquent::SystemLanguage language) {
             loads.emplace_back(path, language);
             auto outcome = std::make_shared<KX::Loquent::LoadOutcome>();
             if (failLoad) outcome->Fail("index.txt is missing");
             auto routine = [](int frames) -> Engine::Routine {
-                for (int i = 0; i < frames; ++i) co_await Engine::NextFrame{};
+                for (int i = 0; i < frames; ++i)
+                    co_await Engine::NextFrame{};
             };
             return KX::Loquent::WaitHandle(Engine::StartRoutine(*host, routine(loadFrames)), outcome);
         };
@@ -67,14 +69,18 @@ protected:
     };
     Row Snapshot(int frame) {
         const SFManager* root = SFManager::I();
-        return {frame,        Engine::Scenes::ActiveSceneName(), root ? Stage(*root) : -1, SFManager::ThisAndStorySetupped(),
-                director->setups, callbacks};
+        return {frame,
+                Engine::Scenes::ActiveSceneName(),
+                root ? Stage(*root) : -1,
+                SFManager::ThisAndStorySetupped(),
+                director->setups,
+                callbacks};
     }
     static std::string Print(const std::vector<Row>& rows) {
         std::ostringstream out;
         for (const Row& r : rows)
-            out << "{" << r.frame << ", \"" << r.scene << "\", " << r.stage << ", " << r.setupped << ", " << r.setups
-                << ", " << r.callbacks << "}\n";
+            out << "{" << r.frame << ", \"" << r.scene << "\", " << r.stage << ", " << r.setupped << ", "
+                << r.setups << ", " << r.callbacks << "}\n";
         return out.str();
     }
 
@@ -104,12 +110,23 @@ TEST_F(StartupTest, StartUpAsAFrameTable) {
         loop.RunFrame();
         rows.push_back(Snapshot(frame));
     }
+    // clang-format off
     const std::vector<Row> expected = {
-        {1, "Intro", 1, false, 0, 0},  {2, "Intro", 1, false, 0, 0},  {3, "Intro", 1, false, 0, 0},
-        {4, "Intro", 1, false, 0, 0},  {5, "Intro", 1, false, 0, 0},  {6, "Intro", 1, false, 0, 0},
-        {7, "Intro", 2, false, 0, 0},  {8, "Intro", 2, false, 0, 0},  {9, "World", 2, false, 0, 0},
-        {10, "World", 3, true, 1, 1},  {11, "World", 3, true, 1, 1},  {12, "World", 3, true, 1, 1},
+        // frame  scene    stage  ThisAndStorySetupped  DoSetup calls  callbacks
+        {1, "Intro", 1, false, 0, 0},
+        {2, "Intro", 1, false, 0, 0},
+        {3, "Intro", 1, false, 0, 0},
+        {4, "Intro", 1, false, 0, 0},
+        {5, "Intro", 1, false, 0, 0},
+        {6, "Intro", 1, false, 0, 0},
+        {7, "Intro", 2, false, 0, 0},
+        {8, "Intro", 2, false, 0, 0},
+        {9, "World", 2, false, 0, 0},
+        {10, "World", 3, true, 1, 1},
+        {11, "World", 3, true, 1, 1},
+        {12, "World", 3, true, 1, 1},
     };
+    // clang-format on
     EXPECT_EQ(rows, expected) << Print(rows);
     EXPECT_TRUE(callbackSawRunning);
     EXPECT_EQ(callbackSawSetups, 1);
@@ -235,7 +252,8 @@ TEST_F(StartupTest, TheGameClockStartsWithTheStory) {
     Frames(20);
     EXPECT_FALSE(SF::SFTimeManager::I()->didSetup);
     Engine::Scenes::LoadScene("World");
-    for (int i = 0; i < 100 && !SFManager::ThisAndStorySetupped(); ++i) loop.RunFrame();
+    for (int i = 0; i < 100 && !SFManager::ThisAndStorySetupped(); ++i)
+        loop.RunFrame();
     ASSERT_TRUE(SF::SFTimeManager::I()->didSetup);
     const float startedAt = BW::SimpleGameTimeManager::GameElapsedTime;
     EXPECT_LT(startedAt, 0.02f);
@@ -251,7 +269,8 @@ TEST_F(StartupTest, TheBundledProjectLoadsThroughTheDialogueEngine) {
     auto shipped = std::make_shared<SF::GameAssets>(); // the shipped default project path
     OpenScene("Intro");
     SF::CreateGameRoot(shipped);
-    for (int i = 0; i < 600 && !SFManager::I()->I18nSetup_2.IsSetupped(); ++i) loop.RunFrame();
+    for (int i = 0; i < 600 && !SFManager::I()->I18nSetup_2.IsSetupped(); ++i)
+        loop.RunFrame();
     EXPECT_TRUE(SFManager::I()->I18nSetup_2.IsSetupped());
     EXPECT_TRUE(KX::Loquent::LoquentManager::IsAnyProjectLoaded());
     EXPECT_FALSE(LoggedError("did not load"));
@@ -290,9 +309,9 @@ TEST_F(StartupTest, PlatformQueriesFollowTheRealDeviceOrTheEmulatedOne) {
     OpenScene("Intro");
     SFManager* root = MakeRoot();
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "real " << static_cast<int>(c.real) << " emulated "
-                                          << static_cast<int>(c.emulated) << " production " << c.production
-                                          << " alsoIfSimulating " << c.alsoIfSimulating);
+        SCOPED_TRACE(::testing::Message()
+                     << "real " << static_cast<int>(c.real) << " emulated " << static_cast<int>(c.emulated)
+                     << " production " << c.production << " alsoIfSimulating " << c.alsoIfSimulating);
         SF::TheApp().Hooks.RealPlatform = [k = c.real] { return k; };
         root->Production = c.production;
         PD::I()->EmulateWhat = c.emulated;
@@ -391,7 +410,7 @@ TEST_F(StartupTest, TheStoryDebugSpeedUpHoldsTimeAtEight) {
 namespace {
 
 class FakeStandings : public SF::TeamStandingsServices {
-public:
+  public:
     void SetNextAdversary(SF::TeamServices& home) override { asked.push_back(home.AssetName()); }
     SF::TeamServices* GetNextAdversary() override { return adversary; }
     std::vector<std::string> asked;
@@ -404,8 +423,8 @@ TEST_F(StartupTest, TheDevelopmentChampionshipPlaysThreeInventedMatches) {
     standings->adversary = &awayTeam;
     SF::TeamServices::SetHome(&homeTeam);
     std::vector<std::pair<int, int>> scores;
-    SF::TheApp().Hooks.MatchEnded = [&](SF::DramaturgTypes::MatchResult& r, int h, int a, SF::TeamServices& home,
-                                        SF::TeamServices& away) {
+    SF::TheApp().Hooks.MatchEnded = [&](SF::DramaturgTypes::MatchResult& r, int h, int a,
+                                        SF::TeamServices& home, SF::TeamServices& away) {
         EXPECT_EQ(r, SF::DramaturgTypes::MatchResult{}); // constructed empty
         EXPECT_EQ(&home, &homeTeam);
         EXPECT_EQ(&away, &awayTeam);
@@ -430,7 +449,8 @@ TEST_F(StartupTest, TheDevelopmentChampionshipPlaysThreeInventedMatches) {
 TEST_F(StartupTest, ABrokenConfigurationFileIsReportedAndTheRestLoads) {
     const auto data = scratch / "data";
     std::filesystem::create_directories(data);
-    std::filesystem::copy(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets" / "config", data / "config");
+    std::filesystem::copy(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets" / "config",
+                          data / "config");
     WriteText(data / "config" / "ui_settings.json", "{\"TextCharWriteSpeedFast\": 0}");
     std::filesystem::remove(data / "config" / "images.json");
     const auto loaded = SF::GameAssets::Load(data);
