@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/RootServices.h"
+#include "app/SFManager.h"
+#include "dialogue/LoquentManager.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -61,8 +64,8 @@ int main(int argc, char** argv) {
         if (e.type == Engine::LogType::Error) ++errors;
     });
 
-    // Until the game's scenes exist, the title scene is empty.
-    Engine::Scenes::Register("Intro", [] {});
+    // The title scene makes the run's persistent services; its screen comes with the title.
+    Engine::Scenes::Register("Intro", [] { SF::CreateGameRoot(); });
     Engine::Scenes::LoadScene("Intro");
 
     std::unique_ptr<Engine::Sdl::SdlBackend> window = OpenWindow(options);
@@ -81,10 +84,14 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    std::printf("skatefable %s: %d frames %s, scene '%s', %.2f s of game time, seed %u, %d errors\n",
+    const SF::SFManager* root = SF::SFManager::I();
+    const bool projectReady = root && root->I18nSetup_2.IsSetupped();
+    std::printf("skatefable %s: %d frames %s, scene '%s', dialogue project %s, %.2f s of game time, seed %u, "
+                "%d errors\n",
                 SKATEFABLE_VERSION, frames, window ? "in a window" : "headless",
-                Engine::Scenes::ActiveSceneName().c_str(), Engine::Time::timeAsDouble(), Engine::Random::MasterSeed(),
-                errors);
+                Engine::Scenes::ActiveSceneName().c_str(), projectReady ? "loaded" : "not loaded",
+                Engine::Time::timeAsDouble(), Engine::Random::MasterSeed(), errors);
+    KX::Loquent::LoquentManager::UnloadProject(); // the project goes before the statics that watch it
     window.reset(); // before the reset: it hands the engine's text metrics, GUI and audio device back
     Engine::ResetEngine();
     return status;
