@@ -1,7 +1,12 @@
 // The skatefable program: parses the command line, boots the engine on a back end and runs frames.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "app/RootServices.h"
+#include "app/SFManager.h"
+#include "dialogue/LoquentManager.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -12,11 +17,32 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SdlBackend.h"
 
 namespace {
 
-// Frames a headless run takes when --frames is not given.
+// Frames a headless run takes when --frames is not given (a window runs until it is closed).
 constexpr int kDefaultHeadlessFrames = 120;
+
+bool DisplayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+// The window when a display is there and it opens; a one-line notice when a display was named
+// but the window could not be had (the run then goes on headless).
+std::unique_ptr<Engine::Sdl::SdlBackend> OpenWindow(const Engine::Options& options) {
+    if (options.headless || !DisplayNamed()) return nullptr;
+    std::string why = "the display did not answer";
+    if (Engine::Sdl::DisplayAvailable()) {
+        Engine::Sdl::WindowSettings settings;
+        settings.keepFrames = options.screenshot.has_value();
+        if (auto window = Engine::Sdl::SdlBackend::Open(settings, &why)) return window;
+    }
+    std::fprintf(stderr, "skatefable: no window (%s); running headless\n", why.c_str());
+    return nullptr;
+}
 
 } // namespace
 
@@ -38,17 +64,35 @@ int main(int argc, char** argv) {
         if (e.type == Engine::LogType::Error) ++errors;
     });
 
-    // Until the game's scenes exist, the title scene is empty.
-    Engine::Scenes::Register("Intro", [] {});
+    // The title scene makes the run's persistent services; its screen comes with the title.
+    Engine::Scenes::Register("Intro", [] { SF::CreateGameRoot(); });
     Engine::Scenes::LoadScene("Intro");
 
-    Engine::Headless::HeadlessBackend backend;
+    std::unique_ptr<Engine::Sdl::SdlBackend> window = OpenWindow(options);
+    Engine::Headless::HeadlessBackend headless;
+    Engine::Backend& backend = window ? static_cast<Engine::Backend&>(*window) : headless;
     Engine::Loop loop(backend);
-    const int frames = loop.Run(options.frames.value_or(kDefaultHeadlessFrames));
+    const int frames = loop.Run(options.frames.value_or(window ? 0 : kDefaultHeadlessFrames));
 
-    std::printf("skatefable %s: %d frames headless, scene '%s', %.2f s of game time, seed %u, %d errors\n",
-                SKATEFABLE_VERSION, frames, Engine::Scenes::ActiveSceneName().c_str(),
+    int status = errors == 0 ? 0 : 1;
+    if (options.screenshot) {
+        std::string why = "--screenshot needs a window";
+        if (window && window->SaveScreenshot(*options.screenshot, &why)) {
+            std::printf("skatefable: screenshot %s\n", options.screenshot->string().c_str());
+        } else {
+            std::fprintf(stderr, "skatefable: no screenshot (%s)\n", why.c_str());
+            status = 1;
+        }
+    }
+    const SF::SFManager* root = SF::SFManager::I();
+    const bool projectReady = root && root->I18nSetup_2.IsSetupped();
+    std::printf("skatefable %s: %d frames %s, scene '%s', dialogue project %s, %.2f s of game time, seed %u, "
+                "%d errors\n",
+                SKATEFABLE_VERSION, frames, window ? "in a window" : "headless",
+                Engine::Scenes::ActiveSceneName().c_str(), projectReady ? "loaded" : "not loaded",
                 Engine::Time::timeAsDouble(), Engine::Random::MasterSeed(), errors);
+    KX::Loquent::LoquentManager::UnloadProject(); // the project goes before the statics that watch it
+    window.reset(); // before the reset: it hands the engine's text metrics, GUI and audio device back
     Engine::ResetEngine();
-    return errors == 0 ? 0 : 1;
+    return status;
 }

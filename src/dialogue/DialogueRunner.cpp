@@ -73,6 +73,10 @@ bool UsesSmartPick(int elements) {
     return b == RandomBehaviour::Smart || (b == RandomBehaviour::Clever && elements > 2);
 }
 
+// The change summary is only read by the variables-changed listeners and the verbose log; with
+// neither, evaluations skip building it.
+bool ChangesWanted() { return LoquentNotifier::OnVarsChanged().Count() > 0 || Loqlogger::enabledAndVerbose(); }
+
 ScriptScope BaseScope(const Dialogue* dialogue, const DialogueNode* node) {
     ScriptScope s;
     const LoquentData* data = LoquentData::I();
@@ -197,7 +201,7 @@ DialogueRunner::~DialogueRunner() { std::erase(Runners(), this); }
 
 ScriptScope DialogueRunner::MakeScope(const DialogueNode& node, bool recording) {
     ScriptScope s = BaseScope(node.dialogue ? node.dialogue : dialogue_.get(), &node);
-    s.summary = &summary_;
+    s.summary = ChangesWanted() ? &summary_ : nullptr;
     s.setupMode = setupMode_;
     s.recorder = recording ? &nodeData_ : nullptr;
     return s;
@@ -269,7 +273,7 @@ NodeContentInfo DialogueRunner::ReadContent(const DialogueNode& node, int txtInd
     if (index >= size) return {};
     ChangedVarsSummary summary;
     ScriptScope scope = BaseScope(node.dialogue, &node);
-    scope.summary = &summary;
+    scope.summary = ChangesWanted() ? &summary : nullptr;
     const std::string_view text = node.texts[static_cast<std::size_t>(index)];
     return NodeContentInfo(&node, text, SPParser::Evaluate(scope, text, parseMode));
 }
@@ -608,19 +612,22 @@ const DialogueNode* DialogueRunner::EndWalk(RunMode mode) {
         // A step handler may have made the node current again; then it stays entered.
         if (left && current_ != left) ExitNode(*left);
     }
-    if (std::optional<JumpBack> back = FlowEnd()) {
-        const std::shared_ptr<const Dialogue> caller = ResolveDialogue(back->dialogueGuid);
-        const DialogueNode* jumpNode = caller ? caller->GetNodeByGuid(back->jumpNodeGuid) : nullptr;
-        if (!jumpNode || jumpNode->nodeConnectionsGuids.empty()) {
-            Loqlogger::IntLogWarning("Flow.End", fmt::format("The dialogue to return to ({}) is not loaded any more; "
-                                                             "the conversation ends here",
-                                                             back->dialogueGuid));
-            return nullptr;
-        }
-        // The calling dialogue resumes after its jump node.
-        return StartWalk(caller, jumpNode->nodeConnectionsGuids[0], false, RunMode::Default, false);
+    return ReturnToCaller();
+}
+
+const DialogueNode* DialogueRunner::ReturnToCaller() {
+    std::optional<JumpBack> back = FlowEnd();
+    if (!back) return nullptr;
+    const std::shared_ptr<const Dialogue> caller = ResolveDialogue(back->dialogueGuid);
+    const DialogueNode* jumpNode = caller ? caller->GetNodeByGuid(back->jumpNodeGuid) : nullptr;
+    if (!jumpNode || jumpNode->nodeConnectionsGuids.empty()) {
+        Loqlogger::IntLogWarning("Flow.End", fmt::format("The dialogue to return to ({}) is not loaded any more; the "
+                                                         "conversation ends here",
+                                                         back->dialogueGuid));
+        return nullptr;
     }
-    return nullptr;
+    // The calling dialogue resumes after its jump node.
+    return StartWalk(caller, std::string(jumpNode->nodeConnectionsGuids[0]), false, RunMode::Default, false);
 }
 
 const DialogueNode* DialogueRunner::FollowJump(const DialogueNode& jumpNode) {
@@ -631,28 +638,14 @@ const DialogueNode* DialogueRunner::FollowJump(const DialogueNode& jumpNode) {
             Loqlogger::IntLogWarning(NextSender(dialogue_.get()),
                                      fmt::format("The jump's target dialogue ({}) is not loaded", *data.dialogueGuid));
         // Nowhere to go: the conversation returns to whoever called it, or ends.
-        expectedJumpToDialogueGuid_.reset();
-        markedJump_.reset();
-        if (std::optional<JumpBack> back = FlowEnd()) {
-            const std::shared_ptr<const Dialogue> caller = ResolveDialogue(back->dialogueGuid);
-            const DialogueNode* jn = caller ? caller->GetNodeByGuid(back->jumpNodeGuid) : nullptr;
-            if (jn && !jn->nodeConnectionsGuids.empty())
-                return StartWalk(caller, jn->nodeConnectionsGuids[0], false, RunMode::Default, false);
-        }
-        return nullptr;
+        return ReturnToCaller();
     }
     return StartWalk(target, data.nodeGuid.value_or(std::string()), false, RunMode::Default, false);
 }
 
 const DialogueNode* DialogueRunner::ForceFlowEnd() {
     const std::shared_ptr<const Dialogue> keep = dialogue_;
-    if (std::optional<JumpBack> back = FlowEnd()) {
-        const std::shared_ptr<const Dialogue> caller = ResolveDialogue(back->dialogueGuid);
-        const DialogueNode* jn = caller ? caller->GetNodeByGuid(back->jumpNodeGuid) : nullptr;
-        if (jn && !jn->nodeConnectionsGuids.empty())
-            return StartWalk(caller, jn->nodeConnectionsGuids[0], false, RunMode::Default, false);
-    }
-    return nullptr;
+    return ReturnToCaller();
 }
 
 void DialogueRunner::RunAsSetup(bool resetLocalData, bool dispatchOnVarsChangedEvent) {
@@ -777,6 +770,30 @@ void DialogueRunner::RaiseStep(DialogueNodeStepType step, const DialogueNode* no
     }
     LoquentNotifier::DispatchOnDialogueStep(step, *d, node);
     OnDialogueStep.Raise(step, *d, node);
+}
+
+// ---- node helpers
+
+bool DialogueRunner::HasNext(const DialogueNode& node, bool lookForContentNodesOnly) {
+    if (!lookForContentNodesOnly) return !node.nodeConnectionsGuids.empty() && !node.nodeConnectionsGuids[0].empty();
+    if (!node.dialogue) return false;
+    return FindFrom(*node.dialogue, &node, NavigationOutput(*node.dialogue, node, true, false)) != nullptr;
+}
+
+bool DialogueRunner::HasParent(const DialogueNode& node) {
+    if (!node.dialogue) return false;
+    for (const DialogueNode& other : node.dialogue->nodes()) {
+        if (other.guid == node.guid) continue;
+        for (std::string_view out : other.nodeConnectionsGuids)
+            if (out == node.guid) return true;
+    }
+    return false;
+}
+
+const DialogueNode* DialogueRunner::StartDialogueFromHere(const DialogueNode& node) {
+    std::shared_ptr<const Dialogue> d = node.dialogue ? ResolveDialogue(node.dialogue->guid()) : nullptr;
+    if (!d) return nullptr;
+    return Staged(d).Start(d, std::string(node.guid), false);
 }
 
 // ---- dry runs

@@ -75,6 +75,15 @@ public:
     // its jump node and its first content node is returned; otherwise null.
     const DialogueNode* ForceFlowEnd();
 
+    // ---- node helpers
+    // With the flag, whether a dry run from the node reaches a content node; without it, whether
+    // its output 0 is connected.
+    static bool HasNext(const DialogueNode& node, bool lookForContentNodesOnly);
+    // Whether another node of its dialogue leads to it.
+    static bool HasParent(const DialogueNode& node);
+    // Starts the node's dialogue at the node, in the engine's own walk of that dialogue.
+    static const DialogueNode* StartDialogueFromHere(const DialogueNode& node);
+
     // ---- dry runs (nothing counted, parsed, triggered, recorded or raised; state unchanged)
     static const DialogueNode* GetFirstContentNode(const Dialogue& dialogue, std::string_view fromNodeGuid = {});
     const DialogueNode* GetNextContentNode(const DialogueNode& afterNode) const;
@@ -109,7 +118,8 @@ public:
     // A node's text read outside any walk (labels): parsed afresh, nothing stored or recorded.
     static NodeContentInfo ReadContent(const DialogueNode& node, int txtIndex, StringParserMode parseMode,
                                        bool increaseCount);
-    // The parse of the node just entered again, with assignments held back (after a language switch).
+    // The node this walk rests on parsed again (its shown variant; assignments held back, and the
+    // choice recordings kept), as after a language switch replaced the texts.
     void ReloadParsedContents();
     // ReloadParsedContents for every walk; the loader calls it once a language switch changed the texts.
     static void ReloadAllParsedContents();
@@ -156,6 +166,8 @@ private:
     const DialogueNode* Advance(int connectionIndex, RunMode mode);
     const DialogueNode* EndWalk(RunMode mode);
     const DialogueNode* FollowJump(const DialogueNode& jumpNode);
+    // The end of a called dialogue: the caller resumes after its jump node, or (no return owed) null.
+    const DialogueNode* ReturnToCaller();
     int EvaluatedOutput(const DialogueNode& node, RunMode mode);
     void EnterContentNode(const DialogueNode& node, RunMode mode);
     void ExitNode(const DialogueNode& node);

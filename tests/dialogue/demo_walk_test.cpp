@@ -86,6 +86,21 @@ TEST_F(DemoWalkTest, TaskBarksLoopAndTheSharedSetupReturns) {
     EXPECT_FALSE(LoggedWarning(""));
 }
 
+// A walk that is inside a called dialogue when the project unloads does not return into it later.
+TEST_F(DemoWalkTest, UnloadDropsPendingReturns) {
+    LoquentVars::SetString("CMD", "SET_TASK_AND_PARAMS");
+    LoquentVars::SetInt("TASK_ID", 1);
+    DialogueRunner walk(ByName("Quest Errand"));
+    const DialogueNode* n = walk.Start();
+    ASSERT_TRUE(n);
+    EXPECT_EQ(walk.dialogue()->title(), "Shared Task Setup");
+    EXPECT_EQ(walk.jumpBacks().size(), 1u);
+    LoquentManager::UnloadProject();
+    ASSERT_TRUE(LoadDemo().Succeeded());
+    EXPECT_EQ(walk.Next(0), nullptr);
+    EXPECT_NE(LoquentVars::GetInt("TASK_TYPE"), 2) << "the old quest's rest never ran";
+}
+
 // The conversation as the theatre plays it: Next(0) after a line, Next(i) after a choice.
 TEST_F(DemoWalkTest, LockerRoomConversation) {
     auto room = ByName("Locker Room");

@@ -9,7 +9,7 @@
 #include "dialogue/support/RunnerTest.h"
 
 using namespace KX::Loquent;
-using Testing::NodeSpec;
+using Testing::NodeDef;
 using Testing::NodeType;
 using Strings = std::vector<std::string>;
 
@@ -191,6 +191,26 @@ TEST_F(NodeTextsTest, LabelReadsDoNotLeakIntoAPendingChoice) {
     EXPECT_EQ(walk.GetContent(d->nodes()[1], StringParserMode::IgnoreAssignments).parsedText, "Label");
     walk.Next(0);
     EXPECT_EQ(LoquentVars::GetInt("TASK_ID"), 0);
+}
+
+// After a language switch the node a walk rests on is parsed again: the same variant, nothing
+// assigned twice, the choice recordings as they were.
+TEST_F(NodeTextsTest, ReloadKeepsTheVariantAndRunsNothing) {
+    auto d = Add("d", "t",
+                 {{.guid = "t", .type = NodeType::Text, .texts = {"{TASK_ID += 1}Task {=TASK_ID}."}, .outputs = {"c"}},
+                  {.guid = "c", .type = NodeType::Choice, .texts = {"{SELF_ESTEEM += 1}Go"}, .outputs = {""}}});
+    DialogueRunner walk(d);
+    walk.Start();
+    EXPECT_EQ(walk.parsedContents()[0].parsedText, "Task 1.");
+    LoquentVars::SetInt("TASK_ID", 5);
+    DialogueRunner::ReloadAllParsedContents();
+    EXPECT_EQ(walk.parsedContents()[0].parsedText, "Task 5.");
+    EXPECT_EQ(LoquentVars::GetInt("TASK_ID"), 5);
+    walk.Next(0);
+    walk.ReloadParsedContents();
+    EXPECT_EQ(walk.parsedContents()[0].parsedText, "Go");
+    walk.Next(0);
+    EXPECT_EQ(LoquentVars::GetInt("SELF_ESTEEM"), 1) << "recorded once, run once";
 }
 
 TEST_F(NodeTextsTest, Moods) {

@@ -9,7 +9,7 @@
 #include "dialogue/support/RunnerTest.h"
 
 using namespace KX::Loquent;
-using Testing::NodeSpec;
+using Testing::NodeDef;
 using Testing::NodeType;
 using Strings = std::vector<std::string>;
 
@@ -17,10 +17,10 @@ namespace {
 
 class RunnerTest : public Testing::RunnerTest {};
 
-NodeSpec Text(std::string guid, std::string text, std::string next = "") {
+NodeDef Text(std::string guid, std::string text, std::string next = "") {
     return {.guid = std::move(guid), .type = NodeType::Text, .texts = {std::move(text)}, .outputs = {std::move(next)}};
 }
-NodeSpec Nav(std::string guid, NodeType type, Strings texts, Strings outputs, std::string dataStr = "") {
+NodeDef Nav(std::string guid, NodeType type, Strings texts, Strings outputs, std::string dataStr = "") {
     return {.guid = std::move(guid), .type = type, .texts = std::move(texts), .outputs = std::move(outputs),
             .dataStr = std::move(dataStr)};
 }
@@ -51,7 +51,7 @@ TEST_F(RunnerTest, ConditionOutputs) {
     for (const ConditionCase& c : cases) {
         logs.clear();
         Strings outputs;
-        std::vector<NodeSpec> nodes;
+        std::vector<NodeDef> nodes;
         for (int i = 0; i < c.outputs; ++i) {
             outputs.push_back("o" + std::to_string(i));
             nodes.push_back(Text("o" + std::to_string(i), "text"));
@@ -233,7 +233,7 @@ TEST_F(RunnerTest, CallAndReturn) {
 TEST_F(RunnerTest, NestedJumpsReturnNewestFirstAndTransfersDoNotReturn) {
     // A calls B, B calls C; C ends -> back in B; B ends -> back in A. D is a plain transfer.
     auto jump = [](std::string guid, std::string target, std::string back) {
-        return NodeSpec{.guid = std::move(guid), .type = NodeType::JumpToDialogue, .texts = {""}, .outputs = {std::move(back)},
+        return NodeDef{.guid = std::move(guid), .type = NodeType::JumpToDialogue, .texts = {""}, .outputs = {std::move(back)},
                         .dataStr = std::move(target)};
     };
     auto a = Add("A", "a1", {Text("a1", "A1", "ja"), jump("ja", "B", "a2"), Text("a2", "A2")});
@@ -389,8 +389,20 @@ TEST_F(RunnerTest, HistoryQueries) {
     EXPECT_TRUE(LoggedWarning("\"playedOrder\" parameter must be 0 or negative"));
 }
 
+TEST_F(RunnerTest, NodeHelpers) {
+    auto d = Add("d", "a", {Text("a", "A", "c"), Nav("c", NodeType::Condition, {"TASK_ID == 1"}, {"", "b"}), Text("b", "B"), Text("lone", "L")});
+    const DialogueNode& a = d->nodes()[0];
+    EXPECT_TRUE(DialogueRunner::HasNext(a, false));
+    EXPECT_FALSE(DialogueRunner::HasNext(a, true)) << "the condition fails: nothing to show after a";
+    LoquentVars::SetInt("TASK_ID", 1);
+    EXPECT_TRUE(DialogueRunner::HasNext(a, true));
+    EXPECT_FALSE(DialogueRunner::HasParent(a)) << "only the entry node leads to it";
+    EXPECT_TRUE(DialogueRunner::HasParent(d->nodes()[2]));
+    EXPECT_EQ(DialogueRunner::StartDialogueFromHere(d->nodes()[3])->guid, "lone");
+}
+
 TEST_F(RunnerTest, TriggersFireByEventInListOrder) {
-    NodeSpec t = Text("t", "T", "u");
+    NodeDef t = Text("t", "T", "u");
     t.triggers = {{TriggerType::Layouts__DEFAULT, "enter-1"},
                   {TriggerType::NodeStyle__CLOUD_T0, "exit", AccessoryEventType::Exit},
                   {TriggerType::Layouts__DEFAULT, "enter-2"}};

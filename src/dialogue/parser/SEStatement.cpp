@@ -163,6 +163,10 @@ void SEStatement::Parse(const ScriptScope& scope, bool asCondition) {
     members_.clear();
     top_.clear();
     exprs_.clear();
+    // Most statements have a handful of members and at most a few sub-expressions.
+    members_.reserve(8);
+    top_.reserve(8);
+    exprs_.reserve(4);
     definition_ = -1;
     assignOp_ = SEOperatorType::Invalid;
     ReadMembers(scope);
@@ -329,8 +333,8 @@ void SEStatement::AddMember(const ScriptScope& scope, int kind, int start, int e
             }
         } else if (t.back() == '$') {
             valid = false; // "NAME$" names no special variable
-        } else if (const DialogueVar* v = scope.GlobalById(t)) {
-            m.varType = v->type;
+        } else if (const DialogueVarType declared = scope.GlobalType(t); declared != DialogueVarType::Unset) {
+            m.varType = declared;
         } else {
             valid = false; // the project does not define it
         }

@@ -54,7 +54,8 @@ public:
     bool hasParseElements() const { return !parseElements.empty(); }
     bool IsConditional() const;
     const SEStatement* GetFirstStatement() const;
-    // For authoring checks: see the language notes on what a single condition may hold.
+    // For authoring checks. As a single condition: one statement at position 0, a condition (or
+    // untyped), "{=" only when allowed. Otherwise: no invalid block or statement, "{=" only when allowed.
     bool Validate(bool asSingleCondition, bool forceReturnAllowed) const;
 };
 

@@ -22,8 +22,13 @@ void MissingLocal(std::string_view what, std::string_view id, std::string_view r
 
 bool ScriptScope::recording() const { return recorder != nullptr && recorder->addAllowed(); }
 
-const DialogueVar* ScriptScope::GlobalById(std::string_view id) const {
-    return record ? record->GetGlobalVarById(id) : LoquentVars::ById(id);
+DialogueVarType ScriptScope::GlobalType(std::string_view id) const {
+    // The live store holds exactly the loaded record's definitions, in a hash map; the record's
+    // own list is searched only for an id the store does not know (no project in the store).
+    const DialogueVarType stored = LoquentVars::GetType(id);
+    if (stored != DialogueVarType::Unset) return stored;
+    const DialogueVar* v = record ? record->GetGlobalVarById(id) : LoquentVars::ById(id);
+    return v ? v->type : DialogueVarType::Unset;
 }
 
 const DialogueVar* ScriptScope::GlobalByGuid(std::string_view guid) const {

@@ -40,7 +40,8 @@ public:
     bool recording() const;
 
     // ---- global variables: declared by the project record, values in the live store
-    const DialogueVar* GlobalById(std::string_view id) const;
+    // The declared type of a global; Unset when the project does not define it.
+    DialogueVarType GlobalType(std::string_view id) const;
     const DialogueVar* GlobalByGuid(std::string_view guid) const;
     static bool GetGlobalBool(std::string_view id) { return LoquentVars::GetBool(id); }
     static int GetGlobalInt(std::string_view id) { return LoquentVars::GetInt(id); }

@@ -22,7 +22,7 @@ namespace Testing {
 
 using NodeType = KX::Loquent::DialogueNodeType;
 
-struct NodeSpec {
+struct NodeDef {
     std::string guid;
     NodeType type = NodeType::Text;
     std::vector<std::string> texts;
@@ -41,13 +41,13 @@ struct NodeSpec {
 };
 
 inline std::shared_ptr<KX::Loquent::Dialogue> BuildDialogue(const std::string& guid, const std::string& title,
-                                                            const std::string& entryTarget, const std::vector<NodeSpec>& nodes) {
+                                                            const std::string& entryTarget, const std::vector<NodeDef>& nodes) {
     using namespace KX::Loquent;
     DialogueDraft draft;
     draft.guid = draft.Add(guid);
     draft.title = draft.Add(title);
     draft.hasTitle = true;
-    auto fill = [&](NodeDraft& n, const NodeSpec& s) {
+    auto fill = [&](NodeDraft& n, const NodeDef& s) {
         n.type = s.type;
         n.overlay = s.overlay;
         n.guid = draft.Add(s.guid);
@@ -71,12 +71,12 @@ inline std::shared_ptr<KX::Loquent::Dialogue> BuildDialogue(const std::string& g
             draft.accessories.push_back(a);
         }
     };
-    NodeSpec entry;
+    NodeDef entry;
     entry.guid = guid + "-entry";
     entry.type = NodeType::Entry;
     entry.outputs = {entryTarget};
     fill(draft.entry, entry);
-    for (const NodeSpec& s : nodes) fill(draft.nodes.emplace_back(), s);
+    for (const NodeDef& s : nodes) fill(draft.nodes.emplace_back(), s);
     auto d = std::make_shared<Dialogue>();
     d->CopyValuesFromDraft(std::move(draft));
     return d;
@@ -136,7 +136,7 @@ protected:
 
     // A dialogue the walks can find by its GUID.
     std::shared_ptr<const KX::Loquent::Dialogue> Add(const std::string& guid, const std::string& entryTarget,
-                                                     const std::vector<NodeSpec>& nodes) {
+                                                     const std::vector<NodeDef>& nodes) {
         auto d = BuildDialogue(guid, guid, entryTarget, nodes);
         dialogues[guid] = d;
         return d;

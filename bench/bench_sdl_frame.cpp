@@ -1,0 +1,95 @@
+// Frame time in the SDL back end with the software renderer: the title screen and the busiest
+// scene so far (the rink: 120 named skaters as cards, world texts, a followed skater with
+// particles and a highlight, a rich-text HUD). Reports the median and the 99th percentile of the
+// whole frame, and of the game's CPU work (the frame less SDL's present, where the software
+// renderer rasterises and the window is handed to X). Goal: the game's work under 4 ms a frame.
+//   tools/with-display build/release/bench_sdl_frame
+// Without a display it runs on SDL's offscreen video driver (label "offscreen").
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "../tests/sdl/Scenes.h"
+#include "engine/Log.h"
+#include "engine/Loop.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlDraw.h"
+
+namespace {
+
+using namespace Engine;
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void RunScene(benchmark::State& state, const char* scene) {
+    ResetEngine();
+    Log::SetEchoLevel(LogType::Error, false); // the cards' missing-image warnings
+    bool offscreen = false;
+    if (!Sdl::DisplayAvailable()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        offscreen = true;
+    }
+    Sdl::WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.softwareRenderer = true;
+    settings.audio = false;
+    settings.fixedStep = 16'667;
+    std::string why;
+    auto backend = Sdl::SdlBackend::Open(settings, &why);
+    if (!backend) {
+        state.SkipWithError(("no window: " + why).c_str());
+        return;
+    }
+    Loop loop(*backend);
+    SdlScenes::Register(120);
+    Scenes::Register("Empty", [] { SdlScenes::MainCamera(SdlScenes::kTitleBackground); });
+    Scenes::LoadScene(scene);
+    for (int i = 0; i < 200 && Scenes::ActiveSceneName() != scene; ++i) loop.RunFrame();
+    for (int i = 0; i < 30; ++i) loop.RunFrame(); // warm: atlases, textures, layouts
+
+    std::vector<double> frame, game, present;
+    frame.reserve(4096);
+    game.reserve(4096);
+    present.reserve(4096);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        loop.RunFrame();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double p = backend->LastRenderTiming().presentMs;
+        frame.push_back(ms);
+        present.push_back(p);
+        game.push_back(ms - p);
+    }
+    state.counters["frame_median_ms"] = Percentile(frame, 0.5);
+    state.counters["frame_p99_ms"] = Percentile(frame, 0.99);
+    state.counters["game_median_ms"] = Percentile(game, 0.5);
+    state.counters["game_p99_ms"] = Percentile(game, 0.99);
+    state.counters["present_median_ms"] = Percentile(present, 0.5);
+    state.counters["glyphs"] = backend->Drawer().LastStats().glyphs;
+    state.counters["cards"] = backend->Drawer().LastStats().cards;
+    state.SetLabel(std::string(offscreen ? "offscreen" : "x11") + (backend->IsSoftwareRenderer() ? " software" : " accelerated"));
+    backend.reset();
+    ResetEngine();
+}
+
+// The floor under the others: a camera clearing the frame, presented.
+void BM_SdlEmptyFrame(benchmark::State& state) { RunScene(state, "Empty"); }
+void BM_SdlTitleFrame(benchmark::State& state) { RunScene(state, "Title"); }
+void BM_SdlRinkFrame(benchmark::State& state) { RunScene(state, "Rink"); }
+
+BENCHMARK(BM_SdlEmptyFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_SdlTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_SdlRinkFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+// The shell's state that lives as long as the program, in one object instead of scattered
+// statics, so that a test can put all of it back with ResetAppLifetime():
+//
+//   Settings     the settings values (SettingsConfig::Statics())
+//   Hooks        services registered by their owners (ShellHooks.h)
+//   Assets       the configuration assets, loaded once per run and then mutable
+//   registry     the persistent services and the neighbours' singletons (handles; a destroyed
+//                one reads as none)
+//
+// The engine's own state (objects, clocks, scheduler, saves on disk) is reset by the engine.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SettingsConfig.h"
+#include "app/ShellHooks.h"
+#include "engine/Object.h"
+
+namespace SF {
+
+struct GameAssets;
+class DramaturgServices;
+class StoryOutcomeServices;
+class TeamStandingsServices;
+class TeamServices;
+class TheatreDialogueManagerServices;
+class DirectorServices;
+class MatchManagerServices;
+class InfosManagerServices;
+
+// Statics of other subsystems that the shell writes and those subsystems read; kept here so that
+// they survive the return to the title and a test can reset them.
+struct NeighbourStatics {
+    std::string JumpPhaseTo;       // DramaturgConfig.JumpPhaseTo, set by the title's development jump
+    bool LaunchAsTraining = false; // MatchManager.LaunchAsTraining, set by the title's training button
+    bool CameFromIntro = false;    // CutScenesManager.CameFromIntro, set when the title's buttons show
+    bool DidScaleOnUpdate = false; // CameraHDRatio.DidScaleOnUpdate, cleared to refit the view
+};
+class PlatformDetector;
+class PerformanceManager;
+class PersistenceManager;
+
+struct AppLifetime {
+    SettingsConfig::Values Settings;
+    ShellHooks Hooks;
+    // Null until first asked for (GameAssets::Get loads them).
+    std::shared_ptr<GameAssets> Assets;
+
+    // The first instance of each persistent service; later ones destroy themselves.
+    Engine::Ref<PlatformDetector> platformDetector;
+    Engine::Ref<PerformanceManager> performanceManager;
+    Engine::Ref<PersistenceManager> persistenceManager;
+
+    // Neighbours' singletons, registered when they wake.
+    Engine::Ref<DramaturgServices> dramaturg;
+    Engine::Ref<StoryOutcomeServices> storyOutcome;
+    Engine::Ref<TeamStandingsServices> teamStandings;
+    Engine::Ref<TheatreDialogueManagerServices> theatreDialogueManager;
+    Engine::Ref<MatchManagerServices> matchManager;
+    Engine::Ref<InfosManagerServices> infosManager;
+    std::vector<Engine::Ref<DirectorServices>> directors; // every one that woke; dead ones read absent
+    TeamServices* homeTeam = nullptr;                     // assets, not scene objects
+    TeamServices* awayTeam = nullptr;
+    NeighbourStatics Statics;
+
+    // The language code while no UI string service is registered (ShellHooks::GetLanguageCode).
+    std::string languageCode = "EN";
+};
+
+AppLifetime& TheApp();
+// Back to the first state (tests; the program never calls it).
+void ResetAppLifetime();
+
+} // namespace SF

@@ -1,0 +1,50 @@
+#include "app/LoquentDialogueSave.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "app/AppLifetime.h"
+#include "engine/Log.h"
+
+// The engine's save manager lands with the localisation work; until then this build says so.
+#if __has_include("dialogue/save/LoquentSaveManager.h")
+#include "dialogue/save/LoquentSaveManager.h"
+#define SF_HAS_LOQUENT_SAVE 1
+#else
+#define SF_HAS_LOQUENT_SAVE 0
+#endif
+
+namespace SF {
+
+#if SF_HAS_LOQUENT_SAVE
+namespace {
+
+class LoquentDialogueSave final : public DialogueSaveSource {
+  public:
+    Engine::Files::Bytes SaveBytes() override {
+        // The game passes no dialogue position and always keeps the per-dialogue data.
+        auto bytes = KX::Loquent::LoquentSaveManager::SaveToBytes({}, {}, true);
+        if (!bytes)
+            throw std::runtime_error("the dialogue engine has no project open, so there is nothing to save");
+        return std::move(*bytes);
+    }
+    Restored RestoreFromBytes(Engine::Files::ByteView bytes) override {
+        const KX::Loquent::LoquentLoadResult r = KX::Loquent::LoquentSaveManager::LoadFromBytes(bytes, true);
+        return {r.ok(), r.status == KX::Loquent::LoquentLoadStatus::Malformed, r.error};
+    }
+};
+
+} // namespace
+
+bool UseLoquentSaveFile() {
+    TheApp().Hooks.DialogueSave = std::make_shared<LoquentDialogueSave>();
+    return true;
+}
+#else
+bool UseLoquentSaveFile() {
+    Engine::Log::Error("This build's dialogue engine has no save file yet; games cannot be saved");
+    return false;
+}
+#endif
+
+} // namespace SF

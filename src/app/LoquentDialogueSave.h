@@ -1,0 +1,11 @@
+// The dialogue engine's own save file as the game's DialogueSaveSource: the bytes of
+// "loquent_<id>.sav" from the engine's save manager, and its all-or-nothing load from bytes.
+#pragma once
+
+namespace SF {
+
+// Registers the dialogue engine's save file as ShellHooks::DialogueSave. False (logged) in a
+// build whose dialogue engine has no save file yet.
+bool UseLoquentSaveFile();
+
+} // namespace SF

@@ -1,0 +1,259 @@
+// What the shell needs of the story director, the world, the match simulation and the match
+// presentation, declared here so the shell builds and is tested before those subsystems exist.
+// Each of them derives from these classes (or registers a hook in ShellHooks) and fills them in:
+//
+//   Persistable<T>, PersistableAsset<T>   the records' owners: NPC, InventoryObject, TeamData
+//   story director       DramaturgServices (Dramaturg), StoryOutcomeServices (StoryOutcomeManager)
+//   world and staging    TheatreDialogueServices (TheatreDialogue), TheatreDialogueManagerServices,
+//                        DirectorServices (the scene's camera director)
+//   match simulation     TeamServices (TeamData), MatchManagerServices (MatchManager)
+//   match presentation   TeamStandingsServices (TeamStandings), InfosManagerServices (InfosManager)
+//   statics              NeighbourStatics in the app-lifetime object (JumpPhaseTo,
+//                        LaunchAsTraining, CameFromIntro, DidScaleOnUpdate)
+//
+// The saves and the start-up use the persistence side, the director's set-up and the team
+// standings today; the rest is what the scene transitions, the title and the settings screen
+// read, declared with them in mind.
+//
+// Registration: a component registers itself when it wakes (the first live one of each kind
+// counts); the registrations sit in the app-lifetime object, are read through I(), and read as
+// none once the component is destroyed.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameRecords.h"
+#include "engine/GameObject.h"
+
+namespace KX::Loquent {
+class Dialogue;
+}
+
+namespace SF {
+
+class TheatreDialogueServices;
+
+// The record interface of an owner: take a stored record, make one of the current state.
+template <class T> class Persistable {
+  public:
+    virtual ~Persistable() = default;
+    virtual void SetPersistence(const T& data) = 0;
+    virtual T GetPersistence() const = 0;
+};
+
+// A saved asset: its key in the game file is a prefix and this name ("NPC_" + AssetName()).
+template <class T> class PersistableAsset : public Persistable<T> {
+  public:
+    virtual std::string AssetName() const = 0;
+};
+
+using PersistableNPC = PersistableAsset<NPCChangingData>;
+using PersistableInventoryObject = PersistableAsset<InventoryChangingData>;
+using PersistableTeam = PersistableAsset<TeamChangingData>;
+
+// The story director as the shell uses it. The director derives from this component.
+class DramaturgServices : public Engine::Component {
+  public:
+    // The registered director of the run, or null.
+    static DramaturgServices* I();
+
+    // Set by a save restore; the next DoSetup keeps the restored records and clears it.
+    bool RestoringPersistence = false;
+    // Switch of the narrative tick.
+    bool DoTick = true;
+    DramaturgTypes::FocusedScene CurrentFocusedScene = DramaturgTypes::FocusedScene::INTRO;
+    // Run and cleared by the house scene once it is set up. Capture handles, not scene objects.
+    std::function<void()> CallbackOnNextSceneLoaded;
+    // Saved whole and replaced whole by a restore.
+    std::vector<DramaturgTypes::SFAchievement> Achievements;
+    std::vector<News> AllNews;
+
+    // The staged episode the theatre starts when its cover message closes.
+    TheatreDialogueServices* FocusedEpisodeOnTransition = nullptr;
+    // Outside Production: the next quest choice passes over the HYMN quest of priority 3 once.
+    bool DebugJumpToRevolution = false;
+    // A story-phase name for the next set-up that does not restore a save ("" when unset).
+    // Survives the return to the title (it lives in the app-lifetime object).
+    static std::string& JumpPhaseTo();
+
+    // What the shell reads of the current quest.
+    struct QuestFacts {
+        float Priority = 0;
+        bool JustForMatch = false; // the director never asks for a save for it
+        TheatreDialogueServices* CurrentTheatreDialogue = nullptr;
+    };
+    // What the next cover message reads of the last completed quest; quests are told apart by
+    // Id, never by address (the director that owns them may be gone).
+    struct CompletedQuestFacts {
+        std::string Id;
+        std::string SpriteSaved; // task image of the completed panel; "" for none
+    };
+
+    // Once per run, from the game root's start-up: a new game, or the end of a restore.
+    virtual void DoSetup() = 0;
+    // Named apart from the director's own fields (CurrentQuest, AllTeams, ...) so that it can
+    // keep them under their names.
+    // CurrentQuest, as the save reads it; none while there is no quest.
+    virtual std::optional<QuestFacts> CurrentQuestFacts() const = 0;
+    // World.InventoryObjects, in the world's order.
+    virtual std::vector<PersistableInventoryObject*> SavedInventoryObjects() = 0;
+    // GetActiveNPCs(true): every character, enabled or not, in authored order.
+    virtual std::vector<PersistableNPC*> SavedNPCs() = 0;
+    // AllTeams, in list order.
+    virtual std::vector<PersistableTeam*> SavedTeams() = 0;
+    // LatestCompletedQuest, or none.
+    virtual std::optional<CompletedQuestFacts> LatestCompletedQuestFacts() const = 0;
+
+  protected:
+    // Registers this director unless a live one is registered already. A subclass that
+    // overrides Awake calls this first.
+    void Awake() override;
+};
+
+// The coach score as the shell uses it.
+class StoryOutcomeServices : public Engine::Component {
+  public:
+    static StoryOutcomeServices* I();
+
+    std::map<OpportuniyHitEvent, int> OpportunitiesByType;
+    std::map<OpportuniyHitEvent, int> HitsByType;
+    bool EvilCoachPrized = false;
+    // The story reached an ending; the scene-request handling then returns to the title.
+    bool Ended = false;
+
+    // Totals over all kinds.
+    int Hits() const;
+    int Opportunities() const;
+    // The coach level 0..6 of the current totals.
+    virtual int GetLevelNormalized_0_6() const = 0;
+    // The localised label of a level ("" outside 0..6).
+    virtual std::string GetLabelForNormLevel(int level) const = 0;
+    // Adds `power` to the kind's opportunities while the score keeper counts.
+    virtual void CreateOpportunity(OpportuniyHitEvent kind, int power) = 0;
+
+  protected:
+    void Awake() override;
+};
+
+// ---- world and staging
+
+// A staged episode (TheatreDialogue).
+class TheatreDialogueServices {
+  public:
+    virtual ~TheatreDialogueServices() = default;
+    // The dialogue the theatre stages for it.
+    virtual std::shared_ptr<const KX::Loquent::Dialogue> TheDialogue() const = 0;
+};
+
+// The theatre's staging (TheatreDialogueManager).
+class TheatreDialogueManagerServices : public Engine::Component {
+  public:
+    static TheatreDialogueManagerServices* I();
+    virtual void StartDialogue(std::shared_ptr<const KX::Loquent::Dialogue> dialogue) = 0;
+
+  protected:
+    void Awake() override;
+};
+
+// The active scene's camera director.
+class DirectorServices : public Engine::Component {
+  public:
+    // Which director it is; GetInstance prefers them in this order.
+    enum class Kind { House = 0, Match = 1, Theatre = 2, CutScenes = 3 };
+
+    explicit DirectorServices(Kind kind) : kind_(kind) {}
+    // The house director when present, else the match, theatre or cut-scene one, else null.
+    static DirectorServices* GetInstance();
+    Kind DirectorKind() const { return kind_; }
+
+    // Towards the default size minus the zoom amount over 1 s (fast) or 3 s; returns at once.
+    virtual void ZoomOutLeavingScene(bool fast) = 0;
+    // From the default size plus the zoom amount back to the default over `time`, then `callback`.
+    virtual void ZoomInEnteringScene(float time, std::function<void()> callback) = 0;
+
+  protected:
+    void Awake() override;
+
+  private:
+    Kind kind_;
+};
+
+// ---- match simulation
+
+// A team (TeamData, an asset).
+class TeamServices : public PersistableTeam {
+  public:
+    // TeamData.Home: the player's team; TeamData.Away: the current adversary; null when unset.
+    static TeamServices* Home();
+    static void SetHome(TeamServices* team);
+    static TeamServices* Away();
+    static void SetAway(TeamServices* team);
+
+    virtual int TeamPrestigeLevel() const = 0;
+    // Matches played + 1.
+    virtual int MatchNumber() const = 0;
+    // Recorded results that are a win for the home side.
+    virtual int WonCount() const = 0;
+};
+
+// The match scene's manager (MatchManager); none outside the match scene.
+class MatchManagerServices : public Engine::Component {
+  public:
+    enum class JamState {
+        UNDEFINED = 0,
+        ENTER = 1,
+        PREPARE = 2,
+        RUNNING_NORMAL = 3,
+        PAUSED = 4,
+        ENDED = 5,
+        STRATEGY = 6
+    };
+
+    static MatchManagerServices* I();
+
+    bool IsTraining = false;
+    // The match shows its controls tutorial again at the next opportunity.
+    bool ShowTutorial = false;
+
+    // MatchConfig.Jam.State.
+    virtual JamState CurrentJamState() const = 0;
+    // Jam.PauseState() / Jam.RestoreState(): called in pairs by the settings screen.
+    virtual void PauseJam() = 0;
+    virtual void RestoreJam() = 0;
+    virtual void ControllerDisconnected() = 0;
+
+  protected:
+    void Awake() override;
+};
+
+// ---- match presentation
+
+// The match-day flow (InfosManager).
+class InfosManagerServices : public Engine::Component {
+  public:
+    static InfosManagerServices* I();
+    virtual void StartMatch() = 0;
+
+  protected:
+    void Awake() override;
+};
+
+// The league standings, for the development match generator.
+class TeamStandingsServices : public Engine::Component {
+  public:
+    static TeamStandingsServices* I();
+
+    // Chooses the home team's next adversary and makes it the story's next one.
+    virtual void SetNextAdversary(TeamServices& home) = 0;
+    virtual TeamServices* GetNextAdversary() = 0;
+
+  protected:
+    void Awake() override;
+};
+
+} // namespace SF

@@ -1,0 +1,41 @@
+// Registration of the neighbours' singletons: the first live one counts, a destroyed one reads
+// as none, and the camera director is chosen house first.
+#include "app/AppTest.h"
+
+namespace {
+
+class FakeDirectorCamera : public SF::DirectorServices {
+  public:
+    using DirectorServices::DirectorServices;
+    void ZoomOutLeavingScene(bool) override {}
+    void ZoomInEnteringScene(float, std::function<void()> callback) override {
+        if (callback) callback();
+    }
+};
+
+using NeighboursTest = Testing::AppTest;
+
+TEST_F(NeighboursTest, TheFirstLiveDirectorCountsAndADestroyedOneReadsAsNone) {
+    auto* first = Engine::GameObject::Create("first")->AddComponent<Testing::FakeDirector>();
+    Engine::GameObject::Create("second")->AddComponent<Testing::FakeDirector>();
+    EXPECT_EQ(SF::DramaturgServices::I(), first);
+    Engine::GameObject::Destroy(&first->gameObject());
+    EXPECT_EQ(SF::DramaturgServices::I(), nullptr);
+    auto* third = Engine::GameObject::Create("third")->AddComponent<Testing::FakeDirector>();
+    EXPECT_EQ(SF::DramaturgServices::I(), third);
+}
+
+TEST_F(NeighboursTest, TheCameraDirectorIsTheHouseOneWhenThereIsOne) {
+    using Kind = SF::DirectorServices::Kind;
+    EXPECT_EQ(SF::DirectorServices::GetInstance(), nullptr);
+    auto* cut = Engine::GameObject::Create("cut")->AddComponent<FakeDirectorCamera>(Kind::CutScenes);
+    auto* match = Engine::GameObject::Create("match")->AddComponent<FakeDirectorCamera>(Kind::Match);
+    EXPECT_EQ(SF::DirectorServices::GetInstance(), match);
+    auto* house = Engine::GameObject::Create("house")->AddComponent<FakeDirectorCamera>(Kind::House);
+    EXPECT_EQ(SF::DirectorServices::GetInstance(), house);
+    Engine::GameObject::Destroy(&house->gameObject());
+    Engine::GameObject::Destroy(&match->gameObject());
+    EXPECT_EQ(SF::DirectorServices::GetInstance(), cut);
+}
+
+} // namespace
