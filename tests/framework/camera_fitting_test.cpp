@@ -1,6 +1,8 @@
 #include <cmath>
 #include <string>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "FrameworkTest.h"
@@ -31,6 +33,8 @@ struct SizeCase {
     float zoom;
     float expected;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.width << "x" << c.height << (c.adapt ? " adapt" : ""); }
 
 class CameraSizeTable : public CameraFittingTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -67,6 +71,8 @@ struct MatchCase {
     float aspectMatch; // CanvasAspectRatioPreserver against 1920 x 1080
     float screenMatch; // CanvasMatchWidthHeightFix
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class CanvasMatchTable : public CameraFittingTest, public ::testing::WithParamInterface<MatchCase> {};
 

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "FrameworkTest.h"
@@ -107,6 +109,8 @@ struct WaitCase {
     float fadeTime;
     int framesToEnd; // frames run before the routine reads done
 };
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.fadeTime; }
 
 class BlurWaitTable : public CoverTest, public ::testing::WithParamInterface<WaitCase> {};
 

@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "FrameworkTest.h"
@@ -97,6 +99,8 @@ struct PollCase {
     std::vector<InputTypeEvent> expected;
     float scaleAfter; // engine time scale right after the presses
 };
+
+void PrintTo(const PollCase& c, std::ostream* os) { *os << c.name; }
 
 class PollTable : public DispatchTest, public ::testing::WithParamInterface<PollCase> {};
 
@@ -218,6 +222,8 @@ struct DecisionCase {
     const char* scene;
     bool expected;
 };
+
+void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.phase << " " << c.task << " " << c.scene; }
 
 class DecisionTable : public DispatchTest, public ::testing::WithParamInterface<DecisionCase> {};
 
@@ -349,6 +355,8 @@ struct RingCase {
     const char* action;
     int expected;
 };
+
+void PrintTo(const RingCase& c, std::ostream* os) { *os << c.action << " from " << c.start; }
 
 class RingTable : public RingTest, public ::testing::WithParamInterface<RingCase> {};
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "FrameworkTest.h"
@@ -99,6 +101,8 @@ struct ResizeCase {
     double allAt;                 // in slowed delays
 };
 
+void PrintTo(const ResizeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ResizeTable : public TypewriterTest, public ::testing::WithParamInterface<ResizeCase> {};
 
 TEST_P(ResizeTable, EveryLetterUsesTheSlowedDelay) {
@@ -160,6 +164,8 @@ struct SpanCase {
     std::vector<TFX::Span> spans;
 };
 
+void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.tag << " in " << c.text; }
+
 class SpanTable : public ::testing::TestWithParam<SpanCase> {};
 
 TEST_P(SpanTable, MatchesTheLookBehindPattern) {
@@ -205,6 +211,8 @@ struct RefusalCase {
     bool objectActive;
     const char* logged;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusalTable : public TypewriterTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -289,6 +297,8 @@ struct FormatCase {
     const char* format;
     const char* expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.value << " as " << c.format; }
 
 class FormatTable : public ::testing::TestWithParam<FormatCase> {};
 
