@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Scheduler.h"
+#include "engine/input/Input.h"
+#include "framework/RendererExtensions.h"
 #include "engine/render/Screen.h"
 #include "framework/SimpleGameManager.h"
 #include "framework/TTScreen.h"
@@ -200,6 +204,129 @@ void OrthographicParallax::LateUpdate() {
         layer->transform().SetPosition(p);
     }
     lastCamera_ = cam;
+}
+
+// ---- follow camera ---------------------------------------------------------------------
+
+namespace {
+Engine::Renderer* RendererOf(const Engine::Ref<Engine::GameObject>& go) {
+    return go ? go->GetComponent<Engine::Renderer>() : nullptr;
+}
+} // namespace
+
+void FollowCamera::Start() {
+    camera_ = gameObject().GetComponent<Engine::Camera>();
+    targetPosition_ = transform().Position();
+    east_ = RendererOf(EastBoundary);
+    west_ = RendererOf(WestBoundary);
+    north_ = RendererOf(NorthBoundary);
+    south_ = RendererOf(SouthBoundary);
+}
+
+bool FollowCamera::Visible(const Engine::Ref<Engine::Renderer>& boundary) const {
+    auto* r = boundary.Get();
+    auto* cam = camera_.Get();
+    return r && cam && RendererExtensions::IsVisibleFrom(*r, *cam);
+}
+
+void FollowCamera::Update() {
+    const Engine::Vec3 cam = transform().Position();
+    if (auto* target = TargetToFollow.Get()) {
+        Engine::Vec3 dir = target->transform().Position() - cam;
+        dir.z = 0;
+        const float length = dir.Length();
+        const float speed = 5 * length;
+        if (length > 0) targetPosition_ = cam + dir * (speed * Engine::Time::deltaTime() / length);
+        float wx = targetPosition_.x + Offset.x;
+        if ((wx > cam.x && Visible(east_)) || (wx < cam.x && Visible(west_))) wx = cam.x;
+        float wy = targetPosition_.y + Offset.y;
+        if ((wy > cam.y && Visible(north_)) || (wy < cam.y && Visible(south_))) wy = cam.y;
+        transform().SetPosition(Engine::Lerp(cam, {wx, wy, targetPosition_.z + Offset.z}, kLerp));
+    }
+    if (!FollowDrag) return;
+    auto& input = Engine::TheInput();
+    const Engine::Vec3 mouse = input.MousePosition();
+    if (input.MouseButtonDown(0)) {
+        panning_ = true;
+        dragOrigin_ = mouse;
+    } else if (panning_ && input.MouseButton(0)) {
+        auto* c = camera_.Get();
+        if (c && c->pixelWidth() > 0 && c->pixelHeight() > 0) {
+            const Engine::Vec3 d = dragOrigin_ - mouse;
+            FollowPosition({d.x / static_cast<float>(c->pixelWidth()) * DragMultiplier,
+                            d.y / static_cast<float>(c->pixelHeight()) * DragMultiplier});
+        }
+        dragOrigin_ = mouse;
+    }
+    if (input.MouseButtonUp(0)) panning_ = false;
+}
+
+void FollowCamera::Bump(bool horizontal, float amount) {
+    bool& running = horizontal ? xBump_ : yBump_;
+    if (running) return;
+    running = true;
+    const Engine::Ref<FollowCamera> self(this);
+    const auto get = [self, horizontal] {
+        auto* s = self.Get();
+        if (!s) return 0.0f;
+        const Engine::Vec3 p = s->transform().Position();
+        return horizontal ? p.x : p.y;
+    };
+    const auto set = [self, horizontal](float v) {
+        auto* s = self.Get();
+        if (!s) return;
+        Engine::Vec3 p = s->transform().Position();
+        (horizontal ? p.x : p.y) = v;
+        s->transform().SetPosition(p);
+    };
+    auto seq = Engine::Tweens().CreateSequence();
+    seq.Append(Engine::Tweens().To(get, set, amount, kBumpSeconds).SetRelative());
+    seq.Append(Engine::Tweens().To(get, set, -amount, kBumpSeconds).SetRelative());
+    seq.SetTarget(InstanceId());
+    // Killed or finished, the next bump must stay possible.
+    seq.OnKill([self, horizontal] {
+        if (auto* s = self.Get()) (horizontal ? s->xBump_ : s->yBump_) = false;
+    });
+}
+
+void FollowCamera::FollowPosition(Engine::Vec2 delta) {
+    const Engine::Vec3 cam = transform().Position();
+    float wx = cam.x + delta.x;
+    float wy = cam.y + delta.y;
+    if (wx > cam.x && Visible(east_)) {
+        wx = cam.x;
+        Bump(true, kBump);
+    } else if (wx < cam.x && Visible(west_)) {
+        wx = cam.x;
+        Bump(true, -kBump);
+    }
+    if (wy > cam.y && Visible(north_)) {
+        wy = cam.y;
+        Bump(false, kBump);
+    } else if (wy < cam.y && Visible(south_)) {
+        wy = cam.y;
+        Bump(false, -kBump);
+    }
+    transform().SetPosition({wx, wy, cam.z});
+}
+
+void FollowCamera::ZoomPlus() {
+    if (auto* c = Engine::Camera::main()) c->orthographicSize *= 1 + ZoomChangeFactor;
+}
+
+void FollowCamera::ZoomMinus() {
+    if (auto* c = Engine::Camera::main()) c->orthographicSize *= 1 - ZoomChangeFactor;
+}
+
+void FollowCamera::SetDragMultiplier(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const float v = std::stof(text, &used);
+        if (used != text.size() || !std::isfinite(v)) throw std::invalid_argument(text);
+        DragMultiplier = v;
+    } catch (const std::exception&) {
+        Engine::Log::Warning("FollowCamera.SetDragMultiplier: not a number: " + text);
+    }
 }
 
 // ---- waypoints and reveal --------------------------------------------------------------

@@ -103,6 +103,45 @@ private:
     std::vector<Engine::Ref<Engine::GameObject>> ready_; // the layers that got copies
 };
 
+class FollowCamera : public Engine::Component {
+public:
+    static constexpr float kBump = 0.1f;
+    static constexpr float kBumpSeconds = 0.1f;
+    static constexpr float kLerp = 0.25f;
+
+    bool FollowDrag = false;
+    float DragMultiplier = 1;
+    float ZoomChangeFactor = 0.1f;
+    Engine::Ref<Engine::GameObject> TargetToFollow;
+    Engine::Vec3 Offset{};
+    Engine::Ref<Engine::GameObject> EastBoundary, WestBoundary, NorthBoundary, SouthBoundary;
+
+    // Moves the camera by a pan delta, held (with a bump) at a visible boundary.
+    void FollowPosition(Engine::Vec2 delta);
+    void ZoomPlus();
+    void ZoomMinus();
+    // A text that is not a number is logged and the multiplier kept.
+    void SetDragMultiplier(const std::string& text);
+    bool BumpRunningX() const { return xBump_; }
+    bool BumpRunningY() const { return yBump_; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool Visible(const Engine::Ref<Engine::Renderer>& boundary) const;
+    void Bump(bool horizontal, float amount);
+
+    Engine::Ref<Engine::Camera> camera_;
+    Engine::Ref<Engine::Renderer> east_, west_, north_, south_;
+    Engine::Vec3 dragOrigin_{};
+    bool panning_ = false;
+    Engine::Vec3 targetPosition_{};
+    bool xBump_ = false;
+    bool yBump_ = false;
+};
+
 class FollowThePath : public Engine::Component {
 public:
     std::vector<Engine::Ref<Engine::GameObject>> waypoints;

@@ -147,6 +147,63 @@ TEST_F(CameraFittingTest, ParallaxKeepsTheViewCoveredMovingOneCopyPerFrame) {
     EXPECT_GT(cam->transform().Position().x, 5.0f);
 }
 
+class FollowCameraTest : public CameraFittingTest {
+protected:
+    void SetUp() override {
+        CameraFittingTest::SetUp();
+        Engine::Screen::SetSize(1920, 1080);
+        cam = MakeCamera(-10);
+        follow = cam->gameObject().AddComponent<FollowCamera>();
+        east = Engine::GameObject::Create("East");
+        east->transform().SetPosition({9.5f, 0, 0});
+        auto* s = east->AddComponent<Engine::SpriteRenderer>();
+        s->drawMode = Engine::SpriteDrawMode::Sliced;
+        s->size = {2, 20};
+        follow->EastBoundary = east;
+    }
+    Engine::Camera* cam = nullptr;
+    FollowCamera* follow = nullptr;
+    Engine::GameObject* east = nullptr;
+};
+
+TEST_F(FollowCameraTest, AVisibleBoundaryHoldsOnlyItsOwnDirection) {
+    auto* target = Engine::GameObject::Create("Target");
+    target->transform().SetPosition({20, 3, 0});
+    follow->TargetToFollow = target;
+    RunSeconds(1);
+    const auto p = cam->transform().Position();
+    EXPECT_FLOAT_EQ(p.x, 0);
+    EXPECT_GT(p.y, 1.0f);
+}
+
+TEST_F(FollowCameraTest, TwoQuickPansIntoABoundaryGiveOneBump) {
+    Frames(1);
+    follow->FollowPosition({1, 0});
+    EXPECT_TRUE(follow->BumpRunningX());
+    Frames(3);
+    follow->FollowPosition({1, 0}); // still bumping: no second one
+    RunSeconds(0.1);
+    EXPECT_TRUE(follow->BumpRunningX());
+    RunSeconds(0.15);
+    EXPECT_FALSE(follow->BumpRunningX());
+    EXPECT_NEAR(cam->transform().Position().x, 0, 1e-4f); // went and came back
+    follow->FollowPosition({0, -2}); // no south boundary: moves
+    EXPECT_FLOAT_EQ(cam->transform().Position().y, -2);
+}
+
+TEST_F(FollowCameraTest, ZoomAndDragMultiplier) {
+    follow->ZoomChangeFactor = 0.2f;
+    follow->ZoomPlus();
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 6);
+    follow->ZoomMinus();
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 4.8f);
+    follow->SetDragMultiplier("2.5");
+    EXPECT_FLOAT_EQ(follow->DragMultiplier, 2.5f);
+    follow->SetDragMultiplier("fast");
+    EXPECT_FLOAT_EQ(follow->DragMultiplier, 2.5f);
+    EXPECT_TRUE(LoggedWarning("not a number: fast"));
+}
+
 TEST(CircularFillNumbers, FallsAndWrapsBeforeZero) {
     EXPECT_FLOAT_EQ(CircularFill::Next(1), 0.995f);
     EXPECT_FLOAT_EQ(CircularFill::Next(0.0149f), 1); // 0.0099 is below 0.01
