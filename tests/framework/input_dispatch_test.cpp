@@ -11,6 +11,7 @@
 #include "engine/headless/InputScript.h"
 #include "engine/input/Input.h"
 #include "framework/InputCollectRaise.h"
+#include "framework/Hooks.h"
 #include "framework/ShellHooks.h"
 #include "framework/SimpleGameManager.h"
 
@@ -567,6 +568,26 @@ TEST_F(DispatchTest, MouseClickPushesTheOldestContextWithThatButton) {
     EXPECT_EQ(d->GetCurrentConfig(), b); // b is the oldest entry
     EXPECT_EQ(b->focusedEvent, b->EventsInThisContext[1]);
     d->MouseClicked(Engine::GameObject::Create("Plain")); // no sprite button: ignored
+}
+
+TEST_F(RingTest, DebugTextDescribesTheStack) {
+    InputCollectRaise::DoubleClickSpeedsUp = true;
+    Frames(1);
+    EXPECT_EQ(d->InputDebug, "All configs in scene:\nMenu, \n\nCurrent:Menu focused: FIRE B0 DCSU: True");
+    d->RemoveConfig(ctx, false);
+    Frames(1);
+    EXPECT_EQ(d->InputDebug, "NO CONFIGS");
+}
+
+TEST_F(DispatchTest, VibrationDrivesMotorZeroOutsideTheEditor) {
+    auto* d = MakeDispatcher();
+    d->Vibrate(0.3f);
+    BW::Hooks::IsEditor = [] { return true; };
+    d->Vibrate(0.5f);
+    ASSERT_EQ(Engine::TheInput().Vibrations().size(), 1u);
+    EXPECT_EQ(Engine::TheInput().Vibrations()[0].motor, 0);
+    EXPECT_FLOAT_EQ(Engine::TheInput().Vibrations()[0].level, 1.0f);
+    EXPECT_FLOAT_EQ(Engine::TheInput().Vibrations()[0].seconds, 0.3f);
 }
 
 } // namespace
