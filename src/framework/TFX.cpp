@@ -183,7 +183,8 @@ void TFX::DoReveal(int /*startFromChar*/, const RevealCharactersConfig* request,
 
     auto seq = Engine::Tweens().CreateSequence();
     if (cf.TweenID && !cf.TweenID->empty()) seq.SetId(*cf.TweenID);
-    seq.SetTarget(target.Id());
+    // No target on the sequence: a target that goes away drops it without any callback, which
+    // would leave the typing sound looping. The update below notices instead.
 
     const auto& chars = text->textInfo().characters();
     const int count = static_cast<int>(chars.size());
@@ -241,7 +242,14 @@ void TFX::DoReveal(int /*startFromChar*/, const RevealCharactersConfig* request,
 
     auto done = std::make_shared<bool>(false);
     auto copy = std::make_shared<RevealCharactersConfig>(cf);
+    seq.OnUpdate([copy, done, target, seq] {
+        if (*done || target.Get()) return;
+        *done = true; // the text went with its screen: nobody waits for the callbacks
+        StopTypingSound(*copy);
+        seq.Kill();
+    });
     seq.OnComplete([copy, done, target] {
+        if (*done) return;
         *done = true;
         StopTypingSound(*copy);
         if (copy->CallbackOnTypeEnded) copy->CallbackOnTypeEnded();

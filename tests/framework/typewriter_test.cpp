@@ -265,6 +265,17 @@ TEST_F(TypewriterTest, AKilledRevealStopsItsSoundAndCallsNothing) {
     }
 }
 
+TEST_F(TypewriterTest, ATextDestroyedWhileTypingStopsTheSound) {
+    auto cf = Request("hello there");
+    cf.FeedbackSoundID = "typing";
+    TFX::RevealCharacters(cf);
+    Run(3);
+    Engine::GameObject::Destroy(parent);
+    for (int i = 0; i < 100; ++i) Frames(1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(sounds, (std::vector<std::string>{"play typing", "stop typing"}));
+}
+
 // ---- score roll ----------------------------------------------------------------------
 
 TEST_F(TypewriterTest, RollShowsStartThenStartPlusStepAndEndsOnEndPlusStep) {
