@@ -23,7 +23,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ui/Button.h"
-#include "framework/ShellHooks.h"
+#include "framework/UpwardHooks.h"
 
 namespace BW {
 

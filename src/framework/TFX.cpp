@@ -8,7 +8,7 @@
 #include "engine/Scheduler.h"
 #include "engine/audio/AudioManager.h"
 #include "framework/Qologger.h"
-#include "framework/ShellHooks.h"
+#include "framework/UpwardHooks.h"
 
 namespace BW {
 

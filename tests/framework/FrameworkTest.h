@@ -9,7 +9,7 @@
 #include "engine/audio/AudioManager.h"
 #include "framework/Hooks.h"
 #include "framework/InputCollectRaise.h"
-#include "framework/ShellHooks.h"
+#include "framework/UpwardHooks.h"
 #include "framework/Qologger.h"
 #include "framework/TTMixer.h"
 #include "support/EngineTest.h"
@@ -24,7 +24,7 @@ inline void ResetFrameworkStatics() {
     H::SetTweenSafeMode = nullptr;
     H::RootSeed = nullptr;
     H::TweenSafeMode(false);
-    H::ResetShellHooks();
+    H::ResetUpwardHooks();
     BW::InputCollectRaise::ResetStatics();
     KX::Debugging::Qologger::ResetSettings();
     BW::TT::MState = BW::TT::MusicState::DEFAULT;

@@ -12,7 +12,7 @@
 #include "engine/input/Input.h"
 #include "framework/InputCollectRaise.h"
 #include "framework/Hooks.h"
-#include "framework/ShellHooks.h"
+#include "framework/UpwardHooks.h"
 #include "framework/SimpleGameManager.h"
 
 namespace {
@@ -50,12 +50,12 @@ class DispatchTest : public Testing::FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        BW::Hooks::ResetShellHooks();
+        BW::Hooks::ResetUpwardHooks();
         BW::Hooks::IsSwitchOrMobile = [this](bool) { return mobile; };
         InputCollectRaise::ResetStatics();
     }
     void TearDown() override {
-        BW::Hooks::ResetShellHooks();
+        BW::Hooks::ResetUpwardHooks();
         InputCollectRaise::ResetStatics();
         FrameworkTest::TearDown();
     }

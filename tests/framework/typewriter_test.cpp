@@ -11,7 +11,7 @@
 #include "FrameworkTest.h"
 #include "engine/Scheduler.h"
 #include "engine/render/Text.h"
-#include "framework/ShellHooks.h"
+#include "framework/UpwardHooks.h"
 #include "framework/TFX.h"
 
 namespace {
@@ -25,7 +25,7 @@ class TypewriterTest : public Testing::FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        BW::Hooks::ResetShellHooks();
+        BW::Hooks::ResetUpwardHooks();
         backend.SetStep(10'000);
         BW::Hooks::GlobalUISettings = [this] { return ui; };
         BW::Hooks::PlayFromRandom = [this](const std::string& id) { sounds.push_back("play " + id); };
@@ -34,7 +34,7 @@ protected:
         text = Engine::GameObject::Create("Line", parent)->AddComponent<Engine::WorldText>();
     }
     void TearDown() override {
-        BW::Hooks::ResetShellHooks();
+        BW::Hooks::ResetUpwardHooks();
         FrameworkTest::TearDown();
     }
     Cfg Request(std::string s) {

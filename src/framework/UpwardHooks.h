@@ -77,6 +77,6 @@ bool InTransition();
 TypewriterUISettings UISettings();
 
 // Empties every slot above (tests).
-void ResetShellHooks();
+void ResetUpwardHooks();
 
 } // namespace BW::Hooks

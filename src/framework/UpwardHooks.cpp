@@ -1,4 +1,4 @@
-#include "framework/ShellHooks.h"
+#include "framework/UpwardHooks.h"
 
 #include "engine/Platform.h"
 
@@ -15,7 +15,7 @@ bool InTransition() { return Transitioning && Transitioning(); }
 
 TypewriterUISettings UISettings() { return GlobalUISettings ? GlobalUISettings() : TypewriterUISettings{}; }
 
-void ResetShellHooks() {
+void ResetUpwardHooks() {
     StoryPhase = nullptr;
     TaskId = nullptr;
     Transitioning = nullptr;
