@@ -1,5 +1,7 @@
 #include "app/RootServices.h"
 
+#include "app/FrameworkWiring.h"
+
 #include <fmt/format.h>
 
 #include "app/AppLifetime.h"
@@ -135,6 +137,7 @@ void TestsManager::OneMatch() {
 // ---- builder
 
 SFManager* CreateGameRoot(std::shared_ptr<GameAssets> assets) {
+    RegisterFrameworkHooks();
     Engine::GameObject::Create("PlatformDetector")->AddComponent<PlatformDetector>();
     Engine::GameObject::Create("PerformanceManager")->AddComponent<PerformanceManager>();
     Engine::GameObject::Create("SFTimeManager")->AddComponent<SFTimeManager>();

@@ -8,6 +8,8 @@
 
 #include "engine/audio/AudioManager.h"
 #include "framework/Hooks.h"
+#include "framework/InputCollectRaise.h"
+#include "framework/UpwardHooks.h"
 #include "framework/Qologger.h"
 #include "framework/TTMixer.h"
 #include "support/EngineTest.h"
@@ -22,6 +24,8 @@ inline void ResetFrameworkStatics() {
     H::SetTweenSafeMode = nullptr;
     H::RootSeed = nullptr;
     H::TweenSafeMode(false);
+    H::ResetUpwardHooks();
+    BW::InputCollectRaise::ResetStatics();
     KX::Debugging::Qologger::ResetSettings();
     BW::TT::MState = BW::TT::MusicState::DEFAULT;
     BW::TT::NumberOfLowMuffledCalls = 0;
