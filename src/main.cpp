@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "app/DialogueServices.h"
 #include "app/RootServices.h"
 #include "app/SFManager.h"
+#include "dialogue/I18n.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
@@ -65,7 +67,10 @@ int main(int argc, char** argv) {
     });
 
     // The title scene makes the run's persistent services; its screen comes with the title.
-    Engine::Scenes::Register("Intro", [] { SF::CreateGameRoot(); });
+    Engine::Scenes::Register("Intro", [] {
+        SF::UseDialogueServices();
+        SF::CreateGameRoot();
+    });
     Engine::Scenes::LoadScene("Intro");
 
     std::unique_ptr<Engine::Sdl::SdlBackend> window = OpenWindow(options);
@@ -86,10 +91,11 @@ int main(int argc, char** argv) {
     }
     const SF::SFManager* root = SF::SFManager::I();
     const bool projectReady = root && root->I18nSetup_2.IsSetupped();
-    std::printf("skatefable %s: %d frames %s, scene '%s', dialogue project %s, %.2f s of game time, seed %u, "
+    const std::string label = projectReady ? BW::I18n::T("FULLSCREEN") : std::string("-");
+    std::printf("skatefable %s: %d frames %s, scene '%s', dialogue project %s (FULLSCREEN: \"%s\"), %.2f s of game time, seed %u, "
                 "%d errors\n",
                 SKATEFABLE_VERSION, frames, window ? "in a window" : "headless",
-                Engine::Scenes::ActiveSceneName().c_str(), projectReady ? "loaded" : "not loaded",
+                Engine::Scenes::ActiveSceneName().c_str(), projectReady ? "loaded" : "not loaded", label.c_str(),
                 Engine::Time::timeAsDouble(), Engine::Random::MasterSeed(), errors);
     KX::Loquent::LoquentManager::UnloadProject(); // the project goes before the statics that watch it
     window.reset(); // before the reset: it hands the engine's text metrics, GUI and audio device back

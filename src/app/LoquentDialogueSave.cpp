@@ -4,19 +4,11 @@
 #include <stdexcept>
 
 #include "app/AppLifetime.h"
-#include "engine/Log.h"
 
-// The engine's save manager lands with the localisation work; until then this build says so.
-#if __has_include("dialogue/save/LoquentSaveManager.h")
 #include "dialogue/save/LoquentSaveManager.h"
-#define SF_HAS_LOQUENT_SAVE 1
-#else
-#define SF_HAS_LOQUENT_SAVE 0
-#endif
 
 namespace SF {
 
-#if SF_HAS_LOQUENT_SAVE
 namespace {
 
 class LoquentDialogueSave final : public DialogueSaveSource {
@@ -40,11 +32,5 @@ bool UseLoquentSaveFile() {
     TheApp().Hooks.DialogueSave = std::make_shared<LoquentDialogueSave>();
     return true;
 }
-#else
-bool UseLoquentSaveFile() {
-    Engine::Log::Error("This build's dialogue engine has no save file yet; games cannot be saved");
-    return false;
-}
-#endif
 
 } // namespace SF

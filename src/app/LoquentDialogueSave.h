@@ -4,8 +4,7 @@
 
 namespace SF {
 
-// Registers the dialogue engine's save file as ShellHooks::DialogueSave. False (logged) in a
-// build whose dialogue engine has no save file yet.
+// Registers the dialogue engine's save file as ShellHooks::DialogueSave.
 bool UseLoquentSaveFile();
 
 } // namespace SF

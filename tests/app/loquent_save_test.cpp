@@ -1,6 +1,4 @@
-// The game's saves with the dialogue engine's real save file (built once the engine has one).
-#if __has_include("dialogue/save/LoquentSaveManager.h")
-
+// The game's saves with the dialogue engine's real save file.
 #include "app/AppTest.h"
 #include "app/LoquentDialogueSave.h"
 #include "app/PersistenceManager.h"
@@ -60,5 +58,3 @@ TEST_F(LoquentSaveTest, ADamagedDialogueFileIsSetAsideAndNothingChanges) {
 }
 
 } // namespace
-
-#endif

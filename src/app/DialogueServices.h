@@ -1,0 +1,11 @@
+// Hands the shell's hooks to the dialogue engine's services: its save file, the UI strings
+// (I18n over the "UI Labels" dialogue) and the language switch. The title scene calls it
+// before it makes the game root.
+#pragma once
+
+namespace SF {
+
+// Also makes the persistent I18n object when the run has none yet.
+void UseDialogueServices();
+
+} // namespace SF
