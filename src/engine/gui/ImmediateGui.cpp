@@ -1,5 +1,7 @@
 #include "engine/gui/ImmediateGui.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 void ImmediateGui::BeginPass(const GuiEvent& event) {
@@ -92,5 +94,31 @@ std::string_view GuiEventTypeName(GuiEventType type) {
     }
     return "?";
 }
+
+bool ImmediateGui::Clicked(Rect screenRect, Rect clip) {
+    const GuiEvent& e = CurrentEvent();
+    if (!enabled() || e.button != 0) return false;
+    const bool over = InsideRect(IntersectRects(screenRect, clip), e.mousePosition);
+    if (e.type == GuiEventType::MouseDown && over) {
+        pressed_ = screenRect;
+        UseEvent();
+    } else if (e.type == GuiEventType::MouseUp && pressed_) {
+        const bool same = *pressed_ == screenRect;
+        if (same) pressed_.reset();
+        if (same && over) {
+            UseEvent();
+            return true;
+        }
+    }
+    return false;
+}
+
+Rect IntersectRects(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool InsideRect(Rect r, Vec2 p) { return r.width > 0 && r.height > 0 && r.Contains(p); }
 
 } // namespace Engine

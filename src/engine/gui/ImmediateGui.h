@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -105,6 +106,12 @@ public:
     GuiTexture LoadTexture(std::string_view resourceId) { return OnLoadTexture(resourceId); }
 
 protected:
+    // Press and release over the same control, inside the clip: what every back end counts as a
+    // click. Uses the event it decides on.
+    bool Clicked(Rect screenRect, Rect clip);
+    // Whether the pointer went down on this control and has not been released yet.
+    bool IsPressed(Rect screenRect) const { return pressed_ && *pressed_ == screenRect; }
+
     virtual void OnBeginPass(const GuiEvent&) {}
     virtual void OnEndPass() {}
     virtual void OnBox(Rect, const GuiContent&, const GuiStyle&) = 0;
@@ -130,6 +137,12 @@ private:
     Color color_ = Color::White(), backgroundColor_ = Color::White(), contentColor_ = Color::White();
     bool enabled_ = true;
     GuiSkin skin_;
+    std::optional<Rect> pressed_; // screen rectangle of the control the pointer went down on
 };
+
+// Rectangle helpers shared by the GUI back ends.
+Rect IntersectRects(Rect a, Rect b);
+// Inside a rectangle of positive size (a clipped-away control takes no pointer).
+bool InsideRect(Rect r, Vec2 p);
 
 } // namespace Engine

@@ -96,16 +96,6 @@ Vec2 Measure(const GuiStyle& s, const GuiContent& c, float wrapWidth) {
     return {w, h};
 }
 
-Rect Intersect(Rect a, Rect b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-bool Inside(Rect r, Vec2 p) {
-    return r.width > 0 && r.height > 0 && r.Contains(p);
-}
-
 } // namespace
 
 Rect RecordingGui::SafeArea() const {
@@ -182,22 +172,7 @@ bool RecordingGui::TakeScripted(const GuiContent& c, const GuiStyle& s) {
 }
 
 bool RecordingGui::Clicked(Rect screenRect) {
-    const GuiEvent& e = CurrentEvent();
-    if (!enabled() || e.button != 0) return false;
-    const Rect clip = stack_.empty() ? Rect{0, 0, screen_.x, screen_.y} : stack_.back().clip;
-    const bool over = Inside(Intersect(screenRect, clip), e.mousePosition);
-    if (e.type == GuiEventType::MouseDown && over) {
-        pressed_ = screenRect;
-        UseEvent();
-    } else if (e.type == GuiEventType::MouseUp && pressed_) {
-        const bool same = *pressed_ == screenRect;
-        if (same) pressed_.reset();
-        if (same && over) {
-            UseEvent();
-            return true;
-        }
-    }
-    return false;
+    return ImmediateGui::Clicked(screenRect, stack_.empty() ? Rect{0, 0, screen_.x, screen_.y} : stack_.back().clip);
 }
 
 void RecordingGui::OnBox(Rect r, const GuiContent& c, const GuiStyle& s) {
@@ -236,7 +211,7 @@ void RecordingGui::OnDrawTexture(Rect r, const GuiTexture& t, ScaleMode) {
 
 void RecordingGui::Push(Rect screenRect, Vec2 origin, bool scroll) {
     const Rect outer = stack_.empty() ? Rect{0, 0, screen_.x, screen_.y} : stack_.back().clip;
-    stack_.push_back({origin, Intersect(outer, screenRect), scroll});
+    stack_.push_back({origin, IntersectRects(outer, screenRect), scroll});
 }
 
 void RecordingGui::Pop(bool scroll, const char* op) {

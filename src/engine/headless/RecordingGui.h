@@ -91,7 +91,6 @@ private:
     std::vector<Frame> stack_;
     std::map<std::string, int, std::less<>> scripted_;
     std::map<std::string, GuiTexture, std::less<>> textures_;
-    std::optional<Rect> pressed_; // screen rectangle of the control the pointer went down on
 };
 
 } // namespace Engine::Headless

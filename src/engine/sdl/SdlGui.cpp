@@ -16,16 +16,6 @@ constexpr float kFontBakeSize = 28; // the atlas size; smaller and larger texts 
 constexpr float kLineFactor = 1.17f;
 constexpr float kTitleStrip = 20; // window title bar height when the style's top padding is less
 
-Rect Intersect(Rect a, Rect b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-bool Inside(Rect r, Vec2 p) {
-    return r.width > 0 && r.height > 0 && r.Contains(p);
-}
-
 Color Times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -174,7 +164,7 @@ Rect SdlGui::Clip() const {
 }
 
 void SdlGui::Push(Rect screenRect, Vec2 origin, bool scroll) {
-    const Rect clip = Intersect(Clip(), screenRect);
+    const Rect clip = IntersectRects(Clip(), screenRect);
     stack_.push_back({origin, clip, scroll});
     if (list_) list_->PushClipRect(V(clip.x, clip.y), V(clip.x + clip.width, clip.y + clip.height), false);
 }
@@ -188,28 +178,12 @@ void SdlGui::Pop(bool scroll, const char* op) {
     if (list_) list_->PopClipRect();
 }
 
-bool SdlGui::Clicked(Rect screenRect) {
-    const GuiEvent& e = CurrentEvent();
-    if (!enabled() || e.button != 0) return false;
-    const bool over = Inside(Intersect(screenRect, Clip()), e.mousePosition);
-    if (e.type == GuiEventType::MouseDown && over) {
-        pressed_ = screenRect;
-        UseEvent();
-    } else if (e.type == GuiEventType::MouseUp && pressed_) {
-        const bool same = *pressed_ == screenRect;
-        if (same) pressed_.reset();
-        if (same && over) {
-            UseEvent();
-            return true;
-        }
-    }
-    return false;
-}
+bool SdlGui::Clicked(Rect screenRect) { return ImmediateGui::Clicked(screenRect, Clip()); }
 
 SdlGui::State SdlGui::StateOf(Rect screenRect) const {
     if (!enabled()) return State::Normal;
-    if (pressed_ && *pressed_ == screenRect) return State::Active;
-    if (Inside(Intersect(screenRect, Clip()), CurrentEvent().mousePosition)) return State::Hover;
+    if (IsPressed(screenRect)) return State::Active;
+    if (InsideRect(IntersectRects(screenRect, Clip()), CurrentEvent().mousePosition)) return State::Hover;
     return State::Normal;
 }
 
@@ -395,7 +369,7 @@ Rect SdlGui::OnWindow(int id, Rect r, const std::function<void(int)>& body, cons
     const float strip = std::max(static_cast<float>(s.padding.top), kTitleStrip);
     const Rect titleBar{screen0.x, screen0.y, screen0.width, std::min(strip, screen0.height)};
     if (enabled() && e.button == 0) {
-        if (e.type == GuiEventType::MouseDown && Inside(Intersect(titleBar, Clip()), e.mousePosition)) {
+        if (e.type == GuiEventType::MouseDown && InsideRect(IntersectRects(titleBar, Clip()), e.mousePosition)) {
             draggingWindow_ = id;
             UseEvent();
         } else if (e.type == GuiEventType::MouseDrag && draggingWindow_ == id) {
@@ -439,7 +413,7 @@ Vec2 SdlGui::OnBeginScrollView(Rect position, Vec2 scroll, Rect view, bool alway
     const float maxX = std::max(0.0f, view.width - area.width), maxY = std::max(0.0f, view.height - area.height);
 
     const GuiEvent& e = CurrentEvent();
-    const bool over = Inside(Intersect(area, Clip()), e.mousePosition);
+    const bool over = InsideRect(IntersectRects(area, Clip()), e.mousePosition);
     if (e.type == GuiEventType::Layout && over && (wheel_.x != 0 || wheel_.y != 0)) {
         scroll.x -= wheel_.x * 40;
         scroll.y -= wheel_.y * 40;

@@ -105,7 +105,6 @@ private:
     Vec2 wheel_{};
     bool inFrame_ = false;
     std::vector<Frame> stack_;
-    std::optional<Rect> pressed_;          // control the pointer went down on
     std::optional<int> draggingWindow_;    // window dragged by its title
     std::optional<Rect> draggingScroll_;   // scroll view dragged by its content (screen rect)
     int lastVertices_ = 0;
