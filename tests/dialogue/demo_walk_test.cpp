@@ -7,6 +7,7 @@
 #include "DialogueFixture.h"
 #include "dialogue/DialogueRunner.h"
 #include "dialogue/DialogueVars.h"
+#include "dialogue/DialogueWalk.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/NodeTexts.h"
@@ -179,6 +180,18 @@ TEST_F(DemoWalkTest, LabelsAreReadWithoutChangingAnything) {
 TEST(DemoGenerator, GeneratedDialoguesAreUpToDate) {
     const std::string command = "python3 \"" + std::string(SKATEFABLE_SOURCE_DIR) + "/tools/gen_demo_dialogues.py\" --check";
     EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/gen_demo_dialogues.py and commit what it writes";
+}
+
+} // namespace
+
+namespace {
+
+class ToolkitWalkTest : public DemoWalkTest {};
+
+TEST_F(ToolkitWalkTest, WalkDialogueEndsOnTheLastNodeAlongTheFirstConnections) {
+    // Test Walk ends in a jump to Test Choices, whose first answer goes left.
+    EXPECT_EQ(BW::TT::WalkDialogue(ByName("Test Walk")), "Went left.");
+    EXPECT_EQ(BW::TT::WalkDialogue(nullptr), "");
 }
 
 } // namespace
