@@ -519,15 +519,19 @@ void AudioManager::FadeOut(const AudioClipRecord& record, float seconds, Callbac
         if (ResolveClip(record, "FadeOut", call))
             for (auto& s : sources_)
                 if (!s.stopped && s.group == record.group && s.clip == record.clip) hit.push_back(&s);
-        if (hit.empty()) {
-            Queue(std::move(done));
-        } else {
-            Callback each = Joined(static_cast<int>(hit.size()), std::move(done));
-            for (Src* s : hit)
-                BeginFade(s->fade, s->volume, 0, seconds, FadeEnd::StopSource, each);
-        }
+        FadeOutAndStop(hit, seconds, std::move(done));
         Report(std::move(call));
     });
+}
+
+void AudioManager::FadeOutAndStop(const std::vector<Src*>& sources, float seconds, Callback done) {
+    if (sources.empty()) {
+        Queue(std::move(done));
+        return;
+    }
+    Callback each = Joined(static_cast<int>(sources.size()), std::move(done));
+    for (Src* s : sources)
+        BeginFade(s->fade, s->volume, 0, seconds, FadeEnd::StopSource, each);
 }
 
 void AudioManager::FadeInGroup(AudioGroup group, float seconds, Callback done) {
@@ -563,13 +567,7 @@ void AudioManager::FadeOutAllSources(float seconds, Callback done) {
         std::vector<Src*> live;
         for (auto& s : sources_)
             if (!s.stopped) live.push_back(&s);
-        if (live.empty()) {
-            Queue(std::move(done));
-        } else {
-            Callback each = Joined(static_cast<int>(live.size()), std::move(done));
-            for (Src* s : live)
-                BeginFade(s->fade, s->volume, 0, seconds, FadeEnd::StopSource, each);
-        }
+        FadeOutAndStop(live, seconds, std::move(done));
         Report(std::move(call));
     });
 }

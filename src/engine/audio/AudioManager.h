@@ -211,6 +211,8 @@ private:
     void StopGroupSources(AudioGroup group);
     // Returns a callback that runs `done` after it was itself called `count` times.
     static Callback Joined(int count, Callback done);
+    // Fades the sources to silence and stops them; `done` runs once, after the last of them.
+    void FadeOutAndStop(const std::vector<Src*>& sources, float seconds, Callback done);
     void Queue(Callback done);
     float Effective(const Src& s) const;
     float GroupGain(AudioGroup group) const;
