@@ -10,7 +10,9 @@
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "framework/UpwardHooks.h"
 #include "support/EngineTest.h"
 
@@ -269,6 +271,45 @@ TEST_F(SpriteButtonTest, PointerReachesEnabledButtonsOnly) {
     EXPECT_TRUE(MarkerShown(on));
     click(at(-3));
     EXPECT_EQ(clicks, std::vector<std::string>{"On"});
+}
+
+TEST_F(SpriteButtonTest, UIButtonDimsItsLabelWhenDisabledAndPunchesOnPress) {
+    Engine::Screen::SetSize(1000, 1000);
+    GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    auto* o = GameObject::Create("Ok", canvas);
+    Engine::RectLayout& r = o->transform().rect;
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.pivot = {0, 0};
+    r.anchoredPosition = {100, 100};
+    r.sizeDelta = {100, 50};
+    o->AddComponent<Engine::UIImage>();
+    auto* button = o->AddComponent<SF::UIButtonDefault>();
+    auto* label = GameObject::Create("Label", o)->AddComponent<Engine::UIText>();
+    Frames(1);
+
+    button->interactable = false;
+    Frames(1);
+    EXPECT_FLOAT_EQ(label->color.a, 0.3f);
+    button->interactable = true;
+    Frames(1);
+    EXPECT_FLOAT_EQ(label->color.a, 1.0f);
+
+    Engine::UI::SetPointer({{120, 120}, false, false, false});
+    Frames(1);
+    Engine::UI::SetPointer({{120, 120}, true, true, false});
+    Frames(1);
+    bool shrank = false;
+    for (int i = 0; i < 15; ++i) {
+        Frames(1);
+        shrank = shrank || o->transform().localScale.x < 1.0f;
+    }
+    EXPECT_TRUE(shrank);
+    Engine::UI::SetPointer({{120, 120}, false, false, true});
+    RunSeconds(0.3);
+    EXPECT_FLOAT_EQ(o->transform().localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(o->transform().localScale.z, 1.0f);
 }
 
 } // namespace
