@@ -21,6 +21,7 @@
 #include "engine/Scheduler.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/InputCollectRaise.h"
 #include "framework/TTMixer.h"
 #include "framework/TTScene.h"
@@ -588,7 +589,10 @@ void SettingsManager::Quit() {
     // Settings are otherwise written only when the panel closes, and quitting does not close it.
     PersistSettings();
     Engine::Tweens().KillAll(false);
-    if (Engine::Loop* loop = Engine::CurrentLoop()) loop->RequestQuit();
+    if (Engine::Loop* loop = Engine::CurrentLoop())
+        loop->RequestQuit();
+    else
+        Engine::Log::Warning("Quit: no frame loop is running to stop");
 }
 
 // ---- layout ----------------------------------------------------------------------------
@@ -628,6 +632,12 @@ Engine::WorldText& Text(GameObject& parent, const std::string& name, Vec2 at, fl
     Engine::WorldText& t = L::Label(parent, name, name, at, font, width, align, order);
     t.color = kText;
     return t;
+}
+
+// A full-screen veil under a panel; its collider takes the clicks meant for the scene beneath.
+void Veil(GameObject& parent, const std::string& name, Engine::Color color, int order) {
+    Engine::SpriteRenderer& card = L::Card(parent, name, {0, 0}, {19.2f, 10.8f}, color, order);
+    card.gameObject().AddComponent<Engine::BoxCollider2D>()->size = {19.2f, 10.8f};
 }
 
 // A mark tagged for the toggles and radio buttons, hidden until the setting shows it.
@@ -880,7 +890,7 @@ void BuildControlMap(SettingsManager& m) {
     m.ControlsMapCanvas = &canvas;
     GameObject& map = L::Group(&canvas, "ControlsMap");
     m.ControlsMap = &map;
-    L::Card(map, "ControlsMapBackground", {0, 0}, {19.2f, 10.8f}, {0.08f, 0.08f, 0.1f, 0.97f}, kPickBack);
+    Veil(map, "ControlsMapBackground", {0.08f, 0.08f, 0.1f, 0.97f}, kPickBack);
     Engine::WorldText& title = Text(map, "ControlsMapTitle", {0, 4.4f}, kTitleFont, 0, Engine::TextAlignment::Center,
                                     kPickFront);
     m.ControllerLables.push_back({&title, "OPEN_CONTROLS_MAP"});
@@ -892,7 +902,7 @@ void BuildControlMap(SettingsManager& m) {
 void BuildPicker(SettingsManager& m) {
     GameObject& picker = L::Group(nullptr, "LanguagePickPanel");
     m.LanguagePickPanel = &picker;
-    L::Card(picker, "LanguagePickDim", {0, 0}, {19.2f, 10.8f}, kDim, kPickBack);
+    Veil(picker, "LanguagePickDim", kDim, kPickBack);
     L::Card(picker, "LanguagePickWindow", {0, 0}, {8.4f, 7.4f}, kWindow, kPickBack + 1);
     m.LanguageTitle = &Text(picker, "LanguageTitle", {0, 3.1f}, kTitleFont, 0, Engine::TextAlignment::Center, kPickFront);
     // Each language under its own name, so that a player lost in a foreign one finds theirs.
@@ -934,7 +944,7 @@ SettingsManager& BuildSettingsLayout() {
 
     GameObject& panel = L::Group(nullptr, "SettingsPanel");
     m.SettingsPanel = &panel;
-    L::Card(panel, "SettingsDim", {0, 0}, {19.2f, 10.8f}, kDim, kBack);
+    Veil(panel, "SettingsDim", kDim, kBack);
     GameObject& moved = Panel(panel, "MovedParts");
     m.MovedParts = &moved;
     L::Card(moved, "SettingsWindow", {0, 0}, {12.4f, 8.8f}, kWindow, kBack + 1);

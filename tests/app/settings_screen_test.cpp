@@ -20,6 +20,7 @@
 #include "engine/Scheduler.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/InputCollectRaise.h"
 #include "framework/TTMixer.h"
 #include "framework/TTScene.h"
@@ -69,6 +70,7 @@ class SettingsTest : public Testing::AppTest {
         for (const char* scene : {"Intro", "World", "Match"})
             Engine::Scenes::Register(scene, [this, scene] {
                 builds.push_back(scene);
+                SF::Layout::MakeCamera();
                 SF::Layout::MakeEventSystem();
                 SF::BuildTransitionLayout();
                 SF::BuildSettingsLayout();
@@ -515,6 +517,29 @@ TEST_F(SettingsTest, EachPanelHasAFocusRingAndCancelGoesBack) {
     ASSERT_EQ(input->GetCurrentConfig(), S().ButtonListController.Get());
     input->GameEvent.Raise(BW::InputTypeEvent::CANCEL);
     EXPECT_FALSE(S().showing);
+}
+
+TEST_F(SettingsTest, TheOpenPanelTakesThePointerAwayFromTheScene) {
+    Open("World");
+    int clicks = 0;
+    SF::Layout::Button(SF::Layout::Group(nullptr, "Scene"), "SceneButton", "", {-7, 0}, {1, 1}, [&clicks] { ++clicks; });
+    // World (-7, 0) on the 1920 x 1080 screen.
+    const Engine::Vec2 at{260, 540};
+    auto click = [&] {
+        Engine::UI::SetPointer({at, true, true, false});
+        Engine::UI::SetPointer({at, false, false, true});
+        RunSeconds(1.2);
+    };
+    click();
+    ASSERT_EQ(clicks, 1);
+    S().OpenSettings();
+    RunSeconds(0.5);
+    click();
+    EXPECT_EQ(clicks, 1);
+    S().CloseSettings();
+    RunSeconds(0.5);
+    click();
+    EXPECT_EQ(clicks, 2);
 }
 
 // ---- language picker
