@@ -112,12 +112,13 @@ class FakeDirector : public SF::DramaturgServices {
     }
     std::vector<SF::PersistableNPC*> SavedNPCs() override { return {npcs.begin(), npcs.end()}; }
     std::vector<SF::PersistableTeam*> SavedTeams() override { return {teams.begin(), teams.end()}; }
-    std::optional<CompletedQuestFacts> LatestCompletedQuestFacts() const override { return std::nullopt; }
+    std::optional<CompletedQuestFacts> LatestCompletedQuestFacts() const override { return latestCompleted; }
 
     std::optional<QuestFacts> quest = QuestFacts{2.5f, false};
     std::vector<FakeObject*> objects;
     std::vector<FakeNPC*> npcs;
     std::vector<FakeTeam*> teams;
+    std::optional<CompletedQuestFacts> latestCompleted;
     int setups = 0;
     bool throwOnSetup = false;
 };
