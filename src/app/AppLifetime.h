@@ -38,6 +38,10 @@ struct NeighbourStatics {
     bool CameFromIntro = false;    // CutScenesManager.CameFromIntro, set when the title's buttons show
     bool DidScaleOnUpdate = false; // CameraHDRatio.DidScaleOnUpdate, cleared to refit the view
 };
+// The title screen's state that outlives each title scene.
+struct TitleStatics {
+    bool shownContentWarning = false; // the content warning was closed in this run
+};
 class PlatformDetector;
 class PerformanceManager;
 class PersistenceManager;
@@ -64,6 +68,7 @@ struct AppLifetime {
     TeamServices* homeTeam = nullptr;                     // assets, not scene objects
     TeamServices* awayTeam = nullptr;
     NeighbourStatics Statics;
+    TitleStatics Title;
 
     // The language code while no UI string service is registered (ShellHooks::GetLanguageCode).
     std::string languageCode = "EN";
