@@ -10,7 +10,9 @@
 // The engine's own state (objects, clocks, scheduler, saves on disk) is reset by the engine.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,19 @@ struct TitleStatics {
 class PlatformDetector;
 class PerformanceManager;
 class PersistenceManager;
+class TransitionManager;
+
+// The scene flow's state that outlives its scene: the cover message remembered for the repeat
+// rule, the safe mode to give back after a transition, the completed quest whose panel was last
+// shown (by id: its director may be gone), the scene's manager, and the continuation of a forced
+// reload of the theatre, run by the next scene's manager.
+struct TransitionStatics {
+    std::string lastShownMessage;
+    bool wasUsingSafeMode = false;
+    std::optional<std::string> latestShownCompletedFor;
+    Engine::Ref<TransitionManager> instance;
+    std::function<void()> afterReload;
+};
 
 struct AppLifetime {
     SettingsConfig::Values Settings;
@@ -69,6 +84,7 @@ struct AppLifetime {
     TeamServices* awayTeam = nullptr;
     NeighbourStatics Statics;
     TitleStatics Title;
+    TransitionStatics Transition;
 
     // The language code while no UI string service is registered (ShellHooks::GetLanguageCode).
     std::string languageCode = "EN";

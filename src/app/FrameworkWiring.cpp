@@ -1,8 +1,10 @@
 #include "app/FrameworkWiring.h"
 
+#include "app/AppLifetime.h"
 #include "app/GameAssets.h"
 #include "app/RootServices.h"
 #include "app/SFAudioManager.h"
+#include "app/TransitionManager.h"
 #include "app/UIAssets.h"
 #include "dialogue/LoqVar.h"
 #include "framework/UpwardHooks.h"
@@ -11,6 +13,14 @@ namespace SF {
 
 void RegisterFrameworkHooks() {
     using namespace BW;
+    TheApp().Hooks.ChangeScene = [](const std::string& scene) { TransitionConfig::ChangeScene(scene); };
+    TheApp().Hooks.ShowSavingIcon = [] {
+        if (TransitionManager* m = TransitionManager::I()) m->ShowSavingIcon();
+    };
+    Hooks::Transitioning = [] {
+        const TransitionManager* m = TransitionManager::I();
+        return m && m->Transitioning;
+    };
     Hooks::StoryPhase = [] { return KX::Loquent::LoqVar::STORY_PHASE.Get(); };
     Hooks::TaskId = [] { return KX::Loquent::LoqVar::TASK_ID.Get(); };
     Hooks::IsSwitchOrMobile = [](bool alsoIfEmulated) { return PlatformDetector::IsSwitchOrMobile(alsoIfEmulated); };
