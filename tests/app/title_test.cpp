@@ -58,10 +58,6 @@ class TitleTest : public Testing::AppTest {
             BW::I18n::I()->Setup = BW::Setuppable::NewInstance();
             BW::I18n::I()->SetupI18n();
         };
-        SF::TheApp().Hooks.ChangeScene = [this](const std::string& scene) {
-            sceneRequests.push_back(scene);
-            Engine::Scenes::LoadScene(scene);
-        };
         SF::TheApp().Hooks.MatchEnded = [this](DT::MatchResult&, int h, int a, SF::TeamServices&,
                                                SF::TeamServices&) { results.emplace_back(h, a); };
         Engine::Platform::SetUrlOpener([this](std::string_view url) {
@@ -93,6 +89,11 @@ class TitleTest : public Testing::AppTest {
 
     void BuildTitleScene() {
         SF::CreateGameRoot(assets);
+        // The root wires the shell's scene change; the test listens in on it.
+        SF::TheApp().Hooks.ChangeScene = [this](const std::string& scene) {
+            sceneRequests.push_back(scene);
+            SF::TransitionConfig::ChangeScene(scene);
+        };
         if (withDispatcher) Engine::GameObject::Create("Input")->AddComponent<BW::InputCollectRaise>();
         SF::BuildTransitionLayout();
         SF::BuildSettingsLayout();
@@ -144,7 +145,10 @@ class TitleTest : public Testing::AppTest {
         MakeWorld();
     }
     // The scene's transition cover stands black over the title.
-    static bool TitleCoveredByTransition() { return SF::TransitionManager::I()->covered; }
+    static bool TitleCoveredByTransition() {
+        const Engine::CanvasGroup* cover = SF::TransitionManager::I()->Cover.Get();
+        return cover && cover->gameObject().activeInHierarchy() && cover->alpha > 0.99f;
+    }
 
     // The first title of the run with its warning skipped, as on a return to the title.
     IntroManager& StartReturningTitle() {
