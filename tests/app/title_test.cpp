@@ -430,23 +430,42 @@ TEST_F(TitleTest, ContinueAndTrainingRunOncePerTitle) {
 }
 
 // A save that cannot be restored must not leave the title black and dead.
-TEST_F(TitleTest, AFailedContinueUncoversTheTitleAndDisablesContinue) {
-    MakeWorld();
-    WriteMain();
-    WriteText(DialogueFile("Skatefable.Loquent"), "not a dialogue save");
-    IntroManager& title = StartReturningTitle();
-    ASSERT_FALSE(title.ContinueButton->Disabled());
-    title.Continue();
-    EXPECT_TRUE(TitleCoveredByTransition());
-    RunSeconds(1.5);
-    EXPECT_TRUE(sceneRequests.empty());
-    EXPECT_TRUE(LoggedError("could not be continued"));
-    EXPECT_FALSE(TitleCoveredByTransition());
-    EXPECT_TRUE(title.ContinueButton->Disabled());
-    // The title still answers: a new game starts without asking, the broken save is set aside.
-    title.Play("START");
-    RunSeconds(1);
-    EXPECT_EQ(sceneRequests, std::vector<std::string>{"CutScenes"});
+TEST_F(TitleTest, AFailedRestoreUncoversTheTitleAndDisablesItsButton) {
+    struct Case {
+        const char* name;
+        int chapter; // -1: the main save
+    } cases[] = {{"continue", -1}, {"restart from chapter 1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenScene("World");
+        std::filesystem::remove_all(Saves().AppDatapath());
+        FreshWorld();
+        sceneRequests.clear();
+        const SaveSlot slot = c.chapter < 0 ? SaveSlot::Main() : SaveSlot::Chapter(c.chapter);
+        ASSERT_TRUE(PersistenceManager::SaveTwoFiles(slot));
+        WriteText(PersistenceManager::DialogueFilePath(slot), "not a dialogue save");
+        IntroManager& title = StartReturningTitle();
+        SF::SpriteButton* button = c.chapter < 0 ? title.ContinueButton.Get() : title.ContinueChapterButton.Get();
+        ASSERT_FALSE(button->Disabled());
+        if (c.chapter < 0) {
+            title.Continue();
+        } else {
+            title.OpenChapters();
+            title.RestartFrom(std::to_string(c.chapter));
+            title.AfterAsked();
+        }
+        EXPECT_TRUE(TitleCoveredByTransition());
+        RunSeconds(1.5);
+        EXPECT_TRUE(sceneRequests.empty());
+        EXPECT_TRUE(LoggedError("could not be"));
+        EXPECT_FALSE(TitleCoveredByTransition());
+        EXPECT_TRUE(button->Disabled());
+        // The title still answers: a new game starts without asking, the broken save is set aside.
+        title.Play("START");
+        EXPECT_FALSE(Active("AskBeforePanel"));
+        RunSeconds(1.5);
+        EXPECT_EQ(sceneRequests, std::vector<std::string>{"CutScenes"});
+    }
 }
 
 // ---- chapters
