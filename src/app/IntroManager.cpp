@@ -105,10 +105,6 @@ bool& IntroManager::shownContentWarning() {
 // ---- creation and first frame
 
 void IntroManager::Awake() {
-    if (auto* cover = Cover.Get()) {
-        cover->gameObject().SetActive(true);
-        SetCoverAlpha(1); // the title starts black
-    }
     if (I() && I() != this) {
         Engine::Log::Error("IntroManager DUPLICATED!");
         duplicate_ = true;
@@ -116,6 +112,10 @@ void IntroManager::Awake() {
         return;
     }
     Instance() = this;
+    if (auto* cover = Cover.Get()) {
+        cover->gameObject().SetActive(true);
+        SetCoverAlpha(1); // the title starts black
+    }
     setup = BW::Setuppable::NewInstance();
     ShowOwner(SettingsButton, false);
     ShowOwner(ContinueButton, false);
@@ -274,7 +274,7 @@ void IntroManager::UpdateIntroLabels() {
     Relabel(DescriptionText, "SF_DESCRIPTION_TEXT");
     Relabel(SubtitleText, "SF_SUBTITLE_TEXT");
     Relabel(LanguagesText, "LANGUAGES");
-    Relabel(AboutText, "ABOUT_BUTTON");
+    Relabel(SettingsText, "SETTINGS_BUTTON");
     Relabel(SaveLoadTitle, "RESTART_FROM_CHAPTER");
     Relabel(CloseChaptersText, "CLOSE");
     Relabel(AskBeforeCancelText, "CANCEL");
@@ -649,14 +649,13 @@ IntroManager& BuildTitleLayout() {
     Layout::ButtonParts train = TitleButton(production, "TrainButton", "TrainText", "", {0, -1.25f}, kMainButton,
                                             OnTitle([](IntroManager& t) { t.Train(); }));
     Layout::ButtonParts languages =
-        TitleButton(production, "LanguagesButton", "LanguagesText", "", {-4.8f, -3.6f}, kSmallButton,
+        TitleButton(production, "LanguagesButton", "LanguagesText", "", {-3.2f, -3.6f}, kSmallButton,
                     OnTitle([](IntroManager& t) { t.OpenLanguages(); }));
-    Layout::ButtonParts settings = TitleButton(production, "SettingsButton", "SettingsText", "SETTINGS", {-1.6f, -3.6f},
+    Layout::ButtonParts settings = TitleButton(production, "SettingsButton", "SettingsText", "", {0, -3.6f},
                                                kSmallButton, OnTitle([](IntroManager& t) { t.ShowSettingsPanel(); }));
-    Layout::ButtonParts about = TitleButton(production, "AboutButton", "AboutText", "", {1.6f, -3.6f}, kSmallButton,
+    // The info button: the about page.
+    Layout::ButtonParts about = TitleButton(production, "AboutButton", "InfoText", "", {3.2f, -3.6f}, kSmallButton,
                                             OnTitle([](IntroManager& t) { t.OpenAbout(); }));
-    Layout::ButtonParts info = TitleButton(production, "InfoButton", "InfoText", "", {4.8f, -3.6f}, kSmallButton,
-                                           OnTitle([](IntroManager& t) { t.ShowSettingChaptersPanel(); }));
     title->PlayText = play.label;
     title->ContinueButton = cont.button;
     title->ContinueText = cont.label;
@@ -666,10 +665,9 @@ IntroManager& BuildTitleLayout() {
     title->LanguagesButton = &languages.button->gameObject();
     title->LanguagesText = languages.label;
     title->SettingsButton = settings.button;
-    title->AboutButton = &about.button->gameObject();
-    title->AboutText = about.label;
-    title->InfoButton = &info.button->gameObject();
-    title->InfoText = info.label;
+    title->SettingsText = settings.label;
+    title->InfoButton = &about.button->gameObject();
+    title->InfoText = about.label;
 
     // Development jumps, down the right edge.
     GameObject& debug = Layout::Group(&after, "DebugPanel", {7.6f, 0});
@@ -685,7 +683,7 @@ IntroManager& BuildTitleLayout() {
 
     auto& controller = MakeContext(after, "Controller",
                                    {play.button, cont.button, chapter.button, train.button, languages.button,
-                                    settings.button, about.button, info.button},
+                                    settings.button, about.button},
                                    nullptr, false);
     title->Controller = &controller.gameObject();
 

@@ -46,6 +46,7 @@ class IntroManager : public Engine::Component {
     // Holds the title's input context; activated once the title is set up.
     Engine::Ref<Engine::GameObject> Controller;
     Engine::Ref<SpriteButton> SettingsButton;
+    Engine::Ref<Engine::WorldText> SettingsText;
     Engine::Ref<Engine::WorldText> SubtitleText, DescriptionText;
     Engine::Ref<SpriteButton> ContinueButton;
     Engine::Ref<Engine::WorldText> ContinueText;
@@ -55,10 +56,9 @@ class IntroManager : public Engine::Component {
     Engine::Ref<Engine::WorldText> PlayText, TrainText;
     Engine::Ref<Engine::GameObject> LanguagesButton;
     Engine::Ref<Engine::WorldText> LanguagesText;
+    // The info button ("AboutButton" in the layout: it opens the about page).
     Engine::Ref<Engine::GameObject> InfoButton;
     Engine::Ref<Engine::WorldText> InfoText;
-    Engine::Ref<Engine::GameObject> AboutButton;
-    Engine::Ref<Engine::WorldText> AboutText;
     Engine::Ref<Engine::GameObject> DebugPanel;
     Engine::Ref<Engine::UIText> Version;
     // The title's own black cover (the scene's TransitionManager has another one).
