@@ -31,6 +31,7 @@ class TheatreDialogueManagerServices;
 class DirectorServices;
 class MatchManagerServices;
 class InfosManagerServices;
+class SettingsManager;
 
 // Statics of other subsystems that the shell writes and those subsystems read; kept here so that
 // they survive the return to the title and a test can reset them.
@@ -71,6 +72,8 @@ struct AppLifetime {
     Engine::Ref<PlatformDetector> platformDetector;
     Engine::Ref<PerformanceManager> performanceManager;
     Engine::Ref<PersistenceManager> persistenceManager;
+    // The scene's settings screen (one per scene; a destroyed one reads as none).
+    Engine::Ref<SettingsManager> settingsManager;
 
     // Neighbours' singletons, registered when they wake.
     Engine::Ref<DramaturgServices> dramaturg;

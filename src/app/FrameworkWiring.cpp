@@ -4,6 +4,7 @@
 #include "app/GameAssets.h"
 #include "app/RootServices.h"
 #include "app/SFAudioManager.h"
+#include "app/SettingsManager.h"
 #include "app/TransitionManager.h"
 #include "app/UIAssets.h"
 #include "dialogue/LoqVar.h"
@@ -20,6 +21,12 @@ void RegisterFrameworkHooks() {
     Hooks::Transitioning = [] {
         const TransitionManager* m = TransitionManager::I();
         return m && m->Transitioning;
+    };
+    Hooks::OpenCloseSettings = [] {
+        SettingsManager* settings = SettingsManager::I();
+        if (!settings) return false;
+        settings->OpenCloseSettings();
+        return true;
     };
     Hooks::StoryPhase = [] { return KX::Loquent::LoqVar::STORY_PHASE.Get(); };
     Hooks::TaskId = [] { return KX::Loquent::LoqVar::TASK_ID.Get(); };

@@ -569,6 +569,8 @@ void PersistenceManager::ReloadSettings() {
     SettingsConfig::UpdateCurrentMatchDifficulty(false);
     SettingsConfig::UpdateRenderQuality(false);
     SettingsConfig::UpdateVolume(false);
+    // The stored text speed would otherwise read "on" while the typewriter ran at normal speed.
+    SettingsConfig::UpdateTextSpeeds();
 }
 
 namespace {
