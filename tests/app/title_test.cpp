@@ -604,6 +604,31 @@ TEST_F(TitleTest, GeneratedScoresStayInTheirBounds) {
     EXPECT_TRUE(LoggedWarning("no home or away team"));
 }
 
+// ---- settings screen
+
+TEST_F(TitleTest, TheSettingsOverlayHidesTheTitlesButtonsAndTheWarningBlocksIt) {
+    StartTitle();
+    RunSeconds(1.5);
+    SF::SettingsManager* settings = SF::SettingsManager::I();
+    Title()->ShowSettingsPanel();
+    RunSeconds(0.5);
+    EXPECT_FALSE(settings->showing) << "blocked while the warning shows";
+
+    Title()->CloseContentWarning();
+    RunSeconds(4);
+    ASSERT_TRUE(Active("AfterWarningButtons"));
+    Title()->ShowSettingsPanel();
+    RunSeconds(0.5);
+    EXPECT_TRUE(settings->showing);
+    EXPECT_TRUE(Active("SettingsPanel"));
+    EXPECT_FALSE(Active("AfterWarningButtons"));
+    Title()->HideSettingsPanel();
+    RunSeconds(0.7);
+    EXPECT_FALSE(settings->showing);
+    EXPECT_FALSE(Active("SettingsPanel"));
+    EXPECT_TRUE(Active("AfterWarningButtons"));
+}
+
 // ---- links
 
 TEST_F(TitleTest, OnlyHttpsAddressesOpen) {
@@ -681,6 +706,21 @@ TEST_F(TitleLanguageTest, LabelsFollowALanguageChange) {
     EXPECT_EQ(LabelOf(title.LoadChapterText[0]), "News");
     EXPECT_EQ(LabelOf(title.SaveLoadTitle), "Restart from chapter");
     EXPECT_EQ(CountLogged("Missing any translation for Notizie"), 0);
+}
+
+// A language picked on the title relabels it through the picker's callback.
+TEST_F(TitleLanguageTest, ALanguagePickedOnTheTitleRelabelsIt) {
+    IntroManager& title = StartReturningTitle();
+    RunSeconds(4);
+    title.OpenLanguages();
+    RunSeconds(0.5);
+    ASSERT_TRUE(Active("LanguagePickPanel"));
+    SF::SettingsManager::I()->SetLanguage("IT");
+    Frames(30);
+    RunSeconds(1);
+    EXPECT_FALSE(Active("LanguagePickPanel"));
+    EXPECT_EQ(LabelOf(title.SaveLoadTitle), "Ricomincia dal capitolo");
+    EXPECT_EQ(LabelOf(title.LoadChapterText[0]), "CHAPTER_1");
 }
 
 } // namespace
