@@ -264,7 +264,7 @@ TEST_F(TitleTest, EveryTitleStartResetsTheSettingsThenAppliesTheSavedOnes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenScene("World");
-        std::filesystem::remove_all(Saves().AppDatapath());
+        std::filesystem::remove_all(PersistenceManager::AppDatapath());
         SF::SettingsConfig::Values& s = SF::SettingsConfig::Statics();
         if (c.savedFile) {
             s = {};
@@ -313,7 +313,7 @@ TEST_F(TitleTest, PlayAsksBeforeAnySaveWouldBeLost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenScene("World");
-        std::filesystem::remove_all(Saves().AppDatapath());
+        std::filesystem::remove_all(PersistenceManager::AppDatapath());
         FreshWorld();
         if (c.main) WriteMain();
         for (int n : c.chapters)
@@ -411,18 +411,20 @@ TEST_F(TitleTest, ContinueAndTrainingRunOncePerTitle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenScene("World");
-        std::filesystem::remove_all(Saves().AppDatapath());
+        std::filesystem::remove_all(PersistenceManager::AppDatapath());
         FreshWorld();
         WriteMain();
         sceneRequests.clear();
         SF::TheApp().Statics.LaunchAsTraining = false;
         IntroManager& title = StartReturningTitle();
+        const Engine::Ref<IntroManager> still(&title);
         (title.*c.press)();
         (title.*c.press)();
         RunSeconds(0.2);
         EXPECT_TRUE(sceneRequests.empty());
         RunSeconds(0.5);
-        (title.*c.press)();
+        // Once more while the title may already be going.
+        if (still) (still.Get()->*c.press)();
         RunSeconds(1);
         EXPECT_EQ(sceneRequests, std::vector<std::string>{c.scene});
         EXPECT_EQ(SF::TheApp().Statics.LaunchAsTraining, c.scene == "Match");
@@ -438,7 +440,7 @@ TEST_F(TitleTest, AFailedRestoreUncoversTheTitleAndDisablesItsButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenScene("World");
-        std::filesystem::remove_all(Saves().AppDatapath());
+        std::filesystem::remove_all(PersistenceManager::AppDatapath());
         FreshWorld();
         sceneRequests.clear();
         const SaveSlot slot = c.chapter < 0 ? SaveSlot::Main() : SaveSlot::Chapter(c.chapter);
@@ -484,7 +486,7 @@ TEST_F(TitleTest, TheChapterListShowsTheSnapshotsThatExist) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenScene("World");
-        std::filesystem::remove_all(Saves().AppDatapath());
+        std::filesystem::remove_all(PersistenceManager::AppDatapath());
         FreshWorld();
         for (int n : c.chapters)
             WriteChapter(n);
@@ -528,7 +530,7 @@ TEST_F(TitleTest, PhaseJumpsStartTheirPhaseWithAnInventedHistory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         OpenScene("World");
-        std::filesystem::remove_all(Saves().AppDatapath());
+        std::filesystem::remove_all(PersistenceManager::AppDatapath());
         // A fresh run: the game root's story set-up runs once per root.
         if (auto* root = SF::SFManager::I()) Engine::GameObject::Destroy(&root->gameObject());
         Frames(1);
