@@ -41,6 +41,10 @@ struct NeighbourStatics {
     bool CameFromIntro = false;    // CutScenesManager.CameFromIntro, set when the title's buttons show
     bool DidScaleOnUpdate = false; // CameraHDRatio.DidScaleOnUpdate, cleared to refit the view
 };
+// The title screen's state that outlives each title scene.
+struct TitleStatics {
+    bool shownContentWarning = false; // the content warning was closed in this run
+};
 class PlatformDetector;
 class PerformanceManager;
 class PersistenceManager;
@@ -82,6 +86,7 @@ struct AppLifetime {
     TeamServices* homeTeam = nullptr;                     // assets, not scene objects
     TeamServices* awayTeam = nullptr;
     NeighbourStatics Statics;
+    TitleStatics Title;
     TransitionStatics Transition;
 
     // The language code while no UI string service is registered (ShellHooks::GetLanguageCode).
