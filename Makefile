@@ -13,8 +13,10 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# A window when there is a display; otherwise the built-in player plays the main road headless.
 play: build
-	@build/$(PRESET)/skatefable --data assets $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then build/$(PRESET)/skatefable --data assets $(ARGS); \
+	else build/$(PRESET)/skatefable --data assets --headless --autoplay $(ARGS); fi
 
 test: build
 	@ctest --preset $(PRESET)

@@ -1,11 +1,15 @@
 // The skatefable program: parses the command line, boots the engine on a back end and runs frames.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/DialogueServices.h"
-#include "app/RootServices.h"
+#include <stdlib.h>
+
+#include "app/AutoPlayer.h"
+#include "app/GameScenes.h"
+#include "app/TweenExtras.h"
 #include "app/SFManager.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoquentManager.h"
@@ -46,12 +50,34 @@ std::unique_ptr<Engine::Sdl::SdlBackend> OpenWindow(const Engine::Options& optio
     return nullptr;
 }
 
+// A folder removed with everything in it when the program leaves.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     Engine::ParsedOptions parsed = Engine::ParseOptions(argc, argv);
     if (!parsed.options) return parsed.exitCode;
-    const Engine::Options& options = *parsed.options;
+    Engine::Options& options = *parsed.options;
+
+    // The auto-player starts new games, which clear the saves: unless told where, it plays in a
+    // folder of its own so that a player's saves are never touched.
+    ScratchFolder scratchSaves;
+    if (options.autoplay && !options.saveFolder) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "skatefable-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "skatefable: no scratch folder for the auto-player's saves (%s)\n", pattern.c_str());
+            return 1;
+        }
+        scratchSaves.path = pattern;
+        options.saveFolder = scratchSaves.path;
+    }
 
     Engine::Platform::SetApplicationVersion(SKATEFABLE_VERSION);
     Engine::ApplyOptions(options);
@@ -66,20 +92,32 @@ int main(int argc, char** argv) {
         if (e.type == Engine::LogType::Error) ++errors;
     });
 
-    // The title scene makes the run's persistent services; its screen comes with the title.
-    Engine::Scenes::Register("Intro", [] {
-        SF::UseDialogueServices();
-        SF::CreateGameRoot();
-    });
+    SF::RegisterGameScenes();
+    SF::TweenTimelinePlugins::Register();
     Engine::Scenes::LoadScene("Intro");
 
     std::unique_ptr<Engine::Sdl::SdlBackend> window = OpenWindow(options);
     Engine::Headless::HeadlessBackend headless;
     Engine::Backend& backend = window ? static_cast<Engine::Backend&>(*window) : headless;
     Engine::Loop loop(backend);
-    const int frames = loop.Run(options.frames.value_or(window ? 0 : kDefaultHeadlessFrames));
+    std::unique_ptr<SF::AutoPlayer> player;
+    if (options.autoplay) {
+        Engine::Headless::InputScriptPlayer& input = window ? window->Script() : headless.Script();
+        player = std::make_unique<SF::AutoPlayer>(input, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+    }
+    // The auto-player ends the run itself (each of its steps has a time limit).
+    const int frames = loop.Run(options.frames.value_or(window || player ? 0 : kDefaultHeadlessFrames));
 
     int status = errors == 0 ? 0 : 1;
+    if (player && !player->Succeeded()) {
+        if (!player->Finished())
+            std::printf("autoplay: FAILED: stopped after %d frames, last step done: \"%s\"\n", frames,
+                        player->StepsDone().empty() ? "none" : player->StepsDone().back().c_str());
+        status = 1;
+    }
     if (options.screenshot) {
         std::string why = "--screenshot needs a window";
         if (window && window->SaveScreenshot(*options.screenshot, &why)) {
@@ -89,6 +127,7 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    player.reset();
     const SF::SFManager* root = SF::SFManager::I();
     const bool projectReady = root && root->I18nSetup_2.IsSetupped();
     const std::string label = projectReady ? BW::I18n::T("FULLSCREEN") : std::string("-");

@@ -274,7 +274,7 @@ void IntroManager::UpdateIntroLabels() {
     Relabel(DescriptionText, "SF_DESCRIPTION_TEXT");
     Relabel(SubtitleText, "SF_SUBTITLE_TEXT");
     Relabel(LanguagesText, "LANGUAGES");
-    Relabel(SettingsText, "SETTINGS_BUTTON");
+    Relabel(SettingsText, "SETTINGS");
     Relabel(SaveLoadTitle, "RESTART_FROM_CHAPTER");
     Relabel(CloseChaptersText, "CLOSE");
     Relabel(AskBeforeCancelText, "CANCEL");
@@ -506,7 +506,11 @@ void IntroManager::After(float seconds, std::function<void(IntroManager&)> fn) {
 }
 
 void IntroManager::SetCoverAlpha(float alpha) {
-    if (auto* cover = Cover.Get()) cover->color.a = alpha;
+    auto* cover = Cover.Get();
+    if (!cover) return;
+    cover->color.a = alpha;
+    // Nothing under a visible cover can be clicked; once it is clear it lets the pointer through.
+    cover->raycastTarget = alpha > 0.001f;
 }
 
 float IntroManager::CoverAlpha() const {
@@ -729,7 +733,7 @@ IntroManager& BuildTitleLayout() {
 
     // Screen-space parts: the version, and the title's own cover over everything of the title.
     GameObject& canvas = Layout::MakeCanvas("TitleCanvas", Layout::kContent + 10);
-    title->Version = &Layout::ScreenLabel(canvas, "Version", "", {0.94f, 0.05f}, {300, 90}, 22,
+    title->Version = &Layout::ScreenLabel(canvas, "Version", "", {0.91f, 0.06f}, {300, 90}, 22,
                                           Engine::TextAlignment::Right);
     GameObject& coverCanvas = Layout::MakeCanvas("TitleCoverCanvas", Layout::kCoverCanvas - 1);
     Layout::ScreenCover cover = Layout::FullScreen(coverCanvas, "TitleCover", Engine::Color::Black());

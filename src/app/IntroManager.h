@@ -73,7 +73,7 @@ class IntroManager : public Engine::Component {
     // language change a label's current text is no key any more.
     std::array<std::string, kChapters> LoadChapterKeys;
     Engine::Ref<Engine::GameObject> GirlsOpening; // shown as the opening once the title starts
-    std::string BackgroundMusicId = "MUSIC_INTRO";
+    std::string BackgroundMusicId = "TITLE_MUSIC";
 
     // ---- state
     bool afterAsked = false;

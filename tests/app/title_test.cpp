@@ -689,11 +689,15 @@ class TitleLanguageTest : public TitleTest {
 };
 
 TEST_F(TitleLanguageTest, LabelsFollowALanguageChange) {
-    beforeSetup = [](IntroManager& title) { title.LoadChapterKeys[0] = "NEWS"; };
+    beforeSetup = [](IntroManager& title) {
+        title.LoadChapterKeys[0] = "NEWS";
+        title.LoadChapterKeys[1] = "NOT_A_LABEL";
+    };
     IntroManager& title = StartReturningTitle();
     EXPECT_EQ(LabelOf(title.SaveLoadTitle), "Restart from chapter");
     EXPECT_EQ(LabelOf(title.LoadChapterText[0]), "News");
-    EXPECT_EQ(LabelOf(title.PlayText), "PLAY_TEXT") << "a key without a text shows itself";
+    EXPECT_EQ(LabelOf(title.PlayText), "New game");
+    EXPECT_EQ(LabelOf(title.LoadChapterText[1]), "NOT_A_LABEL") << "a key without a text shows itself";
 
     BW::I18n::CurrentLanguage = "IT";
     KX::Loquent::LoquentManager::SwitchLanguage(KX::Loquent::SystemLanguage::Italian);
@@ -722,7 +726,7 @@ TEST_F(TitleLanguageTest, ALanguagePickedOnTheTitleRelabelsIt) {
     RunSeconds(1);
     EXPECT_FALSE(Active("LanguagePickPanel"));
     EXPECT_EQ(LabelOf(title.SaveLoadTitle), "Ricomincia dal capitolo");
-    EXPECT_EQ(LabelOf(title.LoadChapterText[0]), "CHAPTER_1");
+    EXPECT_EQ(LabelOf(title.LoadChapterText[0]), "Capitolo 1");
 }
 
 } // namespace

@@ -151,8 +151,10 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0,
 }
 
 void FrameDrawer::DirectRect(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float v0, float u1, float v1, Color color) {
-    const float minX = std::min(p[0].x, p[2].x), maxX = std::max(p[0].x, p[2].x);
-    const float minY = std::min(p[0].y, p[1].y), maxY = std::max(p[0].y, p[1].y);
+    // Edges on whole pixels: the renderer would cut fractions off each rectangle on its own, and
+    // neighbours (the slices of a card) would show a seam between them.
+    const float minX = std::round(std::min(p[0].x, p[2].x)), maxX = std::round(std::max(p[0].x, p[2].x));
+    const float minY = std::round(std::min(p[0].y, p[1].y)), maxY = std::round(std::max(p[0].y, p[1].y));
     if (maxX - minX <= 0 || maxY - minY <= 0) return;
     if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_)) return;
     Flush(); // keep the order with what is batched
@@ -343,7 +345,9 @@ void FrameDrawer::DrawCard(const Affine& map, Vec2 size, std::string_view id, Co
     const float xs[4] = {-w / 2, -w / 2 + bx, w / 2 - bx, w / 2};
     const float ys[4] = {-h / 2, -h / 2 + by, h / 2 - by, h / 2};
     const float us[4] = {0, kBorderUv, 1 - kBorderUv, 1};
-    const Color tint = Times(CardColor(id), color);
+    // No image asked for: a plain card in the sprite's own colour. A missing image gets a hue
+    // of its own and its label, so it stands out.
+    const Color tint = id.empty() ? color : Times(CardColor(id), color);
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             const Vec2 q[4] = {map(xs[i], ys[j]), map(xs[i], ys[j + 1]), map(xs[i + 1], ys[j + 1]), map(xs[i + 1], ys[j])};
@@ -351,7 +355,7 @@ void FrameDrawer::DrawCard(const Affine& map, Vec2 size, std::string_view id, Co
             Quad(images_.Card(), q, us[i], 1 - us[j + 1], us[i + 1], 1 - us[j], tint);
         }
     }
-    if (label.empty()) return;
+    if (label.empty() || id.empty()) return;
     const int n = std::max(1, Utf8Count(label));
     float fontSize = std::min(h * 0.28f, w * 0.85f / (static_cast<float>(n) * 0.62f));
     fontSize = std::min(fontSize, 30.0f / std::max(py, 1e-6f)); // a label, not a headline

@@ -1,0 +1,111 @@
+// The game's own scenes and the built-in player, headless, on the bundled project: the main road
+// of a run from the title to a save, back, continue and quit, the way `--autoplay` plays it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/AppLifetime.h"
+#include "app/AutoPlayer.h"
+#include "app/GameScenes.h"
+#include "app/PersistenceManager.h"
+#include "dialogue/DialogueVars.h"
+#include "dialogue/LoqVar.h"
+#include "dialogue/LoquentManager.h"
+#include "dialogue/ProjectFiles.h"
+#include "engine/Files.h"
+#include "engine/Scene.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+class GameRoadTest : public Testing::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SF::ResetAppLifetime();
+        KX::Loquent::LoquentManager::ResetForTests();
+        scratch = std::filesystem::temp_directory_path() /
+                  ("skatefable-road-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directories(scratch);
+        Engine::Files::SetPersistentDataPath(scratch);
+        const std::filesystem::path assets = std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets";
+        Engine::Files::SetDataFolder(assets);
+        KX::Loquent::ProjectFiles::SetDataLocation(assets);
+        SF::RegisterGameScenes();
+    }
+    void TearDown() override {
+        KX::Loquent::LoquentManager::ResetForTests();
+        KX::Loquent::LoquentVars::ResetStore();
+        EngineTest::TearDown();
+        SF::ResetAppLifetime();
+        Engine::Files::SetPersistentDataPath({});
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+
+    // Plays until the player is done or the frame budget is spent.
+    static void Play(Engine::Loop& on, SF::AutoPlayer& player, int maxFrames = 20000) {
+        for (int i = 0; i < maxFrames && !player.Finished() && !on.QuitRequested(); ++i)
+            on.RunFrame();
+    }
+    bool Saved(const std::string& file) const { return std::filesystem::exists(SF::PersistenceManager::AppDatapath() / file); }
+
+    std::filesystem::path scratch;
+};
+
+const std::vector<std::string> kRoad = {"the title is up",      "started a new game", "reached the first scene",
+                                        "went on to the house", "the game saved",     "went back to the title",
+                                        "continued the save",   "quit"};
+
+TEST_F(GameRoadTest, ThePlayerGoesFromTheTitleToASaveBackAndContinues) {
+    Engine::Scenes::LoadScene("Intro");
+    std::vector<std::string> said;
+    SF::AutoPlayer player(backend.Script(), [&said](const std::string& line) { said.push_back(line); });
+    Play(loop, player);
+
+    ASSERT_TRUE(player.Succeeded()) << player.Failure();
+    EXPECT_EQ(player.StepsDone(), kRoad);
+    ASSERT_EQ(said.size(), kRoad.size() + 1);
+    EXPECT_EQ(said.back(), "autoplay: all 8 steps done");
+    EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_FALSE(LoggedError(""));
+    // The house saved the main pair (and the opening phase's chapter snapshot) and the settings
+    // were written when the player quit.
+    EXPECT_TRUE(Saved("Sfable.es3"));
+    EXPECT_TRUE(Saved("SfableSettings.es3"));
+    EXPECT_EQ(KX::Loquent::LoqVar::STORY_PHASE.Get(), "START");
+}
+
+// A second run finds the first one's save: the title asks before a new game replaces it.
+TEST_F(GameRoadTest, ANewGameOverASaveIsConfirmedFirst) {
+    Engine::Scenes::LoadScene("Intro");
+    {
+        SF::AutoPlayer first(backend.Script(), [](const std::string&) {});
+        Play(loop, first);
+        ASSERT_TRUE(first.Succeeded()) << first.Failure();
+    }
+    // The program ends and starts again on the same save folder.
+    KX::Loquent::LoquentManager::ResetForTests();
+    KX::Loquent::LoquentVars::ResetStore();
+    Engine::ResetEngine();
+    SF::ResetAppLifetime();
+    SF::RegisterGameScenes();
+    Engine::Scenes::LoadScene("Intro");
+    Engine::Loop again(backend); // the first loop was asked to quit
+    SF::AutoPlayer second(backend.Script(), [](const std::string&) {});
+    bool asked = false;
+    for (int i = 0; i < 20000 && !second.Finished() && !again.QuitRequested(); ++i) {
+        again.RunFrame();
+        asked = asked || SF::AutoPlayer::Clickable("AskBeforeGo");
+    }
+    ASSERT_TRUE(second.Succeeded()) << second.Failure();
+    EXPECT_TRUE(asked);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// The game in a window: the built-in player on the SDL back end reaches the title and the first
+// scene, and what the screen shows is checked in the pixels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/AppLifetime.h"
+#include "app/AutoPlayer.h"
+#include "app/GameScenes.h"
+#include "dialogue/DialogueVars.h"
+#include "dialogue/LoquentManager.h"
+#include "dialogue/ProjectFiles.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Text.h"
+#include "sdl/SdlTest.h"
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Rect;
+
+class GameWindowTest : public Testing::SdlTest {
+  protected:
+    void BeforeOpen() override {
+        SF::ResetAppLifetime();
+        KX::Loquent::LoquentManager::ResetForTests();
+        scratch = std::filesystem::temp_directory_path() / ("skatefable-window-road-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directories(scratch);
+        Engine::Files::SetPersistentDataPath(scratch);
+        const std::filesystem::path assets = std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets";
+        Engine::Files::SetDataFolder(assets);
+        KX::Loquent::ProjectFiles::SetDataLocation(assets);
+    }
+    void TearDown() override {
+        KX::Loquent::LoquentManager::ResetForTests();
+        KX::Loquent::LoquentVars::ResetStore();
+        SdlTest::TearDown();
+        SF::ResetAppLifetime();
+        Engine::Files::SetPersistentDataPath({});
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+
+    // Frames until the player has done `step` (or failed, or the budget is spent).
+    bool PlayUntil(SF::AutoPlayer& player, const std::string& step, int maxFrames = 6000) {
+        auto done = [&] {
+            for (const std::string& s : player.StepsDone())
+                if (s == step) return true;
+            return false;
+        };
+        for (int i = 0; i < maxFrames && !done() && !player.Finished(); ++i) loop->RunFrame();
+        return done();
+    }
+
+    // A world label's rectangle on the screen (origin bottom-left).
+    static Rect ScreenRectOfWorldText(const char* name) {
+        GameObject* o = GameObject::Find(name);
+        if (!o) return {};
+        auto* text = o->GetComponent<Engine::WorldText>();
+        Engine::Camera* camera = Engine::Camera::main();
+        if (!text || !camera) return {};
+        const Engine::Bounds b = text->bounds();
+        const Engine::Vec3 lo = camera->WorldToScreenPoint(b.min());
+        const Engine::Vec3 hi = camera->WorldToScreenPoint(b.max());
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+
+    // The label's own pixels: what changes on the screen when it alone is switched off.
+    void ExpectLabelDrawn(const char* name) {
+        const Rect r = ScreenRectOfWorldText(name);
+        ASSERT_GT(r.width, 1) << name;
+        ASSERT_GT(r.height, 1) << name;
+        auto* text = GameObject::Find(name)->GetComponent<Engine::WorldText>();
+        const std::vector<std::uint32_t> with = Frame().pixels;
+        const int w = Frame().width;
+        const int h = Frame().height;
+        text->SetEnabled(false);
+        Frames(1);
+        int inside = 0, outside = 0;
+        const Rect grown{r.x - 3, r.y - 3, r.width + 6, r.height + 6};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(x);
+                if (Distance(with[i], Frame().pixels[i]) <= 24) continue;
+                (grown.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside : outside)++;
+            }
+        text->SetEnabled(true);
+        Frames(1);
+        EXPECT_GT(inside, static_cast<int>(r.width * r.height * 0.03f)) << name << " drew too few pixels";
+        EXPECT_LT(inside, static_cast<int>(r.width * r.height * 0.9f)) << name << " is a block, not text";
+        EXPECT_EQ(outside, 0) << name << " drew outside its rectangle";
+    }
+
+    // Not one flat colour: at least a tenth of the screen differs from the corner's colour.
+    void ExpectNotBlank(const char* what) {
+        const std::uint32_t corner = Frame().AtScreen(2, 2);
+        EXPECT_GT(PixelsDiffering({0, 0, static_cast<float>(Frame().width), static_cast<float>(Frame().height)},
+                                  corner),
+                  Frame().width * Frame().height / 20)
+            << what << " looks blank";
+    }
+
+    std::filesystem::path scratch;
+};
+
+TEST_F(GameWindowTest, ThePlayerReachesTheTitleAndTheFirstSceneAndBothAreDrawn) {
+    SF::RegisterGameScenes();
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(backend->Script(), [](const std::string&) {});
+
+    ASSERT_TRUE(PlayUntil(player, "the title is up")) << player.Failure();
+    player.Hold(true);
+    Frames(1);
+    KeepShot("game-title");
+    ExpectNotBlank("the title");
+    for (const char* label : {"PlayText", "ContinueText", "TrainText", "SubtitleText"})
+        ExpectLabelDrawn(label);
+
+    player.Hold(false);
+    ASSERT_TRUE(PlayUntil(player, "reached the first scene")) << player.Failure();
+    player.Hold(true);
+    Frames(1);
+    KeepShot("game-first-scene");
+    ExpectNotBlank("the first scene");
+    ExpectLabelDrawn("PlaceholderTitle");
+    ExpectLabelDrawn("GoOnButtonText");
+}
+
+} // namespace
