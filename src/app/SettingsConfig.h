@@ -140,6 +140,8 @@ class SettingsConfig : public Engine::Component {
 
     // ---- save and load
     std::vector<KeyedLabel> SaveLoadLabels;
+    // The sub-panels' back buttons.
+    std::vector<KeyedLabel> CloseLabels;
     Engine::Ref<Engine::GameObject> BackToIntro;
     Engine::Ref<Engine::WorldText> SaveLoadTitle, BackToIntroSure;
 

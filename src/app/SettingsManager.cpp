@@ -194,7 +194,7 @@ void SettingsManager::CloseAll() {
 }
 
 void SettingsManager::TranslateKeyedLabels() {
-    for (auto* labels : {&ControllerLables, &SaveLoadLabels})
+    for (auto* labels : {&ControllerLables, &SaveLoadLabels, &CloseLabels})
         for (const KeyedLabel& l : *labels)
             SetText(l.label, Translate(l.key));
 }
@@ -232,12 +232,12 @@ void SettingsManager::WriteOpeningLabels() {
         SetText(*label, Translate(key));
 
     if (SpriteButton* saveLoad = SaveLoadButton.Get()) {
-        if (Engine::Scenes::ActiveSceneName() == "Intro") {
+        // Labelled on the title too, where it is disabled, so it never shows an empty button.
+        SetText(SaveLoadButtonText, Translate("BACKTOINTRO_BUTTON"));
+        if (Engine::Scenes::ActiveSceneName() == "Intro")
             saveLoad->DoDisable();
-        } else {
+        else
             saveLoad->DoEnable();
-            SetText(SaveLoadButtonText, Translate("BACKTOINTRO_BUTTON"));
-        }
     }
     const std::pair<const Ref<SpriteButton>*, const char*> difficulty[] = {
         {&DifficultyDefault, "MATCHES_DEFAULT"},
@@ -697,8 +697,9 @@ BW::InputReactionConfig& Context(GameObject& host, std::initializer_list<SpriteB
 }
 
 SpriteButton* CloseButton(SettingsManager& m, GameObject& panel, const std::string& subPanel) {
-    return Btn(panel, "ClosePanelButton_" + subPanel, {0, -3.45f}, {3.0f, 0.55f}, Bind(m, &SettingsManager::ClosePanel))
-        .button;
+    Built b = Btn(panel, "ClosePanelButton_" + subPanel, {0, -3.45f}, {3.0f, 0.55f}, Bind(m, &SettingsManager::ClosePanel));
+    m.CloseLabels.push_back({b.label, "CLOSE"});
+    return b.button;
 }
 
 void BuildButtonList(SettingsManager& m, GameObject& moved, SpriteButton* closeAll) {
@@ -905,8 +906,9 @@ void BuildPicker(SettingsManager& m) {
     Veil(picker, "LanguagePickDim", kDim, kPickBack);
     L::Card(picker, "LanguagePickWindow", {0, 0}, {8.4f, 7.4f}, kWindow, kPickBack + 1);
     m.LanguageTitle = &Text(picker, "LanguageTitle", {0, 3.1f}, kTitleFont, 0, Engine::TextAlignment::Center, kPickFront);
-    // Each language under its own name, so that a player lost in a foreign one finds theirs.
-    const char* names[] = {"English", "Italiano", "Français", "Deutsch", "Español", "Português", "中文", "日本語"};
+    // Each language under its own name, so that a player lost in a foreign one finds theirs;
+    // Chinese and Japanese in Latin letters, as the bundled font has no glyphs for them.
+    const char* names[] = {"English", "Italiano", "Français", "Deutsch", "Español", "Português", "Zhōngwén", "Nihongo"};
     Ref<SpriteButton>* slots[] = {&m.EN, &m.IT, &m.FR, &m.DE, &m.ES, &m.PT, &m.CH, &m.JP};
     std::vector<SpriteButton*> ring;
     for (std::size_t i = 0; i < LanguageSettingsManager::kLanguageCodes.size(); ++i) {
