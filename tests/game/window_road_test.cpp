@@ -11,6 +11,9 @@
 #include "app/AppLifetime.h"
 #include "app/AutoPlayer.h"
 #include "app/GameScenes.h"
+#include "app/PersistenceManager.h"
+#include "dialogue/LoqVar.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/ProjectFiles.h"
@@ -132,6 +135,48 @@ TEST_F(GameWindowTest, ThePlayerReachesTheTitleAndTheFirstSceneAndBothAreDrawn) 
     ExpectNotBlank("the first scene");
     ExpectLabelDrawn("PlaceholderTitle");
     ExpectLabelDrawn("GoOnButtonText");
+}
+
+// What a run leaves behind, to compare the two back ends.
+struct RoadOutcome {
+    std::vector<std::string> steps;
+    std::string scene, phase;
+    int task = 0;
+    bool saved = false;
+    friend bool operator==(const RoadOutcome&, const RoadOutcome&) = default;
+};
+
+RoadOutcome PlayRoad(Engine::Loop& loop, Engine::Headless::InputScriptPlayer& input) {
+    SF::RegisterGameScenes();
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(input, [](const std::string&) {});
+    for (int i = 0; i < 20000 && !player.Finished() && !loop.QuitRequested(); ++i) loop.RunFrame();
+    EXPECT_TRUE(player.Succeeded()) << player.Failure();
+    RoadOutcome out;
+    out.steps = player.StepsDone();
+    out.scene = Engine::Scenes::ActiveSceneName();
+    out.phase = KX::Loquent::LoqVar::STORY_PHASE.Get();
+    out.task = KX::Loquent::LoqVar::TASK_ID.Get();
+    out.saved = std::filesystem::exists(SF::PersistenceManager::AppDatapath() / "Sfable.es3");
+    return out;
+}
+
+// The same player through the window's input (pointer in window pixels, letterboxed) and
+// through the headless one leaves the game in the same state.
+TEST_F(GameWindowTest, TheWholeRoadEndsTheSameInBothBackEnds) {
+    // The window first: resetting the engine afterwards takes back what the window installed.
+    const RoadOutcome window = PlayRoad(*loop, backend->Script());
+    EXPECT_EQ(window.steps.size(), 8u);
+    EXPECT_TRUE(window.saved);
+
+    KX::Loquent::LoquentManager::ResetForTests();
+    KX::Loquent::LoquentVars::ResetStore();
+    Engine::ResetEngine();
+    SF::ResetAppLifetime();
+    std::filesystem::remove_all(SF::PersistenceManager::AppDatapath());
+    Engine::Headless::HeadlessBackend other;
+    Engine::Loop otherLoop(other);
+    EXPECT_EQ(PlayRoad(otherLoop, other.Script()), window);
 }
 
 } // namespace
