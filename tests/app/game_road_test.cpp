@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "dialogue/LoquentManager.h"
 #include "dialogue/ProjectFiles.h"
 #include "engine/Files.h"
+#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "support/EngineTest.h"
 
@@ -106,6 +108,44 @@ TEST_F(GameRoadTest, ANewGameOverASaveIsConfirmedFirst) {
     }
     ASSERT_TRUE(second.Succeeded()) << second.Failure();
     EXPECT_TRUE(asked);
+}
+
+// No pointer at all: the keyboard closes the warning, opens and closes the settings and starts
+// a new game from the focused button.
+TEST_F(GameRoadTest, TheKeyboardAloneGetsFromTheWarningToANewGame) {
+    using Engine::Headless::ScriptEvent;
+    Engine::Scenes::LoadScene("Intro");
+    auto press = [this](Engine::Key key) {
+        ScriptEvent e;
+        e.at = Engine::Headless::ScriptTime::Frame(0);
+        e.op = Engine::Headless::ScriptOp::KeyPress;
+        e.key = key;
+        backend.Script().Add(e);
+    };
+    auto runUntil = [this](const std::function<bool()>& reached) {
+        for (int i = 0; i < 1200 && !reached(); ++i) loop.RunFrame();
+        return reached();
+    };
+    auto active = [](const char* name) {
+        Engine::GameObject* o = Engine::GameObject::Find(name);
+        return o && o->activeInHierarchy();
+    };
+
+    ASSERT_TRUE(runUntil([] { return SF::AutoPlayer::Clickable("ContentWarningGoOn"); }));
+    RunSeconds(0.5);
+    press(Engine::Key::Return);
+    ASSERT_TRUE(runUntil([] { return SF::AutoPlayer::Clickable("PlayButton"); }));
+    RunSeconds(0.5);
+
+    press(Engine::Key::Tab);
+    ASSERT_TRUE(runUntil([&] { return active("SettingsPanel"); }));
+    RunSeconds(1);
+    press(Engine::Key::Escape);
+    ASSERT_TRUE(runUntil([&] { return !active("SettingsPanel"); }));
+    RunSeconds(1);
+
+    press(Engine::Key::Return); // the play button has the focus
+    EXPECT_TRUE(runUntil([] { return Engine::Scenes::ActiveSceneName() == "CutScenes"; }));
 }
 
 } // namespace
