@@ -157,7 +157,7 @@ TEST_F(I18nTest, LanguageCodesAndTheEngineSwitch) {
     EXPECT_EQ(I18n::T("SKILL_LEVEL", 3), "Livello di abilità 3");
     I18n::CurrentLanguage = "FR";
     ASSERT_TRUE(LoquentManager::SwitchLanguage(I18n::GetCurrentLanguage()).Succeeded());
-    EXPECT_EQ(I18n::T("SURE_RESTART_FROMCHAPTER", 2), "Recommencer depuis le chapitre 2 ?");
+    EXPECT_EQ(I18n::T("COACH_SCORE_DESC", 4, 7), "Tu as saisi 4 occasions sur 7");
 }
 
 TEST_F(I18nTest, ASecondServiceGoesAwayAndLeavesTheFirstOnesState) {
