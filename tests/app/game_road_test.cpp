@@ -82,6 +82,9 @@ TEST_F(GameRoadTest, ThePlayerGoesFromTheTitleToASaveBackAndContinues) {
     EXPECT_TRUE(Saved("Sfable.es3"));
     EXPECT_TRUE(Saved("SfableSettings.es3"));
     EXPECT_EQ(KX::Loquent::LoqVar::STORY_PHASE.Get(), "START");
+    // The house after "continue" is the restored game, not a second new one.
+    ASSERT_NE(SF::PersistenceManager::I(), nullptr);
+    EXPECT_EQ(SF::PersistenceManager::I()->SavedAtPhase, "START");
 }
 
 // A second run finds the first one's save: the title asks before a new game replaces it.
