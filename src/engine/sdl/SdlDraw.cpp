@@ -351,8 +351,10 @@ void FrameDrawer::DrawCard(const Affine& map, Vec2 size, std::string_view id, Co
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             const Vec2 q[4] = {map(xs[i], ys[j]), map(xs[i], ys[j + 1]), map(xs[i + 1], ys[j + 1]), map(xs[i + 1], ys[j])};
-            // Texture rows run top down while local y runs up.
-            Quad(images_.Card(), q, us[i], 1 - us[j + 1], us[i + 1], 1 - us[j], tint);
+            // Texture rows run top down while local y runs up. The middle is plain white in the
+            // texture: filled without it, which the software renderer does many times faster.
+            SDL_Texture* texture = i == 1 && j == 1 ? nullptr : images_.Card();
+            Quad(texture, q, us[i], 1 - us[j + 1], us[i + 1], 1 - us[j], tint);
         }
     }
     if (label.empty() || id.empty()) return;
