@@ -415,6 +415,16 @@ void TransitionManager::IntroduceTheMatch() {
 
 // ---- cover
 
+void TransitionManager::LateUpdate() {
+    // A scene starts black before anything holds Transitioning: nothing hidden under the cover may
+    // be clicked, and once it is clear it lets the pointer through.
+    Engine::CanvasGroup* cover = Cover.Get();
+    if (!cover) return;
+    const bool seen = cover->gameObject().activeInHierarchy() && cover->alpha > 0.001f;
+    cover->blocksRaycasts = seen;
+    if (auto* image = cover->gameObject().GetComponent<Engine::UIImage>()) image->raycastTarget = seen;
+}
+
 void TransitionManager::FadeOutCover() {
     TheApp().Statics.DidScaleOnUpdate = false;
     if (fadingOutCover) {
@@ -627,11 +637,9 @@ void CloseButton(GameObject& panel, const std::string& name, Vec2 offset, std::f
 TransitionManager& BuildTransitionLayout() {
     GameObject& canvas = Layout::MakeCanvas("CoverCanvas", Layout::kCoverCanvas);
 
-    // The black cover never takes the pointer: Transitioning gates input while it stands, and at
-    // alpha 0 it must not swallow the scene's clicks.
+    // The black cover takes the pointer only while it can be seen (see LateUpdate); the quest
+    // panels come after it, so their buttons stay in front of it.
     Layout::ScreenCover cover = Layout::FullScreen(canvas, "Cover", Color::Black());
-    cover.image->raycastTarget = false;
-    cover.group->blocksRaycasts = false;
     Engine::UIText& coverText = Text(*cover.object, "CoverText", {0.5f, 0.5f}, {1500, 320}, 64);
 
     // New-quest banner.

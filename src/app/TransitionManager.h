@@ -75,6 +75,7 @@ class TransitionManager : public TransitionConfig {
   protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
   private:

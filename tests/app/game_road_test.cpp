@@ -151,4 +151,46 @@ TEST_F(GameRoadTest, TheKeyboardAloneGetsFromTheWarningToANewGame) {
     EXPECT_TRUE(runUntil([] { return Engine::Scenes::ActiveSceneName() == "CutScenes"; }));
 }
 
+// Every placeholder scene can be left the way the story leaves it, and the training match and
+// the development jumps of the title lead somewhere too.
+TEST_F(GameRoadTest, EveryPlaceholderSceneCanBeLeft) {
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
+    auto runUntil = [&](const std::function<bool()>& reached) {
+        for (int i = 0; i < 3000 && !reached(); ++i) loop.RunFrame();
+        return reached();
+    };
+    auto stepDone = [&](const std::string& step) {
+        for (const std::string& s : player.StepsDone())
+            if (s == step) return true;
+        return false;
+    };
+    ASSERT_TRUE(runUntil([&] { return stepDone("went on to the house"); })) << player.Failure();
+    player.Hold(true);
+
+    auto clickWhenReady = [&](const char* name) {
+        ASSERT_TRUE(runUntil([&] { return SF::AutoPlayer::Clickable(name); })) << name;
+        Engine::Headless::ScriptEvent click;
+        click.at = Engine::Headless::ScriptTime::Frame(0);
+        click.op = Engine::Headless::ScriptOp::ClickOn;
+        click.object = name;
+        backend.Script().Add(click);
+    };
+    auto inScene = [&](const char* scene) {
+        return runUntil([&] { return Engine::Scenes::ActiveSceneName() == scene; });
+    };
+    const struct {
+        const char* exit;
+        const char* scene;
+    } exits[] = {{"ToTheatreButton", "Theatre"}, {"ToMatchButton", "Match"}, {"ToCutScenesButton", "CutScenes"}};
+    for (const auto& e : exits) {
+        RunSeconds(1.2); // past the button's press guard
+        clickWhenReady(e.exit);
+        ASSERT_TRUE(inScene(e.scene)) << e.exit;
+        clickWhenReady(e.scene == std::string("CutScenes") ? "GoOnButton" : "ToWorldButton");
+        ASSERT_TRUE(inScene("World")) << "back from " << e.scene;
+    }
+    EXPECT_FALSE(LoggedError(""));
+}
+
 } // namespace

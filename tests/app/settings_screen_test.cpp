@@ -521,6 +521,8 @@ TEST_F(SettingsTest, EachPanelHasAFocusRingAndCancelGoesBack) {
 
 TEST_F(SettingsTest, TheOpenPanelTakesThePointerAwayFromTheScene) {
     Open("World");
+    SF::TransitionManager::I()->HideCoverIfUnused(); // the scene starts black, and a black cover takes the pointer
+    RunSeconds(0.7);
     int clicks = 0;
     SF::Layout::Button(SF::Layout::Group(nullptr, "Scene"), "SceneButton", "", {-7, 0}, {1, 1}, [&clicks] { ++clicks; });
     // World (-7, 0) on the 1920 x 1080 screen.
@@ -537,7 +539,7 @@ TEST_F(SettingsTest, TheOpenPanelTakesThePointerAwayFromTheScene) {
     click();
     EXPECT_EQ(clicks, 1);
     S().CloseSettings();
-    RunSeconds(0.5);
+    RunSeconds(0.8); // the black overlay has faded out again
     click();
     EXPECT_EQ(clicks, 2);
 }
