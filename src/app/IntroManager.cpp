@@ -590,27 +590,9 @@ BW::InputReactionConfig& MakeContext(GameObject& parent, const std::string& name
                                      bool startActive) {
     GameObject* host = GameObject::Create(name, &parent);
     host->SetActive(false);
-    auto* context = host->AddComponent<BW::InputReactionConfig>();
-    context->WhenBecomesCurrentType = BW::InputReactionConfig::WhenBecomesCurrent::ON_ENABLE;
-    context->CircleFocused = true;
-    context->UpDownForTabbing = true;
-    bool first = true;
-    for (SpriteButton* b : buttons) {
-        BW::EventsReaction& r = context->AddReaction();
-        r.FiringEvent = BW::InputTypeEvent::FIRE;
-        r.BelongsToRoll = true;
-        r.ExcludeFromRollIfDisabled = true;
-        r.FocusOnThis = first;
-        r.LaunchedSpriteButton = b;
-        first = false;
-    }
-    if (cancel) {
-        BW::EventsReaction& r = context->AddReaction();
-        r.FiringEvent = BW::InputTypeEvent::CANCEL;
-        r.LaunchedSpriteButton = cancel;
-    }
+    BW::InputReactionConfig& context = Layout::FocusRing(*host, buttons, cancel, 0);
     host->SetActive(startActive);
-    return *context;
+    return context;
 }
 
 } // namespace

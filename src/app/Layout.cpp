@@ -118,4 +118,29 @@ Engine::UIText& ScreenLabel(GameObject& parent, const std::string& name, const s
     return *label;
 }
 
+BW::InputReactionConfig& FocusRing(GameObject& host, const std::vector<SpriteButton*>& ring, SpriteButton* cancel,
+                                   float delay) {
+    auto* context = host.AddComponent<BW::InputReactionConfig>();
+    context->WhenBecomesCurrentType = BW::InputReactionConfig::WhenBecomesCurrent::ON_ENABLE;
+    context->DelayInBecomingCurrent = delay;
+    context->CircleFocused = true;
+    context->UpDownForTabbing = true;
+    bool first = true;
+    for (SpriteButton* b : ring) {
+        BW::EventsReaction& r = context->AddReaction();
+        r.FiringEvent = BW::InputTypeEvent::FIRE;
+        r.BelongsToRoll = true;
+        r.ExcludeFromRollIfDisabled = true;
+        r.FocusOnThis = first;
+        r.LaunchedSpriteButton = b;
+        first = false;
+    }
+    if (cancel) {
+        BW::EventsReaction& r = context->AddReaction();
+        r.FiringEvent = BW::InputTypeEvent::CANCEL;
+        r.LaunchedSpriteButton = cancel;
+    }
+    return *context;
+}
+
 } // namespace SF::Layout

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/SpriteButton.h"
 #include "engine/GameObject.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "framework/InputCollectRaise.h"
 
 namespace SF::Layout {
 
@@ -68,5 +70,11 @@ ScreenCover FullScreen(Engine::GameObject& canvas, const std::string& name, Engi
 Engine::UIText& ScreenLabel(Engine::GameObject& parent, const std::string& name, const std::string& text,
                             Engine::Vec2 anchor, Engine::Vec2 size, float fontSize,
                             Engine::TextAlignment alignment = Engine::TextAlignment::Center);
+
+// An input context on `host`, current whenever `host` is enabled (after `delay` seconds): a focus
+// ring over `ring` (up and down, left and right; disabled buttons skipped; the first focused
+// first) and CANCEL on `cancel` when given.
+BW::InputReactionConfig& FocusRing(Engine::GameObject& host, const std::vector<SpriteButton*>& ring,
+                                   SpriteButton* cancel, float delay = 0.1f);
 
 } // namespace SF::Layout

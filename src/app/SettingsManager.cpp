@@ -1,6 +1,7 @@
 #include "app/SettingsManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <utility>
 
@@ -672,28 +673,30 @@ GameObject& Panel(GameObject& parent, const std::string& name) {
     return L::Group(&parent, name);
 }
 
+// A titled row of three radio buttons, in a section of its own at height `y`.
+struct RadioRow {
+    GameObject* section = nullptr;
+    Engine::WorldText* title = nullptr;
+    std::array<Built, 3> buttons{};
+};
+RadioRow Radios(SettingsManager& m, GameObject& panel, const std::string& section, float y, const std::string& title,
+                const std::array<std::pair<const char*, Action>, 3>& buttons) {
+    RadioRow row;
+    GameObject& host = Panel(panel, section);
+    host.transform().localPosition = {0, y, 0};
+    row.section = &host;
+    row.title = &Text(host, title, {-4.6f, 0}, kFont, 2.4f, Engine::TextAlignment::Left);
+    const float xs[] = {-1.2f, 0.9f, 3.0f};
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        row.buttons[i] = Radio(host, buttons[i].first, {xs[i], 0}, Bind(m, buttons[i].second));
+    return row;
+}
+
 // The panel's input context: becomes current when its panel shows, moves a focus ring over
 // `ring` (left/right and up/down) and closes on CANCEL through `cancel`.
 BW::InputReactionConfig& Context(GameObject& host, std::initializer_list<SpriteButton*> ring, SpriteButton* cancel,
                                  float delay = 0.1f) {
-    auto* c = host.AddComponent<BW::InputReactionConfig>();
-    c->WhenBecomesCurrentType = BW::InputReactionConfig::WhenBecomesCurrent::ON_ENABLE;
-    c->DelayInBecomingCurrent = delay;
-    c->CircleFocused = true;
-    c->UpDownForTabbing = true;
-    for (SpriteButton* b : ring) {
-        BW::EventsReaction& r = c->AddReaction();
-        r.FiringEvent = BW::InputTypeEvent::FIRE;
-        r.BelongsToRoll = true;
-        r.ExcludeFromRollIfDisabled = true;
-        r.LaunchedSpriteButton = b;
-    }
-    if (cancel) {
-        BW::EventsReaction& r = c->AddReaction();
-        r.FiringEvent = BW::InputTypeEvent::CANCEL;
-        r.LaunchedSpriteButton = cancel;
-    }
-    return *c;
+    return L::FocusRing(host, ring, cancel, delay);
 }
 
 SpriteButton* CloseButton(SettingsManager& m, GameObject& panel, const std::string& subPanel) {
@@ -741,18 +744,17 @@ void BuildGameSettings(SettingsManager& m, GameObject& moved) {
     const auto leftAlign = Engine::TextAlignment::Left;
     m.AudioVideoTitle = &Text(panel, "AudioVideoTitle", {0, 3.0f}, kTitleFont);
 
-    GameObject& audio = Panel(panel, "AudioSection");
-    audio.transform().localPosition = {0, 2.2f, 0};
-    m.AudioTitle = &Text(audio, "AudioTitle", {left, 0}, kFont, 2.4f, leftAlign);
-    Built off = Radio(audio, "AudioOffBtn", {-1.2f, 0}, Bind(m, &SettingsManager::AudioMute));
-    Built half = Radio(audio, "Audio50Btn", {0.9f, 0}, Bind(m, &SettingsManager::Audio50));
-    Built full = Radio(audio, "AudioFullBtn", {3.0f, 0}, Bind(m, &SettingsManager::AudioFull));
-    m.AudioOffBtn = off.button;
-    m.Audio50Btn = half.button;
-    m.AudioFullBtn = full.button;
-    m.AudioOff = off.label;
-    m.Audio50Text = half.label;
-    m.AudioFullText = full.label;
+    RadioRow audio = Radios(m, panel, "AudioSection", 2.2f, "AudioTitle",
+                            {{{"AudioOffBtn", &SettingsManager::AudioMute},
+                              {"Audio50Btn", &SettingsManager::Audio50},
+                              {"AudioFullBtn", &SettingsManager::AudioFull}}});
+    m.AudioTitle = audio.title;
+    m.AudioOffBtn = audio.buttons[0].button;
+    m.Audio50Btn = audio.buttons[1].button;
+    m.AudioFullBtn = audio.buttons[2].button;
+    m.AudioOff = audio.buttons[0].label;
+    m.Audio50Text = audio.buttons[1].label;
+    m.AudioFullText = audio.buttons[2].label;
 
     Built music = Btn(panel, "AudioMusicOnOffBtn", {0.9f, 1.45f}, {6.1f, 0.55f}, Bind(m, &SettingsManager::ChangeMusicOnOff));
     m.AudioMusicOnOffBtn = music.button;
@@ -769,19 +771,18 @@ void BuildGameSettings(SettingsManager& m, GameObject& moved) {
 
     m.VideoTitle = &Text(panel, "VideoTitle", {0, -0.1f}, kTitleFont);
 
-    GameObject& quality = Panel(panel, "RenderQualitySection");
-    quality.transform().localPosition = {0, -0.85f, 0};
-    m.RenderQualitySection = &quality;
-    m.QualityTitleTxt = &Text(quality, "QualityTitleTxt", {left, 0}, kFont, 2.4f, leftAlign);
-    Built low = Radio(quality, "QualityLowBtn", {-1.2f, 0}, Bind(m, &SettingsManager::SetQualityRender0));
-    Built normal = Radio(quality, "QualityDefaultBtn", {0.9f, 0}, Bind(m, &SettingsManager::SetQualityRender1));
-    Built high = Radio(quality, "QualityHighBtn", {3.0f, 0}, Bind(m, &SettingsManager::SetQualityRender2));
-    m.QualityLowBtn = low.button;
-    m.QualityDefaultBtn = normal.button;
-    m.QualityHighBtn = high.button;
-    m.QualityLowTxt = low.label;
-    m.QualityDefaultTxt = normal.label;
-    m.QualityHighTxt = high.label;
+    RadioRow quality = Radios(m, panel, "RenderQualitySection", -0.85f, "QualityTitleTxt",
+                              {{{"QualityLowBtn", &SettingsManager::SetQualityRender0},
+                                {"QualityDefaultBtn", &SettingsManager::SetQualityRender1},
+                                {"QualityHighBtn", &SettingsManager::SetQualityRender2}}});
+    m.RenderQualitySection = quality.section;
+    m.QualityTitleTxt = quality.title;
+    m.QualityLowBtn = quality.buttons[0].button;
+    m.QualityDefaultBtn = quality.buttons[1].button;
+    m.QualityHighBtn = quality.buttons[2].button;
+    m.QualityLowTxt = quality.buttons[0].label;
+    m.QualityDefaultTxt = quality.buttons[1].label;
+    m.QualityHighTxt = quality.buttons[2].label;
 
     GameObject& resolution = Panel(panel, "VideoResolutionSection");
     resolution.transform().localPosition = {0, -1.65f, 0};
@@ -807,8 +808,9 @@ void BuildGameSettings(SettingsManager& m, GameObject& moved) {
 
     SpriteButton* close = CloseButton(m, panel, "GameSettings");
     Context(panel,
-            {off.button, half.button, full.button, music.button, slow.button, low.button, normal.button, high.button,
-             less.button, more.button, apply.button, scale.button, close},
+            {audio.buttons[0].button, audio.buttons[1].button, audio.buttons[2].button, music.button, slow.button,
+             quality.buttons[0].button, quality.buttons[1].button, quality.buttons[2].button, less.button, more.button,
+             apply.button, scale.button, close},
             close);
 }
 

@@ -71,34 +71,31 @@ Engine::Tween TransitionConfig::After(float seconds, std::function<void()> callb
     return Engine::Tweens().DelayedCall(seconds, std::move(callback)).SetTarget(InstanceId());
 }
 
-Engine::Tween TransitionConfig::FadeGroup(const Engine::Ref<Engine::CanvasGroup>& group, float to, float seconds) {
+namespace {
+// A fade of the alpha that `alpha` reaches on an object that may be gone by the time it runs;
+// the tween belongs to `owner`, so a scene change takes it along.
+template <class T, class AlphaOf>
+Engine::Tween FadeAlpha(const Engine::Ref<T>& object, AlphaOf alpha, float to, float seconds, Engine::ObjectId owner) {
     return Engine::Tweens()
-        .To([group] { return group ? group->alpha : 0.0f; },
-            [group](float a) {
-                if (group) group->alpha = a;
+        .To([object, alpha] { return object ? *alpha(*object.Get()) : 0.0f; },
+            [object, alpha](float a) {
+                if (object) *alpha(*object.Get()) = a;
             },
             to, seconds)
-        .SetTarget(InstanceId());
+        .SetTarget(owner);
+}
+} // namespace
+
+Engine::Tween TransitionConfig::FadeGroup(const Engine::Ref<Engine::CanvasGroup>& group, float to, float seconds) {
+    return FadeAlpha(group, [](Engine::CanvasGroup& g) { return &g.alpha; }, to, seconds, InstanceId());
 }
 
 Engine::Tween TransitionConfig::FadeText(const Engine::Ref<Engine::UIText>& text, float to, float seconds) {
-    return Engine::Tweens()
-        .To([text] { return text ? text->color.a : 0.0f; },
-            [text](float a) {
-                if (text) text->color.a = a;
-            },
-            to, seconds)
-        .SetTarget(InstanceId());
+    return FadeAlpha(text, [](Engine::UIText& t) { return &t.color.a; }, to, seconds, InstanceId());
 }
 
 Engine::Tween TransitionConfig::FadeImage(const Engine::Ref<Engine::UIImage>& image, float to, float seconds) {
-    return Engine::Tweens()
-        .To([image] { return image ? image->color.a : 0.0f; },
-            [image](float a) {
-                if (image) image->color.a = a;
-            },
-            to, seconds)
-        .SetTarget(InstanceId());
+    return FadeAlpha(image, [](Engine::UIImage& i) { return &i.color.a; }, to, seconds, InstanceId());
 }
 
 std::function<void()> TransitionConfig::Alive(std::function<void(TransitionConfig&)> fn) {

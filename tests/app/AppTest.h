@@ -211,6 +211,28 @@ class AppTest : public EngineTest {
         vars.intVals = {-1, 0};
         vars.Init();
     }
+    // The story variables the scene flow, the title and the settings read and write.
+    static void InitSceneFlowVars() {
+        using KX::Loquent::DialogueVarType;
+        KX::Loquent::LoquentVars::ResetStore();
+        KX::Loquent::LoquentVars vars;
+        const char* strings[] = {"STORY_PHASE",        "QUEST_NEXT_SCENE", "CUT_SCENE_ID",
+                                 "QUEST_META_DESCRIPTION", "QUEST_META_DESCRIPTION_IMAGE",
+                                 "QUEST_COMPLETED",    "MUSIC_PLAY",       "THEATRE_TITLE",
+                                 "MATCH_TITLE"};
+        int i = 0;
+        for (const char* id : strings) {
+            vars.globalVars.push_back({DialogueVarType::String, false, std::string("s_") + id, id, i++, {}, {}});
+            vars.stringVals.emplace_back();
+        }
+        vars.globalVars.push_back({DialogueVarType::Bool, false, "b_1", "QUEST_INHIBIT_FEEDBACK", 0, {}, {}});
+        vars.boolVals.push_back(false);
+        vars.globalVars.push_back({DialogueVarType::Int, false, "i_1", "TASK_ID", 0, {}, {}});
+        vars.globalVars.push_back({DialogueVarType::Int, false, "i_2", "MONEY", 1, {}, {}});
+        vars.intVals = {0, 0};
+        vars.Init();
+    }
+
     static void SetVar(const std::string& id, const std::string& v) {
         KX::Loquent::LoquentVars::SetString(id, v);
     }

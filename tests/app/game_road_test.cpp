@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "app/AppLifetime.h"
 #include "app/AutoPlayer.h"
@@ -16,10 +15,10 @@
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/LoquentManager.h"
-#include "dialogue/ProjectFiles.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "support/BundledGame.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -28,27 +27,13 @@ class GameRoadTest : public Testing::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SF::ResetAppLifetime();
-        KX::Loquent::LoquentManager::ResetForTests();
-        scratch = std::filesystem::temp_directory_path() /
-                  ("skatefable-road-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch);
-        Engine::Files::SetPersistentDataPath(scratch);
-        const std::filesystem::path assets = std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets";
-        Engine::Files::SetDataFolder(assets);
-        KX::Loquent::ProjectFiles::SetDataLocation(assets);
+        game.Use();
         SF::RegisterGameScenes();
     }
     void TearDown() override {
-        KX::Loquent::LoquentManager::ResetForTests();
-        KX::Loquent::LoquentVars::ResetStore();
+        game.UnloadDialogue();
         EngineTest::TearDown();
-        SF::ResetAppLifetime();
-        Engine::Files::SetPersistentDataPath({});
-        std::error_code ec;
-        std::filesystem::remove_all(scratch, ec);
+        game.Release();
     }
 
     // Plays until the player is done or the frame budget is spent.
@@ -58,7 +43,7 @@ class GameRoadTest : public Testing::EngineTest {
     }
     bool Saved(const std::string& file) const { return std::filesystem::exists(SF::PersistenceManager::AppDatapath() / file); }
 
-    std::filesystem::path scratch;
+    Testing::BundledGame game;
 };
 
 const std::vector<std::string> kRoad = {"the title is up",      "started a new game", "reached the first scene",
@@ -96,8 +81,7 @@ TEST_F(GameRoadTest, ANewGameOverASaveIsConfirmedFirst) {
         ASSERT_TRUE(first.Succeeded()) << first.Failure();
     }
     // The program ends and starts again on the same save folder.
-    KX::Loquent::LoquentManager::ResetForTests();
-    KX::Loquent::LoquentVars::ResetStore();
+    game.UnloadDialogue();
     Engine::ResetEngine();
     SF::ResetAppLifetime();
     SF::RegisterGameScenes();

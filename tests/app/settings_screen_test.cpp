@@ -66,7 +66,7 @@ class SettingsTest : public Testing::AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        InitVars();
+        InitSceneFlowVars();
         for (const char* scene : {"Intro", "World", "Match"})
             Engine::Scenes::Register(scene, [this, scene] {
                 builds.push_back(scene);
@@ -92,25 +92,6 @@ class SettingsTest : public Testing::AppTest {
     }
 
     // The story variables the cover layout reads, beside the fixture's own.
-    static void InitVars() {
-        using KX::Loquent::DialogueVarType;
-        KX::Loquent::LoquentVars::ResetStore();
-        KX::Loquent::LoquentVars vars;
-        int i = 0;
-        for (const char* id : {"STORY_PHASE", "QUEST_NEXT_SCENE", "CUT_SCENE_ID", "QUEST_META_DESCRIPTION",
-                               "QUEST_META_DESCRIPTION_IMAGE", "QUEST_COMPLETED", "MUSIC_PLAY", "THEATRE_TITLE",
-                               "MATCH_TITLE"}) {
-            vars.globalVars.push_back({DialogueVarType::String, false, std::string("s_") + id, id, i++, {}, {}});
-            vars.stringVals.emplace_back();
-        }
-        vars.globalVars.push_back({DialogueVarType::Bool, false, "b_1", "QUEST_INHIBIT_FEEDBACK", 0, {}, {}});
-        vars.boolVals.push_back(false);
-        vars.globalVars.push_back({DialogueVarType::Int, false, "i_1", "TASK_ID", 0, {}, {}});
-        vars.globalVars.push_back({DialogueVarType::Int, false, "i_2", "MONEY", 1, {}, {}});
-        vars.intVals = {0, 0};
-        vars.Init();
-    }
-
     void Open(const std::string& scene) {
         OpenScene(scene);
         Frames(2);
@@ -716,7 +697,7 @@ TEST_F(SettingsTest, SettingsSurviveQuitAndARestartOfTheProgram) {
     SF::ResetAppLifetime();
     Engine::ResetEngine();
     BW::TT::ResetMusicMuffling();
-    InitVars();
+    InitSceneFlowVars();
     smartness = -1;
     SF::TheApp().Hooks.ApplyMatchSmartness = [this](int v) { smartness = v; };
     const auto& fresh = SettingsConfig::Statics();

@@ -56,7 +56,7 @@ class TransitionTest : public Testing::AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        InitTransitionVars();
+        InitSceneFlowVars();
         for (const char* scene : kScenes)
             Engine::Scenes::Register(scene, [this, scene] {
                 builds.push_back(scene);
@@ -69,27 +69,6 @@ class TransitionTest : public Testing::AppTest {
         BW::Hooks::SetTweenSafeMode = nullptr;
         BW::Hooks::GetTweenSafeMode = nullptr;
         AppTest::TearDown();
-    }
-
-    static void InitTransitionVars() {
-        using KX::Loquent::DialogueVarType;
-        KX::Loquent::LoquentVars::ResetStore();
-        KX::Loquent::LoquentVars vars;
-        const char* strings[] = {"STORY_PHASE",        "QUEST_NEXT_SCENE", "CUT_SCENE_ID",
-                                 "QUEST_META_DESCRIPTION", "QUEST_META_DESCRIPTION_IMAGE",
-                                 "QUEST_COMPLETED",    "MUSIC_PLAY",       "THEATRE_TITLE",
-                                 "MATCH_TITLE"};
-        int i = 0;
-        for (const char* id : strings) {
-            vars.globalVars.push_back({DialogueVarType::String, false, std::string("s_") + id, id, i++, {}, {}});
-            vars.stringVals.emplace_back();
-        }
-        vars.globalVars.push_back({DialogueVarType::Bool, false, "b_1", "QUEST_INHIBIT_FEEDBACK", 0, {}, {}});
-        vars.boolVals.push_back(false);
-        vars.globalVars.push_back({DialogueVarType::Int, false, "i_1", "TASK_ID", 0, {}, {}});
-        vars.globalVars.push_back({DialogueVarType::Int, false, "i_2", "MONEY", 1, {}, {}});
-        vars.intVals = {0, 0};
-        vars.Init();
     }
 
     // The scene is active and its manager past its first frame; the build list starts empty.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "app/AppLifetime.h"
 #include "app/AutoPlayer.h"
@@ -16,12 +15,12 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoquentManager.h"
-#include "dialogue/ProjectFiles.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Text.h"
 #include "sdl/SdlTest.h"
+#include "support/BundledGame.h"
 
 namespace {
 
@@ -30,25 +29,11 @@ using Engine::Rect;
 
 class GameWindowTest : public Testing::SdlTest {
   protected:
-    void BeforeOpen() override {
-        SF::ResetAppLifetime();
-        KX::Loquent::LoquentManager::ResetForTests();
-        scratch = std::filesystem::temp_directory_path() / ("skatefable-window-road-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch);
-        Engine::Files::SetPersistentDataPath(scratch);
-        const std::filesystem::path assets = std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets";
-        Engine::Files::SetDataFolder(assets);
-        KX::Loquent::ProjectFiles::SetDataLocation(assets);
-    }
+    void BeforeOpen() override { game.Use(); }
     void TearDown() override {
-        KX::Loquent::LoquentManager::ResetForTests();
-        KX::Loquent::LoquentVars::ResetStore();
+        game.UnloadDialogue();
         SdlTest::TearDown();
-        SF::ResetAppLifetime();
-        Engine::Files::SetPersistentDataPath({});
-        std::error_code ec;
-        std::filesystem::remove_all(scratch, ec);
+        game.Release();
     }
 
     // Frames until the player has done `step` (or failed, or the budget is spent).
@@ -111,7 +96,7 @@ class GameWindowTest : public Testing::SdlTest {
             << what << " looks blank";
     }
 
-    std::filesystem::path scratch;
+    Testing::BundledGame game;
 };
 
 TEST_F(GameWindowTest, ThePlayerReachesTheTitleAndTheFirstSceneAndBothAreDrawn) {
@@ -169,8 +154,7 @@ TEST_F(GameWindowTest, TheWholeRoadEndsTheSameInBothBackEnds) {
     EXPECT_EQ(window.steps.size(), 8u);
     EXPECT_TRUE(window.saved);
 
-    KX::Loquent::LoquentManager::ResetForTests();
-    KX::Loquent::LoquentVars::ResetStore();
+    Testing::BundledGame::UnloadDialogue();
     Engine::ResetEngine();
     SF::ResetAppLifetime();
     std::filesystem::remove_all(SF::PersistenceManager::AppDatapath());
