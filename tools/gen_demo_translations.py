@@ -45,6 +45,19 @@ TRANSLATIONS = {
     "CONTENT_WARNING_CONTENT": ('Questa storia parla di ansia e del "non sentirsi all\'altezza".',
                                 "Cette histoire aborde l'anxiété et le doute de soi."),
     "BRACKETS_SAMPLE": ("Premi \\[A\\] per pattinare", "Appuie sur \\[A\\] pour patiner"),
+    "PLACEHOLDER_OPENING_TITLE": ("L'inizio", "Le début"),
+    "PLACEHOLDER_OPENING_TEXT": ("La scena d'apertura non c'è ancora in questa versione.\nLa storia continua nella casa.", "La scène d'ouverture n'est pas encore dans cette version.\nL'histoire continue dans la maison."),
+    "PLACEHOLDER_HOUSE_TITLE": ("La casa", "La maison"),
+    "PLACEHOLDER_HOUSE_TEXT": ("La casa condivisa non c'è ancora in questa versione: niente stanze, personaggi o missioni.\nLa partita è stata salvata al tuo arrivo; dalle impostazioni si torna al titolo.", "La maison partagée n'est pas encore dans cette version : ni pièces, ni personnages, ni quêtes.\nLa partie a été sauvegardée à ton arrivée ; les paramètres ramènent au titre."),
+    "PLACEHOLDER_THEATRE_TITLE": ("Un dialogo in scena", "Une conversation mise en scène"),
+    "PLACEHOLDER_THEATRE_TEXT": ("I dialoghi in scena non ci sono ancora in questa versione.", "Les conversations mises en scène ne sont pas encore dans cette version."),
+    "PLACEHOLDER_MATCH_TITLE": ("Un incontro", "Un match"),
+    "PLACEHOLDER_MATCH_TEXT": ("Gli incontri in pista non ci sono ancora in questa versione.", "Les matchs sur la piste ne sont pas encore dans cette version."),
+    "PLACEHOLDER_GO_ON": ("Avanti", "Continuer"),
+    "PLACEHOLDER_TO_THEATRE": ("Un dialogo", "Une conversation"),
+    "PLACEHOLDER_TO_MATCH": ("Un incontro", "Un match"),
+    "PLACEHOLDER_TO_CUTSCENE": ("Una scena", "Une cinématique"),
+    "PLACEHOLDER_TO_HOUSE": ("Torna alla casa", "Retour à la maison"),
     "PLAY_TEXT": ("Nuova partita", "Nouvelle partie"),
     "CONTINUE_TEXT": ("Continua", "Continuer"),
     "CONTINUE_CHAPTER_TEXT": ("Capitoli", "Chapitres"),
@@ -125,10 +138,11 @@ TRANSLATIONS = {
 
 
 def csv_cell(text):
-    # Quoted when it holds a quote; a leading plus is escaped, as the authoring tool does.
+    # Quoted when it holds a quote or a line break; a leading plus is escaped, as the authoring
+    # tool does.
     if text.startswith("+"):
         text = "\\" + text
-    if '"' in text:
+    if '"' in text or "\n" in text:
         return '"' + text.replace('"', '""') + '"'
     return text
 

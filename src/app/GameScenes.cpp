@@ -12,6 +12,7 @@
 #include "app/SFManager.h"
 #include "app/SettingsManager.h"
 #include "app/TransitionManager.h"
+#include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -35,6 +36,7 @@ TransitionManager& BuildSceneBase() {
     return transitions;
 }
 
+// UI string keys: every text of a placeholder is translated like the rest of the game.
 struct PlaceholderText {
     const char* scene;
     const char* title;
@@ -46,22 +48,28 @@ struct PlaceholderText {
 
 const std::vector<PlaceholderText>& Placeholders() {
     static const std::vector<PlaceholderText> texts = {
-        {"CutScenes", "The opening",
-         "The opening cut scene is not in this build yet.\nThe story goes on in the house.", "CUTSCENE_MUSIC", false,
-         {{"GoOnButton", "Go on", FocusedScene::WORLD}}},
-        {"World", "The house",
-         "The shared house is not in this build yet: no rooms, characters or quests.\nThe game was saved when "
-         "you arrived; the settings lead back to the title.",
-         "WORLD_MUSIC", true,
-         {{"ToTheatreButton", "A staged talk", FocusedScene::THEATRE},
-          {"ToMatchButton", "A match", FocusedScene::MATCH},
-          {"ToCutScenesButton", "A cut scene", FocusedScene::CUTSCENES}}},
-        {"Theatre", "A staged talk", "Staged conversations are not in this build yet.", "THEATRE_MUSIC", false,
-         {{"ToWorldButton", "Back to the house", FocusedScene::WORLD}}},
-        {"Match", "A match", "Bouts on the track are not in this build yet.", "MATCH_MUSIC", false,
-         {{"ToWorldButton", "Back to the house", FocusedScene::WORLD}}},
+        {"CutScenes", "PLACEHOLDER_OPENING_TITLE", "PLACEHOLDER_OPENING_TEXT", "CUTSCENE_MUSIC", false,
+         {{"GoOnButton", "PLACEHOLDER_GO_ON", FocusedScene::WORLD}}},
+        {"World", "PLACEHOLDER_HOUSE_TITLE", "PLACEHOLDER_HOUSE_TEXT", "WORLD_MUSIC", true,
+         {{"ToTheatreButton", "PLACEHOLDER_TO_THEATRE", FocusedScene::THEATRE},
+          {"ToMatchButton", "PLACEHOLDER_TO_MATCH", FocusedScene::MATCH},
+          {"ToCutScenesButton", "PLACEHOLDER_TO_CUTSCENE", FocusedScene::CUTSCENES}}},
+        {"Theatre", "PLACEHOLDER_THEATRE_TITLE", "PLACEHOLDER_THEATRE_TEXT", "THEATRE_MUSIC", false,
+         {{"ToWorldButton", "PLACEHOLDER_TO_HOUSE", FocusedScene::WORLD}}},
+        {"Match", "PLACEHOLDER_MATCH_TITLE", "PLACEHOLDER_MATCH_TEXT", "MATCH_MUSIC", false,
+         {{"ToWorldButton", "PLACEHOLDER_TO_HOUSE", FocusedScene::WORLD}}},
     };
     return texts;
+}
+
+// A UI string, or its key when the strings are not ready (a placeholder must still say something).
+std::string Translated(const std::string& key) {
+    try {
+        return BW::I18n::T(key);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("PlaceholderScene: no UI string for " + key + " (" + e.what() + ")");
+        return key;
+    }
 }
 
 } // namespace
@@ -73,6 +81,9 @@ void PlaceholderScene::Update() {
 }
 
 void PlaceholderScene::SetUp() {
+    // The strings are ready once the story is set up.
+    for (const KeyedText& t : Texts)
+        if (Engine::WorldText* label = t.label.Get()) label->SetText(Translated(t.key));
     if (DramaturgServices* director = DramaturgServices::I()) {
         // Left by the story's scene request for the scene that gets there; run once.
         if (auto callback = std::move(director->CallbackOnNextSceneLoaded)) {
@@ -84,7 +95,7 @@ void PlaceholderScene::SetUp() {
     if (!transitions) return;
     const bool save = SaveOnArrival;
     transitions->ShowCoverMessage(
-        Title,
+        Translated(Title),
         [save] {
             if (!save) return;
             if (PersistenceManager* saves = PersistenceManager::I()) saves->SaveState(false);
@@ -113,10 +124,9 @@ void BuildPlaceholderScene(const std::string& sceneName) {
 
     GameObject& root = Layout::Group(nullptr, "Placeholder");
     Layout::Card(root, "Backdrop", {0, 0.4f}, {15, 6.4f}, {0.2f, 0.19f, 0.24f, 1}, Layout::kContent);
-    Layout::Label(root, "PlaceholderTitle", text->title, {0, 2.8f}, 0.8f, 14);
-    Layout::Label(root, "PlaceholderText", text->explanation, {0, 1.2f}, 0.36f, 13);
-
     auto* placeholder = root.AddComponent<PlaceholderScene>();
+    placeholder->Texts.push_back({&Layout::Label(root, "PlaceholderTitle", "", {0, 2.8f}, 0.8f, 14), text->title});
+    placeholder->Texts.push_back({&Layout::Label(root, "PlaceholderText", "", {0, 1.2f}, 0.36f, 13), text->explanation});
     placeholder->Title = text->title;
     placeholder->SaveOnArrival = text->saveOnArrival;
     placeholder->Exits = text->exits;
@@ -127,17 +137,19 @@ void BuildPlaceholderScene(const std::string& sceneName) {
     float x = -(count * width + (count - 1) * gap) / 2 + width / 2;
     for (const PlaceholderScene::Exit& exit : text->exits) {
         const FocusedScene scene = exit.scene;
-        Layout::Button(root, exit.buttonName, exit.label, {x, -1.4f}, {width, 0.9f}, [scene] {
+        Layout::ButtonParts button = Layout::Button(root, exit.buttonName, "", {x, -1.4f}, {width, 0.9f}, [scene] {
             TransitionManager* current = TransitionManager::I();
             if (!current || current->Transitioning) return;
             LoqVar::QUEST_NEXT_SCENE.Set(FocusedSceneName(scene));
             current->TransitionToRequired({});
         });
+        placeholder->Texts.push_back({button.label, exit.label});
         x += width + gap;
     }
-    Layout::Button(root, "SettingsButton", "Settings", {7.6f, 4.3f}, {2.6f, 0.8f}, [] {
-        if (SettingsManager* settings = SettingsManager::I()) settings->OpenSettings();
+    Layout::ButtonParts settings = Layout::Button(root, "SettingsButton", "", {7.6f, 4.3f}, {2.6f, 0.8f}, [] {
+        if (SettingsManager* open = SettingsManager::I()) open->OpenSettings();
     });
+    placeholder->Texts.push_back({settings.label, "SETTINGS"});
     transitions.StuffTODisableOnOverlay.push_back(&root);
 }
 

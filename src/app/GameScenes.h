@@ -9,6 +9,7 @@
 
 #include "app/GameRecords.h"
 #include "engine/GameObject.h"
+#include "engine/render/Text.h"
 
 namespace SF {
 
@@ -18,10 +19,16 @@ class PlaceholderScene : public Engine::Component {
   public:
     struct Exit {
         std::string buttonName;
-        std::string label;
+        std::string label; // UI string key
         DramaturgTypes::FocusedScene scene;
     };
-    std::string Title;
+    // A label and the UI string key it is written from once the strings are ready.
+    struct KeyedText {
+        Engine::Ref<Engine::WorldText> label;
+        std::string key;
+    };
+    std::string Title; // UI string key of the cover title
+    std::vector<KeyedText> Texts;
     // Saves when the cover opens, as the house does when a task begins.
     bool SaveOnArrival = false;
     std::vector<Exit> Exits;

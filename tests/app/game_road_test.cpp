@@ -17,6 +17,8 @@
 #include "dialogue/LoquentManager.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/Platform.h"
+#include "engine/render/Text.h"
 #include "engine/Scene.h"
 #include "support/BundledGame.h"
 #include "support/EngineTest.h"
@@ -175,6 +177,31 @@ TEST_F(GameRoadTest, EveryPlaceholderSceneCanBeLeft) {
         ASSERT_TRUE(inScene("World")) << "back from " << e.scene;
     }
     EXPECT_FALSE(LoggedError(""));
+}
+
+// A player whose system speaks Italian gets the placeholder scenes in Italian too, line breaks of
+// the translation file included.
+TEST_F(GameRoadTest, ThePlaceholderScenesSpeakThePlayersLanguage) {
+    Engine::Platform::SetLanguageOverride(Engine::Platform::SystemLanguage::Italian);
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
+    auto reached = [&] {
+        for (const std::string& s : player.StepsDone())
+            if (s == "reached the first scene") return true;
+        return false;
+    };
+    for (int i = 0; i < 3000 && !reached() && !player.Finished(); ++i) loop.RunFrame();
+    Engine::Platform::SetLanguageOverride(Engine::Platform::SystemLanguage::Unknown);
+    ASSERT_TRUE(reached()) << player.Failure();
+    auto text = [](const char* name) {
+        Engine::GameObject* o = Engine::GameObject::Find(name);
+        return o ? o->GetComponent<Engine::WorldText>()->text() : std::string("(none)");
+    };
+    EXPECT_EQ(text("PlaceholderTitle"), "L'inizio");
+    EXPECT_EQ(text("PlaceholderText"),
+              "La scena d'apertura non c'è ancora in questa versione.\nLa storia continua nella casa.");
+    EXPECT_EQ(text("GoOnButtonText"), "Avanti");
+    EXPECT_EQ(text("SettingsButtonText"), "Impostazioni");
 }
 
 } // namespace
