@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/DialogueServices.h"
+#include "app/GameRecords.h"
 #include "app/IntroManager.h"
 #include "app/Layout.h"
 #include "app/Neighbours.h"
@@ -36,6 +37,13 @@ TransitionManager& BuildSceneBase() {
     return transitions;
 }
 
+// A way out of a placeholder: a button that asks the story for another scene.
+struct PlaceholderExit {
+    const char* buttonName;
+    const char* label; // UI string key
+    FocusedScene scene;
+};
+
 // UI string keys: every text of a placeholder is translated like the rest of the game.
 struct PlaceholderText {
     const char* scene;
@@ -43,7 +51,7 @@ struct PlaceholderText {
     const char* explanation;
     const char* music; // audio id played with the scene's title
     bool saveOnArrival;
-    std::vector<PlaceholderScene::Exit> exits;
+    std::vector<PlaceholderExit> exits;
 };
 
 const std::vector<PlaceholderText>& Placeholders() {
@@ -82,7 +90,7 @@ void PlaceholderScene::Update() {
 
 void PlaceholderScene::SetUp() {
     // The strings are ready once the story is set up.
-    for (const KeyedText& t : Texts)
+    for (const Layout::KeyedLabel& t : Texts)
         if (Engine::WorldText* label = t.label.Get()) label->SetText(Translated(t.key));
     if (DramaturgServices* director = DramaturgServices::I()) {
         // Left by the story's scene request for the scene that gets there; run once.
@@ -129,13 +137,12 @@ void BuildPlaceholderScene(const std::string& sceneName) {
     placeholder->Texts.push_back({&Layout::Label(root, "PlaceholderText", "", {0, 1.2f}, 0.36f, 13), text->explanation});
     placeholder->Title = text->title;
     placeholder->SaveOnArrival = text->saveOnArrival;
-    placeholder->Exits = text->exits;
 
     const float width = 3.6f;
     const float gap = 0.4f;
     const float count = static_cast<float>(text->exits.size());
     float x = -(count * width + (count - 1) * gap) / 2 + width / 2;
-    for (const PlaceholderScene::Exit& exit : text->exits) {
+    for (const PlaceholderExit& exit : text->exits) {
         const FocusedScene scene = exit.scene;
         Layout::ButtonParts button = Layout::Button(root, exit.buttonName, "", {x, -1.4f}, {width, 0.9f}, [scene] {
             TransitionManager* current = TransitionManager::I();

@@ -7,31 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "app/GameRecords.h"
+#include "app/Layout.h"
 #include "engine/GameObject.h"
-#include "engine/render/Text.h"
 
 namespace SF {
 
 // A scene whose content is not in the game yet. Once the story is set up it runs the callback the
-// story left for it, shows its title on the cover and offers its exits as story scene requests.
+// story left for it, writes its texts and shows its title on the cover; its exit buttons make
+// story scene requests.
 class PlaceholderScene : public Engine::Component {
   public:
-    struct Exit {
-        std::string buttonName;
-        std::string label; // UI string key
-        DramaturgTypes::FocusedScene scene;
-    };
-    // A label and the UI string key it is written from once the strings are ready.
-    struct KeyedText {
-        Engine::Ref<Engine::WorldText> label;
-        std::string key;
-    };
     std::string Title; // UI string key of the cover title
-    std::vector<KeyedText> Texts;
+    // Written from their keys once the strings are ready.
+    std::vector<Layout::KeyedLabel> Texts;
     // Saves when the cover opens, as the house does when a task begins.
     bool SaveOnArrival = false;
-    std::vector<Exit> Exits;
 
     bool IsSetUp() const { return setUp_; }
 

@@ -28,6 +28,13 @@ inline constexpr int kPanel = 100;  // settings screen, title confirmations
 inline constexpr int kPicker = 200; // language picker, control map
 inline constexpr int kCoverCanvas = 50; // screen-space covers draw after every world sprite
 
+// A label with the UI string key it is translated from. Labels are always rewritten from their
+// key, never from their current text: after a language change the current text is no key any more.
+struct KeyedLabel {
+    Engine::Ref<Engine::WorldText> label;
+    std::string key;
+};
+
 // The scene's main camera at (0, 0, -10), tagged "MainCamera".
 Engine::Camera& MakeCamera(Engine::Color background = Engine::Color::Black());
 

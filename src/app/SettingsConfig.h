@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Layout.h"
 #include "app/SpriteButton.h"
 #include "engine/GameObject.h"
 #include "engine/render/Text.h"
@@ -23,13 +24,6 @@ class InputReactionConfig;
 namespace SF {
 
 class GlobalUISettings;
-
-// A label with the key it is translated from. Labels are always rewritten from their key, never
-// from their current text: after a language change the current text is no key any more.
-struct KeyedLabel {
-    Engine::Ref<Engine::WorldText> label;
-    std::string key;
-};
 
 class SettingsConfig : public Engine::Component {
   public:
@@ -133,15 +127,15 @@ class SettingsConfig : public Engine::Component {
     Engine::Ref<Engine::WorldText> ControllerTitle;
     Engine::Ref<SpriteButton> RelearnControls;
     Engine::Ref<Engine::WorldText> RelearnControlsText;
-    std::vector<KeyedLabel> ControllerLables;
+    std::vector<Layout::KeyedLabel> ControllerLables;
     Engine::Ref<Engine::GameObject> ControlsPCGroup, ControlsSwitchGroup, ControlsMapButton;
     Engine::Ref<Engine::WorldText> ControlsMapText;
     Engine::Ref<Engine::GameObject> ControlsMap, ControlsMapCanvas;
 
     // ---- save and load
-    std::vector<KeyedLabel> SaveLoadLabels;
+    std::vector<Layout::KeyedLabel> SaveLoadLabels;
     // The sub-panels' back buttons.
-    std::vector<KeyedLabel> CloseLabels;
+    std::vector<Layout::KeyedLabel> CloseLabels;
     Engine::Ref<Engine::GameObject> BackToIntro;
     Engine::Ref<Engine::WorldText> SaveLoadTitle, BackToIntroSure;
 

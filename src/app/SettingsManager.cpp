@@ -196,7 +196,7 @@ void SettingsManager::CloseAll() {
 
 void SettingsManager::TranslateKeyedLabels() {
     for (auto* labels : {&ControllerLables, &SaveLoadLabels, &CloseLabels})
-        for (const KeyedLabel& l : *labels)
+        for (const Layout::KeyedLabel& l : *labels)
             SetText(l.label, Translate(l.key));
 }
 

@@ -161,6 +161,29 @@ void Scheduler::Impl::ResetAll() {
 
 // ------------------------------------------------------------------------------------- indexes
 
+template <class List> void Scheduler::Impl::Append(List& list, Item& it, Link prev, Link next) {
+    it.*prev = list.tail;
+    it.*next = kNone;
+    if (list.tail != kNone)
+        At(list.tail).*next = it.slot;
+    else
+        list.head = it.slot;
+    list.tail = it.slot;
+    ++list.count;
+}
+
+template <class List> void Scheduler::Impl::Remove(List& list, Item& it, Link prev, Link next) {
+    if (it.*prev != kNone)
+        At(it.*prev).*next = it.*next;
+    else
+        list.head = it.*next;
+    if (it.*next != kNone)
+        At(it.*next).*prev = it.*prev;
+    else
+        list.tail = it.*prev;
+    --list.count;
+}
+
 void Scheduler::Impl::SetId(Item& it, std::string_view id) {
     UnlinkId(it);
     if (id.empty()) return;
@@ -174,32 +197,13 @@ void Scheduler::Impl::SetId(Item& it, std::string_view id) {
     }
     it.idKey = key;
     if (it.owned) return; // kept for reading only: kills by id reach the sequence, not its parts
-    IdList& list = ids[key];
-    it.idPrev = list.tail;
-    it.idNext = kNone;
-    if (list.tail != kNone)
-        At(list.tail).idNext = it.slot;
-    else
-        list.head = it.slot;
-    list.tail = it.slot;
-    ++list.count;
+    Append(ids[key], it, &Item::idPrev, &Item::idNext);
 }
 
 void Scheduler::Impl::UnlinkId(Item& it) {
     if (it.idKey == 0) return;
     IdList& list = ids[it.idKey];
-    bool linked = it.idPrev != kNone || list.head == it.slot;
-    if (linked) {
-        if (it.idPrev != kNone)
-            At(it.idPrev).idNext = it.idNext;
-        else
-            list.head = it.idNext;
-        if (it.idNext != kNone)
-            At(it.idNext).idPrev = it.idPrev;
-        else
-            list.tail = it.idPrev;
-        --list.count;
-    }
+    if (it.idPrev != kNone || list.head == it.slot) Remove(list, it, &Item::idPrev, &Item::idNext);
     it.idPrev = it.idNext = kNone;
     it.idKey = 0;
 }
@@ -208,15 +212,7 @@ void Scheduler::Impl::SetTarget(Item& it, ObjectId target) {
     UnlinkTarget(it);
     it.target = target;
     if (!target || it.owned) return;
-    TargetList& list = targets[target];
-    it.targetPrev = list.tail;
-    it.targetNext = kNone;
-    if (list.tail != kNone)
-        At(list.tail).targetNext = it.slot;
-    else
-        list.head = it.slot;
-    list.tail = it.slot;
-    ++list.count;
+    Append(targets[target], it, &Item::targetPrev, &Item::targetNext);
     it.targetLinked = true;
 }
 
@@ -224,16 +220,8 @@ void Scheduler::Impl::UnlinkTarget(Item& it) {
     if (!it.targetLinked) return;
     auto found = targets.find(it.target);
     if (found != targets.end()) {
-        TargetList& list = found->second;
-        if (it.targetPrev != kNone)
-            At(it.targetPrev).targetNext = it.targetNext;
-        else
-            list.head = it.targetNext;
-        if (it.targetNext != kNone)
-            At(it.targetNext).targetPrev = it.targetPrev;
-        else
-            list.tail = it.targetPrev;
-        if (--list.count == 0) targets.erase(found);
+        Remove(found->second, it, &Item::targetPrev, &Item::targetNext);
+        if (found->second.count == 0) targets.erase(found);
     }
     it.targetPrev = it.targetNext = kNone;
     it.targetLinked = false;

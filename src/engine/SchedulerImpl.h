@@ -213,6 +213,11 @@ struct Scheduler::Impl {
     void UnlinkId(Item& it);
     void SetTarget(Item& it, ObjectId target);
     void UnlinkTarget(Item& it);
+    // The id and target indexes are intrusive lists threaded through the items by a pair of
+    // links each; these append to and remove from either.
+    using Link = std::uint32_t SchedulerDetail::Item::*;
+    template <class List> void Append(List& list, Item& it, Link prev, Link next);
+    template <class List> void Remove(List& list, Item& it, Link prev, Link next);
 
     // Callbacks (Scheduler.cpp)
     std::function<void()>& HookFunction(Item& it, Hook hook);
