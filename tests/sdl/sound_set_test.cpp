@@ -4,6 +4,8 @@
 // and no sound file lies unlisted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -14,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -101,22 +104,25 @@ TEST_F(SoundSetTest, EveryCatalogueIdPlaysAFileThatDecodesAtItsListedLength) {
         ASSERT_TRUE(d.chunk) << Mix_GetError();
         const double seconds = static_cast<double>(d.frames()) / device->Frequency();
         EXPECT_NEAR(seconds, info.length, 0.02);
+        // One channel is enough: the files are mono, played on both.
+        const Sint16* s = d.samples();
         int peak = 0;
-        for (std::size_t i = 0; i < d.frames() * 2; ++i)
-            peak = std::max(peak, std::abs(static_cast<int>(d.samples()[i])));
+        std::vector<int> steps;
+        steps.reserve(d.frames());
+        for (std::size_t i = 0; i < d.frames(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(s[i * 2])));
+            if (i > 0) steps.push_back(std::abs(s[i * 2] - s[i * 2 - 2]));
+        }
         EXPECT_GT(peak, 3000) << "barely audible";
         EXPECT_LT(peak, 32767) << "clipped";
         if (loop) {
-            // The step from the last frame back to the first is no bigger than the clip's own
-            // largest step between neighbours: no click where the loop joins.
-            int largest = 0;
-            for (std::size_t i = 2; i < d.frames() * 2; ++i)
-                largest = std::max(largest, std::abs(d.samples()[i] - d.samples()[i - 2]));
-            const Sint16* s = d.samples();
-            const std::size_t last = (d.frames() - 1) * 2;
-            EXPECT_LE(std::abs(s[0] - s[last]), largest);
+            // Where the loop joins, the step from the last frame back to the first is no bigger
+            // than all but the clip's largest thousandth of steps between neighbours: no click.
+            auto rare = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
+            std::nth_element(steps.begin(), rare, steps.end());
+            EXPECT_LE(std::abs(s[0] - s[(d.frames() - 1) * 2]), *rare);
         } else {
-            EXPECT_LT(std::abs(d.samples()[0]), 600) << "a one-shot starts at silence";
+            EXPECT_LT(std::abs(s[0]), 600) << "a one-shot starts at silence";
         }
     }
 }
