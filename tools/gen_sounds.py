@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the game's sound set: every clip of assets/config/audio_clips.json as OGG Vorbis under
-assets/sounds/, made from the recipes in tools/sound_recipes.py, and the clip catalogue with the
-real lengths. The committed files are what ships; run this only to change or add a sound.
+assets/sounds/, made from the recipes in tools/sound_recipes.py and tools/sound_arena.py, and the
+clip catalogue with the real lengths. The committed files are what ships; run this only to change
+or add a sound.
 
     tools/gen_sounds.py                 every clip
     tools/gen_sounds.py CLIP...         only these clips (the catalogue keeps the others' lengths)
@@ -22,6 +23,7 @@ import zlib
 from collections import defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sound_arena as a  # noqa: E402
 import sound_recipes as r  # noqa: E402
 import sound_synth as s  # noqa: E402
 
@@ -103,36 +105,36 @@ CLIPS = [
     ("story_closeup", "story/closeup.ogg", r.story_closeup, "cue"),
     ("story_house_intro", "story/house_intro.ogg", r.story_house_intro, "cue"),
     ("story_wind_barrier_short", "story/wind_barrier_short.ogg", r.story_wind_barrier, "cue"),
-    ("amb_house", "ambient/house.ogg", r.amb_house, "ambient"),
-    ("amb_cityscape_1", "ambient/cityscape_1.ogg", r.amb_cityscape, "ambient"),
-    ("match_crowd_intro", "match/crowd_intro.ogg", r.match_crowd_intro, "ambient"),
-    ("match_crowd_1", "match/crowd_1.ogg", r.match_crowd_1, "ambient"),
-    ("match_crowd_2", "match/crowd_2.ogg", r.match_crowd_2, "ambient"),
-    ("match_crowd_3", "match/crowd_3.ogg", r.match_crowd_3, "ambient"),
-    ("match_crowd_cheering_outside", "match/crowd_cheering_outside.ogg", r.match_crowd_outside, "ambient"),
-    ("match_crowd_cheering_opening", "match/crowd_cheering_opening.ogg", r.match_crowd_opening, "fx"),
-    ("match_crowd_rise", "match/crowd_rise.ogg", r.match_crowd_rise, "fx"),
-    ("match_crowd_fall", "match/crowd_fall.ogg", r.match_crowd_fall, "fx"),
-    ("match_skates", "match/skates.ogg", r.match_skates, "ambient"),
-    ("match_voices", "match/voices.ogg", r.match_voices, "fx"),
-    ("match_haa", "match/haa.ogg", r.match_haa, "fx"),
-    ("match_commentator_intro", "match/commentator_intro.ogg", r.match_commentator, "cue"),
-    ("match_single_whistle", "match/single_whistle.ogg", r.match_single_whistle, "fx"),
-    ("match_jam_end_whistle", "match/jam_end_whistle.ogg", r.match_jam_end_whistle, "fx"),
-    ("match_action", "match/action.ogg", r.match_action, "fx"),
-    ("match_action_hit", "match/action_hit.ogg", r.match_hit, "fx"),
-    ("match_action_jump", "match/action_jump.ogg", r.match_jump, "fx"),
-    ("match_action_guard", "match/action_guard.ogg", r.match_guard, "fx"),
-    ("match_hit_received", "match/hit_received.ogg", r.match_hit_received, "fx"),
-    ("match_stun", "match/stun.ogg", r.match_stun, "fx"),
-    ("match_speed", "match/speed.ogg", r.match_speed, "fx"),
-    ("match_wall_up", "match/wall_up.ogg", r.match_wall_up, "fx"),
-    ("match_fall", "match/fall.ogg", r.match_fall, "fx"),
-    ("match_bomb", "match/bomb.ogg", r.match_bomb, "fx"),
-    ("match_score", "match/score.ogg", r.match_score, "fx"),
-    ("match_star", "match/star.ogg", r.match_star, "fx"),
-    ("match_wheel", "match/wheel.ogg", r.match_wheel, "fx"),
-    ("match_powerup", "match/powerup.ogg", r.match_powerup, "fx"),
+    ("amb_house", "ambient/house.ogg", a.amb_house, "ambient"),
+    ("amb_cityscape_1", "ambient/cityscape_1.ogg", a.amb_cityscape, "ambient"),
+    ("match_crowd_intro", "match/crowd_intro.ogg", a.match_crowd_intro, "ambient"),
+    ("match_crowd_1", "match/crowd_1.ogg", a.match_crowd_1, "ambient"),
+    ("match_crowd_2", "match/crowd_2.ogg", a.match_crowd_2, "ambient"),
+    ("match_crowd_3", "match/crowd_3.ogg", a.match_crowd_3, "ambient"),
+    ("match_crowd_cheering_outside", "match/crowd_cheering_outside.ogg", a.match_crowd_outside, "ambient"),
+    ("match_crowd_cheering_opening", "match/crowd_cheering_opening.ogg", a.match_crowd_opening, "fx"),
+    ("match_crowd_rise", "match/crowd_rise.ogg", a.match_crowd_rise, "fx"),
+    ("match_crowd_fall", "match/crowd_fall.ogg", a.match_crowd_fall, "fx"),
+    ("match_skates", "match/skates.ogg", a.match_skates, "ambient"),
+    ("match_voices", "match/voices.ogg", a.match_voices, "fx"),
+    ("match_haa", "match/haa.ogg", a.match_haa, "fx"),
+    ("match_commentator_intro", "match/commentator_intro.ogg", a.match_commentator, "cue"),
+    ("match_single_whistle", "match/single_whistle.ogg", a.match_single_whistle, "fx"),
+    ("match_jam_end_whistle", "match/jam_end_whistle.ogg", a.match_jam_end_whistle, "fx"),
+    ("match_action", "match/action.ogg", a.match_action, "fx"),
+    ("match_action_hit", "match/action_hit.ogg", a.match_hit, "fx"),
+    ("match_action_jump", "match/action_jump.ogg", a.match_jump, "fx"),
+    ("match_action_guard", "match/action_guard.ogg", a.match_guard, "fx"),
+    ("match_hit_received", "match/hit_received.ogg", a.match_hit_received, "fx"),
+    ("match_stun", "match/stun.ogg", a.match_stun, "fx"),
+    ("match_speed", "match/speed.ogg", a.match_speed, "fx"),
+    ("match_wall_up", "match/wall_up.ogg", a.match_wall_up, "fx"),
+    ("match_fall", "match/fall.ogg", a.match_fall, "fx"),
+    ("match_bomb", "match/bomb.ogg", a.match_bomb, "fx"),
+    ("match_score", "match/score.ogg", a.match_score, "fx"),
+    ("match_star", "match/star.ogg", a.match_star, "fx"),
+    ("match_wheel", "match/wheel.ogg", a.match_wheel, "fx"),
+    ("match_powerup", "match/powerup.ogg", a.match_powerup, "fx"),
 ]
 
 ABOUT = ("Clip ids to sound files under sounds/ and their lengths in seconds (a random start in an "
