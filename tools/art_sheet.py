@@ -45,6 +45,7 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--zoom", type=float, default=1.0, help="scale of every picture (1 = game size)")
     ap.add_argument("--only", default="", help="comma-separated folders to show")
+    ap.add_argument("--width", type=int, default=SHEET_WIDTH, help="the sheet's width in pixels")
     ap.add_argument("--raster", default="", help="a folder of <id>.png to lay out instead of the SVG files")
     args = ap.parse_args()
     if not shutil.which("rsvg-convert"):
@@ -72,7 +73,7 @@ def main():
             zw, zh = w * args.zoom, h * args.zoom
             name = image_id.split("/")[-1]
             cell_w = max(zw, len(name) * LABEL * 0.62) + PAD
-            if x + cell_w > SHEET_WIDTH and x > PAD:
+            if x + cell_w > args.width and x > PAD:
                 x, y = PAD, y + row_h + PAD
                 row_h = 0
             ox = x + (cell_w - PAD - zw) / 2
@@ -93,7 +94,7 @@ def main():
             x += cell_w
             row_h = max(row_h, zh + LABEL + 6)
         y += row_h + PAD * 2
-    sheet = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{SHEET_WIDTH}" height="{y}">'
+    sheet = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{args.width}" height="{y}">'
              f'<rect width="100%" height="100%" fill="{S.BACKGROUND}"/>' + "".join(body) + "</svg>")
     with tempfile.TemporaryDirectory() as tmp:
         src = pathlib.Path(tmp) / "sheet.svg"

@@ -53,9 +53,15 @@ def _cross(p1, p2, a, b):
     return (p1[0] + t * dx, p1[1] + t * dy)
 
 
+def _area(poly):
+    return sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(poly, poly[1:] + poly[:1])) / 2
+
+
 def clip_convex(poly, clip):
-    """Sutherland-Hodgman: the part of `poly` inside the convex polygon `clip` (clockwise on
-    screen, y down)."""
+    """Sutherland-Hodgman: the part of `poly` inside the convex polygon `clip` (either winding)."""
+    clip = list(clip)
+    if _area(clip) < 0:
+        clip.reverse()
     out = list(poly)
     for i in range(len(clip)):
         a, b = clip[i], clip[(i + 1) % len(clip)]

@@ -83,6 +83,9 @@ def torso(c, lean):
 # ---- heads ------------------------------------------------------------------------------------
 
 
+CAP, CAP_BRIM = S.HOME, S.HOME_DEEP  # the coach's cap is the home team's
+
+
 def hp(cx, cy, a, f):
     return geom.polar(cx, cy, HEAD_R, HEAD_R, a, f)
 
@@ -103,7 +106,7 @@ def hair_side(c, cx, cy):
     elif st == "afro":
         cloud = []
         for i in range(16):
-            a = -40 - i * 300 / 15
+            a = -35 - i * 195 / 15
             cloud.append(geom.polar(cx - 2.5, cy - 4, HEAD_R * 1.35, HEAD_R * 1.3, a, 1.0 if i % 2 else 1.08))
         front.append(P.blob(cloud + [q(130, 0.72), q(175, 0.4), q(-140, 0.42), q(-60, 0.8)], col, SW, tension=0.55))
     elif st == "braids":
@@ -128,11 +131,10 @@ def hair_side(c, cx, cy):
                              q(-175, 1.1), q(150, 1.0), q(145, 0.7), q(175, 0.4), q(-150, 0.45), q(-60, 0.7)], col, SW))
     elif st == "cap":
         front.append(P.blob([q(175, 1.04), q(150, 1.0), q(140, 0.72), q(175, 0.5)], col, SW))
-        cap = S.darker(c.signature, 0.15)
-        front.append(P.blob([q(-10, 1.04), q(-50, 1.17), q(-95, 1.2), q(-140, 1.17), q(-178, 1.07), q(-165, 0.55),
-                             q(-40, 0.6)], cap, SW, tension=0.4))
-        front.append(P.blob([q(-12, 1.02), (cx + HEAD_R + 6.5, cy - 2.6), (cx + HEAD_R + 6, cy - 0.8),
-                             q(-2, 1.05)], S.darker(c.signature, 0.35), SW, tension=0.2))
+        front.append(P.blob([q(-20, 1.04), q(-55, 1.14), q(-95, 1.17), q(-140, 1.14), q(-178, 1.06), q(-165, 0.6),
+                             q(-45, 0.62)], CAP, SW, tension=0.4))
+        front.append(P.polygon([q(-22, 1.0), (cx + HEAD_R + 6, cy - 3.6), (cx + HEAD_R + 5.6, cy - 1.8),
+                                q(-8, 1.04)], CAP_BRIM, SW))
     else:  # short
         front.append(P.blob([q(-25, 1.0), q(-70, 1.14), q(-120, 1.14), q(-170, 1.1), q(150, 1.02), q(145, 0.72),
                              q(175, 0.45), q(-150, 0.45), q(-60, 0.75), q(-22, 0.88)], col, SW))

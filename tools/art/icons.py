@@ -30,7 +30,7 @@ def face(colour, mood):
         else:
             out.append(el("ellipse", cx=ex, cy=cy - 3, rx=2.4, ry=3.2, fill=S.INK))
         if mood == "angry":
-            out.append(el("path", d=poly_d([(ex - side * 5, cy - 11 + 0), (ex + side * 4, cy - 7)][::side], False),
+            out.append(el("path", d=poly_d([(ex - side * 4, cy - 7), (ex + side * 5, cy - 11)], False),
                           stroke=S.INK, stroke_width=2.6, stroke_linecap="round"))
         if mood == "sad":
             out.append(el("path", d=poly_d([(ex - side * 4, cy - 8), (ex + side * 3, cy - 10)], False),
@@ -426,10 +426,26 @@ def c_energy_bonus():
     return card(S.CORAL, [P.polygon(bolt, S.ACCENT, S.STROKE_BOLD)])
 
 
+def referee_shirt():
+    """A striped referee's shirt, front view: body and sleeves, each striped inside its own outline."""
+    body = [(-17, -22), (17, -22), (17, 28), (-17, 28)]
+    sleeves = [[(-17, -22), (-30, -12), (-24, 0), (-17, -6)], [(17, -22), (17, -6), (24, 0), (30, -12)]]
+    out = []
+    for part in [body] + sleeves:
+        out.append(el("path", d=poly_d(part), fill=S.REFEREE, stroke=S.INK, stroke_width=S.STROKE, stroke_linejoin="round"))
+        for k in range(-4, 5):
+            x = k * 8
+            stripe = [(x - 2.2, -40), (x + 2.2, -40), (x + 2.2, 40), (x - 2.2, 40)]
+            cut = geom.clip_convex(stripe, part)
+            if len(cut) > 2:
+                out.append(el("path", d=poly_d(cut), fill=S.INK))
+        out.append(el("path", d=poly_d(part), fill="none", stroke=S.INK, stroke_width=S.STROKE_BOLD, stroke_linejoin="round"))
+    out.append(el("path", d=f"M-7 -22 L0 -13 L7 -22 Z", fill=S.SKIN["light"], stroke=S.INK, stroke_width=S.STROKE))
+    return out
+
+
 def c_friendly_referee():
-    glyph = match.skater("referee", "referee", "pointing")
-    shirt = g(glyph, transform="scale(2.3) translate(-18 -18)")
-    return card(S.CALM, [shirt, P.heart(20, 22, 22, S.LOVE, S.STROKE)])
+    return card(S.CALM, [g(referee_shirt(), transform="scale(1.25)"), P.heart(0, 10, 28, S.LOVE, S.STROKE_BOLD)])
 
 
 def c_invincible_30():

@@ -29,10 +29,8 @@ def skate(x, y, angle=0.0):
     """A boot on four wheels, centred at (x, y), pointing along `angle`."""
     body = rotated([(x - 4.6, y - 1.9), (x + 4.6, y - 1.9), (x + 4.6, y + 1.9), (x - 4.6, y + 1.9)], x, y, angle)
     out = [el("path", d=poly_d(body), fill=SKATE, stroke=S.INK, stroke_width=SW * 0.6, stroke_linejoin="round")]
-    for wx in (-3.2, 3.2):
-        for wy in (-1.6, 1.6):
-            (px, py), = rotated([(x + wx, y + wy)], x, y, angle)
-            out.append(el("circle", cx=px, cy=py, r=0.9, fill=WHEEL))
+    (tx, ty), = rotated([(x + 4.2, y)], x, y, angle)
+    out.append(el("circle", cx=tx, cy=ty, r=1.1, fill=WHEEL))  # the toe stop: which way the skate points
     return out
 
 
@@ -60,14 +58,14 @@ def jersey(cx, cy, angle, colour, referee=False, long=False):
 
 
 def helmet(cx, cy, role, team_colour, angle=0.0, referee=False):
-    r = 5.6
+    r = 6.2
     if referee:
         return [el("circle", cx=cx, cy=cy, r=r, fill=S.INK, stroke=S.INK, stroke_width=SW),
                 el("circle", cx=cx + 1.6, cy=cy - 1.6, r=1.4, fill=S.WHITE, fill_opacity=0.5)]
     base = team_colour if role == "jammer" else HELMET
     out = [el("circle", cx=cx, cy=cy, r=r, fill=base, stroke=S.INK, stroke_width=SW)]
     if role == "jammer":
-        out.append(P.star(cx, cy, r * 0.95, S.WHITE, SW * 0.7, rotation=angle))
+        out.append(P.star(cx, cy, r * 1.02, S.WHITE, SW * 0.75, rotation=angle))
     elif role == "pivot":
         band = rotated([(cx - r, cy - 1.5), (cx + r, cy - 1.5), (cx + r, cy + 1.5), (cx - r, cy + 1.5)], cx, cy, angle)
         part = geom.clip_convex(band, geom.ring(cx, cy, r - SW / 2, r - SW / 2, 32))
@@ -151,11 +149,11 @@ def skater(team, role, pose):
         out.append(hand(c - 1, c + 14))
         out += jersey(c - 1, c, 0, colour, referee)
         out += helmet(c, c, role, deep if role != "jammer" else colour, referee=referee)
-        out.append(el("ellipse", cx=c, cy=c, rx=9, ry=9, fill="none", stroke=S.ACCENT, stroke_width=1.0,
-                      stroke_dasharray="2 2"))
-        for a in (-90, 30, 150):
-            x, y = geom.polar(c, c, 9, 9, a)
-            out.append(P.star(x, y, 3.6, S.ACCENT, SW * 0.7))
+        out.append(el("ellipse", cx=c, cy=c, rx=10, ry=10, fill="none", stroke=S.ACCENT, stroke_width=1.4,
+                      stroke_dasharray="2.5 2"))
+        for a in (-60, 60, 180):
+            x, y = geom.polar(c, c, 10, 10, a)
+            out.append(P.star(x, y, 4.6, S.ACCENT, SW * 0.8))
     elif pose == "box":
         # Sitting on the penalty bench: the bench behind, knees and skates in front.
         out.append(el("rect", x=c - 13, y=c - 13, width=9, height=26, rx=2.5, fill=S.NEUTRAL, stroke=S.INK,
@@ -164,8 +162,8 @@ def skater(team, role, pose):
                       stroke_width=0.7, stroke_opacity=0.5))
         out += P.limb([(c - 4, c - 3.5), (c + 4, c - 3.5)], 3.8, S.darker(colour, 0.3) if not referee else S.INK, SW * 0.8)
         out += P.limb([(c - 4, c + 3.5), (c + 4, c + 3.5)], 3.8, S.darker(colour, 0.3) if not referee else S.INK, SW * 0.8)
-        out += skate(c + 8, c - 4, 90)
-        out += skate(c + 8, c + 4, 90)
+        out += skate(c + 7, c - 4, 0)
+        out += skate(c + 7, c + 4, 0)
         out += arm([(c - 6, c - 7), (c - 1, c - 8), (c + 2.5, c - 4)], sleeve)
         out += arm([(c - 6, c + 7), (c - 1, c + 8), (c + 2.5, c + 4)], sleeve)
         out.append(hand(c + 2.5, c - 4))

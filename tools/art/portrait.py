@@ -7,6 +7,7 @@ from . import style as S
 from .svg import el, g, num, poly_d, smooth_d
 
 MOUTH = "#6B2A35"
+SKATERS = ("dera", "zidevize", "duvodo", "zaze", "zarezu")
 TONGUE = "#E07A86"
 BLUSH = "#E8577E"
 
@@ -127,12 +128,16 @@ def hair_pieces(c, h):
 
 
 def cap_front(c, h):
-    cap = S.darker(c.signature, 0.15)
-    out = [h.shape([h.at(-1.08, -0.28), h.p(-155, 1.12), h.p(-120, 1.2), h.p(-90, 1.22), h.p(-60, 1.2),
-                    h.p(-25, 1.12), h.at(1.08, -0.28)], cap, tension=0.45)]
-    out.append(h.shape([h.at(-1.16, -0.3), h.at(-0.6, -0.5), h.at(0.6, -0.5), h.at(1.16, -0.3), h.at(0.8, -0.14),
-                        h.at(0, -0.1), h.at(-0.8, -0.14)], S.darker(c.signature, 0.35), tension=0.4))
-    out.append(P.star(h.at(0, -0.82)[0], h.at(0, -0.82)[1], 9 * h.unit, S.ACCENT, h.stroke * 0.8))
+    """The coach's cap, in the home team's colour: the crown, a white front panel, the peak."""
+    u = h.unit
+    out = [h.shape([h.at(-1.02, -0.32), h.p(-150, 1.08), h.p(-120, 1.16), h.p(-90, 1.18), h.p(-60, 1.16),
+                    h.p(-30, 1.08), h.at(1.02, -0.32)], S.HOME, tension=0.45)]
+    out.append(h.shape([h.at(-0.5, -0.42), h.at(-0.42, -0.9), h.at(0, -1.02), h.at(0.42, -0.9), h.at(0.5, -0.42)],
+                       S.WHITE, tension=0.4))
+    out.append(el("circle", cx=h.cx, cy=h.at(0, -0.68)[1], r=5.5 * u, fill=S.HOME, stroke=S.INK,
+                  stroke_width=h.stroke * 0.8))
+    out.append(h.shape([h.at(-0.98, -0.36), h.at(-0.55, -0.46), h.at(0.55, -0.46), h.at(0.98, -0.36),
+                        h.at(0.78, -0.2), h.at(0, -0.15), h.at(-0.78, -0.2)], S.HOME_DEEP, tension=0.35))
     return out
 
 
@@ -387,14 +392,12 @@ def shoulders(c, h, bottom):
     out.append(h.shape([(h.cx - nw, h.cy + h.ry * 0.9), (h.cx + nw, h.cy + h.ry * 0.9), (h.cx + nw, h.cy + h.ry * 1.02),
                         (h.cx, h.cy + h.ry * 1.12), (h.cx - nw, h.cy + h.ry * 1.02)], S.darker(c.skin, 0.18),
                        stroke=False))
-    if c.id in ("dera", "zidevize", "duvodo", "zaze", "zarezu"):
-        # The skaters wear the team shirt's number panel: a bold stripe over the shoulders.
-        out.append(h.shape([(h.cx - w * 0.84, top + 14 * u), (h.cx - nw - 3 * u, top + 6 * u),
-                            (h.cx - nw - 2 * u, top + 12 * u), (h.cx - w * 0.86, top + 22 * u)], S.PANEL,
-                           smooth=False))
-        out.append(h.shape([(h.cx + w * 0.84, top + 14 * u), (h.cx + nw + 3 * u, top + 6 * u),
-                            (h.cx + nw + 2 * u, top + 12 * u), (h.cx + w * 0.86, top + 22 * u)], S.PANEL,
-                           smooth=False))
+    if c.id in SKATERS:
+        # The skaters wear the team's jersey: a white trim round the neck.
+        out.append(h.line([(h.cx - nw - 4 * u, top + 1 * u), (h.cx, top + 15 * u), (h.cx + nw + 4 * u, top + 1 * u)],
+                          colour=S.INK, width=7.5 * u, smooth=False))
+        out.append(h.line([(h.cx - nw - 4 * u, top + 1 * u), (h.cx, top + 15 * u), (h.cx + nw + 4 * u, top + 1 * u)],
+                          colour=S.PANEL, width=4.5 * u, smooth=False))
     if not h.small:
         out.append(neck_extras(c, h, bottom))
     return out

@@ -92,7 +92,7 @@ CAST = [
     Character("zidevize", "Zidevize", "#8A6AD0", SKIN["tan"], HAIR["black"], "bob",
               top="#8A6AD0", bottom="#2F4A6B", shoes="#2A2230", height=0.92,
               extras={"glasses"}, backdrop="#C0AEEB"),
-    Character("duvodo", "Duvodo", "#2F9E8C", SKIN["deep"], HAIR["black"], "afro",
+    Character("duvodo", "Duvodo", "#2F9E8C", SKIN["deep"], "#4A3326", "afro",
               top="#2F9E8C", bottom="#4A3A2E", shoes="#F2C14E", height=0.98, build=1.08,
               extras={"earrings"}, backdrop="#8FD1C3"),
     Character("zaze", "Zaze", "#F08A2E", SKIN["fair"], HAIR["blonde"], "braids",
