@@ -2,13 +2,15 @@
 """Writes the game's pictures (flat SVG, one style) into assets/images/, from tools/art/.
 
     tools/gen_art.py            # writes every picture, removes generated ones no longer drawn
-    tools/gen_art.py --check    # exit 1, naming each file that is missing, stale or left over
+    tools/gen_art.py --check    # exit 1, naming each file that is missing, stale or left over,
+                                # and each image id of assets/config/ that has no picture
     tools/gen_art.py --list     # the image ids, one a line
 
 Files under assets/images/ that the generator did not write (an artist's replacement, a PNG) are
 left alone: a generated file carries the marker line below, and only marked files are touched.
 """
 import argparse
+import json
 import pathlib
 import sys
 
@@ -41,6 +43,25 @@ def generated_files():
     return out
 
 
+CONFIGS = ["images.json", "task_images.json", "ui_settings.json"]
+
+
+def configured_ids():
+    """Image ids the configuration assets name (pictures, fallbacks, named UI images)."""
+    ids = set()
+    for name in CONFIGS:
+        path = ROOT / "assets" / "config" / name
+        if not path.exists():
+            continue
+        data = json.loads(path.read_text(encoding="utf-8"))
+        if data.get("FallbackSprite"):
+            ids.add(data["FallbackSprite"])
+        for entry in data.get("Images", []) + data.get("NamedImages", []):
+            if entry.get("Image"):
+                ids.add(entry["Image"])
+    return ids
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true", help="change nothing; exit 1 when a file is not up to date")
@@ -56,6 +77,7 @@ def main():
         print("\n".join(ids))
         return 0
 
+    unpictured = sorted(i for i in configured_ids() if i not in ids and not list(IMAGES.glob(i + ".*")))
     wanted = {IMAGES / (p.id + ".svg"): render(p) for p in pictures}
     stale = []
     for path, text in wanted.items():
@@ -71,11 +93,14 @@ def main():
             if not args.check:
                 path.unlink()
 
+    for image_id in unpictured:
+        print(f"{image_id}: named in assets/config but has no picture", file=sys.stderr)
     if args.check:
         for path, why in stale:
             print(f"{path.relative_to(ROOT)}: {why}")
-        if stale:
-            print(f"{len(stale)} picture(s) out of date: run tools/gen_art.py", file=sys.stderr)
+        if stale or unpictured:
+            if stale:
+                print(f"{len(stale)} picture(s) out of date: run tools/gen_art.py", file=sys.stderr)
             return 1
         print(f"{len(wanted)} pictures up to date")
         return 0

@@ -14,12 +14,9 @@ def ring(cx, cy, rx, ry, n=48, start=0):
     return [polar(cx, cy, rx, ry, start + 360 * i / n) for i in range(n)]
 
 
-def flatten(points, closed=True, tension=0.5, steps=8):
-    """The Catmull-Rom curve that svg.smooth_d draws, as a polygon."""
+def bezier_segments(points, closed=True, tension=0.5):
+    """The cubic Béziers (start, control 1, control 2, end) of the Catmull-Rom curve through points."""
     n = len(points)
-    if n < 3:
-        return list(points)
-    out = []
     count = n if closed else n - 1
     for i in range(count):
         p0 = points[(i - 1) % n] if (closed or i > 0) else points[i]
@@ -29,6 +26,15 @@ def flatten(points, closed=True, tension=0.5, steps=8):
         k = tension / 3
         c1 = (p1[0] + (p2[0] - p0[0]) * k, p1[1] + (p2[1] - p0[1]) * k)
         c2 = (p2[0] - (p3[0] - p1[0]) * k, p2[1] - (p3[1] - p1[1]) * k)
+        yield p1, c1, c2, p2
+
+
+def flatten(points, closed=True, tension=0.5, steps=8):
+    """The smooth curve that svg.smooth_d draws, as a polygon."""
+    if len(points) < 3:
+        return list(points)
+    out = []
+    for p1, c1, c2, p2 in bezier_segments(points, closed, tension):
         for s in range(steps):
             t = s / steps
             u = 1 - t

@@ -2,7 +2,6 @@
 the power-up cards' faces, badges and the fallback picture. An icon is a coloured disc with a
 cream glyph outlined in ink; a badge is the same on a larger disc with a gold ring; a card is a
 rounded card with a coloured header and one big glyph."""
-import math
 
 from . import geom, match
 from . import shapes as P

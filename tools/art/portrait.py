@@ -4,7 +4,7 @@ head ellipse and, for an avatar, cut to the circle."""
 from . import geom
 from . import shapes as P
 from . import style as S
-from .svg import el, g, num, poly_d, smooth_d
+from .svg import el, num, poly_d, smooth_d
 
 MOUTH = "#6B2A35"
 SKATERS = ("dera", "zidevize", "duvodo", "zaze", "zarezu")

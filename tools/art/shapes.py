@@ -106,25 +106,6 @@ def sparkle(cx, cy, r, fill=S.WHITE, stroke_width=S.STROKE_FINE):
     return polygon(star_points(cx, cy, r, r * 0.28, n=4, rotation=-90), fill, stroke_width)
 
 
-def region_in_circle(cx, cy, r, top, steps=24):
-    """The part of a circle below the curve y = top(x): shoulders inside a round avatar."""
-    xs = [cx - r + 2 * r * i / (steps * 4) for i in range(steps * 4 + 1)]
-    inside = [(x, top(x)) for x in xs if (x - cx) ** 2 + (top(x) - cy) ** 2 <= r * r and top(x) > cy - r]
-    if len(inside) < 2:
-        return None
-    (x0, y0), (x1, y1) = inside[0], inside[-1]
-    # The curve meets the circle between samples: move its ends onto the circle.
-    def onto(x, y):
-        a = math.atan2(y - cy, x - cx)
-        return cx + r * math.cos(a), cy + r * math.sin(a)
-    sx, sy = onto(x0, y0)
-    ex, ey = onto(x1, y1)
-    pts = [(sx, sy)] + inside + [(ex, ey)]
-    d = "M" + " L".join(f"{num(x)} {num(y)}" for x, y in pts[::2] + [pts[-1]])
-    d += f" A{num(r)} {num(r)} 0 0 1 {num(sx)} {num(sy)} Z"
-    return d
-
-
 # ---- stroke font: a few glyphs on a 4 x 6 grid, drawn as thick round lines ---------------------------
 GLYPHS = {
     "0": [[(0, 1), (1, 0), (3, 0), (4, 1), (4, 5), (3, 6), (1, 6), (0, 5), (0, 1)]],

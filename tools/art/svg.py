@@ -6,6 +6,8 @@ basic shapes, groups with transforms, flat fills and strokes with their opacitie
 no <use>, no clipping, masks or filters, so `check` refuses them and the drawings never need them.
 """
 
+from . import geom
+
 ALLOWED_TAGS = {"svg", "g", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon"}
 ALLOWED_ATTRS = {
     "xmlns", "width", "height", "viewBox", "transform", "d", "x", "y", "rx", "ry", "cx", "cy", "r",
@@ -113,19 +115,10 @@ def poly_d(points, closed=True):
 
 def smooth_d(points, closed=True, tension=0.5):
     """A smooth path through points (Catmull-Rom turned into cubic Béziers)."""
-    n = len(points)
-    if n < 3:
+    if len(points) < 3:
         return poly_d(points, closed)
     d = [f"M{num(points[0][0])} {num(points[0][1])}"]
-    count = n if closed else n - 1
-    for i in range(count):
-        p0 = points[(i - 1) % n] if (closed or i > 0) else points[i]
-        p1 = points[i]
-        p2 = points[(i + 1) % n]
-        p3 = points[(i + 2) % n] if (closed or i + 2 < n) else p2
-        k = tension / 3 * 2
-        c1 = (p1[0] + (p2[0] - p0[0]) * k / 2, p1[1] + (p2[1] - p0[1]) * k / 2)
-        c2 = (p2[0] - (p3[0] - p1[0]) * k / 2, p2[1] - (p3[1] - p1[1]) * k / 2)
+    for _, c1, c2, p2 in geom.bezier_segments(points, closed, tension):
         d.append(f"C{num(c1[0])} {num(c1[1])} {num(c2[0])} {num(c2[1])} {num(p2[0])} {num(p2[1])}")
     if closed:
         d.append("Z")
