@@ -1,7 +1,7 @@
 #include "app/AppLifetime.h"
 
 #include "app/GameAssets.h"
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "app/PersistenceManager.h"
 #include "app/SFManager.h"
 
@@ -14,9 +14,21 @@ AppLifetime& TheApp() {
 
 void ResetAppLifetime() {
     TheApp() = AppLifetime{};
+    ResetHooks();
 }
 
-// ---- neighbour registrations
+// ---- the shell's hooks
+
+AppHooks& Hooks() {
+    static AppHooks hooks;
+    return hooks;
+}
+
+void ResetHooks() {
+    Hooks() = AppHooks{};
+}
+
+// The base classes fill their slots when their object wakes.
 
 namespace {
 template <class T> void RegisterFirst(Engine::Ref<T>& slot, T* self) {
@@ -25,24 +37,24 @@ template <class T> void RegisterFirst(Engine::Ref<T>& slot, T* self) {
 } // namespace
 
 DramaturgServices* DramaturgServices::I() {
-    return TheApp().dramaturg.Get();
+    return Hooks().Dramaturg.Get();
 }
 void DramaturgServices::Awake() {
-    RegisterFirst(TheApp().dramaturg, this);
+    RegisterFirst(Hooks().Dramaturg, this);
 }
 
 StoryOutcomeServices* StoryOutcomeServices::I() {
-    return TheApp().storyOutcome.Get();
+    return Hooks().StoryOutcome.Get();
 }
 void StoryOutcomeServices::Awake() {
-    RegisterFirst(TheApp().storyOutcome, this);
+    RegisterFirst(Hooks().StoryOutcome, this);
 }
 
 TeamStandingsServices* TeamStandingsServices::I() {
-    return TheApp().teamStandings.Get();
+    return Hooks().TeamStandings.Get();
 }
 void TeamStandingsServices::Awake() {
-    RegisterFirst(TheApp().teamStandings, this);
+    RegisterFirst(Hooks().TeamStandings, this);
 }
 
 std::string& DramaturgServices::JumpPhaseTo() {
@@ -63,48 +75,48 @@ int StoryOutcomeServices::Opportunities() const {
 }
 
 TeamServices* TeamServices::Home() {
-    return TheApp().homeTeam;
+    return Hooks().HomeTeam;
 }
 void TeamServices::SetHome(TeamServices* team) {
-    TheApp().homeTeam = team;
+    Hooks().HomeTeam = team;
 }
 TeamServices* TeamServices::Away() {
-    return TheApp().awayTeam;
+    return Hooks().AwayTeam;
 }
 void TeamServices::SetAway(TeamServices* team) {
-    TheApp().awayTeam = team;
+    Hooks().AwayTeam = team;
 }
 
 TheatreDialogueManagerServices* TheatreDialogueManagerServices::I() {
-    return TheApp().theatreDialogueManager.Get();
+    return Hooks().TheatreDialogueManager.Get();
 }
 void TheatreDialogueManagerServices::Awake() {
-    RegisterFirst(TheApp().theatreDialogueManager, this);
+    RegisterFirst(Hooks().TheatreDialogueManager, this);
 }
 
 MatchManagerServices* MatchManagerServices::I() {
-    return TheApp().matchManager.Get();
+    return Hooks().MatchManager.Get();
 }
 void MatchManagerServices::Awake() {
-    RegisterFirst(TheApp().matchManager, this);
+    RegisterFirst(Hooks().MatchManager, this);
 }
 
 InfosManagerServices* InfosManagerServices::I() {
-    return TheApp().infosManager.Get();
+    return Hooks().InfosManager.Get();
 }
 void InfosManagerServices::Awake() {
-    RegisterFirst(TheApp().infosManager, this);
+    RegisterFirst(Hooks().InfosManager, this);
 }
 
 void DirectorServices::Awake() {
-    auto& list = TheApp().directors;
+    auto& list = Hooks().Directors;
     std::erase_if(list, [](const Engine::Ref<DirectorServices>& d) { return !d; });
     list.push_back(this);
 }
 
 DirectorServices* DirectorServices::GetInstance() {
     DirectorServices* best = nullptr;
-    for (const auto& ref : TheApp().directors)
+    for (const auto& ref : Hooks().Directors)
         if (DirectorServices* d = ref.Get(); d && (!best || d->DirectorKind() < best->DirectorKind()))
             best = d;
     return best;

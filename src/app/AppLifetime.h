@@ -2,10 +2,11 @@
 // statics, so that a test can put all of it back with ResetAppLifetime():
 //
 //   Settings     the settings values (SettingsConfig::Statics())
-//   Hooks        services registered by their owners (ShellHooks.h)
+//   Services     the dialogue engine's and the platform's services (ShellServices.h)
 //   Assets       the configuration assets, loaded once per run and then mutable
-//   registry     the persistent services and the neighbours' singletons (handles; a destroyed
-//                one reads as none)
+//   registry     the persistent services (handles; a destroyed one reads as none)
+//
+// The calls up to the story, the world and the match are the shell's hooks (Hooks.h).
 //
 // The engine's own state (objects, clocks, scheduler, saves on disk) is reset by the engine.
 #pragma once
@@ -17,20 +18,12 @@
 #include <vector>
 
 #include "app/SettingsConfig.h"
-#include "app/ShellHooks.h"
+#include "app/ShellServices.h"
 #include "engine/Object.h"
 
 namespace SF {
 
 struct GameAssets;
-class DramaturgServices;
-class StoryOutcomeServices;
-class TeamStandingsServices;
-class TeamServices;
-class TheatreDialogueManagerServices;
-class DirectorServices;
-class MatchManagerServices;
-class InfosManagerServices;
 class SettingsManager;
 
 // Statics of other subsystems that the shell writes and those subsystems read; kept here so that
@@ -64,7 +57,7 @@ struct TransitionStatics {
 
 struct AppLifetime {
     SettingsConfig::Values Settings;
-    ShellHooks Hooks;
+    ShellServices Services;
     // Null until first asked for (GameAssets::Get loads them).
     std::shared_ptr<GameAssets> Assets;
 
@@ -74,27 +67,16 @@ struct AppLifetime {
     Engine::Ref<PersistenceManager> persistenceManager;
     // The scene's settings screen (one per scene; a destroyed one reads as none).
     Engine::Ref<SettingsManager> settingsManager;
-
-    // Neighbours' singletons, registered when they wake.
-    Engine::Ref<DramaturgServices> dramaturg;
-    Engine::Ref<StoryOutcomeServices> storyOutcome;
-    Engine::Ref<TeamStandingsServices> teamStandings;
-    Engine::Ref<TheatreDialogueManagerServices> theatreDialogueManager;
-    Engine::Ref<MatchManagerServices> matchManager;
-    Engine::Ref<InfosManagerServices> infosManager;
-    std::vector<Engine::Ref<DirectorServices>> directors; // every one that woke; dead ones read absent
-    TeamServices* homeTeam = nullptr;                     // assets, not scene objects
-    TeamServices* awayTeam = nullptr;
     NeighbourStatics Statics;
     TitleStatics Title;
     TransitionStatics Transition;
 
-    // The language code while no UI string service is registered (ShellHooks::GetLanguageCode).
+    // The language code while no UI string service is registered (ShellServices::GetLanguageCode).
     std::string languageCode = "EN";
 };
 
 AppLifetime& TheApp();
-// Back to the first state (tests; the program never calls it).
+// Back to the first state, the shell's hooks emptied too (tests; the program never calls it).
 void ResetAppLifetime();
 
 } // namespace SF

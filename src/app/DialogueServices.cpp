@@ -30,16 +30,16 @@ void MakeI18n() {
 void UseDialogueServices() {
     UseLoquentSaveFile();
     MakeI18n();
-    ShellHooks& hooks = TheApp().Hooks;
-    hooks.SetupI18n = [] {
+    ShellServices& services = TheApp().Services;
+    services.SetupI18n = [] {
         BW::I18n* i18n = BW::I18n::I();
         if (!i18n) return;
         i18n->Setup = BW::Setuppable::NewInstance();
         i18n->SetupI18n();
     };
-    hooks.GetLanguageCode = [] { return BW::I18n::CurrentLanguage; };
-    hooks.SetLanguageCode = [](const std::string& code) { BW::I18n::CurrentLanguage = code; };
-    hooks.SwitchDialogueLanguage = [](KX::Loquent::SystemLanguage language) {
+    services.GetLanguageCode = [] { return BW::I18n::CurrentLanguage; };
+    services.SetLanguageCode = [](const std::string& code) { BW::I18n::CurrentLanguage = code; };
+    services.SwitchDialogueLanguage = [](KX::Loquent::SystemLanguage language) {
         KX::Loquent::LoquentManager::SwitchLanguage(language);
     };
 }

@@ -1,6 +1,6 @@
-// Hands the shell's hooks to the dialogue engine's services: its save file, the UI strings
-// (I18n over the "UI Labels" dialogue) and the language switch. The title scene calls it
-// before it makes the game root.
+// Fills the shell's services with the dialogue engine's: its save file, the UI strings (I18n over
+// the "UI Labels" dialogue) and the language switch. The title scene calls it before it makes the
+// game root.
 #pragma once
 
 namespace SF {

@@ -8,34 +8,30 @@
 #include "app/TransitionManager.h"
 #include "app/UIAssets.h"
 #include "dialogue/LoqVar.h"
-#include "framework/UpwardHooks.h"
+#include "framework/Hooks.h"
 
 namespace SF {
 
 void RegisterFrameworkHooks() {
-    using namespace BW;
-    TheApp().Hooks.ChangeScene = [](const std::string& scene) { TransitionConfig::ChangeScene(scene); };
-    TheApp().Hooks.ShowSavingIcon = [] {
-        if (TransitionManager* m = TransitionManager::I()) m->ShowSavingIcon();
-    };
-    Hooks::Transitioning = [] {
+    BW::FrameworkHooks& hooks = BW::Hooks();
+    hooks.Transitioning = [] {
         const TransitionManager* m = TransitionManager::I();
         return m && m->Transitioning;
     };
-    Hooks::OpenCloseSettings = [] {
+    hooks.OpenCloseSettings = [] {
         SettingsManager* settings = SettingsManager::I();
         if (!settings) return false;
         settings->OpenCloseSettings();
         return true;
     };
-    Hooks::StoryPhase = [] { return KX::Loquent::LoqVar::STORY_PHASE.Get(); };
-    Hooks::TaskId = [] { return KX::Loquent::LoqVar::TASK_ID.Get(); };
-    Hooks::IsSwitchOrMobile = [](bool alsoIfEmulated) { return PlatformDetector::IsSwitchOrMobile(alsoIfEmulated); };
-    Hooks::PlayFromRandom = [](const std::string& id) { SFAudioManager::PlayFromRandom(id); };
-    Hooks::StopSound = [](const std::string& id) { SFAudioManager::Stop(id); };
-    Hooks::GlobalUISettings = [] {
+    hooks.StoryPhase = [] { return KX::Loquent::LoqVar::STORY_PHASE.Get(); };
+    hooks.TaskId = [] { return KX::Loquent::LoqVar::TASK_ID.Get(); };
+    hooks.IsSwitchOrMobile = [](bool alsoIfEmulated) { return PlatformDetector::IsSwitchOrMobile(alsoIfEmulated); };
+    hooks.PlayFromRandom = [](const std::string& id) { SFAudioManager::PlayFromRandom(id); };
+    hooks.StopSound = [](const std::string& id) { SFAudioManager::Stop(id); };
+    hooks.GlobalUISettings = [] {
         const GlobalUISettings& ui = *GameAssets::Get().UISettings;
-        TypewriterUISettings out;
+        BW::TypewriterUISettings out;
         out.ReplaceForMarkTagOpen = ui.ReplaceForMarkTagOpen;
         out.ReplaceForMarkTagClose = ui.ReplaceForMarkTagClose;
         out.ReplaceForBoldTagOpen = ui.ReplaceForBoldTagOpen;

@@ -1,7 +1,6 @@
-// Fills the framework's upward hooks with the shell's own services (story variables, platform,
-// UI settings, audio facade, the scene flow's Transitioning) and the shell's scene change and
-// saving icon. Hooks owned by later subsystems (settings screen, pep talk, house moves, match)
-// are filled by those subsystems when they exist.
+// Fills the framework's hooks the shell answers: the story variables, the platform, the UI
+// settings, the audio facade, the scene flow's Transitioning and the settings screen. The pep
+// talk, the house moves and the controller loss are the world's and the match's to fill.
 #pragma once
 
 namespace SF {

@@ -6,7 +6,7 @@
 #include "app/GameRecords.h"
 #include "app/IntroManager.h"
 #include "app/Layout.h"
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "app/PersistenceManager.h"
 #include "app/PlaceholderStory.h"
 #include "app/RootServices.h"

@@ -6,7 +6,7 @@
 
 #include "app/AppLifetime.h"
 #include "app/Layout.h"
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "app/PersistenceManager.h"
 #include "app/RootServices.h"
 #include "app/SFAudioManager.h"
@@ -54,14 +54,6 @@ template <class C> void ShowParent(const Engine::Ref<C>& c, bool active) {
         if (auto* parent = p->gameObject().Parent()) parent->SetActive(active);
 }
 
-// Through the shell's hook when one is registered (the save files change scenes the same way).
-void ChangeSceneTo(const std::string& scene) {
-    if (auto& change = TheApp().Hooks.ChangeScene)
-        change(scene);
-    else
-        TransitionConfig::ChangeScene(scene);
-}
-
 // Records one result and lets the standings pick the next adversary.
 void RecordResult(int homeScore, int awayScore) {
     TeamServices* home = TeamServices::Home();
@@ -72,7 +64,7 @@ void RecordResult(int homeScore, int awayScore) {
         return;
     }
     DramaturgTypes::MatchResult result;
-    if (auto& ended = TheApp().Hooks.MatchEnded) {
+    if (auto& ended = Hooks().MatchEnded) {
         ended(result, homeScore, awayScore, *home, *away);
     } else {
         Engine::Log::Info(fmt::format("IntroManager: invented result {} : {}", homeScore, awayScore));
@@ -351,13 +343,13 @@ void IntroManager::NewGame(const std::string& phase) {
         ShowOwner(self.Cover, true);
         self.FadeCover(1, kNewGameFade, [phase](IntroManager&) {
             if (!phase.empty() && phase != "START") {
-                ChangeSceneTo("World");
+                TransitionConfig::ChangeScene("World");
                 return;
             }
             if (PersistenceManager* saves = PersistenceManager::I()) saves->ClearPersistence();
             if (DramaturgServices* director = DramaturgServices::I())
                 director->CurrentFocusedScene = DramaturgTypes::FocusedScene::CUTSCENES;
-            ChangeSceneTo("CutScenes");
+            TransitionConfig::ChangeScene("CutScenes");
         });
     });
 }
@@ -409,7 +401,7 @@ void IntroManager::Train() {
     Engine::Tweens().KillAll(false);
     TheApp().Statics.LaunchAsTraining = true;
     ShowOwner(Cover, true);
-    FadeCover(1, kNewGameFade, [](IntroManager&) { ChangeSceneTo("Match"); });
+    FadeCover(1, kNewGameFade, [](IntroManager&) { TransitionConfig::ChangeScene("Match"); });
 }
 
 // ---- settings screen

@@ -11,14 +11,14 @@ namespace SF {
 using KX::Loquent::SystemLanguage;
 
 std::string CurrentLanguageCode() {
-    auto& hooks = TheApp().Hooks;
-    return hooks.GetLanguageCode ? hooks.GetLanguageCode() : TheApp().languageCode;
+    auto& services = TheApp().Services;
+    return services.GetLanguageCode ? services.GetLanguageCode() : TheApp().languageCode;
 }
 
 void SetCurrentLanguageCode(const std::string& code) {
-    auto& hooks = TheApp().Hooks;
-    if (hooks.SetLanguageCode)
-        hooks.SetLanguageCode(code);
+    auto& services = TheApp().Services;
+    if (services.SetLanguageCode)
+        services.SetLanguageCode(code);
     else
         TheApp().languageCode = code;
 }
@@ -46,7 +46,7 @@ SystemLanguage GetCurrentLanguage() {
 void SwitchToLanguageCode(const std::string& code) {
     SetCurrentLanguageCode(code);
     const SystemLanguage language = LanguageOfCode(code);
-    if (auto& switchTo = TheApp().Hooks.SwitchDialogueLanguage)
+    if (auto& switchTo = TheApp().Services.SwitchDialogueLanguage)
         switchTo(language);
     else
         Engine::Log::Info("Language " + code + " chosen; no dialogue engine switch is registered");

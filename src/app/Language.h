@@ -1,5 +1,5 @@
 // The current language code and what it stands for, through the UI string service once one is
-// registered (ShellHooks), else through the app-lifetime object.
+// registered (ShellServices), else through the app-lifetime object.
 #pragma once
 
 #include <string>

@@ -29,7 +29,7 @@ class LoquentDialogueSave final : public DialogueSaveSource {
 } // namespace
 
 bool UseLoquentSaveFile() {
-    TheApp().Hooks.DialogueSave = std::make_shared<LoquentDialogueSave>();
+    TheApp().Services.DialogueSave = std::make_shared<LoquentDialogueSave>();
     return true;
 }
 

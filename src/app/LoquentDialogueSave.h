@@ -4,7 +4,7 @@
 
 namespace SF {
 
-// Registers the dialogue engine's save file as ShellHooks::DialogueSave.
+// Puts the dialogue engine's save file in ShellServices::DialogueSave.
 bool UseLoquentSaveFile();
 
 } // namespace SF

@@ -22,10 +22,11 @@
 
 #include "app/AppLifetime.h"
 #include "app/Language.h"
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "app/RootServices.h"
 #include "app/SFManager.h"
 #include "app/SettingsConfig.h"
+#include "app/TransitionManager.h"
 #include "dialogue/LoqVar.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -186,14 +187,6 @@ void SetAside(const std::filesystem::path& path) {
     }
 }
 
-void ChangeScene(const std::string& scene) {
-    if (auto& change = TheApp().Hooks.ChangeScene) {
-        change(scene);
-        return;
-    }
-    Engine::Tweens().KillAll();
-    Engine::Scenes::LoadScene(scene);
-}
 
 std::string SlotText(SaveSlot slot) {
     return slot.chapter ? fmt::format("chapter {}", *slot.chapter) : std::string("the main save");
@@ -261,7 +254,7 @@ void PersistenceManager::Setup() {
 }
 
 bool PersistenceManager::StandardSave() {
-    return BW::Hooks::InEditor() || !PlatformDetector::IsSwitch(false);
+    return BW::Hooks().InEditor() || !PlatformDetector::IsSwitch(false);
 }
 
 void PersistenceManager::Debug(std::string_view sender, std::string_view message) const {
@@ -283,7 +276,7 @@ void PersistenceManager::SaveState(bool ignoreIfRecent) {
     }
     lastSavedOn = now;
     Setup();
-    if (auto& icon = TheApp().Hooks.ShowSavingIcon) icon();
+    if (TransitionManager* transitions = TransitionManager::I()) transitions->ShowSavingIcon();
     Engine::StartRoutine(*this, SaveRoutine());
 }
 
@@ -328,7 +321,7 @@ bool PersistenceManager::SaveTwoFiles(SaveSlot slot) {
         Engine::Log::Error(fmt::format("Saving {}: no story director; nothing saved", SlotText(slot)));
         return false;
     }
-    const auto source = TheApp().Hooks.DialogueSave;
+    const auto source = TheApp().Services.DialogueSave;
     if (!source) {
         Engine::Log::Error(
             fmt::format("Saving {}: no dialogue save source is registered; nothing saved (a game "
@@ -378,7 +371,7 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
     if (!StandardSave()) return fail(Outcome::Refused, "this build keeps no saves on this platform");
     DramaturgServices* director = DramaturgServices::I();
     if (!director) return fail(Outcome::Refused, "no story director to take the save");
-    const auto source = TheApp().Hooks.DialogueSave;
+    const auto source = TheApp().Services.DialogueSave;
     if (!source) return fail(Outcome::Refused, "no dialogue save source is registered");
 
     // 1. Read and check both files; nothing is touched yet.
@@ -451,7 +444,7 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
 bool PersistenceManager::Continue() {
     Setup();
     if (!RestoreState(SaveSlot::Main()).ok()) return false;
-    ChangeScene("World");
+    TransitionConfig::ChangeScene("World");
     return true;
 }
 
@@ -487,7 +480,7 @@ bool PersistenceManager::ContinueAtChapter(std::string_view number) {
     for (int later = *chapter + 1; later <= 8; ++later)
         DeletePair(SaveSlot::Chapter(later));
     SavedAtPriority = kChapterRestartPriority;
-    ChangeScene("World");
+    TransitionConfig::ChangeScene("World");
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 
 namespace SF {
 

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/AppLifetime.h"
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "app/PersistenceManager.h"
 #include "app/SFManager.h"
 #include "engine/Log.h"
@@ -29,7 +29,7 @@ template <class T> bool KeepFirst(Engine::Ref<T>& slot, T* self) {
 }
 
 Engine::Platform::PlatformKind RealPlatform() {
-    auto& hook = TheApp().Hooks.RealPlatform;
+    auto& hook = TheApp().Services.RealPlatform;
     return hook ? hook() : Engine::Platform::RealPlatform();
 }
 
@@ -100,7 +100,7 @@ void PerformanceManager::Setup() {
 
 void PerformanceManager::Start() {
     const SFManager* root = SFManager::I();
-    if (BW::Hooks::InEditor() || (root && !root->Production)) Engine::RenderSettings::SetTargetFrameRate(120);
+    if (BW::Hooks().InEditor() || (root && !root->Production)) Engine::RenderSettings::SetTargetFrameRate(120);
 }
 
 // ---- TestsManager
@@ -127,7 +127,7 @@ void TestsManager::OneMatch() {
     const int homeScore = Engine::Random::Engine().Range(20, 100);
     const int awayScore = Engine::Random::Engine().Range(20, 100);
     DramaturgTypes::MatchResult result;
-    if (auto& ended = TheApp().Hooks.MatchEnded)
+    if (auto& ended = Hooks().MatchEnded)
         ended(result, homeScore, awayScore, *home, *away);
     else
         Engine::Log::Info(fmt::format("TestsManager: {} {} - {} {} (no story registered to record it)",

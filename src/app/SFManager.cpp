@@ -4,7 +4,7 @@
 
 #include "app/AppLifetime.h"
 #include "app/Language.h"
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "app/RootServices.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoquentManager.h"
@@ -73,7 +73,7 @@ void SFManager::Update() {
             detector->EmulateWhat = PlatformDetector::EmulatedPlatform::NONE;
     } else {
         DevelopmentControls();
-        if (BW::Hooks::InEditor()) RebuildVarDebug();
+        if (BW::Hooks().InEditor()) RebuildVarDebug();
     }
 
     // Stage 1: the dialogue project.
@@ -85,7 +85,7 @@ void SFManager::Update() {
 
     // Stage 2: the UI strings live in the dialogue project, so nothing is loaded.
     if (I18nSetup_2.IsToBeSetupped()) {
-        if (auto& setup = TheApp().Hooks.SetupI18n) setup();
+        if (auto& setup = TheApp().Services.SetupI18n) setup();
         I18nSetup_2.SetupCompleted();
     }
     if (I18nSetup_2.IsSetupping()) return;
@@ -128,7 +128,7 @@ Engine::Routine SFManager::SetupLoquent(std::string path) {
 }
 
 Engine::Routine SFManager::LoadLoquent(std::string path, KX::Loquent::SystemLanguage language) {
-    auto& load = TheApp().Hooks.LoadProject;
+    auto& load = TheApp().Services.LoadProject;
     KX::Loquent::WaitHandle handle =
         load ? load(path, language) : KX::Loquent::LoquentManager::LoadProject(path, true, language);
     if (!handle.IsValid()) {
@@ -153,7 +153,7 @@ void SFManager::DevelopmentControls() {
     if (now - lastTimeUpdatedTimeSpeeder <= 1.0f) return;
     lastTimeUpdatedTimeSpeeder = now;
     const auto& input = Engine::TheInput();
-    const auto& storySpeedUp = TheApp().Hooks.StoryDebugSpeedUp;
+    const auto& storySpeedUp = Hooks().StoryDebugSpeedUp;
     auto both = [](float scale) {
         Engine::Time::SetTimeScale(scale);
         Engine::Time::SetTweenTimeScale(scale);

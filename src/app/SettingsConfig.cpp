@@ -2,6 +2,7 @@
 
 #include "app/AppLifetime.h"
 #include "app/GameAssets.h"
+#include "app/Hooks.h"
 #include "app/SFManager.h"
 #include "app/SettingsManager.h"
 #include "dialogue/I18n.h"
@@ -103,7 +104,7 @@ void SettingsConfig::SetDifficultyLevelDo(int level, bool updateButtons) {
     const int smartness = SmartnessFor(static_cast<MatchDifficulty>(level));
     if (smartness >= 0) { // another value leaves the smartness as it is
         Statics().AppliedSmartness = smartness;
-        if (auto& apply = TheApp().Hooks.ApplyMatchSmartness) apply(smartness);
+        if (auto& apply = Hooks().ApplyMatchSmartness) apply(smartness);
     }
     SettingsConfig* panel = ScenePanel();
     if (!panel) return;

@@ -10,7 +10,7 @@
 #include "app/AppLifetime.h"
 #include "app/Language.h"
 #include "app/Layout.h"
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "app/PersistenceManager.h"
 #include "app/RootServices.h"
 #include "app/TransitionManager.h"

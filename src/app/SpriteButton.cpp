@@ -46,7 +46,7 @@ Engine::SpriteRenderer* SpriteButton::GetCurrentSprite() {
 }
 
 // No recolour, marker fade or punch while a scene transition runs: the cover owns the screen.
-bool SpriteButton::RecolorAllowed() const { return !BW::Hooks::InTransition(); }
+bool SpriteButton::RecolorAllowed() const { return !BW::Hooks().InTransition(); }
 
 void SpriteButton::Play(const std::string& id, const char* fallback) const {
     const std::string sound = id.empty() ? std::string(fallback) : id;

@@ -14,7 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/UpwardHooks.h"
+#include "framework/InputCollectRaise.h"
 
 namespace SF {
 

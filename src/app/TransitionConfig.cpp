@@ -120,7 +120,7 @@ void TransitionConfig::ShowCover() {
 void TransitionConfig::ChangeScene(const std::string& sceneName) {
     TransitionManager* manager = TransitionManager::I();
     auto prepare = [manager] {
-        BW::Hooks::TweenSafeMode(true);
+        BW::SimpleGameManager::TweenSafeMode = true;
         if (manager) manager->Transitioning = true;
         Engine::Tweens().KillAll(false);
         if (manager)
@@ -300,8 +300,8 @@ void TransitionConfig::TransitionToIntro() {
     if (DramaturgServices* director = DramaturgServices::I()) director->CurrentFocusedScene = FocusedScene::INTRO;
     ShowCover();
     const SFManager* root = SFManager::I();
-    wasUsingSafeMode() = BW::Hooks::TweenSafeMode() || (root && root->KeepSafeMode);
-    BW::Hooks::TweenSafeMode(true);
+    wasUsingSafeMode() = BW::SimpleGameManager::TweenSafeMode || (root && root->KeepSafeMode);
+    BW::SimpleGameManager::TweenSafeMode = true;
     Engine::Tweens().KillAll(false);
     DestroyObjectOf(StoryOutcomeServices::I());
     DestroyObjectOf(DramaturgServices::I());

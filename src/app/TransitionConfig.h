@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"

@@ -174,8 +174,8 @@ void TransitionManager::ShowCoverMessage(const std::string& message, std::functi
     if (showingCover > 1 && now - showingCover < kRepeatGuardSeconds) return;
     showingCoverMessage = true;
     showingCover = now;
-    if (!InProduction() && BW::Hooks::TweenSafeMode())
-        After(2, [] { BW::Hooks::TweenSafeMode(TransitionConfig::wasUsingSafeMode()); });
+    if (!InProduction() && BW::SimpleGameManager::TweenSafeMode)
+        After(2, [] { BW::SimpleGameManager::TweenSafeMode = TransitionConfig::wasUsingSafeMode(); });
     Transitioning = true;
     coverInUse = true;
     NumberOfOpenPanelsAdd();

@@ -5,6 +5,7 @@
 
 #include "dialogue/Actor.h"
 #include "dialogue/DialogueDraft.h"
+#include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LocalizationManager.h"
@@ -47,10 +48,6 @@ const DialogueNode* NodeIndex::Find(std::span<const DialogueNode> nodes, std::st
     }
     return nullptr;
 }
-
-namespace {
-Dialogue::FirstContentNodeFinder firstContentNodeFinder = &Dialogue::PlainFirstContentNode;
-} // namespace
 
 // ---- DialogueNode
 
@@ -184,29 +181,8 @@ int Dialogue::IndexOf(const DialogueNode& node) const {
     return static_cast<int>(&node - c_.nodes.data());
 }
 
-void Dialogue::SetFirstContentNodeFinder(FirstContentNodeFinder finder) {
-    firstContentNodeFinder = finder ? finder : &Dialogue::PlainFirstContentNode;
-}
-
 const DialogueNode* Dialogue::GetFirstContentNode(std::string_view fromNodeGuid) const {
-    return firstContentNodeFinder(*this, fromNodeGuid);
-}
-
-const DialogueNode* Dialogue::PlainFirstContentNode(const Dialogue& d, std::string_view fromNodeGuid) {
-    std::string_view next = fromNodeGuid;
-    if (next.empty()) {
-        if (d.c_.entryNode.nodeConnectionsGuids.empty()) return nullptr;
-        next = d.c_.entryNode.nodeConnectionsGuids[0];
-    }
-    // Each node is passed at most once, so a loop of non-content nodes ends.
-    for (std::size_t steps = 0; steps <= d.c_.nodes.size(); ++steps) {
-        const DialogueNode* node = d.c_.byGuid.Find(d.c_.nodes, next);
-        if (!node || node->type == DialogueNodeType::None || node->type == DialogueNodeType::Entry) return nullptr;
-        if (node->isContentNode()) return node;
-        if (node->nodeConnectionsGuids.empty()) return nullptr;
-        next = node->nodeConnectionsGuids[0];
-    }
-    return nullptr;
+    return DialogueRunner::GetFirstContentNode(*this, fromNodeGuid);
 }
 
 JumpToDialogueData Dialogue::GetJumpToDialogueData(const DialogueNode& node) const {

@@ -187,13 +187,9 @@ public:
     const DialogueNode* GetNodeByCustomId(std::string_view customId, bool traverseToFirstContentNode = false) const;
     int IndexOf(const DialogueNode& node) const;
 
-    // The first content node of a dry run from the given node (the entry node's output when empty).
+    // The first content node of the node-graph runner's dry run from the given node (the entry
+    // node's output when empty).
     const DialogueNode* GetFirstContentNode(std::string_view fromNodeGuid = {}) const;
-    // The walk that answers GetFirstContentNode. The node-graph runner installs its own dry run;
-    // until then a plain walk along output 0 through the nodes that are not content is used.
-    using FirstContentNodeFinder = const DialogueNode* (*)(const Dialogue&, std::string_view fromNodeGuid);
-    static void SetFirstContentNodeFinder(FirstContentNodeFinder finder);
-    static const DialogueNode* PlainFirstContentNode(const Dialogue& dialogue, std::string_view fromNodeGuid);
 
     JumpToDialogueData GetJumpToDialogueData(const DialogueNode& jumpToNode) const;
     std::optional<std::string> GetJumpToDialogueGuid(const DialogueNode& jumpToNode) const;

@@ -181,10 +181,6 @@ unsigned& FlowEpoch() {
     static unsigned epoch = 1;
     return epoch;
 }
-DialogueRunner::DialogueResolver& Resolver() {
-    static DialogueRunner::DialogueResolver resolver;
-    return resolver;
-}
 
 } // namespace
 
@@ -918,12 +914,9 @@ bool DialogueRunner::NeedsForJumpBack(std::string_view dialogueGuid) const {
 
 void DialogueRunner::ResetFlow() { ++FlowEpoch(); }
 
-// ---- engine hooks
-
-void DialogueRunner::SetDialogueResolver(DialogueResolver resolver) { Resolver() = std::move(resolver); }
+// ---- the engine's own walks
 
 std::shared_ptr<const Dialogue> DialogueRunner::ResolveDialogue(std::string_view guid) {
-    if (Resolver()) return Resolver()(guid);
     return FileManager::GetLoadedDialogueByGuid(guid);
 }
 
@@ -937,31 +930,27 @@ DialogueRunner& DialogueRunner::Staged(const std::shared_ptr<const Dialogue>& di
 
 void DialogueRunner::ClearStaged() { StagedRunners().clear(); }
 
-void DialogueRunner::Install() {
-    Dialogue::SetFirstContentNodeFinder(&DialogueRunner::GetFirstContentNode);
-    FileManager::SetLanguageReloadHandler(&DialogueRunner::ReloadAllParsedContents);
-    FileManager::SetLoadOptionsHandler([](const Dialogue& loaded, LoadDialogueOptions options, std::string_view from) {
-        std::shared_ptr<const Dialogue> d = ResolveDialogue(loaded.guid());
-        if (!d) return;
-        DialogueRunner& walk = Staged(d);
-        switch (options) {
-        case LoadDialogueOptions::AndStart: walk.Start(d, from, false); break;
-        case LoadDialogueOptions::ResetLocalDataAndStart: walk.Start(d, from, true); break;
-        case LoadDialogueOptions::RunAsSetup:
-            walk.dialogue_ = d;
-            walk.RunAsSetup(false, true);
-            break;
-        default: break;
-        }
-    });
-    // The pool keeps a dialogue that some walk is in, or will come back to.
-    FileManager::SetFlowMembershipTest([](const Dialogue& d) {
-        for (const DialogueRunner* r : Runners()) {
-            if (r->NeedsForJumpBack(d.guid())) return true;
-            if (r->dialogue_ && r->dialogue_->guid() == d.guid() && !r->hasEnded()) return true;
-        }
-        return false;
-    });
+void DialogueRunner::ApplyLoadOptions(const Dialogue& loaded, LoadDialogueOptions options, std::string_view from) {
+    std::shared_ptr<const Dialogue> d = ResolveDialogue(loaded.guid());
+    if (!d) return;
+    DialogueRunner& walk = Staged(d);
+    switch (options) {
+    case LoadDialogueOptions::AndStart: walk.Start(d, from, false); break;
+    case LoadDialogueOptions::ResetLocalDataAndStart: walk.Start(d, from, true); break;
+    case LoadDialogueOptions::RunAsSetup:
+        walk.dialogue_ = d;
+        walk.RunAsSetup(false, true);
+        break;
+    default: break;
+    }
+}
+
+bool DialogueRunner::TakesPartInAFlow(const Dialogue& d) {
+    for (const DialogueRunner* r : Runners()) {
+        if (r->NeedsForJumpBack(d.guid())) return true;
+        if (r->dialogue_ && r->dialogue_->guid() == d.guid() && !r->hasEnded()) return true;
+    }
+    return false;
 }
 
 } // namespace KX::Loquent

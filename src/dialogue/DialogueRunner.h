@@ -148,17 +148,17 @@ public:
     // Drops every walk's jump-backs (the facade's ResetFlow; the loader calls it at every unload).
     static void ResetFlow();
 
-    // ---- engine hooks
-    // Installs the runner's seams in the loader and the model (load options, first-content-node
-    // search, pool membership). The facade's set-up calls it; safe to call more than once.
-    static void Install();
+    // ---- the engine's own walks
     // How a walk finds a dialogue by GUID (jump targets, returns): the loader's loaded dialogues.
-    using DialogueResolver = std::function<std::shared_ptr<const Dialogue>(std::string_view guid)>;
-    static void SetDialogueResolver(DialogueResolver resolver);
     static std::shared_ptr<const Dialogue> ResolveDialogue(std::string_view guid);
     // The walk the engine itself uses for a dialogue (load-and-start, references' Start).
     static DialogueRunner& Staged(const std::shared_ptr<const Dialogue>& dialogue);
     static void ClearStaged();
+    // What the loader's options do once a dialogue is there: start it, reset and start it, or run
+    // it as a set-up, on its staged walk.
+    static void ApplyLoadOptions(const Dialogue& loaded, LoadDialogueOptions options, std::string_view fromNodeGuid);
+    // Whether some walk is in the dialogue or will come back to it (the loader's pool keeps it).
+    static bool TakesPartInAFlow(const Dialogue& dialogue);
 
 private:
     const DialogueNode* StartWalk(std::shared_ptr<const Dialogue> dialogue, std::string_view fromNodeGuid,

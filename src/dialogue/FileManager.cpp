@@ -151,10 +151,6 @@ struct State {
     // Reused from file to file.
     ProjectFiles::FileBuffer buffer;
     DialogueDraft draft;
-    FileManager::LoadOptionsHandler optionsHandler;
-    FileManager::LocaleReader localeReader;
-    FileManager::FlowMembership flowMembership;
-    FileManager::LanguageReloadHandler languageReload;
     bool switchingLanguage = false;
     std::unique_ptr<Prefetch> prefetch;
 };
@@ -199,13 +195,7 @@ void ReportWarnings(std::string_view sender, const ProjectReader::Problems& prob
 
 void ApplyOptions(const Dialogue& dialogue, LoadDialogueOptions options, std::string_view fromNodeGuid) {
     if (options == LoadDialogueOptions::None) return;
-    if (S().optionsHandler) {
-        S().optionsHandler(dialogue, options, fromNodeGuid);
-        return;
-    }
-    if (options == LoadDialogueOptions::ResetLocalDataAndStart) dialogue.ResetLocalData();
-    Log::IntLogWarning("FileManager.LoadDialogue",
-                       fmt::format("\"{}\" is loaded, but no dialogue runner is installed to start it", dialogue.title()));
+    DialogueRunner::ApplyLoadOptions(dialogue, options, fromNodeGuid);
 }
 
 // ---- translation files
@@ -225,7 +215,7 @@ struct LocaleJob {
     bool readFailed = false;   // a file is there but could not be read
     std::string error;         // why, for the log
     bool hasText = false;      // the file found holds some text
-    std::string text;          // decoded, for a reader installed through SetLocaleReader
+    std::string text;          // decoded, until it is parsed
     LocaleTexts texts;
 };
 
@@ -256,7 +246,6 @@ bool PrepareLocaleJob(const Dialogue& dialogue, LocaleJob& job) {
 
 // Any thread.
 void RunLocaleJob(LocaleJob& job) {
-    const bool custom = static_cast<bool>(S().localeReader);
     for (std::size_t k = 0; k < job.candidates.size(); ++k) {
         std::string path = job.candidates[k].path;
         if (LoquentUtils::LoadPathRequiresWebRequest(path)) {
@@ -278,7 +267,7 @@ void RunLocaleJob(LocaleJob& job) {
         const LocalizationFormat format = job.candidates[k].format;
         job.text = LocalizationManager::DecodeLocaleFile(*bytes, format);
         job.hasText = !job.text.empty();
-        if (!custom && job.hasText) {
+        if (job.hasText) {
             LocalizationManager::Read(format, *job.dialogue, job.text, job.texts);
             job.text.clear();
             job.text.shrink_to_fit();
@@ -289,7 +278,6 @@ void RunLocaleJob(LocaleJob& job) {
 
 // Main thread. A dialogue without a usable translation shows the texts of its own file.
 void FinishLocaleJob(Dialogue& dialogue, LocaleJob& job) {
-    State& s = S();
     if (job.readFailed) {
         Log::IntLogWarning("Load Dialogue", fmt::format("Error when loading locale of {} ({}); the dialogue keeps its own texts",
                                                         Quote(dialogue.title()), job.error));
@@ -299,11 +287,6 @@ void FinishLocaleJob(Dialogue& dialogue, LocaleJob& job) {
     if (job.foundAt < 0 || !job.hasText) {
         Log::IntLogVerbose("Load Dialogue", "Failed to load locale, reverting to default language");
         dialogue.SetTranslatedTexts({});
-        return;
-    }
-    if (s.localeReader) {
-        dialogue.SetTranslatedTexts({});
-        s.localeReader(job.candidates[static_cast<std::size_t>(job.foundAt)].format, dialogue, job.text);
         return;
     }
     dialogue.SetTranslatedTexts(job.texts);
@@ -375,7 +358,7 @@ Engine::Routine SwitchLanguageRoutine(std::string name) {
     FileManager::SetCurrProjectLanguage(name);
     ReloadLoadedDialogueTexts();
     // Walks resting on a node show its contents in the new language.
-    if (s.languageReload) s.languageReload();
+    DialogueRunner::ReloadAllParsedContents();
     s.switchingLanguage = false;
     LoquentNotifier::DispatchOnLanguageChanged(name);
     co_return;
@@ -810,7 +793,7 @@ void FileManager::Pool(int adding) {
     for (const auto& d : s.loaded) {
         if (static_cast<int>(victims.size()) >= wanted) break;
         if (IsLocked(d->guid())) continue;
-        if (s.flowMembership && s.flowMembership(*d)) continue;
+        if (DialogueRunner::TakesPartInAFlow(*d)) continue;
         victims.push_back(d->guid());
     }
     for (const auto& g : victims) UnloadDialogue(g);
@@ -919,21 +902,17 @@ WaitHandle FileManager::SwitchLanguage(std::string_view name) {
     return WaitHandle(routine, std::make_shared<LoadOutcome>());
 }
 
-// ---- seams
-
-void FileManager::SetLoadOptionsHandler(LoadOptionsHandler handler) { S().optionsHandler = std::move(handler); }
-void FileManager::SetLocaleReader(LocaleReader reader) { S().localeReader = std::move(reader); }
-void FileManager::SetFlowMembershipTest(FlowMembership test) { S().flowMembership = std::move(test); }
-void FileManager::SetLanguageReloadHandler(LanguageReloadHandler handler) { S().languageReload = std::move(handler); }
+void FileManager::AddLoadedForTests(std::shared_ptr<const Dialogue> dialogue) {
+    State& s = S();
+    UnloadDialogue(dialogue->guid());
+    s.loaded.push_back(dialogue);
+    s.loadedByGuid.try_emplace(dialogue->guid(), std::move(dialogue));
+}
 
 void FileManager::ResetForTests() {
     State& s = S();
     s.coLoadProject = {};
     ClearProjectState();
-    s.optionsHandler = nullptr;
-    s.localeReader = nullptr;
-    s.flowMembership = nullptr;
-    s.languageReload = nullptr;
     s.switchingLanguage = false;
     s.format = LocalizationFormat::PO;
     poolLimit = -1;

@@ -3,7 +3,7 @@
 // persistent host "[Loquent]"; direct reads finish inside the first pass, so a project on disk is
 // loaded when LoadProject returns, while simulated loading times spread it over frames.
 //
-// Sections: paths | state | loading | look-ups | seams for the runner and the translation reader.
+// Sections: paths | state | loading | look-ups | language.
 #pragma once
 
 #include <functional>
@@ -91,7 +91,7 @@ public:
     static const DialogueNode* FindLoadedNodeByGuid(std::string_view nodeGuid);
     static const DialogueNode* FindLoadedNodeByCustomId(std::string_view customId);
 
-    // ---- language (the choice; the translation reader itself is a seam below)
+    // ---- language
     static void SetCurrProjectLanguage(std::optional<std::string_view> name);
     static std::string LocaleFileExtension(LocalizationFormat format);
     // Every loaded dialogue takes the texts of another language, in place (the same objects, so
@@ -102,25 +102,9 @@ public:
     // (readAheadWorkers); with direct reads the switch is over when this returns.
     static WaitHandle SwitchLanguage(std::string_view name);
 
-    // ---- seams
-    // What LoadDialogue's options do once the dialogue is there (start it, reset and start it,
-    // run it as a set-up). The node-graph runner installs this; without it only the reset of
-    // ResetLocalDataAndStart happens and a start is reported as not possible.
-    using LoadOptionsHandler = std::function<void(const Dialogue&, LoadDialogueOptions, std::string_view fromNodeGuid)>;
-    static void SetLoadOptionsHandler(LoadOptionsHandler handler);
-    // Replaces the built-in translation readers (LocalizationManager): it gets the decoded text of
-    // the translation file found, after the dialogue's texts went back to its file's.
-    using LocaleReader = std::function<void(LocalizationFormat, Dialogue&, std::string_view text)>;
-    static void SetLocaleReader(LocaleReader reader);
-    // Runs after a language switch has changed the texts, before OnLanguageChanged: the node-graph
-    // runner rebuilds the parsed contents its walks hold, with assignments held back.
-    using LanguageReloadHandler = std::function<void()>;
-    static void SetLanguageReloadHandler(LanguageReloadHandler handler);
-    // Whether a dialogue takes part in an active flow (a jump that will come back): the pool keeps it.
-    using FlowMembership = std::function<bool(const Dialogue&)>;
-    static void SetFlowMembershipTest(FlowMembership test);
-
-    // Everything forgotten, seams included (tests).
+    // A dialogue built in memory counts as loaded, so walks find it by its GUID (tests).
+    static void AddLoadedForTests(std::shared_ptr<const Dialogue> dialogue);
+    // Everything forgotten (tests).
     static void ResetForTests();
 };
 

@@ -2,6 +2,7 @@
 
 #include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
+#include "dialogue/Hooks.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentNotifier.h"
@@ -54,7 +55,6 @@ void LoquentManager::Setup() {
         return;
     }
     CreateHost();
-    DialogueRunner::Install();
     const LoquentOptions& o = LoquentData::I()->options;
     Loqlogger::logLevel = o.logLevel;
     Loqlogger::logFlowIfVerbose = o.logFlowIfVerbose;
@@ -172,9 +172,9 @@ void LoquentManager::ResetForTests() {
     LoquentVars::ClearGetters();
     LocalDataStore::Clear();
     LoquentNotifier::ClearAll();
+    ResetHooks();
     Loqlogger::Reset();
     LoqConsole::Reset();
-    Dialogue::SetFirstContentNodeFinder(nullptr);
 }
 
 } // namespace KX::Loquent

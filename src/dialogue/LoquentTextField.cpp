@@ -5,6 +5,7 @@
 #include "dialogue/Dialogue.h"
 #include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
+#include "dialogue/Hooks.h"
 #include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentNotifier.h"
 #include "dialogue/Text.h"
@@ -93,7 +94,7 @@ void LoquentTextField::CompleteStartup(bool stopRoutines) {
     RunInitOnce();
     if (stopRoutines) Engine::StopAllRoutines(*this);
     startupCompleted_ = true;
-    if (!textParser) textParser = defaultGlobalTextParser;
+    if (!textParser) textParser = Hooks().DefaultTextParser;
     if (!languageListener_) {
         // Held by handle: a field gone without its OnDestroy is skipped, never reached.
         const Engine::Ref<LoquentTextField> self(this);
@@ -122,7 +123,7 @@ void LoquentTextField::SetText(const DialogueNode* node, int txtIndex, StringPar
         if (loaded.get() == node->dialogue) currDialogue_ = std::move(loaded);
     }
     if (parser) textParser = std::move(parser);
-    else if (!textParser) textParser = defaultGlobalTextParser;
+    else if (!textParser) textParser = Hooks().DefaultTextParser;
     Refresh(parseMode, increaseNodeCount);
 }
 

@@ -40,8 +40,7 @@ public:
     DialogueReference startupNodeReference;
     StringParserMode defaultParseMode = StringParserMode::IgnoreAssignments;
     bool defaultIncreaseNodeCount = false;
-    // Used by every field that has no parser of its own.
-    static inline TextParser defaultGlobalTextParser;
+    // Empty: the dialogue engine's DefaultTextParser hook (Hooks.h), read when the text is set.
     TextParser textParser;
 
     bool textApplied() const { return textApplied_; }
@@ -55,7 +54,7 @@ public:
     // SetText with defaultParseMode and defaultIncreaseNodeCount.
     void SetText(const DialogueNode* node, int txtIndex = 0, TextParser parser = {});
     // Completes start-up when it is not complete, shows text txtIndex of the node (its dialogue is
-    // held while shown) and keeps the parser: the given one, else the field's, else the global.
+    // held while shown) and keeps the parser: the given one, else the field's, else the DefaultTextParser hook.
     void SetText(const DialogueNode* node, int txtIndex, StringParserMode parseMode, bool increaseNodeCount = true,
                  TextParser parser = {});
     // Shows the current node's text again: the record a walk resting on the node stores, as it

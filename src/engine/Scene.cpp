@@ -30,6 +30,7 @@ struct SceneState {
     std::string active;
     float loadedAt = 0;
     Event<const std::string&> loaded;
+    Event<const std::string&> requested;
 };
 
 SceneState& TheScenes() {
@@ -53,6 +54,7 @@ bool IsRegistered(std::string_view name) { return TheScenes().builders.contains(
 std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name) {
     auto op = std::make_shared<SceneLoadOperation>();
     SceneManagerAccess::SetScene(*op, std::string(name));
+    TheScenes().requested.Raise(op->SceneName());
     if (!IsRegistered(name)) {
         Log::Error("LoadSceneAsync: no scene named '" + std::string(name) + "' is registered");
         SceneManagerAccess::Done(*op) = true;
@@ -68,6 +70,7 @@ void LoadScene(std::string_view name) { LoadSceneAsync(name); }
 const std::string& ActiveSceneName() { return TheScenes().active; }
 float SceneLoadedTime() { return TheScenes().loadedAt; }
 Event<const std::string&>& SceneLoaded() { return TheScenes().loaded; }
+Event<const std::string&>& LoadRequested() { return TheScenes().requested; }
 
 void UpdatePhase() {
     SceneState& s = TheScenes();
@@ -98,6 +101,7 @@ void Reset() {
     s.active.clear();
     s.loadedAt = 0;
     s.loaded.Clear();
+    s.requested.Clear();
 }
 
 } // namespace Scenes

@@ -50,6 +50,8 @@ const std::string& ActiveSceneName();
 float SceneLoadedTime();
 // Raised after a scene's builder ran, with the scene's name.
 Event<const std::string&>& SceneLoaded();
+// Raised when a load is asked for, with the name asked for (known or not).
+Event<const std::string&>& LoadRequested();
 
 // Frame loop: advance pending loads and activate the one that is allowed.
 void UpdatePhase();

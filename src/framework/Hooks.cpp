@@ -3,22 +3,24 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 
-namespace BW::Hooks {
-namespace {
-bool localSafeMode = false;
+namespace BW {
+
+FrameworkHooks& Hooks() {
+    static FrameworkHooks hooks;
+    return hooks;
 }
 
-bool InEditor() { return IsEditor ? IsEditor() : Engine::Platform::IsEditor(); }
+void ResetHooks() { Hooks() = FrameworkHooks{}; }
 
-bool TweenSafeMode() { return GetTweenSafeMode ? GetTweenSafeMode() : localSafeMode; }
+bool FrameworkHooks::InEditor() const { return IsEditor ? IsEditor() : Engine::Platform::IsEditor(); }
 
-void TweenSafeMode(bool on) {
-    if (SetTweenSafeMode)
-        SetTweenSafeMode(on);
-    else
-        localSafeMode = on;
+std::uint32_t FrameworkHooks::RootSeedValue() const { return RootSeed ? RootSeed() : Engine::Random::MasterSeed(); }
+
+bool FrameworkHooks::SwitchOrMobile(bool alsoIfEmulated) const {
+    if (IsSwitchOrMobile) return IsSwitchOrMobile(alsoIfEmulated);
+    using Engine::Platform::PlatformKind;
+    return Engine::Platform::IsPlatform(PlatformKind::Mobile, alsoIfEmulated) ||
+           Engine::Platform::IsPlatform(PlatformKind::HandheldConsole, alsoIfEmulated);
 }
 
-std::uint32_t RootSeedValue() { return RootSeed ? RootSeed() : Engine::Random::MasterSeed(); }
-
-} // namespace BW::Hooks
+} // namespace BW

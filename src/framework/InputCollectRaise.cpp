@@ -54,7 +54,7 @@ void InputCollectRaise::Awake() {
     // disconnection gives one match pause and one log line however many scenes went before.
     disconnectHandler_ = Engine::TheInput().ControllerDisconnected.Subscribe([](const Engine::ControllerInfo& c) {
         try {
-            if (Hooks::ControllerDisconnected) Hooks::ControllerDisconnected();
+            if (Hooks().ControllerDisconnected) Hooks().ControllerDisconnected();
             Engine::Log::Info("A controller was disconnected! Name = " + c.name + " Id = " + std::to_string(c.id) +
                               " Type = " + c.type);
         } catch (...) {
@@ -105,8 +105,8 @@ void InputCollectRaise::DecideDoubleClick() {
     auto* root = SimpleGameManager::Root();
     if (!root || !root->FrameworkAndPlayState.IsRunning()) return;
     decided_ = true;
-    const std::string phase = Hooks::StoryPhase ? Upper(Hooks::StoryPhase()) : std::string();
-    const int task = Hooks::TaskId ? Hooks::TaskId() : 0;
+    const std::string phase = Hooks().StoryPhase ? Upper(Hooks().StoryPhase()) : std::string();
+    const int task = Hooks().TaskId ? Hooks().TaskId() : 0;
     if (phase == "INTRO" && task < 5)
         DoubleClickSpeedsUp = false;
     else
@@ -131,7 +131,7 @@ void InputCollectRaise::Poll() {
         ShowMouse();
         lastMouse_ = mouse;
     }
-    const bool swapped = Hooks::SwitchOrMobile(true);
+    const bool swapped = Hooks().SwitchOrMobile(true);
     for (auto action : Engine::kAllInputActions) {
         if (!input.ButtonDown(action)) continue;
         HideMouse(); // a handler earlier in this frame may have suspended listening
@@ -174,7 +174,7 @@ void InputCollectRaise::SmallSpeedUp() {
 }
 
 bool InputCollectRaise::ShortSpeedUp() {
-    if (Hooks::InTransition()) return false;
+    if (Hooks().InTransition()) return false;
     if (IsDoublePress()) {
         SmallSpeedUp();
         return true;
@@ -184,7 +184,7 @@ bool InputCollectRaise::ShortSpeedUp() {
 }
 
 void InputCollectRaise::Vibrate(float duration) {
-    if (Hooks::InEditor()) return;
+    if (Hooks().InEditor()) return;
     Engine::TheInput().Vibrate(0, 1.0f, duration);
 }
 

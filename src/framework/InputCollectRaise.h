@@ -23,7 +23,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ui/Button.h"
-#include "framework/UpwardHooks.h"
+#include "framework/Hooks.h"
 
 namespace BW {
 
@@ -46,6 +46,18 @@ enum class InputTypeEvent : int {
 };
 // The member name ("FIRE"); also the input service's action name.
 std::string_view InputTypeEventName(InputTypeEvent e);
+
+// The base of the sprite buttons contexts focus and launch (the shell's SpriteButton, the house
+// map's rooms), so the contexts need not know the game's button class.
+class SpriteButtonBase : public Engine::Component {
+public:
+    // Set up lazily (the button may not have woken yet when a context focuses it).
+    virtual void SetupOnAwake() {}
+    virtual void Selected(bool fromPointer) = 0;
+    virtual void UnSelected() = 0;
+    virtual void Launched() = 0;
+    virtual bool Disabled() const { return false; }
+};
 
 struct EventsReaction {
     InputTypeEvent FiringEvent = InputTypeEvent::NONE;

@@ -193,7 +193,7 @@ void InputReactionConfig::SetFocusedDefault(SpriteButtonBase* jumpFocusTo) {
     if (focusedEvent && !jumpFocusTo && inRing(focusedEvent) && focusedEvent->SeemsEnabled()) {
         SetFocused(focusedEvent);
     } else if (MoveManagement) {
-        if (Hooks::SetFocusedLocation) Hooks::SetFocusedLocation(*this);
+        if (Hooks().SetFocusedLocation) Hooks().SetFocusedLocation(*this);
     } else {
         ReactionPtr pick;
         if (jumpFocusTo) pick = EventForButton(jumpFocusTo);
@@ -275,11 +275,11 @@ void InputReactionConfig::GameEventHappened(InputTypeEvent e) {
     if (log) Qologger::Log("Managed by " + name, action);
     if (TrappingInjectedCheckOnEvent && TrappingInjectedCheckOnEvent(*this, e)) return;
 
-    if (e == InputTypeEvent::OPTIONS && Hooks::OpenCloseSettings && Hooks::OpenCloseSettings()) {
+    if (e == InputTypeEvent::OPTIONS && Hooks().OpenCloseSettings && Hooks().OpenCloseSettings()) {
         // the settings screen took it
     } else if (MoveManagement && IsDirection(e)) {
-        if (!(Hooks::MoveInPepTalk && Hooks::MoveInPepTalk(e)) && Hooks::MoveInHouse)
-            Hooks::MoveInHouse(focusedEvent.get(), e, *this);
+        if (!(Hooks().MoveInPepTalk && Hooks().MoveInPepTalk(e)) && Hooks().MoveInHouse)
+            Hooks().MoveInHouse(focusedEvent.get(), e, *this);
     } else if (IsPreviousTabbing(e)) {
         MoveBack();
     } else if (IsNextTabbing(e)) {

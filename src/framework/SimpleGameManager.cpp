@@ -15,11 +15,11 @@ void SimpleGameManager::Awake() {
         return;
     }
     // 2. Screen never sleeps.
-    if (Hooks::SetSleepTimeout) Hooks::SetSleepTimeout(-1);
+    if (Hooks().SetSleepTimeout) Hooks().SetSleepTimeout(-1);
     // 3. Engine random.
-    Engine::Random::InitState(Hooks::RootSeedValue());
+    Engine::Random::InitState(Hooks().RootSeedValue());
     // 4. Tween safe mode only ever goes on here.
-    if (!Hooks::TweenSafeMode() && (Production || KeepSafeMode)) Hooks::TweenSafeMode(true);
+    if (!TweenSafeMode && (Production || KeepSafeMode)) TweenSafeMode = true;
     // 5. Build label; the file text is used as it is (a trailing line break stays).
     Build = Engine::Platform::ApplicationVersion() + (BuildFile ? "." + *BuildFile : std::string(".no-build-info"));
     // 6. The subclass registers itself, so step 1 works for every later root.
@@ -49,7 +49,7 @@ bool SimpleGameManager::IsDebuggingSpecific() {
 
 bool SimpleGameManager::DownloadData() const {
     if (Production) return false;
-    return (Hooks::InEditor() || DownloadDataAlsoOutsideEditor) && !NoDownloadData;
+    return (Hooks().InEditor() || DownloadDataAlsoOutsideEditor) && !NoDownloadData;
 }
 
 } // namespace BW

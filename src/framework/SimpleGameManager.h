@@ -24,6 +24,10 @@ public:
     // The one root of the run; a destroyed root reads as absent, so the next title scene's root
     // takes over.
     static inline Engine::Ref<SimpleGameManager> InjectedReferrableInstance;
+    // The tweening library's safe mode (drop tweens whose target is gone, log callback errors).
+    // Our scheduler always behaves so; the flag is kept for the creation step, the scene flow
+    // and tools that show it.
+    static inline bool TweenSafeMode = false;
 
     // Build switches (configuration, set before the component wakes).
     // The build-number text (the root subclass sets it from Engine::Platform::BuildNumberText());

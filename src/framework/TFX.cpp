@@ -8,7 +8,7 @@
 #include "engine/Scheduler.h"
 #include "engine/audio/AudioManager.h"
 #include "framework/Qologger.h"
-#include "framework/UpwardHooks.h"
+#include "framework/Hooks.h"
 
 namespace BW {
 
@@ -33,7 +33,7 @@ int CodePoints(std::string_view s) {
 }
 
 void StopTypingSound(const TFX::RevealCharactersConfig& cf) {
-    if (cf.FeedbackSoundID && !cf.FeedbackSoundID->empty() && Hooks::StopSound) Hooks::StopSound(*cf.FeedbackSoundID);
+    if (cf.FeedbackSoundID && !cf.FeedbackSoundID->empty() && Hooks().StopSound) Hooks().StopSound(*cf.FeedbackSoundID);
 }
 
 // A reveal that cannot type still releases its caller.
@@ -105,7 +105,7 @@ std::set<int> TFX::SpecialPositions(std::string_view text) {
 std::string TFX::ReplaceTags(const RevealCharactersConfig& cf) {
     std::string s = cf.Text;
     if (!cf.ReplaceTagWithColor) return s;
-    const auto ui = Hooks::UISettings();
+    const auto ui = Hooks().UISettings();
     const auto pick = [](const std::string& own, const std::string& global) -> const std::string& {
         return own.empty() ? global : own;
     };
@@ -160,13 +160,13 @@ void TFX::DoReveal(int /*startFromChar*/, const RevealCharactersConfig* request,
     }
 
     const bool hasSound = cf.FeedbackSoundID && !cf.FeedbackSoundID->empty();
-    if (hasSound && Hooks::PlayFromRandom) Hooks::PlayFromRandom(*cf.FeedbackSoundID);
+    if (hasSound && Hooks().PlayFromRandom) Hooks().PlayFromRandom(*cf.FeedbackSoundID);
 
     const std::string shown = ReplaceTags(cf);
     text->SetText(shown);
     text->SetMaxVisibleCharacters(0);
 
-    float s = cf.SlowdownOnSpecialTag > 0 ? cf.SlowdownOnSpecialTag : Hooks::UISettings().SlowdownOnSpecialTag;
+    float s = cf.SlowdownOnSpecialTag > 0 ? cf.SlowdownOnSpecialTag : Hooks().UISettings().SlowdownOnSpecialTag;
     if (!(s > 0) || !std::isfinite(s)) s = 1; // a zero slow-down would never type
     const float d = cf.DelayBetweenCharReveal;
     const float slowed = d / s;

@@ -36,7 +36,7 @@ std::vector<CsvRow> ReadCSV(std::string_view file) {
 
 Engine::Routine DownloadCSVRoutine(std::string docId, std::function<void(const std::string&)> callback, bool saveAsset,
                                    std::string assetName, std::string sheetId) {
-    const bool save = saveAsset && Hooks::InEditor();
+    const bool save = saveAsset && Hooks().InEditor();
     const std::filesystem::path folder = SpreadsheetFolder.empty() ? Files::DataFolder() / "sheets" : SpreadsheetFolder;
     std::string error = Files::CheckFileName(docId);
     if (error.empty() && !sheetId.empty()) error = Files::CheckFileName(sheetId);

@@ -49,7 +49,7 @@ class AudioTest : public Testing::AppTest {
                    Entry("GHOST", "", "not_in_clip_catalogue", AudioGroup::FX)};
         assets->Root.AudioPlayedDecay = 0.1f;
         // No project to load: the root gets through its start-up in a frame.
-        SF::TheApp().Hooks.LoadProject = [](const std::string&, KX::Loquent::SystemLanguage) {
+        SF::TheApp().Services.LoadProject = [](const std::string&, KX::Loquent::SystemLanguage) {
             return KX::Loquent::WaitHandle{};
         };
         OpenScene("Intro");

@@ -27,7 +27,6 @@ class PersistenceTest : public Testing::AppTest {
         OpenScene("Intro");
         MakeWorld();
         pm = Engine::GameObject::Create("PersistenceManager")->AddComponent<PersistenceManager>();
-        SF::TheApp().Hooks.ChangeScene = [this](const std::string& scene) { sceneRequests.push_back(scene); };
     }
 
     // Every part of the saved state, derived from one number, so two states are told apart
@@ -117,7 +116,6 @@ class PersistenceTest : public Testing::AppTest {
     }
 
     PersistenceManager* pm = nullptr;
-    std::vector<std::string> sceneRequests;
 };
 
 // ---- when a save happens and what it writes
@@ -206,7 +204,7 @@ TEST_F(PersistenceTest, ASceneChangeAfterAChapterSnapshotDoesNotLoseTheMainSave)
 }
 
 TEST_F(PersistenceTest, WithoutADialogueSaveSourceNothingIsWritten) {
-    SF::TheApp().Hooks.DialogueSave.reset();
+    SF::TheApp().Services.DialogueSave.reset();
     SetState(1);
     EXPECT_FALSE(PersistenceManager::SaveTwoFiles(SaveSlot::Main()));
     EXPECT_TRUE(Pairs(false).empty());
@@ -468,7 +466,7 @@ TEST_F(PersistenceTest, SettingsRoundTripAndAreAppliedOnReload) {
     auto& s = SF::SettingsConfig::Statics();
     s = {true, true, true, SF::SettingsConfig::MatchDifficulty::HARD, 1, 1, true, true};
     int smartness = -1;
-    SF::TheApp().Hooks.ApplyMatchSmartness = [&](int v) { smartness = v; };
+    SF::Hooks().ApplyMatchSmartness = [&](int v) { smartness = v; };
     pm->PersistSettings();
     s = {};
     pm->ReloadSettings();
@@ -484,7 +482,7 @@ TEST_F(PersistenceTest, SettingsRoundTripAndAreAppliedOnReload) {
     EXPECT_FLOAT_EQ(Engine::TheAudio().MasterVolume(), 0.5f);
     EXPECT_EQ(Engine::TheAudio().GroupVolume(Engine::AudioGroup::Music), 0.0f);
 
-    SF::TheApp().Hooks.RealPlatform = [] { return Engine::Platform::PlatformKind::Mobile; };
+    SF::TheApp().Services.RealPlatform = [] { return Engine::Platform::PlatformKind::Mobile; };
     pm->ReloadSettings();
     EXPECT_TRUE(s.ScaledForMobile);
 }
@@ -534,7 +532,7 @@ TEST_F(PersistenceTest, LanguageRecoveryTable) {
         root->HideLanguageButton = c.hideLanguageButton;
         Engine::Platform::SetLanguageOverride(c.system);
         std::optional<KX::Loquent::SystemLanguage> switched;
-        SF::TheApp().Hooks.SwitchDialogueLanguage = [&](KX::Loquent::SystemLanguage l) { switched = l; };
+        SF::TheApp().Services.SwitchDialogueLanguage = [&](KX::Loquent::SystemLanguage l) { switched = l; };
         pm->RecoverLanguage();
         EXPECT_EQ(SF::CurrentLanguageCode(), c.code);
         EXPECT_EQ(switched, c.switched);
@@ -550,7 +548,7 @@ namespace {
 TEST_F(PersistenceTest, OnTheConsoleNothingIsSavedOrOffered) {
     SetState(1);
     ASSERT_TRUE(PersistenceManager::SaveTwoFiles(SaveSlot::Main()));
-    SF::TheApp().Hooks.RealPlatform = [] { return Engine::Platform::PlatformKind::HandheldConsole; };
+    SF::TheApp().Services.RealPlatform = [] { return Engine::Platform::PlatformKind::HandheldConsole; };
     EXPECT_FALSE(PersistenceManager::StandardSave());
     EXPECT_FALSE(pm->ContinueEnabled());
     EXPECT_FALSE(pm->ChapterExists("0"));

@@ -24,7 +24,6 @@
 #include "framework/InputCollectRaise.h"
 #include "framework/TTMixer.h"
 #include "framework/TTScene.h"
-#include "framework/UpwardHooks.h"
 
 namespace {
 
@@ -75,12 +74,12 @@ class SettingsTest : public Testing::AppTest {
                 SF::BuildTransitionLayout();
                 SF::BuildSettingsLayout();
             });
-        SF::TheApp().Hooks.ApplyMatchSmartness = [this](int v) { smartness = v; };
+        SF::Hooks().ApplyMatchSmartness = [this](int v) { smartness = v; };
         MakePersistence();
         BW::TT::ResetMusicMuffling();
     }
     void TearDown() override {
-        BW::Hooks::ResetUpwardHooks();
+        BW::ResetHooks();
         Engine::Platform::SetUrlOpener({});
         AppTest::TearDown();
     }
@@ -185,11 +184,11 @@ TEST_P(OpenCloseTable, OpeningAndClosingArePaired) {
 
     // The settings key toggles through the framework's hook.
     SF::RegisterFrameworkHooks();
-    ASSERT_TRUE(BW::Hooks::OpenCloseSettings);
-    EXPECT_TRUE(BW::Hooks::OpenCloseSettings());
+    ASSERT_TRUE(BW::Hooks().OpenCloseSettings);
+    EXPECT_TRUE(BW::Hooks().OpenCloseSettings());
     EXPECT_TRUE(S().showing);
     RunSeconds(0.4);
-    EXPECT_TRUE(BW::Hooks::OpenCloseSettings());
+    EXPECT_TRUE(BW::Hooks().OpenCloseSettings());
     EXPECT_FALSE(S().showing);
     EXPECT_EQ(Muffles(), 0);
     EXPECT_EQ(T().NumberOfNoTickOpenPanels, 0);
@@ -228,12 +227,12 @@ TEST_F(SettingsTest, RefusedOpensChangeNothingButMoveThePartsOnSmallScreens) {
         EXPECT_EQ(PanelShown(), c.panels == 1);
         EXPECT_FLOAT_EQ(S().MovedParts->transform().localPosition.y, 0);
 
-        SF::TheApp().Hooks.RealPlatform = [] { return Engine::Platform::PlatformKind::Mobile; };
+        SF::TheApp().Services.RealPlatform = [] { return Engine::Platform::PlatformKind::Mobile; };
         c.arrange(*this);
         S().OpenSettings();
         EXPECT_FLOAT_EQ(S().MovedParts->transform().localPosition.y, -1.2f);
         EXPECT_EQ(T().NumberOfNoTickOpenPanels, c.panels);
-        SF::TheApp().Hooks.RealPlatform = nullptr;
+        SF::TheApp().Services.RealPlatform = nullptr;
     }
 }
 
@@ -296,7 +295,7 @@ TEST_F(SettingsTest, ASecondSettingsManagerGoesAway) {
     // Without a panel the settings key is not taken.
     SF::RegisterFrameworkHooks();
     GameObject::Destroy(&first->gameObject());
-    EXPECT_FALSE(BW::Hooks::OpenCloseSettings());
+    EXPECT_FALSE(BW::Hooks().OpenCloseSettings());
 }
 
 // ---- applying settings
@@ -457,12 +456,12 @@ TEST_F(SettingsTest, TheResolutionWalkPassesThroughFullScreenAtBothEnds) {
     EXPECT_FALSE(refit);
 
     // The handheld PC is windowed at 1280 x 720; small screens are left alone.
-    SF::TheApp().Hooks.RealPlatform = [] { return Engine::Platform::PlatformKind::HandheldPC; };
+    SF::TheApp().Services.RealPlatform = [] { return Engine::Platform::PlatformKind::HandheldPC; };
     SettingsManager::GoFullScreen();
     EXPECT_EQ(Engine::Screen::width(), 1280);
     EXPECT_EQ(Engine::Screen::height(), 720);
     EXPECT_FALSE(Engine::Screen::fullScreen());
-    SF::TheApp().Hooks.RealPlatform = [] { return Engine::Platform::PlatformKind::Mobile; };
+    SF::TheApp().Services.RealPlatform = [] { return Engine::Platform::PlatformKind::Mobile; };
     S().atRes = 2;
     S().ApplySettings();
     SettingsManager::GoFullScreen();
@@ -671,7 +670,7 @@ TEST_F(SettingsTest, TheFeedbackPageIsAnHttpsAddressOnTheConfiguredHost) {
 TEST_F(SettingsTest, SettingsSurviveQuitAndARestartOfTheProgram) {
     auto assets = std::make_shared<SF::GameAssets>();
     Engine::GameObject::Create("SFManager")->AddComponent<SF::SFManager>(assets);
-    SF::TheApp().Hooks.LoadProject = [](const std::string&, KX::Loquent::SystemLanguage) {
+    SF::TheApp().Services.LoadProject = [](const std::string&, KX::Loquent::SystemLanguage) {
         return KX::Loquent::WaitHandle{};
     };
     Open("World");
@@ -699,7 +698,7 @@ TEST_F(SettingsTest, SettingsSurviveQuitAndARestartOfTheProgram) {
     BW::TT::ResetMusicMuffling();
     InitSceneFlowVars();
     smartness = -1;
-    SF::TheApp().Hooks.ApplyMatchSmartness = [this](int v) { smartness = v; };
+    SF::Hooks().ApplyMatchSmartness = [this](int v) { smartness = v; };
     const auto& fresh = SettingsConfig::Statics();
     ASSERT_FALSE(fresh.UseSlowTexts);
     auto newAssets = std::make_shared<SF::GameAssets>();

@@ -13,7 +13,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "framework/UpwardHooks.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -39,12 +38,12 @@ class SpriteButtonTest : public Testing::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         SpriteButton::ResetStatics();
-        BW::Hooks::ResetUpwardHooks();
+        BW::ResetHooks();
         SpriteButton::PlaySound = [this](const std::string& id) { sounds.push_back(id); };
     }
     void TearDown() override {
         SpriteButton::PlaySound = nullptr;
-        BW::Hooks::ResetUpwardHooks();
+        BW::ResetHooks();
         EngineTest::TearDown();
     }
 
@@ -184,7 +183,7 @@ TEST_F(SpriteButtonTest, DisableRecoloursAndSwapsTheSpriteEnableRestoresThem) {
 
 TEST_F(SpriteButtonTest, DuringATransitionStatesChangeWithoutTweensOrPunch) {
     bool transitioning = true;
-    BW::Hooks::Transitioning = [&] { return transitioning; };
+    BW::Hooks().Transitioning = [&] { return transitioning; };
     auto* b = MakeButton("Play");
     b->AlsoScaleOnLaunch = true;
     auto* sprite = b->GetCurrentSprite();

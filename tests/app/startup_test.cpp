@@ -32,7 +32,7 @@ class StartupTest : public Testing::AppTest {
         host = Engine::GameObject::Create("loader host");
         Engine::GameObject::DontDestroyOnLoad(host);
         // A project load that takes `loadFrames` frames.
-        SF::TheApp().Hooks.LoadProject = [this](const std::string& path,
+        SF::TheApp().Services.LoadProject = [this](const std::string& path,
                                                 KX::Loquent::SystemLanguage language) {
             loads.emplace_back(path, language);
             auto outcome = std::make_shared<KX::Loquent::LoadOutcome>();
@@ -43,7 +43,7 @@ class StartupTest : public Testing::AppTest {
             };
             return KX::Loquent::WaitHandle(Engine::StartRoutine(*host, routine(loadFrames)), outcome);
         };
-        SF::TheApp().Hooks.SetupI18n = [this] { ++i18nSetups; };
+        SF::TheApp().Services.SetupI18n = [this] { ++i18nSetups; };
         assets = std::make_shared<SF::GameAssets>();
         assets->Root.DialogueProjectPath = "Test/project";
     }
@@ -264,7 +264,7 @@ TEST_F(StartupTest, TheGameClockStartsWithTheStory) {
 
 // The real loader on the bundled project.
 TEST_F(StartupTest, TheBundledProjectLoadsThroughTheDialogueEngine) {
-    SF::TheApp().Hooks.LoadProject = nullptr;
+    SF::TheApp().Services.LoadProject = nullptr;
     KX::Loquent::ProjectFiles::SetDataLocation(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets");
     auto shipped = std::make_shared<SF::GameAssets>(); // the shipped default project path
     OpenScene("Intro");
@@ -276,9 +276,9 @@ TEST_F(StartupTest, TheBundledProjectLoadsThroughTheDialogueEngine) {
     EXPECT_FALSE(LoggedError("did not load"));
 
     // Inside an editor the root keeps a text of the story variables for inspection.
-    BW::Hooks::IsEditor = [] { return true; };
+    BW::Hooks().IsEditor = [] { return true; };
     loop.RunFrame();
-    BW::Hooks::IsEditor = nullptr;
+    BW::Hooks().IsEditor = nullptr;
     const std::string& text = SFManager::I()->VarDebug;
     EXPECT_NE(text.find("STORY_PHASE=INTRO     "), std::string::npos) << text.substr(0, 200);
 }
@@ -312,7 +312,7 @@ TEST_F(StartupTest, PlatformQueriesFollowTheRealDeviceOrTheEmulatedOne) {
         SCOPED_TRACE(::testing::Message()
                      << "real " << static_cast<int>(c.real) << " emulated " << static_cast<int>(c.emulated)
                      << " production " << c.production << " alsoIfSimulating " << c.alsoIfSimulating);
-        SF::TheApp().Hooks.RealPlatform = [k = c.real] { return k; };
+        SF::TheApp().Services.RealPlatform = [k = c.real] { return k; };
         root->Production = c.production;
         PD::I()->EmulateWhat = c.emulated;
         EXPECT_EQ(PD::IsMobile(c.alsoIfSimulating), c.mobile);
@@ -345,7 +345,7 @@ TEST_F(StartupTest, FrameRateFollowsTheDeviceAndTheBuild) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.real) << " production " << c.production);
         Engine::ResetEngine();
         SF::ResetAppLifetime();
-        SF::TheApp().Hooks.RealPlatform = [k = c.real] { return k; };
+        SF::TheApp().Services.RealPlatform = [k = c.real] { return k; };
         auto* root = Engine::GameObject::Create("SFManager")->AddComponent<SFManager>(assets);
         root->Production = c.production;
         Engine::GameObject::Create("PerformanceManager")->AddComponent<SF::PerformanceManager>();
@@ -395,7 +395,7 @@ TEST_F(StartupTest, DevelopmentTimeKeysChangeBothScalesOncePerSecond) {
 
 TEST_F(StartupTest, TheStoryDebugSpeedUpHoldsTimeAtEight) {
     bool speedUp = true;
-    SF::TheApp().Hooks.StoryDebugSpeedUp = [&] { return speedUp; };
+    SF::Hooks().StoryDebugSpeedUp = [&] { return speedUp; };
     OpenScene("Intro");
     MakeRoot();
     RunSeconds(1.5);
@@ -423,7 +423,7 @@ TEST_F(StartupTest, TheDevelopmentChampionshipPlaysThreeInventedMatches) {
     standings->adversary = &awayTeam;
     SF::TeamServices::SetHome(&homeTeam);
     std::vector<std::pair<int, int>> scores;
-    SF::TheApp().Hooks.MatchEnded = [&](SF::DramaturgTypes::MatchResult& r, int h, int a,
+    SF::Hooks().MatchEnded = [&](SF::DramaturgTypes::MatchResult& r, int h, int a,
                                         SF::TeamServices& home, SF::TeamServices& away) {
         EXPECT_EQ(r, SF::DramaturgTypes::MatchResult{}); // constructed empty
         EXPECT_EQ(&home, &homeTeam);

@@ -46,7 +46,7 @@ class TitleTest : public Testing::AppTest {
         Engine::GameObject::DontDestroyOnLoad(host);
         assets = std::make_shared<SF::GameAssets>();
         assets->Root.DialogueProjectPath = "Test/project";
-        SF::TheApp().Hooks.LoadProject = [this](const std::string&, KX::Loquent::SystemLanguage) {
+        SF::TheApp().Services.LoadProject = [this](const std::string&, KX::Loquent::SystemLanguage) {
             auto routine = []() -> Engine::Routine { co_await Engine::NextFrame{}; };
             return KX::Loquent::WaitHandle(Engine::StartRoutine(*host, routine()),
                                            std::make_shared<KX::Loquent::LoadOutcome>());
@@ -54,11 +54,11 @@ class TitleTest : public Testing::AppTest {
         auto* i18nHost = Engine::GameObject::Create("I18n");
         Engine::GameObject::DontDestroyOnLoad(i18nHost);
         i18nHost->AddComponent<BW::I18n>();
-        SF::TheApp().Hooks.SetupI18n = [] {
+        SF::TheApp().Services.SetupI18n = [] {
             BW::I18n::I()->Setup = BW::Setuppable::NewInstance();
             BW::I18n::I()->SetupI18n();
         };
-        SF::TheApp().Hooks.MatchEnded = [this](DT::MatchResult&, int h, int a, SF::TeamServices&,
+        SF::Hooks().MatchEnded = [this](DT::MatchResult&, int h, int a, SF::TeamServices&,
                                                SF::TeamServices&) { results.emplace_back(h, a); };
         Engine::Platform::SetUrlOpener([this](std::string_view url) {
             opened.emplace_back(url);
@@ -89,11 +89,6 @@ class TitleTest : public Testing::AppTest {
 
     void BuildTitleScene() {
         SF::CreateGameRoot(assets);
-        // The root wires the shell's scene change; the test listens in on it.
-        SF::TheApp().Hooks.ChangeScene = [this](const std::string& scene) {
-            sceneRequests.push_back(scene);
-            SF::TransitionConfig::ChangeScene(scene);
-        };
         if (withDispatcher) Engine::GameObject::Create("Input")->AddComponent<BW::InputCollectRaise>();
         SF::BuildTransitionLayout();
         SF::BuildSettingsLayout();
@@ -158,7 +153,7 @@ class TitleTest : public Testing::AppTest {
 
     Engine::GameObject* host = nullptr;
     std::shared_ptr<SF::GameAssets> assets;
-    std::vector<std::string> sceneRequests;
+
     std::vector<std::pair<int, int>> results;
     std::vector<std::string> opened;
     bool withDispatcher = false;
@@ -169,7 +164,7 @@ class TitleTest : public Testing::AppTest {
 
 TEST_F(TitleTest, TheTitleStaysBlackUntilTheUiStringsAreReady) {
     // No strings yet: the root never gets past its first stage.
-    SF::TheApp().Hooks.LoadProject = [this](const std::string&, KX::Loquent::SystemLanguage) {
+    SF::TheApp().Services.LoadProject = [this](const std::string&, KX::Loquent::SystemLanguage) {
         auto never = []() -> Engine::Routine {
             for (;;)
                 co_await Engine::NextFrame{};
@@ -669,7 +664,7 @@ class TitleLanguageTest : public TitleTest {
     void SetUp() override {
         TitleTest::SetUp();
         KX::Loquent::ProjectFiles::SetDataLocation(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets");
-        SF::TheApp().Hooks.LoadProject = {};
+        SF::TheApp().Services.LoadProject = {};
         assets->Root.DialogueProjectPath = std::string(KX::Loquent::FileManager::DefaultProjectPath);
         // The real label dialogue behind the UI strings.
         KX::Loquent::DialogueReference labels;
@@ -677,7 +672,7 @@ class TitleLanguageTest : public TitleTest {
         labels.name = "UI Labels";
         labels.projectPath = std::string(KX::Loquent::FileManager::DefaultProjectPath);
         BW::I18n::I()->LabelDialogues = {labels};
-        SF::TheApp().Hooks.SwitchDialogueLanguage = [](KX::Loquent::SystemLanguage language) {
+        SF::TheApp().Services.SwitchDialogueLanguage = [](KX::Loquent::SystemLanguage language) {
             KX::Loquent::LoquentManager::SwitchLanguage(language);
         };
         Engine::Platform::SetLanguageOverride(Engine::Platform::SystemLanguage::English);

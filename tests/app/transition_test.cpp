@@ -15,7 +15,6 @@
 #include "engine/Time.h"
 #include "engine/headless/InputScript.h"
 #include "framework/Hooks.h"
-#include "framework/UpwardHooks.h"
 
 namespace {
 
@@ -65,9 +64,7 @@ class TransitionTest : public Testing::AppTest {
             });
     }
     void TearDown() override {
-        BW::Hooks::ResetUpwardHooks();
-        BW::Hooks::SetTweenSafeMode = nullptr;
-        BW::Hooks::GetTweenSafeMode = nullptr;
+        BW::ResetHooks();
         AppTest::TearDown();
     }
 
@@ -243,7 +240,7 @@ TEST_F(TransitionTest, ChangeSceneKillsEveryPendingCallAndActivatesOnlyPastTheTh
     SF::TransitionConfig::ChangeScene("Match");
     EXPECT_TRUE(M().Transitioning);
     EXPECT_FALSE(hidden->activeSelf());
-    EXPECT_TRUE(BW::Hooks::TweenSafeMode());
+    EXPECT_TRUE(BW::SimpleGameManager::TweenSafeMode);
     const auto op = M().LoadOperation();
     ASSERT_TRUE(op);
     EXPECT_FALSE(op->allowSceneActivation());
@@ -284,7 +281,7 @@ TEST_F(TransitionTest, ChangeSceneToAnUnknownSceneIsReported) {
 }
 
 TEST_F(TransitionTest, TheReturnToTheTitleDestroysTheRunsObjectsAndUnloadsTheProject) {
-    SF::TheApp().Hooks.LoadProject = nullptr;
+    SF::TheApp().Services.LoadProject = nullptr;
     KX::Loquent::ProjectFiles::SetDataLocation(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets");
     Open("Intro");
     SF::CreateGameRoot(std::make_shared<SF::GameAssets>());
@@ -311,7 +308,7 @@ TEST_F(TransitionTest, TheReturnToTheTitleDestroysTheRunsObjectsAndUnloadsThePro
     EXPECT_TRUE(M().coverInUse);
     EXPECT_EQ(theDirector->CurrentFocusedScene, FocusedScene::INTRO);
     EXPECT_FALSE(KX::Loquent::LoquentManager::IsAnyProjectLoaded());
-    EXPECT_TRUE(BW::Hooks::TweenSafeMode());
+    EXPECT_TRUE(BW::SimpleGameManager::TweenSafeMode);
     Frames(1);
     EXPECT_FALSE(root);
     EXPECT_FALSE(d);
@@ -695,19 +692,19 @@ INSTANTIATE_TEST_SUITE_P(HideCoverIfUnused, HideTable,
 
 // ---- wiring
 
-TEST_F(TransitionTest, TheShellsHooksReachTheScenesManager) {
+TEST_F(TransitionTest, TheFrameworksHookAndTheSavingIconReachTheScenesManager) {
     SF::RegisterFrameworkHooks();
     Open("World");
-    EXPECT_FALSE(BW::Hooks::InTransition());
+    EXPECT_FALSE(BW::Hooks().InTransition());
     M().Transitioning = true;
-    EXPECT_TRUE(BW::Hooks::InTransition());
+    EXPECT_TRUE(BW::Hooks().InTransition());
 
-    SF::TheApp().Hooks.ShowSavingIcon();
+    M().ShowSavingIcon();
     EXPECT_TRUE(M().Saving->gameObject().activeSelf());
     RunSeconds(1.1);
     EXPECT_FALSE(M().Saving->gameObject().activeSelf());
 
-    SF::TheApp().Hooks.ChangeScene("Match");
+    SF::TransitionConfig::ChangeScene("Match");
     RunSeconds(0.5);
     EXPECT_EQ(builds, std::vector<std::string>{"Match"});
     EXPECT_FALSE(M().Transitioning) << "the new scene's manager starts clear";

@@ -8,6 +8,7 @@
 #include "dialogue/FileManager.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/LoquentNotifier.h"
+#include "dialogue/Hooks.h"
 #include "dialogue/LoquentTextField.h"
 #include "engine/ui/Graphic.h"
 #include "DialogueFixture.h"
@@ -31,7 +32,7 @@ DialogueReference ToNode(std::string_view dialogue, std::string_view node) {
 class TextFieldTest : public Testing::DialogueTest {
 protected:
     void TearDown() override {
-        LoquentTextField::defaultGlobalTextParser = nullptr;
+        KX::Loquent::ResetHooks();
         DialogueTest::TearDown();
     }
     // A field whose widget sits on a child, as a scene's label would have it.
@@ -147,7 +148,7 @@ TEST_F(TextFieldTest, ALanguageRefreshRunsNoAssignmentAndCountsNoVisit) {
 
 TEST_F(TextFieldTest, ParsersTheFieldsOwnOrTheGlobalOne) {
     ASSERT_TRUE(LoadDemo().Succeeded());
-    LoquentTextField::defaultGlobalTextParser = [](LoquentTextField&, const NodeContentInfo&, const std::string& t) {
+    KX::Loquent::Hooks().DefaultTextParser = [](LoquentTextField&, const NodeContentInfo&, const std::string& t) {
         return "<" + t + ">";
     };
     LoquentTextField* global = MakeField();

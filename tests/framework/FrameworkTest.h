@@ -9,22 +9,16 @@
 #include "engine/audio/AudioManager.h"
 #include "framework/Hooks.h"
 #include "framework/InputCollectRaise.h"
-#include "framework/UpwardHooks.h"
 #include "framework/Qologger.h"
+#include "framework/SimpleGameManager.h"
 #include "framework/TTMixer.h"
 #include "support/EngineTest.h"
 
 namespace Testing {
 
 inline void ResetFrameworkStatics() {
-    namespace H = BW::Hooks;
-    H::SetSleepTimeout = nullptr;
-    H::IsEditor = nullptr;
-    H::GetTweenSafeMode = nullptr;
-    H::SetTweenSafeMode = nullptr;
-    H::RootSeed = nullptr;
-    H::TweenSafeMode(false);
-    H::ResetUpwardHooks();
+    BW::ResetHooks();
+    BW::SimpleGameManager::TweenSafeMode = false;
     BW::InputCollectRaise::ResetStatics();
     KX::Debugging::Qologger::ResetSettings();
     BW::TT::MState = BW::TT::MusicState::DEFAULT;

@@ -82,7 +82,7 @@ TEST_F(CsvFilesTest, SavingHappensOnlyInsideAnEditor) {
     EXPECT_EQ(Download("DOC1", {}, true, "Saved"), "a,b\n1,2");
     EXPECT_FALSE(fs::exists(root / "Resources" / "Saved.csv")) << "no editor: nothing written";
 
-    BW::Hooks::IsEditor = [] { return true; };
+    BW::Hooks().IsEditor = [] { return true; };
     EXPECT_EQ(Download("DOC1", {}, true, "Saved"), "a,b\n1,2");
     std::ifstream in(root / "Resources" / "Saved.csv");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a,b\n1,2");

@@ -49,8 +49,8 @@ protected:
         FakeRoot::registrations = 0;
         FakeRoot::allStarts = 0;
         Engine::Platform::SetApplicationVersion("1.4");
-        BW::Hooks::RootSeed = [this] { return nextSeed; };
-        BW::Hooks::SetSleepTimeout = [this](int t) { sleepTimeouts.push_back(t); };
+        BW::Hooks().RootSeed = [this] { return nextSeed; };
+        BW::Hooks().SetSleepTimeout = [this](int t) { sleepTimeouts.push_back(t); };
     }
 
     // Configured before it wakes, as the scene's data would be.
@@ -85,7 +85,7 @@ TEST_F(GameManagerTest, CreationSettlesThePlayStateSeedAndPersistence) {
 }
 
 TEST_F(GameManagerTest, WithoutARegisteredSeedTheMasterSeedReplays) {
-    BW::Hooks::RootSeed = nullptr;
+    BW::Hooks().RootSeed = nullptr;
     Engine::Random::SetMasterSeed(77); // what --seed 77 does
     MakeRoot();
     EXPECT_EQ(Engine::Random::Engine().Next(), Engine::Rng(77).Next());
@@ -144,9 +144,9 @@ TEST_F(GameManagerTest, TweenSafeModeIsOnlyEverSwitchedOn) {
     };
     for (const auto& c : cases) {
         Engine::ResetEngine();
-        BW::Hooks::TweenSafeMode(c.before);
+        BW::SimpleGameManager::TweenSafeMode = c.before;
         MakeRoot({.production = c.production, .keepSafeMode = c.keepSafeMode});
-        EXPECT_EQ(BW::Hooks::TweenSafeMode(), c.after)
+        EXPECT_EQ(BW::SimpleGameManager::TweenSafeMode, c.after)
             << "production " << c.production << " keep " << c.keepSafeMode << " before " << c.before;
     }
 }

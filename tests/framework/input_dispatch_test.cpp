@@ -12,7 +12,6 @@
 #include "engine/input/Input.h"
 #include "framework/InputCollectRaise.h"
 #include "framework/Hooks.h"
-#include "framework/UpwardHooks.h"
 #include "framework/SimpleGameManager.h"
 
 namespace {
@@ -50,12 +49,12 @@ class DispatchTest : public Testing::FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        BW::Hooks::ResetUpwardHooks();
-        BW::Hooks::IsSwitchOrMobile = [this](bool) { return mobile; };
+        BW::ResetHooks();
+        BW::Hooks().IsSwitchOrMobile = [this](bool) { return mobile; };
         InputCollectRaise::ResetStatics();
     }
     void TearDown() override {
-        BW::Hooks::ResetUpwardHooks();
+        BW::ResetHooks();
         InputCollectRaise::ResetStatics();
         FrameworkTest::TearDown();
     }
@@ -184,7 +183,7 @@ TEST_F(DispatchTest, ShortSpeedUpIsRefusedDuringTransition) {
     auto* d = MakeDispatcher();
     InputCollectRaise::DoubleClickSpeedsUp = true;
     bool transitioning = true;
-    BW::Hooks::Transitioning = [&] { return transitioning; };
+    BW::Hooks().Transitioning = [&] { return transitioning; };
     Frames(1);
     EXPECT_FALSE(d->ShortSpeedUp());
     EXPECT_FALSE(d->ShortSpeedUp());
@@ -206,13 +205,13 @@ TEST_F(DispatchTest, DuplicateDispatcherDestroysItself) {
 
 TEST_F(DispatchTest, ControllerLossPausesTheMatchOnceAndLogs) {
     int pauses = 0;
-    BW::Hooks::ControllerDisconnected = [&] { ++pauses; };
+    BW::Hooks().ControllerDisconnected = [&] { ++pauses; };
     MakeDispatcher();
     Script("frame 1 connect 3 Pad PS4\nframe 2 disconnect 3\n");
     Frames(4);
     EXPECT_EQ(pauses, 1);
     EXPECT_EQ(CountLogged("A controller was disconnected! Name = Pad Id = 3 Type = PS4"), 1);
-    BW::Hooks::ControllerDisconnected = [] { throw std::runtime_error("boom"); };
+    BW::Hooks().ControllerDisconnected = [] { throw std::runtime_error("boom"); };
     Script("frame 1 connect 4 Pad PS4\nframe 2 disconnect 4\n");
     Frames(4); // swallowed, no crash and no error line from the handler
 }
@@ -230,8 +229,8 @@ class DecisionTable : public DispatchTest, public ::testing::WithParamInterface<
 
 TEST_P(DecisionTable, DecidedOnceThePlayStateRuns) {
     const auto& c = GetParam();
-    BW::Hooks::StoryPhase = [&] { return std::string(c.phase); };
-    BW::Hooks::TaskId = [&] { return c.task; };
+    BW::Hooks().StoryPhase = [&] { return std::string(c.phase); };
+    BW::Hooks().TaskId = [&] { return c.task; };
     Engine::Scenes::Register(c.scene, [this] {
         auto* go = Engine::GameObject::Create("Root");
         go->AddComponent<Root>();
@@ -442,7 +441,7 @@ TEST_F(RingTest, OptionsGoesToTheSettingsScreenWhenThereIsOne) {
     opt.LaunchedSpriteButton = MakeButton("Opt");
     Press("OPTIONS"); // no settings screen: an ordinary action
     int toggles = 0;
-    BW::Hooks::OpenCloseSettings = [&] { return ++toggles > 0; };
+    BW::Hooks().OpenCloseSettings = [&] { return ++toggles > 0; };
     Press("OPTIONS");
     EXPECT_EQ(journal, (std::vector<std::string>{"launch Opt"}));
     EXPECT_EQ(toggles, 1);
@@ -451,11 +450,11 @@ TEST_F(RingTest, OptionsGoesToTheSettingsScreenWhenThereIsOne) {
 TEST_F(RingTest, MoveManagementRoutesDirectionsToThePepTalkOrTheHouse) {
     ctx->MoveManagement = true;
     std::vector<std::string> moves;
-    BW::Hooks::MoveInHouse = [&](BW::EventsReaction*, InputTypeEvent e, InputReactionConfig&) {
+    BW::Hooks().MoveInHouse = [&](BW::EventsReaction*, InputTypeEvent e, InputReactionConfig&) {
         moves.push_back("house " + std::string(BW::InputTypeEventName(e)));
     };
     Press("LEFT");
-    BW::Hooks::MoveInPepTalk = [&](InputTypeEvent e) {
+    BW::Hooks().MoveInPepTalk = [&](InputTypeEvent e) {
         moves.push_back("pep " + std::string(BW::InputTypeEventName(e)));
         return true;
     };
@@ -582,7 +581,7 @@ TEST_F(RingTest, DebugTextDescribesTheStack) {
 TEST_F(DispatchTest, VibrationDrivesMotorZeroOutsideTheEditor) {
     auto* d = MakeDispatcher();
     d->Vibrate(0.3f);
-    BW::Hooks::IsEditor = [] { return true; };
+    BW::Hooks().IsEditor = [] { return true; };
     d->Vibrate(0.5f);
     ASSERT_EQ(Engine::TheInput().Vibrations().size(), 1u);
     EXPECT_EQ(Engine::TheInput().Vibrations()[0].motor, 0);

@@ -11,7 +11,6 @@
 #include "FrameworkTest.h"
 #include "engine/Scheduler.h"
 #include "engine/render/Text.h"
-#include "framework/UpwardHooks.h"
 #include "framework/TFX.h"
 
 namespace {
@@ -25,16 +24,16 @@ class TypewriterTest : public Testing::FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        BW::Hooks::ResetUpwardHooks();
+        BW::ResetHooks();
         backend.SetStep(10'000);
-        BW::Hooks::GlobalUISettings = [this] { return ui; };
-        BW::Hooks::PlayFromRandom = [this](const std::string& id) { sounds.push_back("play " + id); };
-        BW::Hooks::StopSound = [this](const std::string& id) { sounds.push_back("stop " + id); };
+        BW::Hooks().GlobalUISettings = [this] { return ui; };
+        BW::Hooks().PlayFromRandom = [this](const std::string& id) { sounds.push_back("play " + id); };
+        BW::Hooks().StopSound = [this](const std::string& id) { sounds.push_back("stop " + id); };
         parent = Engine::GameObject::Create("Balloon");
         text = Engine::GameObject::Create("Line", parent)->AddComponent<Engine::WorldText>();
     }
     void TearDown() override {
-        BW::Hooks::ResetUpwardHooks();
+        BW::ResetHooks();
         FrameworkTest::TearDown();
     }
     Cfg Request(std::string s) {
@@ -237,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TypewriterTest, AnExceptionRunsBothCallbacksAndStopsTheSound) {
-    BW::Hooks::PlayFromRandom = [](const std::string&) { throw std::runtime_error("no such sound"); };
+    BW::Hooks().PlayFromRandom = [](const std::string&) { throw std::runtime_error("no such sound"); };
     auto cf = Request("hi");
     cf.FeedbackSoundID = "typing";
     TFX::RevealCharacters(cf);

@@ -1,6 +1,6 @@
 // Fixture for walks of small in-memory dialogues: a graph builder (node GUIDs are the names the
-// test gives them), engine settings, a project variable record in the live store, and a
-// resolver that finds the built dialogues by GUID for jumps.
+// test gives them), engine settings, a project variable record in the live store, and the built
+// dialogues counted as loaded, so jumps find them by GUID.
 #pragma once
 
 #include <map>
@@ -11,6 +11,7 @@
 #include "dialogue/Dialogue.h"
 #include "dialogue/DialogueDraft.h"
 #include "dialogue/DialogueRunner.h"
+#include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentManager.h"
@@ -95,15 +96,9 @@ protected:
         Define("QUEST_PRIORITY", KX::Loquent::DialogueVarType::Float);
         Define("CMD", KX::Loquent::DialogueVarType::String);
         data().vars->Init();
-        KX::Loquent::DialogueRunner::Install();
-        KX::Loquent::DialogueRunner::SetDialogueResolver([this](std::string_view guid) {
-            auto it = dialogues.find(std::string(guid));
-            return it == dialogues.end() ? nullptr : std::shared_ptr<const KX::Loquent::Dialogue>(it->second);
-        });
         Engine::Random::SetMasterSeed(7);
     }
     void TearDown() override {
-        KX::Loquent::DialogueRunner::SetDialogueResolver(nullptr);
         KX::Loquent::DialogueRunner::ClearStaged();
         KX::Loquent::LoquentManager::ResetForTests();
         EngineTest::TearDown();
@@ -139,6 +134,7 @@ protected:
                                                      const std::vector<NodeDef>& nodes) {
         auto d = BuildDialogue(guid, guid, entryTarget, nodes);
         dialogues[guid] = d;
+        KX::Loquent::FileManager::AddLoadedForTests(d);
         return d;
     }
 

@@ -1,8 +1,7 @@
-// Services the shell calls that live elsewhere: in parts of the shell built later (the scene
-// transitions), in other subsystems (story debug, match parameters, match results) or on
-// branches that land later (the UI string service, the dialogue engine's save file). Each slot
-// is filled at start-up by its owner; tests fill them with fakes. An empty slot falls back to the
-// behaviour written next to it.
+// The dialogue engine's and the platform's services as the shell uses them, in one place so that
+// tests can put fakes in. They are not hooks (no layer above fills them): UseDialogueServices()
+// fills the dialogue engine's with the real ones when the title scene is built. An empty slot
+// falls back to the behaviour written next to it.
 #pragma once
 
 #include <functional>
@@ -10,16 +9,13 @@
 #include <string>
 
 #include "app/DialogueSaveSource.h"
-#include "app/GameRecords.h"
 #include "dialogue/SystemLanguage.h"
 #include "dialogue/WaitHandle.h"
 #include "engine/Platform.h"
 
 namespace SF {
 
-class TeamServices;
-
-struct ShellHooks {
+struct ShellServices {
     // ---- dialogue engine
 
     // Start-up stage 1: the project and all its dialogues.
@@ -41,31 +37,10 @@ struct ShellHooks {
     std::function<std::string()> GetLanguageCode;
     std::function<void(const std::string& code)> SetLanguageCode;
 
-    // ---- scene transitions
-
-    // Shows the scene's saving icon and turns it away. Empty: no icon.
-    std::function<void()> ShowSavingIcon;
-    // The one scene change of the game. Empty: every tween and delayed call is killed and the
-    // scene is loaded at once.
-    std::function<void(const std::string& scene)> ChangeScene;
-
     // ---- platform
 
     // The real device's kind (tests stand in other devices). Empty: Engine::Platform::RealPlatform().
     std::function<Engine::Platform::PlatformKind()> RealPlatform;
-
-    // ---- story, match
-
-    // StoryDebugManager.DoSpeedUp. Empty: off.
-    std::function<bool()> StoryDebugSpeedUp;
-    // Writes the computer coach's smartness into MatchParams (AI_SMARTNESS and
-    // AI_SMARTNESS_START). Empty: nothing.
-    std::function<void(int smartness)> ApplyMatchSmartness;
-    // DramaturgTypes.MatchResult.MatchEnded(homeScore, awayScore, home, away). Empty: the result
-    // is only logged.
-    std::function<void(DramaturgTypes::MatchResult& result, int homeScore, int awayScore, TeamServices& home,
-                       TeamServices& away)>
-        MatchEnded;
 };
 
 } // namespace SF

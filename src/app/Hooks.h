@@ -1,23 +1,25 @@
-// What the shell needs of the story director, the world, the match simulation and the match
-// presentation, declared here so the shell builds and is tested before those subsystems exist.
-// Each of them derives from these classes (or registers a hook in ShellHooks) and fills them in:
+// Every call the shell makes up a layer: to the story director, the world, the match simulation
+// and the match presentation, declared here so the shell builds and is tested before they exist.
+//
+// Two kinds of slot, filled the same way and emptied together by ResetHooks():
+//   - a std::function for a single call, assigned by its owner at start-up;
+//   - an Engine::Ref to the one object of a higher layer the shell talks to, through the base
+//     class declared below, which that object derives from; the base's Awake fills the slot
+//     (the first live one counts) and the slot reads as none once the object is destroyed.
+// An empty slot means the fallback written beside it; the static I() of each base class reads
+// its slot.
 //
 //   Persistable<T>, PersistableAsset<T>   the records' owners: NPC, InventoryObject, TeamData
-//   story director       DramaturgServices (Dramaturg), StoryOutcomeServices (StoryOutcomeManager)
+//   story director       DramaturgServices (Dramaturg), StoryOutcomeServices (StoryOutcomeManager),
+//                        StoryDebugSpeedUp, MatchEnded
 //   world and staging    TheatreDialogueServices (TheatreDialogue), TheatreDialogueManagerServices,
 //                        DirectorServices (the scene's camera director)
-//   match simulation     TeamServices (TeamData), MatchManagerServices (MatchManager)
+//   match simulation     TeamServices (TeamData), MatchManagerServices (MatchManager),
+//                        ApplyMatchSmartness
 //   match presentation   TeamStandingsServices (TeamStandings), InfosManagerServices (InfosManager)
-//   statics              NeighbourStatics in the app-lifetime object (JumpPhaseTo,
-//                        LaunchAsTraining, CameFromIntro, DidScaleOnUpdate)
 //
-// The saves and the start-up use the persistence side, the director's set-up and the team
-// standings today; the rest is what the scene transitions, the title and the settings screen
-// read, declared with them in mind.
-//
-// Registration: a component registers itself when it wakes (the first live one of each kind
-// counts); the registrations sit in the app-lifetime object, are read through I(), and read as
-// none once the component is destroyed.
+// Sections: records | story director | world and staging | match simulation | match presentation |
+// the slots.
 #pragma once
 
 #include <functional>
@@ -38,6 +40,8 @@ namespace SF {
 
 class TheatreDialogueServices;
 
+// ---- records
+
 // The record interface of an owner: take a stored record, make one of the current state.
 template <class T> class Persistable {
   public:
@@ -55,6 +59,8 @@ template <class T> class PersistableAsset : public Persistable<T> {
 using PersistableNPC = PersistableAsset<NPCChangingData>;
 using PersistableInventoryObject = PersistableAsset<InventoryChangingData>;
 using PersistableTeam = PersistableAsset<TeamChangingData>;
+
+// ---- story director
 
 // The story director as the shell uses it. The director derives from this component.
 class DramaturgServices : public Engine::Component {
@@ -255,5 +261,49 @@ class TeamStandingsServices : public Engine::Component {
   protected:
     void Awake() override;
 };
+
+// ---- the slots
+
+struct AppHooks {
+    // ---- story director (the story)
+
+    // Registered by DramaturgServices::Awake and StoryOutcomeServices::Awake. Empty: no story;
+    // whoever reads them skips what needs the story.
+    Engine::Ref<DramaturgServices> Dramaturg;
+    Engine::Ref<StoryOutcomeServices> StoryOutcome;
+    // StoryDebugManager.DoSpeedUp. Empty: off.
+    std::function<bool()> StoryDebugSpeedUp;
+    // DramaturgTypes.MatchResult.MatchEnded(homeScore, awayScore, home, away). Empty: the result
+    // is only logged.
+    std::function<void(DramaturgTypes::MatchResult& result, int homeScore, int awayScore, TeamServices& home,
+                       TeamServices& away)>
+        MatchEnded;
+
+    // ---- world and staging (the world)
+
+    Engine::Ref<TheatreDialogueManagerServices> TheatreDialogueManager;
+    // Every camera director that woke; dead ones read absent. Empty: no zoom.
+    std::vector<Engine::Ref<DirectorServices>> Directors;
+
+    // ---- match simulation (the match)
+
+    Engine::Ref<MatchManagerServices> MatchManager;
+    // TeamData.Home and TeamData.Away (assets, not scene objects). Empty: none.
+    TeamServices* HomeTeam = nullptr;
+    TeamServices* AwayTeam = nullptr;
+    // Writes the computer coach's smartness into MatchParams (AI_SMARTNESS and
+    // AI_SMARTNESS_START). Empty: nothing.
+    std::function<void(int smartness)> ApplyMatchSmartness;
+
+    // ---- match presentation (the match)
+
+    Engine::Ref<InfosManagerServices> InfosManager;
+    Engine::Ref<TeamStandingsServices> TeamStandings;
+};
+
+// The shell's one set of hooks.
+AppHooks& Hooks();
+// Empties every slot (tests; ResetAppLifetime() calls it too).
+void ResetHooks();
 
 } // namespace SF

@@ -1,5 +1,5 @@
-// Registration of the neighbours' singletons: the first live one counts, a destroyed one reads
-// as none, and the camera director is chosen house first.
+// The shell's hooks to objects of the layers above: the first live one registers, a destroyed one
+// reads as none, and the camera director is chosen house first.
 #include "app/AppTest.h"
 
 namespace {
@@ -13,9 +13,9 @@ class FakeDirectorCamera : public SF::DirectorServices {
     }
 };
 
-using NeighboursTest = Testing::AppTest;
+using AppHooksTest = Testing::AppTest;
 
-TEST_F(NeighboursTest, TheFirstLiveDirectorCountsAndADestroyedOneReadsAsNone) {
+TEST_F(AppHooksTest, TheFirstLiveDirectorCountsAndADestroyedOneReadsAsNone) {
     auto* first = Engine::GameObject::Create("first")->AddComponent<Testing::FakeDirector>();
     Engine::GameObject::Create("second")->AddComponent<Testing::FakeDirector>();
     EXPECT_EQ(SF::DramaturgServices::I(), first);
@@ -25,7 +25,7 @@ TEST_F(NeighboursTest, TheFirstLiveDirectorCountsAndADestroyedOneReadsAsNone) {
     EXPECT_EQ(SF::DramaturgServices::I(), third);
 }
 
-TEST_F(NeighboursTest, TheCameraDirectorIsTheHouseOneWhenThereIsOne) {
+TEST_F(AppHooksTest, TheCameraDirectorIsTheHouseOneWhenThereIsOne) {
     using Kind = SF::DirectorServices::Kind;
     EXPECT_EQ(SF::DirectorServices::GetInstance(), nullptr);
     auto* cut = Engine::GameObject::Create("cut")->AddComponent<FakeDirectorCamera>(Kind::CutScenes);

@@ -1,0 +1,27 @@
+// Every call the dialogue engine makes up a layer, in one struct. A higher layer fills the slots
+// it answers at start-up; tests fill them with fakes. An empty slot means the fallback written
+// beside it. ResetHooks() empties every slot (LoquentManager::ResetForTests calls it too).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace KX::Loquent {
+
+class LoquentTextField;
+struct NodeContentInfo;
+
+struct DialogueHooks {
+    // ---- text fields (the game's labels and balloons)
+
+    // The parser of every text field that has none of its own: (field, the node's content, its
+    // parsed text) -> the text to show. Empty: the parsed text as it is.
+    std::function<std::string(LoquentTextField&, const NodeContentInfo&, const std::string&)> DefaultTextParser;
+};
+
+// The dialogue engine's one set of hooks.
+DialogueHooks& Hooks();
+// Empties every slot (tests).
+void ResetHooks();
+
+} // namespace KX::Loquent
