@@ -17,10 +17,10 @@
 #include <unistd.h>
 
 #include "../tests/sdl/Scenes.h"
-#include "app/AppLifetime.h"
-#include "app/GameScenes.h"
-#include "app/SettingsManager.h"
-#include "app/SpriteButton.h"
+#include "app/root/AppLifetime.h"
+#include "app/scenes/GameScenes.h"
+#include "app/settings/SettingsManager.h"
+#include "app/ui/SpriteButton.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/ProjectFiles.h"
 #include "engine/Files.h"

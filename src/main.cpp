@@ -7,10 +7,10 @@
 
 #include <stdlib.h>
 
-#include "app/AutoPlayer.h"
-#include "app/GameScenes.h"
-#include "app/TweenExtras.h"
-#include "app/SFManager.h"
+#include "app/scenes/AutoPlayer.h"
+#include "app/scenes/GameScenes.h"
+#include "app/ui/TweenExtras.h"
+#include "app/root/SFManager.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Files.h"

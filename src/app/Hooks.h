@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameRecords.h"
+#include "app/save/GameRecords.h"
 #include "engine/GameObject.h"
 
 namespace KX::Loquent {

@@ -1,5 +1,7 @@
-// The node-graph runner. Sections: names and helpers; texts and choices of a node; walking;
-// navigation outputs; entering and leaving nodes; dry runs; history; flow; engine hooks.
+// The node-graph runner. Sections: names and helpers; registries; walking; navigation outputs;
+// entering and leaving nodes; node helpers. The texts and choices of a node are in
+// DialogueRunnerTexts.cpp; dry runs, history, flow and the engine's own walks in
+// DialogueRunnerFlow.cpp.
 #include "dialogue/DialogueRunner.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "dialogue/Dialogue.h"
+#include "dialogue/DialogueRunnerParts.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LoquentData.h"
@@ -19,7 +22,7 @@
 #include "dialogue/parser/ScriptScope.h"
 
 namespace KX::Loquent {
-namespace {
+namespace RunnerParts {
 
 // ---- names and helpers
 
@@ -182,7 +185,9 @@ unsigned& FlowEpoch() {
     return epoch;
 }
 
-} // namespace
+} // namespace RunnerParts
+
+using namespace RunnerParts;
 
 // ---- construction
 
@@ -192,209 +197,6 @@ DialogueRunner::DialogueRunner(std::shared_ptr<const Dialogue> dialogue)
 }
 
 DialogueRunner::~DialogueRunner() { std::erase(Runners(), this); }
-
-// ---- texts and choices of a node
-
-ScriptScope DialogueRunner::MakeScope(const DialogueNode& node, bool recording) {
-    ScriptScope s = BaseScope(node.dialogue ? node.dialogue : dialogue_.get(), &node);
-    s.summary = ChangesWanted() ? &summary_ : nullptr;
-    s.setupMode = setupMode_;
-    s.recorder = recording ? &nodeData_ : nullptr;
-    return s;
-}
-
-bool DialogueRunner::HasChoiceAlreadyBeenSelected(const DialogueNode& node, int textIndex) {
-    if (node.type != DialogueNodeType::Choice) return false;
-    if (!node.dialogue) {
-        Loqlogger::IntLogWarning("DialogueNode.ChoiceHasAlreadyBeenSelected",
-                                 "Can't evaluate selection state for Choices of dialogues that have never been loaded. "
-                                 "Returning FALSE");
-        return false;
-    }
-    return LocalDataStore::NodeLocalData::GetSelectedState(node.dialogue->guid(), node.guid, textIndex);
-}
-
-namespace {
-// The variant a node shows at its current count: first visit 0, second 1, ...
-int VariantIndex(const DialogueNode& node, StringParserMode parseMode) {
-    const int size = static_cast<int>(node.texts.size());
-    const int c = node.count();
-    const int n = c >= 2 ? c - 1 : 0;
-    if (node.dataStr == "1") return n % size;
-    if (node.dataStr == "2") {
-        if (UsesSmartPick(size) && node.dialogue)
-            return LocalDataStore::NodeLocalData::GetSetSmartRandomTextIndex(node.dialogue->guid(), node.guid, size,
-                                                                             parseMode != StringParserMode::IgnoreAssignments);
-        return LoquentUtils::Random::Range(0, size);
-    }
-    return std::min(n, size - 1);
-}
-} // namespace
-
-NodeContentInfo DialogueRunner::GetContent(const DialogueNode& node, int txtIndex, StringParserMode parseMode,
-                                           bool increaseCount) {
-    if (forceIgnoreAssignments_) {
-        if (parseMode == StringParserMode::IgnoreConditions)
-            Loqlogger::IntLogWarning("DialogueNode.GetParsedText",
-                                     "DEVELOPER NOTE: Ignoring assignments because of forceIgnoreAssignments but parseMode "
-                                     "was IgnoreConditions: check to see why");
-        parseMode = StringParserMode::IgnoreAssignments;
-    }
-    if (increaseCount && !skipNodeCounting_) node.SetCount(node.count() + 1);
-    const int size = static_cast<int>(node.texts.size());
-    if (size == 0) return {};
-    // The node this walk rests on answers with what it shows; the stored record belongs to the
-    // variant shown (or to each choice), and any other variant is parsed afresh.
-    if (contentsNode_ == &node && !parsedContents_.empty()) {
-        if (node.type == DialogueNodeType::Choice) {
-            if (txtIndex >= 0 && txtIndex < static_cast<int>(parsedContents_.size()))
-                return parsedContents_[static_cast<std::size_t>(txtIndex)];
-        } else if (txtIndex < 0 || txtIndex == contentsVariant_) {
-            return parsedContents_[0];
-        }
-    }
-    const int index = txtIndex < 0 ? VariantIndex(node, parseMode) : txtIndex;
-    if (index >= size) return {};
-    ScriptScope scope = MakeScope(node, false);
-    const std::string_view text = node.texts[static_cast<std::size_t>(index)];
-    return NodeContentInfo(&node, text, SPParser::Evaluate(scope, text, parseMode));
-}
-
-NodeContentInfo DialogueRunner::ReadContent(const DialogueNode& node, int txtIndex, StringParserMode parseMode,
-                                            bool increaseCount) {
-    if (increaseCount) node.SetCount(node.count() + 1);
-    const int size = static_cast<int>(node.texts.size());
-    if (size == 0) return {};
-    const int index = txtIndex < 0 ? VariantIndex(node, parseMode) : txtIndex;
-    if (index >= size) return {};
-    ChangedVarsSummary summary;
-    ScriptScope scope = BaseScope(node.dialogue, &node);
-    scope.summary = ChangesWanted() ? &summary : nullptr;
-    const std::string_view text = node.texts[static_cast<std::size_t>(index)];
-    return NodeContentInfo(&node, text, SPParser::Evaluate(scope, text, parseMode));
-}
-
-void DialogueRunner::FilterAvailableChoiceList(const DialogueNode& node, bool reload) {
-    const LoquentData* data = LoquentData::I();
-    const ChoiceMode choiceMode = data ? data->choiceMode : ChoiceMode::KeepSelectedChoices;
-    const int maximum = data ? data->maxChoicesToReturn : 0;
-    const std::size_t n = node.texts.size();
-    if (!reload) nodeData_.Clear();
-    std::vector<char> offered(n, 0);
-    std::vector<char> prioritized(n, 0);
-    std::vector<std::pair<std::size_t, int>> showIfN;
-    std::vector<NodeContentInfo> records(n);
-    int count = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!reload) nodeData_.currTxtIndex = static_cast<int>(i);
-        const std::string_view source = node.texts[i];
-        const ChoiceTag tag = ChoiceTags::FindChoiceTag(Text::Trim(source));
-        // Listed with assignments held back: they are recorded for choice i and run when it is taken.
-        ScriptScope scope = MakeScope(node, !reload);
-        std::string parsed = SPParser::Evaluate(scope, ChoiceTags::RemoveChoiceTag(source), StringParserMode::IgnoreAssignments);
-        if (!reload) nodeData_.TryAddParsedText(parsed);
-        records[i] = NodeContentInfo(&node, source, std::move(parsed));
-        const bool empty = !records[i].parsedText || Text::IsBlank(*records[i].parsedText);
-        const bool taken = HasChoiceAlreadyBeenSelected(node, static_cast<int>(i));
-        bool show = false;
-        if (IsShowIfN(tag)) {
-            if (!empty) showIfN.emplace_back(i, ShowIfNCount(tag));
-        } else if (tag == ChoiceTag::None || tag == ChoiceTag::Prioritized) {
-            show = !empty && !(taken && choiceMode == ChoiceMode::AutoRemoveSelectedChoices);
-        } else if (tag == ChoiceTag::AlwaysKeep || tag == ChoiceTag::PrioritizedAndAlwaysKeep) {
-            show = !empty;
-        } else {
-            show = !empty && !taken;
-        }
-        if (show) {
-            offered[i] = 1;
-            prioritized[i] = IsPrioritized(tag) ? 1 : 0;
-            ++count;
-        }
-    }
-    if (maximum > 0 && count > maximum) {
-        int excess = count - maximum;
-        // Withdrawn from the end: first what is not prioritised, then anything.
-        for (int pass = 0; pass < 2; ++pass) {
-            for (std::size_t k = n; k-- > 0 && excess > 0;) {
-                if (!offered[k] || (pass == 0 && prioritized[k])) continue;
-                offered[k] = 0;
-                --excess;
-            }
-        }
-        count = maximum;
-    }
-    int room = maximum > 0 ? maximum - count : 9999999;
-    for (const auto& [i, wanted] : showIfN) {
-        if (room <= 0) break;
-        if (wanted != count) continue; // every show-if choice compares with the same count
-        offered[i] = 1;
-        --room;
-    }
-    parsedContents_.clear();
-    for (std::size_t i = 0; i < n; ++i) parsedContents_.push_back(offered[i] ? std::move(records[i]) : NodeContentInfo{});
-}
-
-void DialogueRunner::StoreParsedContents(const DialogueNode& node, bool reload) {
-    if (node.type == DialogueNodeType::Choice) {
-        FilterAvailableChoiceList(node, reload);
-        contentsNode_ = &node;
-        contentsVariant_ = -1;
-        return;
-    }
-    const int size = static_cast<int>(node.texts.size());
-    if (size == 0) {
-        parsedContents_.assign(1, NodeContentInfo{});
-        contentsNode_ = &node;
-        contentsVariant_ = -1;
-        return;
-    }
-    // A reload keeps the variant that is shown; a first entry picks it by the count.
-    const StringParserMode mode = reload || forceIgnoreAssignments_ ? StringParserMode::IgnoreAssignments
-                                                                    : StringParserMode::Default;
-    const int index = reload && contentsNode_ == &node && contentsVariant_ >= 0 ? contentsVariant_ : VariantIndex(node, mode);
-    contentsNode_ = nullptr;
-    parsedContents_.clear();
-    ScriptScope scope = MakeScope(node, false);
-    const std::string_view text = node.texts[static_cast<std::size_t>(index)];
-    parsedContents_.push_back(NodeContentInfo(&node, text, SPParser::Evaluate(scope, text, mode)));
-    contentsNode_ = &node;
-    contentsVariant_ = index;
-}
-
-void DialogueRunner::ReloadParsedContents() {
-    if (!contentsNode_ || !contentsNode_->isTextContentNode()) return;
-    auto keep = dialogue_;
-    StoreParsedContents(*contentsNode_, true);
-}
-
-void DialogueRunner::ReloadAllParsedContents() {
-    // A copy: evaluating a text may create or end walks.
-    const std::vector<DialogueRunner*> walks = Runners();
-    for (DialogueRunner* r : walks)
-        if (std::find(Runners().begin(), Runners().end(), r) != Runners().end()) r->ReloadParsedContents();
-}
-
-const NodeContentInfo* DialogueRunner::StoredContent(const DialogueNode& node, int txtIndex) {
-    for (const DialogueRunner* r : Runners()) {
-        if (r->contentsNode_ != &node || r->parsedContents_.empty()) continue;
-        if (node.type == DialogueNodeType::Choice) {
-            if (txtIndex >= 0 && txtIndex < static_cast<int>(r->parsedContents_.size()))
-                return &r->parsedContents_[static_cast<std::size_t>(txtIndex)];
-        } else if (txtIndex < 0 || txtIndex == r->contentsVariant_) {
-            return &r->parsedContents_[0];
-        }
-    }
-    return nullptr;
-}
-
-void DialogueRunner::ParseNoteNode(const DialogueNode& node) {
-    if (node.texts.empty()) return;
-    const int index = VariantIndex(node, StringParserMode::Default);
-    ScriptScope scope = MakeScope(node, false);
-    SPParser::Evaluate(scope, node.texts[static_cast<std::size_t>(index)],
-                       forceIgnoreAssignments_ ? StringParserMode::IgnoreAssignments : StringParserMode::Default);
-}
 
 // ---- walking
 
@@ -790,167 +592,6 @@ const DialogueNode* DialogueRunner::StartDialogueFromHere(const DialogueNode& no
     std::shared_ptr<const Dialogue> d = node.dialogue ? ResolveDialogue(node.dialogue->guid()) : nullptr;
     if (!d) return nullptr;
     return Staged(d).Start(d, std::string(node.guid), false);
-}
-
-// ---- dry runs
-
-const DialogueNode* DialogueRunner::GetFirstContentNode(const Dialogue& d, std::string_view fromNodeGuid) {
-    const DialogueNode* node = fromNodeGuid.empty() ? &d.entryNode() : d.GetNodeByGuid(fromNodeGuid);
-    if (!node) {
-        Loqlogger::IntLogError(fmt::format("Dialogue.GetFirstContentNode (\"{}\", fromNodeGuid: {})", d.title(), fromNodeGuid),
-                               "Node GUID not found");
-        return nullptr;
-    }
-    if (node->isContentNode()) return node;
-    return FindFrom(d, node, NavigationOutput(d, *node, true, false));
-}
-
-const DialogueNode* DialogueRunner::GetNextContentNode(const DialogueNode& afterNode) const {
-    const Dialogue* d = afterNode.dialogue ? afterNode.dialogue : dialogue_.get();
-    if (!d) return nullptr;
-    return FindFrom(*d, &afterNode, NavigationOutput(*d, afterNode, true, false));
-}
-
-const DialogueNode* DialogueRunner::PeekNext(int connectionIndex, bool traverseJumpToNodes) const {
-    if (!current_ || !dialogue_) return nullptr;
-    const DialogueNode* r = FindFrom(*dialogue_, current_, connectionIndex);
-    std::shared_ptr<const Dialogue> hold; // keeps a looked-up target alive while it is read
-    for (int hops = 0; traverseJumpToNodes && r && r->type == DialogueNodeType::JumpToDialogue && hops < 64; ++hops) {
-        const JumpToDialogueData data = r->GetJumpToDialogueData();
-        if (!data.dialogueGuid) break;
-        std::shared_ptr<const Dialogue> target = ResolveDialogue(*data.dialogueGuid);
-        if (!target) break;
-        const DialogueNode* first = GetFirstContentNode(*target, data.nodeGuid.value_or(std::string()));
-        if (!first || first == r) break;
-        hold = std::move(target);
-        r = first;
-    }
-    return r;
-}
-
-// ---- history
-
-const ContentHistory* DialogueRunner::History(int playedOrder, DialogueNodeType filter) const {
-    if (playedOrder > 0) {
-        Loqlogger::IntLogWarning("Dialogue.History", "\"playedOrder\" parameter must be 0 or negative");
-        return nullptr;
-    }
-    const int count = static_cast<int>(history_.size());
-    if (filter == DialogueNodeType::None) {
-        if (count - 1 >= -playedOrder) return &history_[static_cast<std::size_t>(count - 1 + playedOrder)];
-        return nullptr;
-    }
-    int order = playedOrder;
-    for (int k = count - 1; k >= 0; --k) {
-        if (history_[static_cast<std::size_t>(k)].node->type != filter) continue;
-        if (++order > 0) return &history_[static_cast<std::size_t>(k)];
-    }
-    return nullptr;
-}
-
-DialogueNodeType DialogueRunner::HistoryType(int playedOrder) const {
-    const ContentHistory* h = History(playedOrder);
-    return h ? h->node->type : DialogueNodeType::None;
-}
-
-bool DialogueRunner::HasHistory(int playedOrder, DialogueNodeType filter) const {
-    if (!hasHistory_) return false;
-    return History(playedOrder, filter) != nullptr;
-}
-
-void DialogueRunner::ResetHistory() {
-    history_.clear();
-    hasHistory_ = true;
-}
-
-// ---- flow
-
-void DialogueRunner::CheckFlowEpoch() {
-    if (flowEpoch_ == FlowEpoch()) return;
-    flowEpoch_ = FlowEpoch();
-    jumpBacks_.clear();
-    expectedJumpToDialogueGuid_.reset();
-    markedJump_.reset();
-}
-
-void DialogueRunner::FlowStart(const Dialogue& d) {
-    CheckFlowEpoch();
-    if (expectedJumpToDialogueGuid_ && *expectedJumpToDialogueGuid_ == d.guid()) {
-        // The dialogue a jump announced: it joins this conversation, and a jump with a return
-        // output is remembered to come back to.
-        if (markedJump_) jumpBacks_.push_back(*markedJump_);
-    } else if (!dialogue_ || dialogue_->guid() != d.guid()) {
-        jumpBacks_.clear(); // another conversation
-    }
-    expectedJumpToDialogueGuid_.reset();
-    markedJump_.reset();
-    if (Loqlogger::logFlow())
-        Loqlogger::IntLogVerbose(fmt::format("Flow.StartDialogue [{}]", d.title()),
-                                 fmt::format("jump-backs: {}", jumpBacks_.size()));
-}
-
-std::optional<DialogueRunner::JumpBack> DialogueRunner::FlowEnd() {
-    CheckFlowEpoch();
-    markedJump_.reset();
-    std::optional<JumpBack> back;
-    if (!jumpBacks_.empty()) {
-        back = std::move(jumpBacks_.back());
-        jumpBacks_.pop_back();
-        expectedJumpToDialogueGuid_ = back->dialogueGuid;
-    } else {
-        expectedJumpToDialogueGuid_.reset();
-    }
-    if (Loqlogger::logFlow())
-        Loqlogger::IntLogVerbose(fmt::format("Flow.End [{}]", dialogue_ ? dialogue_->title() : ""),
-                                 fmt::format("jump-backs: {}, jumpBack: {}", jumpBacks_.size(), back ? "True" : "False"));
-    return back;
-}
-
-bool DialogueRunner::NeedsForJumpBack(std::string_view dialogueGuid) const {
-    for (const JumpBack& j : jumpBacks_)
-        if (j.dialogueGuid == dialogueGuid) return true;
-    return false;
-}
-
-void DialogueRunner::ResetFlow() { ++FlowEpoch(); }
-
-// ---- the engine's own walks
-
-std::shared_ptr<const Dialogue> DialogueRunner::ResolveDialogue(std::string_view guid) {
-    return FileManager::GetLoadedDialogueByGuid(guid);
-}
-
-DialogueRunner& DialogueRunner::Staged(const std::shared_ptr<const Dialogue>& dialogue) {
-    auto& staged = StagedRunners();
-    const std::string key = dialogue ? dialogue->guid() : std::string();
-    auto it = staged.find(key);
-    if (it == staged.end()) it = staged.emplace(key, std::make_unique<DialogueRunner>(dialogue)).first;
-    return *it->second;
-}
-
-void DialogueRunner::ClearStaged() { StagedRunners().clear(); }
-
-void DialogueRunner::ApplyLoadOptions(const Dialogue& loaded, LoadDialogueOptions options, std::string_view from) {
-    std::shared_ptr<const Dialogue> d = ResolveDialogue(loaded.guid());
-    if (!d) return;
-    DialogueRunner& walk = Staged(d);
-    switch (options) {
-    case LoadDialogueOptions::AndStart: walk.Start(d, from, false); break;
-    case LoadDialogueOptions::ResetLocalDataAndStart: walk.Start(d, from, true); break;
-    case LoadDialogueOptions::RunAsSetup:
-        walk.dialogue_ = d;
-        walk.RunAsSetup(false, true);
-        break;
-    default: break;
-    }
-}
-
-bool DialogueRunner::TakesPartInAFlow(const Dialogue& d) {
-    for (const DialogueRunner* r : Runners()) {
-        if (r->NeedsForJumpBack(d.guid())) return true;
-        if (r->dialogue_ && r->dialogue_->guid() == d.guid() && !r->hasEnded()) return true;
-    }
-    return false;
 }
 
 } // namespace KX::Loquent

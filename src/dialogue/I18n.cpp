@@ -5,7 +5,7 @@
 #include "dialogue/Text.h"
 #include "engine/Log.h"
 #include "engine/render/Text.h"
-#include "framework/FrameworkError.h"
+#include "framework/core/FrameworkError.h"
 
 namespace BW {
 namespace {

@@ -21,7 +21,7 @@
 #include "dialogue/References.h"
 #include "dialogue/SystemLanguage.h"
 #include "engine/GameObject.h"
-#include "framework/Setuppable.h"
+#include "framework/core/Setuppable.h"
 
 namespace Engine {
 class Text;

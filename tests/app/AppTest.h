@@ -16,8 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppLifetime.h"
-#include "app/GameAssets.h"
+#include "app/root/AppLifetime.h"
+#include "app/root/GameAssets.h"
 #include "app/Hooks.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoquentManager.h"

@@ -11,7 +11,7 @@
 #include "dialogue/I18n.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/ui/Graphic.h"
-#include "framework/FrameworkError.h"
+#include "framework/core/FrameworkError.h"
 #include "DialogueFixture.h"
 
 using namespace KX::Loquent;

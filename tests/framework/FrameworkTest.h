@@ -8,10 +8,10 @@
 
 #include "engine/audio/AudioManager.h"
 #include "framework/Hooks.h"
-#include "framework/InputCollectRaise.h"
-#include "framework/Qologger.h"
-#include "framework/SimpleGameManager.h"
-#include "framework/TTMixer.h"
+#include "framework/input/InputCollectRaise.h"
+#include "framework/debug/Qologger.h"
+#include "framework/core/SimpleGameManager.h"
+#include "framework/toolkit/TTMixer.h"
 #include "support/EngineTest.h"
 
 namespace Testing {

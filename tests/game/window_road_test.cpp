@@ -7,10 +7,10 @@
 #include <vector>
 
 
-#include "app/AppLifetime.h"
-#include "app/AutoPlayer.h"
-#include "app/GameScenes.h"
-#include "app/PersistenceManager.h"
+#include "app/root/AppLifetime.h"
+#include "app/scenes/AutoPlayer.h"
+#include "app/scenes/GameScenes.h"
+#include "app/save/PersistenceManager.h"
 #include "dialogue/LoqVar.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "dialogue/DialogueVars.h"
