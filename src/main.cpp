@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     Engine::Loop loop(backend);
     std::unique_ptr<SF::AutoPlayer> player;
     if (options.autoplay) {
-        Engine::Headless::InputScriptPlayer& input = window ? window->Script() : headless.Script();
+        Engine::InputScriptPlayer& input = window ? window->Script() : headless.Script();
         player = std::make_unique<SF::AutoPlayer>(input, [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);

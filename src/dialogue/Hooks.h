@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace KX::Loquent {
 
@@ -17,6 +18,14 @@ struct DialogueHooks {
     // The parser of every text field that has none of its own: (field, the node's content, its
     // parsed text) -> the text to show. Empty: the parsed text as it is.
     std::function<std::string(LoquentTextField&, const NodeContentInfo&, const std::string&)> DefaultTextParser;
+
+    // ---- the console (the debug console, through the shell)
+
+    // A logger line for the console, sent while the settings allow the console; errors and
+    // warnings come coloured. Empty: not mirrored.
+    std::function<void(std::string_view line)> ConsoleLine;
+    // Opens the console at start-up when the settings ask for it (showConsole). Empty: nothing.
+    std::function<void()> OpenConsole;
 };
 
 // The dialogue engine's one set of hooks.

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "dialogue/FileManager.h"
+#include "dialogue/Hooks.h"
 #include "dialogue/LoquentData.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -109,11 +109,11 @@ void Loqlogger::DoLog(bool isExternalCall, LogType logType, std::string_view sen
     default: Engine::Log::Info(out); break;
     }
     const LoquentData* data = LoquentData::I();
-    if (data && data->options.consoleAllowed()) {
+    if (const auto& console = Hooks().ConsoleLine; console && data && data->options.consoleAllowed()) {
         // The console keeps its colours whatever the engine log gets.
-        if (logType == LogType::Error) LoqConsole::AddLine("<color=#e31741>" + b + "</color>");
-        else if (logType == LogType::Warning) LoqConsole::AddLine("<color=#fbb519>" + b + "</color>");
-        else LoqConsole::AddLine(b);
+        if (logType == LogType::Error) console("<color=#e31741>" + b + "</color>");
+        else if (logType == LogType::Warning) console("<color=#fbb519>" + b + "</color>");
+        else console(b);
     }
 }
 
@@ -124,70 +124,6 @@ void Loqlogger::Reset() {
     logWebRequestsIfVerbose = false;
     stripHtmlTags = false;
     Frames() = {};
-}
-
-// ---- console
-
-void LoqConsole::Open() {
-    const LoquentData* data = LoquentData::I();
-    if (!data || !data->options.consoleAllowed()) {
-        Loqlogger::IntLogWarning("LoquentConsole.Open", "Console not allowed (disabled from Loquent options)");
-        return;
-    }
-    isOpen_ = true;
-    if (refreshOnNextOpen_) DORefresh();
-}
-
-void LoqConsole::Close() { isOpen_ = false; }
-
-void LoqConsole::Refresh() {
-    if (isOpen_) DORefresh();
-    else refreshOnNextOpen_ = true;
-}
-
-void LoqConsole::DORefresh() {
-    refreshOnNextOpen_ = false;
-    shown_ = log_;
-}
-
-void LoqConsole::ClearLogs() {
-    log_.clear();
-    Refresh();
-}
-
-void LoqConsole::Prepend(std::string_view block) {
-    log_.insert(0, block);
-    if (log_.size() > MaxLogBytes) {
-        // Cut at a line break so no line is shown half.
-        std::size_t cut = log_.rfind('\n', MaxLogBytes);
-        log_.resize(cut == std::string::npos ? MaxLogBytes : cut);
-    }
-    Refresh();
-}
-
-void LoqConsole::AddLine(std::string_view line) {
-    std::string block(line);
-    if (!log_.empty()) block += '\n';
-    Prepend(block);
-}
-
-void LoqConsole::OnLogAllAudioClips() {
-    std::string block = "\n";
-    if (const ProjectReferences* refs = FileManager::projectRefs(); refs && FileManager::currProjectIndex()) {
-        block += fmt::format("Total audioClips: {}", refs->audioClips.size());
-        for (const auto& clip : refs->audioClips) block += "\n   - " + (clip.asset.empty() ? std::string("NULL") : clip.asset);
-    } else {
-        block += "No dialogue project loaded";
-    }
-    if (!log_.empty()) block += "\n\n";
-    Prepend(block);
-}
-
-void LoqConsole::Reset() {
-    log_.clear();
-    shown_.clear();
-    isOpen_ = false;
-    refreshOnNextOpen_ = true;
 }
 
 } // namespace KX::Loquent

@@ -1,8 +1,9 @@
-// The dialogue engine's own logger and its console mirror.
+// The dialogue engine's own logger.
 //
 // Every line is one rich-text line: a frame-coloured mark, the frame number, the engine prefix, the
 // coloured sender and the message. Lines go to the engine log at their severity (tags stripped
-// when asked) and, when the settings allow the console, into its newest-first text.
+// when asked) and, when the settings allow the console, to the ConsoleLine hook (Hooks.h), coloured
+// by severity and never stripped.
 #pragma once
 
 #include <string>
@@ -54,35 +55,5 @@ private:
                       bool isVerbose, bool isEditorLog, std::string_view senderColor);
 };
 
-
-// The console's model: the engine's log, newest line first. A panel (the debug overlay) shows
-// `shownText()` while open; the text is rebuilt only when it can be seen.
-class LoqConsole {
-public:
-    static constexpr std::string_view _ResourceId = "LoquentConsole";
-    // The log keeps at most this many bytes; the oldest lines go first, so a long session stays bounded.
-    static constexpr std::size_t MaxLogBytes = 256 * 1024;
-
-    static bool isOpen() { return isOpen_; }
-    static void Open();
-    static void Close();
-    static void Toggle() { isOpen_ ? Close() : Open(); }
-    static void Refresh();
-    static void ClearLogs();
-    static void OnLogAllAudioClips();
-
-    static const std::string& Log() { return log_; }
-    static const std::string& shownText() { return shown_; }
-    static void AddLine(std::string_view line); // the logger's mirror
-    static void Reset();
-
-private:
-    static void DORefresh();
-    static void Prepend(std::string_view block);
-    static inline std::string log_;
-    static inline std::string shown_;
-    static inline bool isOpen_ = false;
-    static inline bool refreshOnNextOpen_ = true;
-};
 
 } // namespace KX::Loquent

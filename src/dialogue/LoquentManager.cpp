@@ -60,7 +60,7 @@ void LoquentManager::Setup() {
     Loqlogger::logFlowIfVerbose = o.logFlowIfVerbose;
     Loqlogger::logWebRequestsIfVerbose = o.logWebRequestsIfVerbose;
     Loqlogger::stripHtmlTags = o.stripHtmlTagsFromBuildLogs;
-    if (o.showConsole()) LoqConsole::Open();
+    if (o.showConsole() && Hooks().OpenConsole) Hooks().OpenConsole();
 }
 
 LoquentManager* LoquentManager::component() { return F().component.Get(); }
@@ -174,7 +174,6 @@ void LoquentManager::ResetForTests() {
     LoquentNotifier::ClearAll();
     ResetHooks();
     Loqlogger::Reset();
-    LoqConsole::Reset();
 }
 
 } // namespace KX::Loquent

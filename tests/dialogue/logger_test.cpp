@@ -1,6 +1,11 @@
-// The engine logger's levels and line format, and its console mirror.
+// The engine logger's levels and line format, and the lines it hands the console.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue/Hooks.h"
 #include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentData.h"
 #include "DialogueFixture.h"
@@ -70,27 +75,33 @@ TEST_F(LoggerTest, LinesHaveTheirFixedShapeAndFramesAlternateColours) {
     EXPECT_EQ(logs.back().message, "█ 3 : Loquent :: S ► plain");
 }
 
-TEST_F(LoggerTest, ConsoleShowsNewestFirstAndStaysBounded) {
+TEST_F(LoggerTest, TheConsoleGetsColouredUnstrippedLinesOnlyWhileTheSettingsAllowIt) {
+    std::vector<std::string> console;
+    KX::Loquent::Hooks().ConsoleLine = [&](std::string_view line) { console.emplace_back(line); };
+    Loqlogger::stripHtmlTags = true;
+    Loqlogger::IntLog("S", "before");
+    EXPECT_TRUE(console.empty()) << "no settings asset: no console";
     LoquentOptions o;
-    LoqConsole::Open();
-    EXPECT_TRUE(LoggedWarning("Console not allowed (disabled from Loquent options)"));
-    EXPECT_FALSE(LoqConsole::isOpen());
     o.isDebug = true;
+    LoquentData::InstallForTests(o);
+    Loqlogger::IntLog("S", "debug only");
+    EXPECT_TRUE(console.empty()) << "the console is not allowed";
     o.fooConsoleAllowed = true;
     LoquentData::InstallForTests(o);
-    Loqlogger::stripHtmlTags = true;
-    Loqlogger::IntLog("S", "first");
-    Loqlogger::IntLogError("S", "second");
-    EXPECT_TRUE(LoqConsole::shownText().empty()); // closed: not rebuilt
-    LoqConsole::Open();
-    const std::string& text = LoqConsole::shownText();
-    ASSERT_NE(text.find("second"), std::string::npos);
-    EXPECT_LT(text.find("second"), text.find("first"));
-    EXPECT_EQ(text.rfind("<color=#e31741>", 0), 0u); // errors keep their colour in the console
-    for (int k = 0; k < 5000; ++k) Loqlogger::IntLog("Sender", std::string(100, 'x'));
-    EXPECT_LE(LoqConsole::Log().size(), LoqConsole::MaxLogBytes);
-    LoqConsole::ClearLogs();
-    EXPECT_TRUE(LoqConsole::shownText().empty());
+    Frames(1);
+    logs.clear();
+    Loqlogger::IntLog("S", "<b>first</b>");
+    Loqlogger::IntLogWarning("S", "second");
+    Loqlogger::IntLogError("S", "third");
+    ASSERT_EQ(console.size(), 3u);
+    EXPECT_NE(console[0].find("1 : Loquent :: <color=#6b854a>S</color> ► <b>first</b></color>"), std::string::npos)
+        << "the console keeps the tags the engine log loses: " << console[0];
+    EXPECT_EQ(logs[0].message, "█ 1 : Loquent :: S ► first");
+    EXPECT_EQ(console[1].rfind("<color=#fbb519>", 0), 0u);
+    EXPECT_EQ(console[2].rfind("<color=#e31741>", 0), 0u);
+    KX::Loquent::ResetHooks();
+    Loqlogger::IntLog("S", "no console");
+    EXPECT_EQ(console.size(), 3u);
 }
 
 } // namespace

@@ -4,16 +4,16 @@
 
 #include "engine/GameObject.h"
 #include "engine/gui/GuiOverlay.h"
-#include "engine/headless/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/headless/RecordingGui.h"
 #include "engine/input/Input.h"
 #include "support/EngineTest.h"
 
 using namespace Engine;
 using Engine::Headless::GuiCall;
-using Engine::Headless::InputScript;
+using Engine::InputScript;
 using Engine::Headless::RecordingGui;
-using Engine::Headless::ScriptTime;
+using Engine::ScriptTime;
 
 namespace {
 

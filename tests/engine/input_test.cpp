@@ -6,14 +6,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "engine/headless/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenLocator.h"
 #include "support/EngineTest.h"
 
 using namespace Engine;
-using Engine::Headless::InputScript;
-using Engine::Headless::ScriptTime;
+using Engine::InputScript;
+using Engine::ScriptTime;
 
 namespace {
 

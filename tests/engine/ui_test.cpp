@@ -413,8 +413,8 @@ TEST_F(UiTest, ScriptedClicksOnNamedObjectsReachUiButtonsAndWorldColliders) {
     int uiClicks = 0;
     Panel(canvas, "Play", {100, 100, 200, 80})->AddComponent<Button>()->onClick.AddListener([&] { ++uiClicks; });
     WorldButton("Door", 0, 0, 1);
-    using Headless::InputScript;
-    using Headless::ScriptTime;
+    using Engine::InputScript;
+    using Engine::ScriptTime;
     backend.LoadInputScript(InputScript{}
                                 .ClickOn(ScriptTime::Frame(2), "Play")
                                 .ClickOn(ScriptTime::Frame(4), "Door")

@@ -131,7 +131,7 @@ struct RoadOutcome {
     friend bool operator==(const RoadOutcome&, const RoadOutcome&) = default;
 };
 
-RoadOutcome PlayRoad(Engine::Loop& loop, Engine::Headless::InputScriptPlayer& input) {
+RoadOutcome PlayRoad(Engine::Loop& loop, Engine::InputScriptPlayer& input) {
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
     SF::AutoPlayer player(input, [](const std::string&) {});

@@ -2,7 +2,7 @@
 // group alpha and per-character scales decide what is drawn, and a missing font never crashes.
 #include "SdlTest.h"
 #include "Scenes.h"
-#include "engine/headless/HeadlessTextMetrics.h"
+#include "engine/render/FixedTextMetrics.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlImages.h"
 
@@ -35,7 +35,7 @@ TEST_F(TextTest, TheLayoutMeasuresWithTheRealFont) {
     label->SetText("WWWW");
     const float wide = label->textBounds().size.x;
     EXPECT_GT(wide, narrow * 2) << "proportional glyphs, unlike the headless fixed metrics";
-    EXPECT_NE(wide, Headless::FixedTextMetrics::kGlyphWidth * 120 * 4);
+    EXPECT_NE(wide, Engine::FixedTextMetrics::kGlyphWidth * 120 * 4);
     label->SetText("One\nTwo");
     EXPECT_NEAR(label->textBounds().size.y, 2 * CurrentTextMetrics().LineHeight(120), 0.01f);
     EXPECT_GT(CurrentTextMetrics().LineHeight(120), 120);

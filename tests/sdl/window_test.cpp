@@ -63,8 +63,8 @@ TEST_F(WindowTest, TitleLabelsAreDrawnInsideTheirRectangles) {
 TEST_F(WindowTest, ScriptedPlayerReachesTheRinkAndTheScreenshotShowsIt) {
     SdlScenes::Register();
     LoadAndWait("Title");
-    Headless::InputScript script;
-    script.Press(Headless::ScriptTime::Frame(10), InputAction::FIRE);
+    Engine::InputScript script;
+    script.Press(Engine::ScriptTime::Frame(10), InputAction::FIRE);
     backend->LoadInputScript(script);
     Frames(9);
     EXPECT_EQ(Scenes::ActiveSceneName(), "Title");
@@ -134,9 +134,9 @@ struct GameState {
     friend bool operator==(const GameState&, const GameState&) = default;
 };
 
-Headless::InputScript ReplayScript() {
-    using Headless::ScriptTime;
-    Headless::InputScript s;
+Engine::InputScript ReplayScript() {
+    using Engine::ScriptTime;
+    Engine::InputScript s;
     s.Press(ScriptTime::Frame(5), InputAction::FIRE)
         .Hold(ScriptTime::Frame(3), InputAction::RIGHT, 0.25)
         .PressKey(ScriptTime::Frame(20), Key::Space)
@@ -160,7 +160,7 @@ void BuildReplayScene() {
     });
 }
 
-GameState RunReplay(Backend& backend, Headless::InputScriptPlayer& player) {
+GameState RunReplay(Backend& backend, Engine::InputScriptPlayer& player) {
     Scenes::Register("Replay", BuildReplayScene);
     Scenes::LoadScene("Replay");
     Loop loop(backend);

@@ -1,9 +1,18 @@
 #include "app/root/DialogueServices.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "app/root/AppLifetime.h"
 #include "app/save/LoquentDialogueSave.h"
+#include "debug_console/Hooks.h"
+#include "debug_console/LoqConsole.h"
 #include "dialogue/FileManager.h"
+#include "dialogue/Hooks.h"
 #include "dialogue/I18n.h"
+#include "dialogue/LoquentData.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/GameObject.h"
 
@@ -25,9 +34,30 @@ void MakeI18n() {
     i18n->LabelDialogues.push_back(std::move(labels));
 }
 
+// The dialogue engine's logger lines go to the debug console, which learns from the dialogue
+// engine whether it may open and which audio clips the project has.
+void ConnectTheConsole() {
+    KX::Loquent::DialogueHooks& dialogue = KX::Loquent::Hooks();
+    dialogue.ConsoleLine = [](std::string_view line) { DebugConsole::LoqConsole::AddLine(line); };
+    dialogue.OpenConsole = [] { DebugConsole::LoqConsole::Open(); };
+    DebugConsole::ConsoleHooks& console = DebugConsole::Hooks();
+    console.ConsoleAllowed = [] {
+        const KX::Loquent::LoquentData* data = KX::Loquent::LoquentData::I();
+        return data && data->options.consoleAllowed();
+    };
+    console.AudioClips = []() -> std::optional<std::vector<std::string>> {
+        const KX::Loquent::ProjectReferences* refs = KX::Loquent::FileManager::projectRefs();
+        if (!refs || !KX::Loquent::FileManager::currProjectIndex()) return std::nullopt;
+        std::vector<std::string> clips;
+        for (const auto& clip : refs->audioClips) clips.push_back(clip.asset);
+        return clips;
+    };
+}
+
 } // namespace
 
 void UseDialogueServices() {
+    ConnectTheConsole();
     UseLoquentSaveFile();
     MakeI18n();
     ShellServices& services = TheApp().Services;

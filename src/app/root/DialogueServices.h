@@ -1,6 +1,6 @@
 // Fills the shell's services with the dialogue engine's: its save file, the UI strings (I18n over
-// the "UI Labels" dialogue) and the language switch. The title scene calls it before it makes the
-// game root.
+// the "UI Labels" dialogue) and the language switch; and connects the dialogue engine's console
+// to the debug console. The title scene calls it before it makes the game root.
 #pragma once
 
 namespace SF {

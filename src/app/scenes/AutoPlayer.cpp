@@ -34,7 +34,7 @@ bool QuitAsked() {
 
 } // namespace
 
-AutoPlayer::AutoPlayer(Engine::Headless::InputScriptPlayer& input, std::function<void(const std::string&)> say)
+AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(const std::string&)> say)
     : input_(input), say_(std::move(say)) {
     steps_ = {
         {"the title is up", [] { return InScene("Intro") && Clickable("PlayButton"); },
@@ -85,9 +85,9 @@ bool AutoPlayer::Clickable(const std::string& objectName) {
 }
 
 void AutoPlayer::Click(const std::string& objectName) {
-    Engine::Headless::ScriptEvent click;
-    click.at = Engine::Headless::ScriptTime::Frame(0); // due at once
-    click.op = Engine::Headless::ScriptOp::ClickOn;
+    Engine::ScriptEvent click;
+    click.at = Engine::ScriptTime::Frame(0); // due at once
+    click.op = Engine::ScriptOp::ClickOn;
     click.object = objectName;
     input_.Add(click);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/InputScript.h"
+#include "engine/input/InputScript.h"
 
 namespace SF {
 
@@ -23,7 +23,7 @@ class AutoPlayer {
     static constexpr double kRetrySeconds = 1.5;
 
     // `say` gets one line per step done (and the failure).
-    AutoPlayer(Engine::Headless::InputScriptPlayer& input, std::function<void(const std::string&)> say);
+    AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(const std::string&)> say);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -54,7 +54,7 @@ class AutoPlayer {
     bool ClickFirst(std::initializer_list<const char*> names);
     void Finish(std::string failure);
 
-    Engine::Headless::InputScriptPlayer& input_;
+    Engine::InputScriptPlayer& input_;
     std::function<void(const std::string&)> say_;
     std::vector<Step> steps_;
     size_t at_ = 0;

@@ -5,7 +5,7 @@
 
 #include "engine/Loop.h"
 #include "engine/gui/GuiOverlay.h"
-#include "engine/headless/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 

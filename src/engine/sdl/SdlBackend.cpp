@@ -248,7 +248,7 @@ Micros SdlBackend::FrameDelta() {
     return delta;
 }
 
-void SdlBackend::LoadInputScript(Headless::InputScript script) {
+void SdlBackend::LoadInputScript(InputScript script) {
     script_.Load(std::move(script));
 }
 

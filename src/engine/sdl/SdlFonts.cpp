@@ -6,7 +6,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "engine/headless/HeadlessTextMetrics.h"
+#include "engine/render/FixedTextMetrics.h"
 
 namespace Engine::Sdl {
 namespace {
@@ -247,12 +247,12 @@ void FontLibrary::Trim(int maxPages) {
 }
 
 float FontMetrics::Advance(char32_t c, float fontSize, FontStyle style) const {
-    if (!fonts_.HasFont()) return Headless::FixedTextMetrics{}.Advance(c, fontSize, style);
+    if (!fonts_.HasFont()) return FixedTextMetrics{}.Advance(c, fontSize, style);
     return fonts_.ReferenceAdvance(c, style) * fontSize / static_cast<float>(FontLibrary::kReferenceSize);
 }
 
 float FontMetrics::LineHeight(float fontSize) const {
-    if (!fonts_.HasFont()) return Headless::FixedTextMetrics{}.LineHeight(fontSize);
+    if (!fonts_.HasFont()) return FixedTextMetrics{}.LineHeight(fontSize);
     return fonts_.ReferenceLineHeight() * fontSize / static_cast<float>(FontLibrary::kReferenceSize);
 }
 

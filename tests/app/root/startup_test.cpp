@@ -8,7 +8,7 @@
 #include "app/root/SFManager.h"
 #include "dialogue/ProjectFiles.h"
 #include "engine/Time.h"
-#include "engine/headless/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/Screen.h"
 #include "framework/Hooks.h"
 
@@ -374,8 +374,8 @@ TEST_F(StartupTest, ImagesAreFoundIgnoringCaseAndMissingOnesFallBackOnlyInProduc
 TEST_F(StartupTest, DevelopmentTimeKeysChangeBothScalesOncePerSecond) {
     OpenScene("Intro");
     MakeRoot();
-    using Engine::Headless::InputScript;
-    using Engine::Headless::ScriptTime;
+    using Engine::InputScript;
+    using Engine::ScriptTime;
     backend.LoadInputScript(InputScript()
                                 .KeyDown(ScriptTime::Seconds(2.0), Engine::Key::J)
                                 .KeyUp(ScriptTime::Seconds(4.0), Engine::Key::J)

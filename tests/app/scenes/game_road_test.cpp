@@ -102,12 +102,12 @@ TEST_F(GameRoadTest, ANewGameOverASaveIsConfirmedFirst) {
 // No pointer at all: the keyboard closes the warning, opens and closes the settings and starts
 // a new game from the focused button.
 TEST_F(GameRoadTest, TheKeyboardAloneGetsFromTheWarningToANewGame) {
-    using Engine::Headless::ScriptEvent;
+    using Engine::ScriptEvent;
     Engine::Scenes::LoadScene("Intro");
     auto press = [this](Engine::Key key) {
         ScriptEvent e;
-        e.at = Engine::Headless::ScriptTime::Frame(0);
-        e.op = Engine::Headless::ScriptOp::KeyPress;
+        e.at = Engine::ScriptTime::Frame(0);
+        e.op = Engine::ScriptOp::KeyPress;
         e.key = key;
         backend.Script().Add(e);
     };
@@ -156,9 +156,9 @@ TEST_F(GameRoadTest, EveryPlaceholderSceneCanBeLeft) {
 
     auto clickWhenReady = [&](const char* name) {
         ASSERT_TRUE(runUntil([&] { return SF::AutoPlayer::Clickable(name); })) << name;
-        Engine::Headless::ScriptEvent click;
-        click.at = Engine::Headless::ScriptTime::Frame(0);
-        click.op = Engine::Headless::ScriptOp::ClickOn;
+        Engine::ScriptEvent click;
+        click.at = Engine::ScriptTime::Frame(0);
+        click.op = Engine::ScriptOp::ClickOn;
         click.object = name;
         backend.Script().Add(click);
     };

@@ -13,7 +13,7 @@
 #include "dialogue/ProjectFiles.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
-#include "engine/headless/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "framework/Hooks.h"
 
 namespace {
@@ -526,7 +526,7 @@ TEST_F(TransitionTest, TheNewQuestBannerWaitsForAClickOnItsCloseButton) {
     RunSeconds(4);
     EXPECT_FALSE(ran);
 
-    backend.LoadInputScript(Engine::Headless::InputScript{}.ClickOn(Engine::Headless::ScriptTime::Frame(1),
+    backend.LoadInputScript(Engine::InputScript{}.ClickOn(Engine::ScriptTime::Frame(1),
                                                                    "QuestIntroClose"));
     Frames(3);
     EXPECT_TRUE(ran);

@@ -8,7 +8,7 @@
 #include "framework/FrameworkTest.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/headless/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/Input.h"
 #include "framework/input/InputCollectRaise.h"
 #include "framework/Hooks.h"
@@ -80,7 +80,7 @@ protected:
         return b;
     }
     void Script(const std::string& text) {
-        auto parsed = Engine::Headless::InputScript::Parse(text);
+        auto parsed = Engine::InputScript::Parse(text);
         ASSERT_TRUE(parsed.ok());
         backend.LoadInputScript(parsed.script);
     }

@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
-#include "engine/headless/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenLocator.h"
 
-namespace Engine::Headless {
+namespace Engine {
 namespace {
 
 // Seconds from a script as microseconds; far-future times stay far in the future instead of
@@ -222,4 +222,4 @@ void InputScriptPlayer::Feed() {
         Fire(entry.event, since);
 }
 
-} // namespace Engine::Headless
+} // namespace Engine

@@ -1,6 +1,6 @@
 // Input scripts: the events, built in code or read from text or JSON. Their player is in
 // InputScriptPlayer.cpp.
-#include "engine/headless/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,7 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScreenLocator.h"
 
-namespace Engine::Headless {
+namespace Engine {
 namespace {
 
 struct OpName {
@@ -594,4 +594,4 @@ InputScript::ParseResult InputScript::ParseJson(std::string_view text) {
     return result;
 }
 
-} // namespace Engine::Headless
+} // namespace Engine

@@ -1,11 +1,11 @@
-// Fixed text metrics for headless runs and tests: every glyph is 0.5 x the font size wide and a
-// line is 1.2 x the font size high, whatever the character or style, so layout rules can be
-// checked with pencil arithmetic.
+// The text metrics in use until a back end sets real ones (headless runs, tests, a window without
+// a font): every glyph is 0.5 x the font size wide and a line is 1.2 x the font size high,
+// whatever the character or style, so layout rules can be checked with pencil arithmetic.
 #pragma once
 
 #include "engine/render/TextLayout.h"
 
-namespace Engine::Headless {
+namespace Engine {
 
 class FixedTextMetrics final : public TextMetrics {
   public:
@@ -15,4 +15,4 @@ class FixedTextMetrics final : public TextMetrics {
     float LineHeight(float fontSize) const override { return kLineHeight * fontSize; }
 };
 
-} // namespace Engine::Headless
+} // namespace Engine

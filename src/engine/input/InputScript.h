@@ -1,5 +1,5 @@
-// Scripted input for headless runs: a list of timed input events that tests and the auto-player
-// use to drive any screen, and the player that feeds them into the input service each frame.
+// Scripted input: a list of timed input events that tests and the auto-player use to drive any
+// screen, on either back end, and the player that feeds them into the input service each frame.
 //
 //   InputScript       the events, built in code or parsed from text or JSON (format below)
 //   InputScriptPlayer plays a script from the moment it is loaded; the auto-player may append
@@ -36,10 +36,8 @@
 #include "engine/input/InputTypes.h"
 
 namespace Engine {
-class InputService;
-}
 
-namespace Engine::Headless {
+class InputService;
 
 struct ScriptTime {
     bool byFrame = true;
@@ -180,4 +178,4 @@ private:
     int fired_ = 0;
 };
 
-} // namespace Engine::Headless
+} // namespace Engine
