@@ -80,7 +80,7 @@ class DramaturgServices : public Engine::Component {
     std::vector<News> AllNews;
 
     // The staged episode the theatre starts when its cover message closes.
-    TheatreDialogueServices* FocusedEpisodeOnTransition = nullptr;
+    Engine::Ref<TheatreDialogueServices> FocusedEpisodeOnTransition;
     // Outside Production: the next quest choice passes over the HYMN quest of priority 3 once.
     bool DebugJumpToRevolution = false;
     // A story-phase name for the next set-up that does not restore a save ("" when unset).
@@ -91,7 +91,7 @@ class DramaturgServices : public Engine::Component {
     struct QuestFacts {
         float Priority = 0;
         bool JustForMatch = false; // the director never asks for a save for it
-        TheatreDialogueServices* CurrentTheatreDialogue = nullptr;
+        Engine::Ref<TheatreDialogueServices> CurrentTheatreDialogue;
     };
     // What the next cover message reads of the last completed quest; quests are told apart by
     // Id, never by address (the director that owns them may be gone).
@@ -148,10 +148,10 @@ class StoryOutcomeServices : public Engine::Component {
 
 // ---- world and staging
 
-// A staged episode (TheatreDialogue).
-class TheatreDialogueServices {
+// A staged episode (TheatreDialogue). An engine object, so the shell holds it by a Ref that reads
+// as none once the episode is gone.
+class TheatreDialogueServices : public Engine::Object {
   public:
-    virtual ~TheatreDialogueServices() = default;
     // The dialogue the theatre stages for it.
     virtual std::shared_ptr<const KX::Loquent::Dialogue> TheDialogue() const = 0;
 };
@@ -191,10 +191,12 @@ class DirectorServices : public Engine::Component {
 
 // ---- match simulation
 
-// A team (TeamData, an asset).
-class TeamServices : public PersistableTeam {
+// A team (TeamData, an asset). An engine object, so the shell holds it by a Ref that reads as none
+// once the team is gone.
+class TeamServices : public Engine::Object, public PersistableTeam {
   public:
-    // TeamData.Home: the player's team; TeamData.Away: the current adversary; null when unset.
+    // TeamData.Home: the player's team; TeamData.Away: the current adversary; null when unset or
+    // gone.
     static TeamServices* Home();
     static void SetHome(TeamServices* team);
     static TeamServices* Away();
@@ -288,9 +290,9 @@ struct AppHooks {
     // ---- match simulation (the match)
 
     Engine::Ref<MatchManagerServices> MatchManager;
-    // TeamData.Home and TeamData.Away (assets, not scene objects). Empty: none.
-    TeamServices* HomeTeam = nullptr;
-    TeamServices* AwayTeam = nullptr;
+    // TeamData.Home and TeamData.Away. Empty: none.
+    Engine::Ref<TeamServices> HomeTeam;
+    Engine::Ref<TeamServices> AwayTeam;
     // Writes the computer coach's smartness into MatchParams (AI_SMARTNESS and
     // AI_SMARTNESS_START). Empty: nothing.
     std::function<void(int smartness)> ApplyMatchSmartness;

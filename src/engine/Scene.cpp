@@ -47,7 +47,15 @@ void SceneLoadOperation::SetAllowSceneActivation(bool allow) {
 
 namespace Scenes {
 
-void Register(std::string name, Builder builder) { TheScenes().builders[std::move(name)] = std::move(builder); }
+bool Register(std::string name, Builder builder) {
+    auto& builders = TheScenes().builders;
+    if (builders.contains(name)) {
+        Log::Error("Scenes::Register: a scene named '" + name + "' is registered already; the first builder stays");
+        return false;
+    }
+    builders.emplace(std::move(name), std::move(builder));
+    return true;
+}
 
 bool IsRegistered(std::string_view name) { return TheScenes().builders.contains(name); }
 

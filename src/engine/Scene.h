@@ -37,7 +37,9 @@ namespace Scenes {
 
 using Builder = std::function<void()>;
 
-void Register(std::string name, Builder builder);
+// A second registration of a name is an error: it is logged, the first builder stays, and the
+// answer is false.
+bool Register(std::string name, Builder builder);
 bool IsRegistered(std::string_view name);
 
 // Starts loading a scene; an unknown name is logged and gives an operation that is done and failed.

@@ -38,4 +38,18 @@ TEST_F(AppHooksTest, TheCameraDirectorIsTheHouseOneWhenThereIsOne) {
     EXPECT_EQ(SF::DirectorServices::GetInstance(), cut);
 }
 
+TEST_F(AppHooksTest, TheTeamsAreHeldByHandlesThatReadAsNoneOnceTheTeamIsGone) {
+    auto home = std::make_unique<Testing::FakeTeam>("HOME_TEAM");
+    auto away = std::make_unique<Testing::FakeTeam>("AWAY_TEAM");
+    SF::TeamServices::SetHome(home.get());
+    SF::TeamServices::SetAway(away.get());
+    EXPECT_EQ(SF::TeamServices::Home(), home.get());
+    EXPECT_EQ(SF::TeamServices::Away(), away.get());
+    away.reset();
+    EXPECT_EQ(SF::TeamServices::Away(), nullptr);
+    EXPECT_EQ(SF::TeamServices::Home(), home.get());
+    SF::ResetHooks();
+    EXPECT_EQ(SF::TeamServices::Home(), nullptr);
+}
+
 } // namespace

@@ -75,13 +75,13 @@ int StoryOutcomeServices::Opportunities() const {
 }
 
 TeamServices* TeamServices::Home() {
-    return Hooks().HomeTeam;
+    return Hooks().HomeTeam.Get();
 }
 void TeamServices::SetHome(TeamServices* team) {
     Hooks().HomeTeam = team;
 }
 TeamServices* TeamServices::Away() {
-    return Hooks().AwayTeam;
+    return Hooks().AwayTeam.Get();
 }
 void TeamServices::SetAway(TeamServices* team) {
     Hooks().AwayTeam = team;

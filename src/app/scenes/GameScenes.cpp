@@ -25,17 +25,23 @@ using DramaturgTypes::FocusedScene;
 using Engine::GameObject;
 namespace LoqVar = KX::Loquent::LoqVar;
 
-namespace {
-
-// What every scene has: camera, pointer, input dispatcher, covers, settings.
-TransitionManager& BuildSceneBase() {
-    Layout::MakeCamera({0.09f, 0.08f, 0.11f, 1});
+SceneBase BuildSceneBase() {
+    Engine::Camera& camera = Layout::MakeCamera({0.09f, 0.08f, 0.11f, 1});
     Layout::MakeEventSystem();
     GameObject::Create("InputCollectRaise")->AddComponent<BW::InputCollectRaise>();
     TransitionManager& transitions = BuildTransitionLayout();
-    BuildSettingsLayout();
-    return transitions;
+    SettingsManager& settings = BuildSettingsLayout();
+    return {camera, transitions, settings};
 }
+
+bool RegisterGameScene(std::string name, SceneContent content) {
+    return Engine::Scenes::Register(std::move(name), [content = std::move(content)] {
+        SceneBase base = BuildSceneBase();
+        if (content) content(base);
+    });
+}
+
+namespace {
 
 // A way out of a placeholder: a button that asks the story for another scene.
 struct PlaceholderExit {
@@ -119,30 +125,26 @@ void BuildIntroScene() {
     BuildTitleLayout();
 }
 
-void BuildPlaceholderScene(const std::string& sceneName) {
-    const PlaceholderText* text = nullptr;
-    for (const PlaceholderText& t : Placeholders())
-        if (sceneName == t.scene) text = &t;
-    if (!text) {
-        Engine::Log::Error("No placeholder for the scene \"" + sceneName + "\"");
-        return;
-    }
-    TransitionManager& transitions = BuildSceneBase();
-    transitions.SceneMusicID = text->music;
+namespace {
+
+// A placeholder's content on its scene's base.
+void BuildPlaceholderContent(const PlaceholderText& text, SceneBase& base) {
+    TransitionManager& transitions = base.transitions;
+    transitions.SceneMusicID = text.music;
 
     GameObject& root = Layout::Group(nullptr, "Placeholder");
     Layout::Card(root, "Backdrop", {0, 0.4f}, {15, 6.4f}, {0.2f, 0.19f, 0.24f, 1}, Layout::kContent);
     auto* placeholder = root.AddComponent<PlaceholderScene>();
-    placeholder->Texts.push_back({&Layout::Label(root, "PlaceholderTitle", "", {0, 2.8f}, 0.8f, 14), text->title});
-    placeholder->Texts.push_back({&Layout::Label(root, "PlaceholderText", "", {0, 1.2f}, 0.36f, 13), text->explanation});
-    placeholder->Title = text->title;
-    placeholder->SaveOnArrival = text->saveOnArrival;
+    placeholder->Texts.push_back({&Layout::Label(root, "PlaceholderTitle", "", {0, 2.8f}, 0.8f, 14), text.title});
+    placeholder->Texts.push_back({&Layout::Label(root, "PlaceholderText", "", {0, 1.2f}, 0.36f, 13), text.explanation});
+    placeholder->Title = text.title;
+    placeholder->SaveOnArrival = text.saveOnArrival;
 
     const float width = 3.6f;
     const float gap = 0.4f;
-    const float count = static_cast<float>(text->exits.size());
+    const float count = static_cast<float>(text.exits.size());
     float x = -(count * width + (count - 1) * gap) / 2 + width / 2;
-    for (const PlaceholderExit& exit : text->exits) {
+    for (const PlaceholderExit& exit : text.exits) {
         const FocusedScene scene = exit.scene;
         Layout::ButtonParts button = Layout::Button(root, exit.buttonName, "", {x, -1.4f}, {width, 0.9f}, [scene] {
             TransitionManager* current = TransitionManager::I();
@@ -160,12 +162,23 @@ void BuildPlaceholderScene(const std::string& sceneName) {
     transitions.StuffTODisableOnOverlay.push_back(&root);
 }
 
+} // namespace
+
+void BuildPlaceholderScene(const std::string& sceneName) {
+    for (const PlaceholderText& t : Placeholders())
+        if (sceneName == t.scene) {
+            SceneBase base = BuildSceneBase();
+            BuildPlaceholderContent(t, base);
+            return;
+        }
+    Engine::Log::Error("No placeholder for the scene \"" + sceneName + "\"");
+}
+
 void RegisterGameScenes() {
     Engine::Scenes::Register("Intro", [] { BuildIntroScene(); });
-    for (const PlaceholderText& t : Placeholders()) {
-        const std::string name = t.scene;
-        Engine::Scenes::Register(name, [name] { BuildPlaceholderScene(name); });
-    }
+    for (const PlaceholderText& t : Placeholders())
+        if (!Engine::Scenes::IsRegistered(t.scene))
+            RegisterGameScene(t.scene, [&t](SceneBase& base) { BuildPlaceholderContent(t, base); });
 }
 
 } // namespace SF

@@ -1,16 +1,41 @@
-// The game's five scenes as builders: every scene has its camera, event system, input dispatcher,
-// covers and settings screen; the title adds its own screen and makes the run's persistent
-// services. The house, the theatre, the match and the cut scenes are placeholders until their
-// content is in the game: each says what it stands for and offers the ways out the story has.
+// The game's five scenes as builders. Every game scene stands on the same base: its camera, event
+// system, input dispatcher, the scene flow's covers and quest panels, and the settings screen.
+// BuildSceneBase is the one way to build that base, and RegisterGameScene the way to register a
+// scene on it. The title adds its own screen and makes the run's persistent services. The house,
+// the theatre, the match and the cut scenes are placeholders until a layer registers the real
+// one: each says what it stands for and offers the ways out the story has.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/ui/Layout.h"
 #include "engine/GameObject.h"
+#include "engine/render/Camera.h"
 
 namespace SF {
+
+class SettingsManager;
+class TransitionManager;
+
+// What BuildSceneBase made; the scene's content hangs its parts on it (the transitions' objects
+// to hide on an overlay, the scene's music).
+struct SceneBase {
+    Engine::Camera& camera;
+    TransitionManager& transitions;
+    SettingsManager& settings;
+};
+
+// The camera, the event system, the input dispatcher, the scene flow's covers and quest panels
+// and the settings screen, in that order. Call it once, first, in a scene's builder.
+SceneBase BuildSceneBase();
+
+// A scene's own content, built on its base.
+using SceneContent = std::function<void(SceneBase& base)>;
+// Registers a game scene whose builder builds the base, then the content. A second registration
+// of a name is an error: it is logged, the first stays, and the answer is false.
+bool RegisterGameScene(std::string name, SceneContent content);
 
 // A scene whose content is not in the game yet. Once the story is set up it runs the callback the
 // story left for it, writes its texts and shows its title on the cover; its exit buttons make
@@ -33,7 +58,8 @@ class PlaceholderScene : public Engine::Component {
     bool setUp_ = false;
 };
 
-// Registers "Intro", "World", "Theatre", "Match" and "CutScenes".
+// Registers "Intro" and, for each of "World", "Theatre", "Match" and "CutScenes" that no layer has
+// registered yet, its placeholder. A layer that builds one of these scenes registers it first.
 void RegisterGameScenes();
 
 // The builders, for tests that load one scene.

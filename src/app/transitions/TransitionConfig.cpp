@@ -195,7 +195,7 @@ void TransitionConfig::TransitionToRequired(std::function<void()> callback) {
     case FocusedScene::THEATRE: {
         std::optional<DramaturgServices::QuestFacts> quest;
         if (director) quest = director->CurrentQuestFacts();
-        TheatreDialogueServices* episode = quest ? quest->CurrentTheatreDialogue : nullptr;
+        Engine::Ref<TheatreDialogueServices> episode = quest ? quest->CurrentTheatreDialogue : nullptr;
         if (forceReload && director && director->CurrentFocusedScene == FocusedScene::THEATRE) {
             // The theatre does not run the director's stored continuation: the next scene's
             // manager runs it, so a reload that turned the tick off turns it back on.
@@ -275,11 +275,11 @@ void TransitionConfig::TransitionToCutScene(std::function<void()> callback) {
     CoverThen([](TransitionConfig&) { ChangeScene("CutScenes"); });
 }
 
-void TransitionConfig::TransitionToDialogue(TheatreDialogueServices* episode) {
+void TransitionConfig::TransitionToDialogue(Engine::Ref<TheatreDialogueServices> episode) {
     TransitionToDialogue(episode, false);
 }
 
-void TransitionConfig::TransitionToDialogue(TheatreDialogueServices* episode, bool reload) {
+void TransitionConfig::TransitionToDialogue(Engine::Ref<TheatreDialogueServices> episode, bool reload) {
     if (DramaturgServices* director = DramaturgServices::I()) director->FocusedEpisodeOnTransition = episode;
     if (coverText) {
         coverText->SetText("...");

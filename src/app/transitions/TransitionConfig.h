@@ -51,7 +51,7 @@ class TransitionConfig : public Engine::Component {
     void TransitionToWorld(std::function<void()> callback);
     void TransitionToMatch(std::function<void()> callback);
     void TransitionToCutScene(std::function<void()> callback);
-    void TransitionToDialogue(TheatreDialogueServices* episode);
+    void TransitionToDialogue(Engine::Ref<TheatreDialogueServices> episode);
     void HideSelectedMarker();
 
     // ---- references (the scene builder sets them; BuildTransitionLayout lays them out)
@@ -120,7 +120,7 @@ class TransitionConfig : public Engine::Component {
   private:
     // Cover to black over 0.7 s, then `atEnd` (which may load a scene).
     void CoverThen(std::function<void(TransitionConfig&)> atEnd);
-    void TransitionToDialogue(TheatreDialogueServices* episode, bool reload);
+    void TransitionToDialogue(Engine::Ref<TheatreDialogueServices> episode, bool reload);
     Engine::Routine LoadSceneRoutine(std::string sceneName);
 
     std::shared_ptr<Engine::SceneLoadOperation> loadOperation_;

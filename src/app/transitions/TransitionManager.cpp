@@ -391,7 +391,7 @@ void TransitionManager::IntroduceTheDialogue() {
         title,
         [] {
             DramaturgServices* director = DramaturgServices::I();
-            TheatreDialogueServices* episode = director ? director->FocusedEpisodeOnTransition : nullptr;
+            TheatreDialogueServices* episode = director ? director->FocusedEpisodeOnTransition.Get() : nullptr;
             if (!episode) return;
             if (TheatreDialogueManagerServices* theatre = TheatreDialogueManagerServices::I())
                 theatre->StartDialogue(episode->TheDialogue());

@@ -49,6 +49,12 @@ class FakeEpisode : public SF::TheatreDialogueServices {
     std::shared_ptr<const KX::Loquent::Dialogue> TheDialogue() const override { return nullptr; }
 };
 
+class FakeTheatre : public SF::TheatreDialogueManagerServices {
+  public:
+    void StartDialogue(std::shared_ptr<const KX::Loquent::Dialogue>) override { ++starts; }
+    int starts = 0;
+};
+
 constexpr const char* kScenes[] = {"Intro", "World", "Theatre", "Match", "CutScenes"};
 
 class TransitionTest : public Testing::AppTest {
@@ -140,7 +146,7 @@ TEST_P(RequestTable, ActsOnTheRequestedScene) {
             EXPECT_EQ(runs, 1) << "the stored callback is the caller's";
         }
         if (std::string(c.request) == "THEATRE") {
-            EXPECT_EQ(director->FocusedEpisodeOnTransition, &episode);
+            EXPECT_EQ(director->FocusedEpisodeOnTransition.Get(), &episode);
             EXPECT_EQ(director->CurrentFocusedScene, FocusedScene::THEATRE);
         }
     }
@@ -203,7 +209,7 @@ TEST_F(TransitionTest, AForcedReloadInTheTheatreReloadsItAndTheTickComesBack) {
     RunSeconds(2);
     EXPECT_EQ(builds, std::vector<std::string>{"Theatre"});
     EXPECT_TRUE(director->DoTick) << "the new theatre's manager ran the reload's continuation";
-    EXPECT_EQ(director->FocusedEpisodeOnTransition, &episode);
+    EXPECT_EQ(director->FocusedEpisodeOnTransition.Get(), &episode);
     EXPECT_FALSE(M().Transitioning);
     EXPECT_FALSE(static_cast<bool>(SF::TheApp().Transition.afterReload));
 }
@@ -421,6 +427,26 @@ TEST_F(TransitionTest, AMessageWithinThreeSecondsIsIgnoredButItsCallbackRunsAtTh
     M().ShowCoverMessage("Third", [&] { ran.push_back("third"); }, true, false);
     RunUntil([&] { return ran.size() == 2; });
     EXPECT_EQ(M().coverText->text(), "Third") << "a later message in the same scene shows normally";
+}
+
+TEST_F(TransitionTest, TheEpisodeTheTheatreStartsIsHeldByAHandleThatReadsAsNoneOnceItIsGone) {
+    MakeWorld();
+    Open("Theatre");
+    auto* theatre = Engine::GameObject::Create("Theatre")->AddComponent<FakeTheatre>();
+    SetVar("THEATRE_TITLE", "Act one");
+    for (bool gone : {false, true}) {
+        auto staged = std::make_unique<FakeEpisode>();
+        director->FocusedEpisodeOnTransition = staged.get();
+        const int before = theatre->starts;
+        M().IntroduceTheDialogue();
+        if (gone) staged.reset(); // the story dropped the episode while its title showed
+        RunSeconds(6);
+        EXPECT_EQ(theatre->starts, before + (gone ? 0 : 1)) << (gone ? "gone" : "alive");
+        if (gone) {
+            EXPECT_FALSE(director->FocusedEpisodeOnTransition) << "the handle never outlives the episode";
+        }
+    }
+    EXPECT_FALSE(LoggedError("IntroduceTheDialogue"));
 }
 
 TEST_F(TransitionTest, AMessageWhileOneIsStartingIsIgnored) {
