@@ -37,7 +37,9 @@ private:
     bool quit_ = false;
 };
 
-// A pass the scheduler phase runs after the engine's own timed work; later layers add theirs.
+// A pass the scheduler phase runs after the engine's own timed work, in the order they were
+// added; a layer that needs one adds it. A pass may add and remove passes, itself included: one
+// removed stops at once, one added runs from the next frame on.
 int AddSchedulerPass(std::function<void()> pass);
 void RemoveSchedulerPass(int id);
 
