@@ -44,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LocaleTexts found;
     LocalizationManager::Read(format, *dialogue, text, found);
     for (const auto& e : found.entries()) {
-        if (e.node >= dialogue->nodes().size() || e.text >= dialogue->nodes()[e.node].texts.size()) __builtin_trap();
+        if (e.node >= dialogue->nodes().size() || e.text >= dialogue->nodes()[e.node].texts().size()) __builtin_trap();
         (void)found.View(e);
     }
     dialogue->SetTranslatedTexts(found);
     std::size_t total = 0;
     for (const DialogueNode& n : dialogue->nodes())
-        for (std::string_view t : n.texts) total += t.size();
+        for (std::string_view t : n.texts()) total += t.size();
     dialogue->SetTranslatedTexts({});
     return total == static_cast<std::size_t>(-1);
 }

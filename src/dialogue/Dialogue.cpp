@@ -151,9 +151,20 @@ Dialogue::Dialogue() {
     c_.entryNode.x = 10;
     c_.entryNode.y = 10;
     c_.entryNode.dialogue = this;
+    texts_ = std::make_shared<DialogueTextShelf>(std::vector<std::string_view>{});
 }
 
 Dialogue::~Dialogue() = default;
+
+std::span<const std::string_view> DialogueNode::texts() const {
+    return dialogue ? dialogue->NodeTexts(*this) : std::span<const std::string_view>{};
+}
+
+std::span<const std::string_view> Dialogue::NodeTexts(const DialogueNode& node) const {
+    const std::vector<std::string_view>& views = texts_->Current().views;
+    if (node.textsFirst + node.textsCount > views.size()) return {};
+    return std::span<const std::string_view>(views).subspan(node.textsFirst, node.textsCount);
+}
 
 const DialogueNode* Dialogue::GetNodeByGuid(std::string_view guid, bool traverse) const {
     const DialogueNode* node = c_.byGuid.Find(c_.nodes, guid);
@@ -188,7 +199,8 @@ const DialogueNode* Dialogue::GetFirstContentNode(std::string_view fromNodeGuid)
 JumpToDialogueData Dialogue::GetJumpToDialogueData(const DialogueNode& node) const {
     JumpToDialogueData data;
     data.dialogueGuid = GetJumpToDialogueGuid(node);
-    if (data.dialogueGuid) data.nodeGuid = std::string(node.texts.empty() ? std::string_view() : node.texts[0]);
+    const auto texts = node.texts();
+    if (data.dialogueGuid) data.nodeGuid = std::string(texts.empty() ? std::string_view() : texts[0]);
     return data;
 }
 
@@ -212,9 +224,7 @@ std::size_t Dialogue::MemoryBytes() const {
                         c_.triggers.capacity() * sizeof(DialogueNodeAccessory::Trigger) +
                         c_.attributes.capacity() * sizeof(DialogueNodeAccessory::Attribute) +
                         (c_.byGuid.slots.capacity() + c_.byCustomId.slots.capacity()) * sizeof(std::uint32_t);
-    for (const auto& s : c_.replaced) bytes += sizeof(std::string) + s->capacity();
-    bytes += c_.localeBytes + c_.fileViews.capacity() * sizeof(std::string_view);
-    return bytes;
+    return bytes + texts_->MemoryBytes();
 }
 
 DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view indexGuid,
@@ -282,7 +292,8 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
         n.customId = view(d.customId);
         n.mood = view(d.mood);
         n.comment = view(d.comment);
-        n.texts = std::span<const std::string_view>(c.views).subspan(d.textsFirst, d.textsCount);
+        n.textsFirst = d.textsFirst;
+        n.textsCount = d.textsCount;
         n.nodeConnectionsGuids = std::span<const std::string_view>(c.views).subspan(d.connFirst, d.connCount);
         n.accessory = std::span<const DialogueNodeAccessory>(c.accessories).subspan(d.accFirst, d.accCount);
     };
@@ -304,50 +315,14 @@ void Dialogue::Adopt(DialogueContent&& content) {
     // Moving the content keeps every heap block where it was, so the nodes' views stay valid.
     c_.entryNode.dialogue = this;
     for (DialogueNode& n : c_.nodes) n.dialogue = this;
+    texts_ = std::make_shared<DialogueTextShelf>(c_.views);
     filled_ = true;
 }
 
 void Dialogue::CopyValuesFromDraft(DialogueDraft&& draft) { Adopt(DialogueContent::Build(std::move(draft), {}, {}, nullptr)); }
 
-void Dialogue::ReplaceNodeText(std::size_t nodeIndex, std::size_t textIndex, std::string text) {
-    if (nodeIndex >= c_.nodes.size()) return;
-    DialogueNode& node = c_.nodes[nodeIndex];
-    if (textIndex >= node.texts.size()) return;
-    if (c_.fileViews.empty()) c_.fileViews = c_.views;
-    c_.replaced.push_back(std::make_unique<std::string>(std::move(text)));
-    const auto at = static_cast<std::size_t>(node.texts.data() - c_.views.data()) + textIndex;
-    c_.views[at] = *c_.replaced.back();
-}
-
-void Dialogue::SetTranslatedTexts(const LocaleTexts& texts) {
-    // The views are rewritten in place: the nodes' spans point into this vector.
-    if (!c_.fileViews.empty()) std::copy(c_.fileViews.begin(), c_.fileViews.end(), c_.views.begin());
-    if (texts.empty()) {
-        c_.fileViews.clear();
-        c_.fileViews.shrink_to_fit();
-        c_.localeStrings.reset();
-        c_.localeBytes = 0;
-        c_.replaced.clear();
-        return;
-    }
-    if (c_.fileViews.empty()) c_.fileViews = c_.views;
-    // The new block is filled before the old one goes: nothing points into the old one any more
-    // once the views were reset above.
-    auto block = std::make_unique<char[]>(texts.bytes() ? texts.bytes() : 1);
-    std::size_t used = 0;
-    for (const LocaleTexts::Entry& e : texts.entries()) {
-        if (e.node >= c_.nodes.size()) continue;
-        const DialogueNode& node = c_.nodes[e.node];
-        if (e.text >= node.texts.size()) continue;
-        const std::string_view value = texts.View(e);
-        if (!value.empty()) std::memcpy(block.get() + used, value.data(), value.size());
-        const auto at = static_cast<std::size_t>(node.texts.data() - c_.views.data()) + e.text;
-        c_.views[at] = std::string_view(block.get() + used, value.size());
-        used += value.size();
-    }
-    c_.localeStrings = std::move(block);
-    c_.localeBytes = used;
-    c_.replaced.clear();
+void Dialogue::SetTranslatedTexts(const LocaleTexts& texts, std::string language) {
+    texts_->Install(std::move(language), texts, c_.nodes);
 }
 
 } // namespace KX::Loquent

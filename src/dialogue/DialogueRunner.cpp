@@ -101,11 +101,11 @@ int NavigationOutput(const Dialogue& d, const DialogueNode& node, bool find, boo
     const int outputs = static_cast<int>(node.nodeConnectionsGuids.size());
     switch (node.type) {
     case DialogueNodeType::Condition: {
-        if (node.texts.empty()) return 1;
+        if (node.texts().empty()) return 1;
         ScriptScope scope = BaseScope(&d, &node);
         const bool any = node.dataStr == "3";
         bool result = false;
-        for (std::string_view text : node.texts) {
+        for (std::string_view text : node.texts()) {
             result = SPParser::EvaluateAsSingleCondition(scope, text);
             if (any == result) break; // OR stops at the first that holds, AND at the first that fails
         }
@@ -113,8 +113,8 @@ int NavigationOutput(const Dialogue& d, const DialogueNode& node, bool find, boo
     }
     case DialogueNodeType::MultiCondition: {
         ScriptScope scope = BaseScope(&d, &node);
-        for (std::size_t i = 0; i < node.texts.size(); ++i)
-            if (SPParser::EvaluateAsSingleCondition(scope, node.texts[i])) return static_cast<int>(i);
+        for (std::size_t i = 0; i < node.texts().size(); ++i)
+            if (SPParser::EvaluateAsSingleCondition(scope, node.texts()[i])) return static_cast<int>(i);
         return outputs - 1;
     }
     case DialogueNodeType::Random: return LoquentUtils::Random::Range(0, outputs);

@@ -47,7 +47,7 @@ bool DialogueRunner::HasChoiceAlreadyBeenSelected(const DialogueNode& node, int 
 namespace {
 // The variant a node shows at its current count: first visit 0, second 1, ...
 int VariantIndex(const DialogueNode& node, StringParserMode parseMode) {
-    const int size = static_cast<int>(node.texts.size());
+    const int size = static_cast<int>(node.texts().size());
     const int c = node.count();
     const int n = c >= 2 ? c - 1 : 0;
     if (node.dataStr == "1") return n % size;
@@ -71,7 +71,7 @@ NodeContentInfo DialogueRunner::GetContent(const DialogueNode& node, int txtInde
         parseMode = StringParserMode::IgnoreAssignments;
     }
     if (increaseCount && !skipNodeCounting_) node.SetCount(node.count() + 1);
-    const int size = static_cast<int>(node.texts.size());
+    const int size = static_cast<int>(node.texts().size());
     if (size == 0) return {};
     // The node this walk rests on answers with what it shows; the stored record belongs to the
     // variant shown (or to each choice), and any other variant is parsed afresh.
@@ -86,21 +86,21 @@ NodeContentInfo DialogueRunner::GetContent(const DialogueNode& node, int txtInde
     const int index = txtIndex < 0 ? VariantIndex(node, parseMode) : txtIndex;
     if (index >= size) return {};
     ScriptScope scope = MakeScope(node, false);
-    const std::string_view text = node.texts[static_cast<std::size_t>(index)];
+    const std::string_view text = node.texts()[static_cast<std::size_t>(index)];
     return NodeContentInfo(&node, text, SPParser::Evaluate(scope, text, parseMode));
 }
 
 NodeContentInfo DialogueRunner::ReadContent(const DialogueNode& node, int txtIndex, StringParserMode parseMode,
                                             bool increaseCount) {
     if (increaseCount) node.SetCount(node.count() + 1);
-    const int size = static_cast<int>(node.texts.size());
+    const int size = static_cast<int>(node.texts().size());
     if (size == 0) return {};
     const int index = txtIndex < 0 ? VariantIndex(node, parseMode) : txtIndex;
     if (index >= size) return {};
     ChangedVarsSummary summary;
     ScriptScope scope = BaseScope(node.dialogue, &node);
     scope.summary = ChangesWanted() ? &summary : nullptr;
-    const std::string_view text = node.texts[static_cast<std::size_t>(index)];
+    const std::string_view text = node.texts()[static_cast<std::size_t>(index)];
     return NodeContentInfo(&node, text, SPParser::Evaluate(scope, text, parseMode));
 }
 
@@ -108,7 +108,7 @@ void DialogueRunner::FilterAvailableChoiceList(const DialogueNode& node, bool re
     const LoquentData* data = LoquentData::I();
     const ChoiceMode choiceMode = data ? data->choiceMode : ChoiceMode::KeepSelectedChoices;
     const int maximum = data ? data->maxChoicesToReturn : 0;
-    const std::size_t n = node.texts.size();
+    const std::size_t n = node.texts().size();
     if (!reload) nodeData_.Clear();
     std::vector<char> offered(n, 0);
     std::vector<char> prioritized(n, 0);
@@ -117,7 +117,7 @@ void DialogueRunner::FilterAvailableChoiceList(const DialogueNode& node, bool re
     int count = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (!reload) nodeData_.currTxtIndex = static_cast<int>(i);
-        const std::string_view source = node.texts[i];
+        const std::string_view source = node.texts()[i];
         const ChoiceTag tag = ChoiceTags::FindChoiceTag(Text::Trim(source));
         // Listed with assignments held back: they are recorded for choice i and run when it is taken.
         ScriptScope scope = MakeScope(node, !reload);
@@ -172,7 +172,7 @@ void DialogueRunner::StoreParsedContents(const DialogueNode& node, bool reload) 
         contentsVariant_ = -1;
         return;
     }
-    const int size = static_cast<int>(node.texts.size());
+    const int size = static_cast<int>(node.texts().size());
     if (size == 0) {
         parsedContents_.assign(1, NodeContentInfo{});
         contentsNode_ = &node;
@@ -186,7 +186,7 @@ void DialogueRunner::StoreParsedContents(const DialogueNode& node, bool reload) 
     contentsNode_ = nullptr;
     parsedContents_.clear();
     ScriptScope scope = MakeScope(node, false);
-    const std::string_view text = node.texts[static_cast<std::size_t>(index)];
+    const std::string_view text = node.texts()[static_cast<std::size_t>(index)];
     parsedContents_.push_back(NodeContentInfo(&node, text, SPParser::Evaluate(scope, text, mode)));
     contentsNode_ = &node;
     contentsVariant_ = index;
@@ -219,10 +219,10 @@ const NodeContentInfo* DialogueRunner::StoredContent(const DialogueNode& node, i
 }
 
 void DialogueRunner::ParseNoteNode(const DialogueNode& node) {
-    if (node.texts.empty()) return;
+    if (node.texts().empty()) return;
     const int index = VariantIndex(node, StringParserMode::Default);
     ScriptScope scope = MakeScope(node, false);
-    SPParser::Evaluate(scope, node.texts[static_cast<std::size_t>(index)],
+    SPParser::Evaluate(scope, node.texts()[static_cast<std::size_t>(index)],
                        forceIgnoreAssignments_ ? StringParserMode::IgnoreAssignments : StringParserMode::Default);
 }
 

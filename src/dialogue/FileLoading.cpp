@@ -58,8 +58,9 @@ Engine::Routine LoadDialogueRoutine(std::shared_ptr<Dialogue> dialogue, std::str
 
     if (LocaleJob job; PrepareLocaleJob(*dialogue, job)) {
         RunLocaleJob(job);
-        FinishLocaleJob(*dialogue, job);
+        FinishLocaleJob(*dialogue->textShelf(), job);
     }
+    s.shelves[guid] = dialogue->textShelf();
 
     RemoveBeingLoaded(guid);
     std::shared_ptr<const Dialogue> shared = dialogue;

@@ -81,6 +81,7 @@ void ClearProjectState() {
     s.hasLoaded = false;
     s.loaded.clear();
     s.loadedByGuid.clear();
+    s.shelves.clear();
     s.beingLoaded.clear();
     s.locked.clear();
     if (LoquentData* data = LoquentData::I()) data->Unload();
@@ -142,6 +143,8 @@ void FileManager::UnloadDialogue(std::string_view guid) {
     s.loaded.erase(it);
     auto byGuid = s.loadedByGuid.find(guid);
     if (byGuid != s.loadedByGuid.end()) s.loadedByGuid.erase(byGuid);
+    auto shelf = s.shelves.find(guid);
+    if (shelf != s.shelves.end()) s.shelves.erase(shelf);
 }
 
 bool FileManager::IsLocked(std::string_view guid) {

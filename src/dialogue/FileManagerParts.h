@@ -42,6 +42,9 @@ struct State {
     bool hasLoaded = false;
     std::vector<std::shared_ptr<const Dialogue>> loaded;
     StringMap<std::shared_ptr<const Dialogue>> loadedByGuid;
+    // The text shelves of the dialogues the loader read, to switch their language (weak: a
+    // shelf goes with its dialogue).
+    StringMap<std::weak_ptr<DialogueTextShelf>> shelves;
     std::vector<std::string> beingLoaded;
     StringMap<bool> locked;
     Engine::RoutineHandle coLoadProject;
@@ -94,7 +97,8 @@ struct LocaleJob {
 bool PrepareLocaleJob(const Dialogue& dialogue, LocaleJob& job);
 // Any thread.
 void RunLocaleJob(LocaleJob& job);
-// Main thread. A dialogue without a usable translation shows the texts of its own file.
-void FinishLocaleJob(Dialogue& dialogue, LocaleJob& job);
+// Main thread. A dialogue without a usable translation shows the texts of its own file; a
+// translation read is kept on the shelf as the block of the current language.
+void FinishLocaleJob(DialogueTextShelf& shelf, LocaleJob& job);
 
 } // namespace KX::Loquent::FileParts

@@ -72,19 +72,20 @@ void RunLocaleJob(LocaleJob& job) {
     }
 }
 
-void FinishLocaleJob(Dialogue& dialogue, LocaleJob& job) {
+void FinishLocaleJob(DialogueTextShelf& shelf, LocaleJob& job) {
+    const Dialogue& dialogue = *job.dialogue;
     if (job.readFailed) {
         Log::IntLogWarning("Load Dialogue", fmt::format("Error when loading locale of {} ({}); the dialogue keeps its own texts",
                                                         Quote(dialogue.title()), job.error));
-        dialogue.SetTranslatedTexts({});
+        shelf.UseFileTexts();
         return;
     }
     if (job.foundAt < 0 || !job.hasText) {
         Log::IntLogVerbose("Load Dialogue", "Failed to load locale, reverting to default language");
-        dialogue.SetTranslatedTexts({});
+        shelf.UseFileTexts();
         return;
     }
-    dialogue.SetTranslatedTexts(job.texts);
+    shelf.Install(S().language.value_or(""), job.texts, dialogue.nodes());
 }
 
 } // namespace FileParts
@@ -121,31 +122,41 @@ void RunLocaleJobs(std::vector<LocaleJob>& jobs) {
     for (auto& t : threads) t.join();
 }
 
-// The loader made every loaded dialogue and alone changes their texts; the list hands them out
-// read-only.
-Dialogue& Mutable(const Dialogue& dialogue) { return const_cast<Dialogue&>(dialogue); }
+std::shared_ptr<DialogueTextShelf> ShelfOf(std::string_view guid) {
+    const auto& shelves = S().shelves;
+    auto it = shelves.find(guid);
+    return it == shelves.end() ? nullptr : it->second.lock();
+}
 
-// Every loaded dialogue takes the texts of the current language, in place: the objects, their
-// nodes and the nodes' state stay, so whoever holds them sees the new texts. The dialogue files
-// are not read again: each dialogue keeps the texts of its file, and a translation file that is
-// missing or broken leaves the dialogue with those, so a switch cannot lose a dialogue.
+// Every loaded dialogue shows the texts of the current language: its shelf takes the block of
+// that language, read now unless it was read before. The dialogues, their graphs and the blocks
+// they had stay as they were, so whoever holds them keeps what they held; the node objects show
+// the new texts. The dialogue files are not read again, and a translation file that is missing
+// or broken leaves the dialogue with its file's texts (and is tried again at the next switch),
+// so a switch cannot lose a dialogue.
 void ReloadLoadedDialogueTexts() {
     State& s = S();
-    const std::vector<std::shared_ptr<const Dialogue>> dialogues = s.loaded;
-    std::vector<LocaleJob> jobs(dialogues.size());
-    std::vector<char> look(dialogues.size(), 0);
-    for (std::size_t k = 0; k < dialogues.size(); ++k) look[k] = PrepareLocaleJob(*dialogues[k], jobs[k]) ? 1 : 0;
+    const std::string language = s.language.value_or("");
     std::vector<LocaleJob> work;
-    std::vector<std::size_t> workOf;
-    for (std::size_t k = 0; k < dialogues.size(); ++k)
-        if (look[k]) {
-            work.push_back(std::move(jobs[k]));
-            workOf.push_back(k);
-        } else {
-            Mutable(*dialogues[k]).SetTranslatedTexts({});
+    std::vector<std::shared_ptr<DialogueTextShelf>> shelves;
+    for (const std::shared_ptr<const Dialogue>& dialogue : s.loaded) {
+        std::shared_ptr<DialogueTextShelf> shelf = ShelfOf(dialogue->guid());
+        if (!shelf) continue; // not read by the loader (built in memory): its texts are its own
+        if (!s.langSAPath) {
+            shelf->UseFileTexts();
+            continue;
         }
+        if (shelf->Use(language)) continue;
+        LocaleJob job;
+        if (!PrepareLocaleJob(*dialogue, job)) {
+            shelf->UseFileTexts();
+            continue;
+        }
+        work.push_back(std::move(job));
+        shelves.push_back(std::move(shelf));
+    }
     RunLocaleJobs(work);
-    for (std::size_t n = 0; n < work.size(); ++n) FinishLocaleJob(Mutable(*dialogues[workOf[n]]), work[n]);
+    for (std::size_t n = 0; n < work.size(); ++n) FinishLocaleJob(*shelves[n], work[n]);
 }
 
 Engine::Routine SwitchLanguageRoutine(std::string name) {

@@ -195,7 +195,7 @@ void LocalizationManager::CSV::Read(const Dialogue& dialogue, std::string_view t
         if (!node || node->locMode == 0) continue;
         const int nodeIndex = dialogue.IndexOf(*node);
         if (nodeIndex < 0) continue;
-        for (std::size_t k = 0; k < node->texts.size() && firstTextColumn + k < cells.size(); ++k) {
+        for (std::size_t k = 0; k < node->texts().size() && firstTextColumn + k < cells.size(); ++k) {
             const std::string_view cell = Text::Trim(cells[firstTextColumn + k]);
             if (cell.empty()) continue; // an empty cell keeps the dialogue's own text
             out.Set(static_cast<std::size_t>(nodeIndex), k, ParseCSVString(cell));
@@ -276,7 +276,7 @@ void LocalizationManager::PO::Read(const Dialogue& dialogue, std::string_view te
             if (nodeIndex < 0) node = nullptr;
             position = -1;
             continuing = false;
-            found.assign(node ? node->texts.size() : 0, std::nullopt);
+            found.assign(node ? node->texts().size() : 0, std::nullopt);
             continue;
         }
         if (!node) continue;

@@ -4,8 +4,9 @@
 //
 // The readers are split in two steps so that the language switch can read and parse files on
 // worker threads: `Read` only looks at the dialogue (nodes by GUID, their number of texts) and
-// gives the texts it found as `LocaleTexts`; `Dialogue::SetTranslatedTexts` then installs them on
-// the main thread. `ParseLocaleIntoDialogue` does both at once.
+// gives the texts it found as `LocaleTexts`; the loader then installs them, on the main thread, as
+// the current language's block of the dialogue's text shelf. `ParseLocaleIntoDialogue` does both
+// at once on a dialogue that is being built.
 //
 // Sections: names and decoding | the found texts | CSV | PO | both formats.
 #pragma once

@@ -1,5 +1,6 @@
 // Languages of the bundled project: translations applied while dialogues load, the switch of the
-// loaded dialogues in place, its refusals, and a switch that meets broken files.
+// loaded dialogues (another block of texts, the same graph), its refusals, and a switch that meets
+// broken files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,7 +29,7 @@ AllTexts Snapshot() {
     AllTexts out;
     for (const auto& d : FileManager::LoadedDialogues()) {
         auto& nodes = out[d->guid()];
-        for (const DialogueNode& n : d->nodes()) nodes.emplace_back(n.texts.begin(), n.texts.end());
+        for (const DialogueNode& n : d->nodes()) nodes.emplace_back(n.texts().begin(), n.texts().end());
     }
     return out;
 }
@@ -50,7 +51,7 @@ protected:
     static std::string Label(std::string_view customId) {
         auto labels = FileManager::GetLoadedDialogueByGuid(kLabelsGuid);
         const DialogueNode* node = labels ? labels->GetNodeByCustomId(customId) : nullptr;
-        return node && !node->texts.empty() ? std::string(node->texts[0]) : "<missing>";
+        return node && !node->texts().empty() ? std::string(node->texts()[0]) : "<missing>";
     }
 
     static const DialogueNode* labelsNode(std::string_view customId) {
@@ -123,7 +124,7 @@ TEST_F(LanguageTest, ASwitchAndBackLeavesEveryTextAsItWas) {
     // The game's objects are the same ones, with the new texts and their old state.
     EXPECT_EQ(FileManager::GetLoadedDialogueByGuid(kLabelsGuid), labels);
     EXPECT_EQ(labels->GetNodeByCustomId("SELF_ESTEEM_ZERO"), zero);
-    EXPECT_EQ(zero->texts[0], "Neutrale");
+    EXPECT_EQ(zero->texts()[0], "Neutrale");
     EXPECT_EQ(zero->count(), 3);
     EXPECT_EQ(labels->localVars().GetInt("$seen"), 2);
     EXPECT_EQ(FileManager::LoadedDialogues(), order);
@@ -132,6 +133,33 @@ TEST_F(LanguageTest, ASwitchAndBackLeavesEveryTextAsItWas) {
     EXPECT_EQ(Snapshot(), english);
     EXPECT_EQ(changes, (std::vector<std::string>{"Italian", "French", "German", "Italian", "English"}));
     EXPECT_FALSE(LoggedWarning(""));
+}
+
+TEST_F(LanguageTest, ASwitchNeverChangesWhatAHolderOfTheDialogueAlreadyHas) {
+    ASSERT_TRUE(LoadIn(SystemLanguage::English).Succeeded());
+    std::shared_ptr<const Dialogue> labels = FileManager::GetLoadedDialogueByGuid(kLabelsGuid);
+    const DialogueNode* zero = labels->GetNodeByCustomId("SELF_ESTEEM_ZERO");
+    const std::size_t bytes = labels->MemoryBytes();
+    const std::span<const std::string_view> english = zero->texts(); // as a walk might keep them
+    const std::string_view englishText = english[0];
+    const std::string_view guid = zero->guid;
+
+    ASSERT_TRUE(LoquentManager::SwitchLanguage(SystemLanguage::Italian).Succeeded());
+    EXPECT_EQ(zero->texts()[0], "Neutrale");
+    EXPECT_EQ(englishText, "Neutral") << "a text taken before the switch is still there, as it was";
+    EXPECT_EQ(english[0], "Neutral");
+    EXPECT_EQ(zero->guid, guid);
+    EXPECT_TRUE(labels->hasTranslatedTexts());
+    const std::string_view italianText = zero->texts()[0];
+    const std::size_t withItalian = labels->MemoryBytes();
+    EXPECT_GT(withItalian, bytes);
+
+    // One block per language: switching back and forth reads nothing again and grows nothing.
+    for (SystemLanguage l : {SystemLanguage::English, SystemLanguage::Italian, SystemLanguage::English, SystemLanguage::Italian})
+        ASSERT_TRUE(LoquentManager::SwitchLanguage(l).Succeeded());
+    EXPECT_EQ(zero->texts()[0].data(), italianText.data());
+    EXPECT_EQ(labels->MemoryBytes(), withItalian);
+    EXPECT_EQ(englishText, "Neutral");
 }
 
 TEST_F(LanguageTest, AWalkShowsItsNodeInTheNewLanguageWithoutCountingAVisit) {

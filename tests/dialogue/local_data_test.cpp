@@ -184,7 +184,7 @@ TEST_F(LocalDataTest, LocalDataOfADialogueAcrossTwoWalks) {
     EXPECT_EQ(hi2->count(), 0);
     EXPECT_FALSE(again->localVars().Exists("$plan"));
     // The dialogue itself never changed.
-    EXPECT_EQ(hi2->texts[0], "[$count$?Hi.|Hi again.|You again?]");
+    EXPECT_EQ(hi2->texts()[0], "[$count$?Hi.|Hi again.|You again?]");
 
     LoquentManager::UnloadProject();
     EXPECT_TRUE(LocalDataStore::LocalVars::StoredDialogueGuids().empty());

@@ -37,7 +37,7 @@ std::unique_ptr<Dialogue> SmallDialogue() {
 
 Texts TextsOf(const Dialogue& d, std::string_view guid) {
     Texts out;
-    for (std::string_view t : d.GetNodeByGuid(guid)->texts) out.emplace_back(t);
+    for (std::string_view t : d.GetNodeByGuid(guid)->texts()) out.emplace_back(t);
     return out;
 }
 

@@ -62,15 +62,15 @@ TEST_F(ProjectLoadTest, LookupsByGuidNameAndCustomId) {
     EXPECT_EQ(LoquentManager::GetNodeByCustomId("WHEELS")->type, DialogueNodeType::Item);
     EXPECT_EQ(talk->GetNodeByGuid(talk->entryNode().guid), nullptr); // the entry node is not searched
     EXPECT_EQ(talk->GetFirstContentNode(), greeting);
-    ASSERT_EQ(greeting->texts.size(), 3u);
-    EXPECT_EQ(greeting->texts[0], "[$count$?Hi.|Hi again.|You again?]");
+    ASSERT_EQ(greeting->texts().size(), 3u);
+    EXPECT_EQ(greeting->texts()[0], "[$count$?Hi.|Hi again.|You again?]");
     EXPECT_EQ(greeting->GetActor()->name, "DERA");
 
     // Labels are text nodes found by custom id.
     auto labels = LoquentManager::GetLoadedDialogueByGuid(*FileManager::DialogueNameToDialogueGuid("UI Labels"));
     ASSERT_TRUE(labels);
-    EXPECT_EQ(labels->GetNodeByCustomId("ONLY_CHOICE_REMAINING")->texts[0], "Only one way left: %%");
-    EXPECT_EQ(labels->GetNodeByCustomId("BRACKETS_SAMPLE")->texts[0], "Press \\[A\\] to skate");
+    EXPECT_EQ(labels->GetNodeByCustomId("ONLY_CHOICE_REMAINING")->texts()[0], "Only one way left: %%");
+    EXPECT_EQ(labels->GetNodeByCustomId("BRACKETS_SAMPLE")->texts()[0], "Press \\[A\\] to skate");
 
     // Collections and the index order.
     DialogueCollection* boards = DialogueCollection::ByName("Boards");
@@ -99,7 +99,7 @@ TEST_F(ProjectLoadTest, ReferencesResolveOnceAndKeepTheirGuids) {
     ref.name = "UI Labels/NEW_QUEST";
     const DialogueNode* node = ref.GetNode();
     ASSERT_TRUE(node);
-    EXPECT_EQ(node->texts[0], "New quest");
+    EXPECT_EQ(node->texts()[0], "New quest");
     EXPECT_FALSE(ref.guid.empty());
     EXPECT_EQ(ref.nodeGuid, std::string(node->guid));
 
