@@ -1,5 +1,5 @@
 // Every call the shell makes up a layer: to the story director, the world, the match simulation
-// and the match presentation, declared here so the shell builds and is tested before they exist.
+// and the match presentation, declared here so that the shell builds and is tested on its own.
 //
 // Two kinds of slot, filled the same way and emptied together by ResetHooks():
 //   - a std::function for a single call, assigned by its owner at start-up;

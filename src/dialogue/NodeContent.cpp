@@ -100,6 +100,7 @@ ChoiceTag ChoiceTags::FindChoiceTag(std::string_view t) {
 }
 
 std::string_view ChoiceTags::RemoveChoiceTag(std::string_view text) {
+    // Blanks before the tag are passed over, as the listing's trimmed read of the tag does.
     const std::string_view t = TrimStart(text);
     const ChoiceTag tag = FindChoiceTag(t);
     if (tag == ChoiceTag::None) return text;

@@ -58,7 +58,8 @@ namespace ChoiceTags {
 // The tag at the very start of the text (leading white space is not skipped here).
 ChoiceTag FindChoiceTag(std::string_view text);
 // The text without its tag and the white space after it. Leading white space before the tag is
-// skipped too, so that a tag the listing read is never shown to the player.
+// skipped too, deliberately: the listing reads the tag of a trimmed text, so " (+)Yes" is an
+// always-kept choice, and showing "(+)" to the player would be a plain fault; it shows "Yes".
 std::string_view RemoveChoiceTag(std::string_view text);
 } // namespace ChoiceTags
 

@@ -1,6 +1,6 @@
 // Every call the framework makes up a layer, in one struct. A higher layer fills the slots it
-// answers at start-up (the shell in SF::RegisterFrameworkHooks; the world and the match when they
-// come in); tests fill them with fakes. An empty slot means the fallback written beside it, so
+// answers at start-up (the shell in SF::RegisterFrameworkHooks; the world and the match fill the
+// house and match input); tests fill them with fakes. An empty slot means the fallback written beside it, so
 // the framework runs headless without any of them; where the fallback is more than "nothing",
 // the function named with it applies it. ResetHooks() empties every slot at once.
 #pragma once
@@ -27,7 +27,7 @@ struct TypewriterUISettings {
 };
 
 struct FrameworkHooks {
-    // ---- platform (filled by tests; a phone build would fill the sleep time-out)
+    // ---- platform (no layer fills these on a desktop; tests do)
 
     // Screen sleep time-out in seconds; -1 keeps the screen awake. Empty: nothing happens (a
     // desktop window does not sleep the screen).

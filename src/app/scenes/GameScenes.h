@@ -37,8 +37,8 @@ using SceneContent = std::function<void(SceneBase& base)>;
 // of a name is an error: it is logged, the first stays, and the answer is false.
 bool RegisterGameScene(std::string name, SceneContent content);
 
-// A scene whose content is not in the game yet. Once the story is set up it runs the callback the
-// story left for it, writes its texts and shows its title on the cover; its exit buttons make
+// A placeholder scene: it says what it stands for. Once the story is set up it runs the callback
+// the story left for it, writes its texts and shows its title on the cover; its exit buttons make
 // story scene requests.
 class PlaceholderScene : public Engine::Component {
   public:

@@ -1,7 +1,7 @@
-// Stands in for the story director and the coach score while the story is not in the game yet,
-// so that a run can go from the title to its first scenes, save and continue. A new game starts
-// the first phase at its first task; a restored game keeps what the save put back. The real
-// director replaces these by registering first.
+// Stands in for the story director and the coach score when no story layer registers them, so
+// that a run can go from the title to its first scenes, save and continue. A new game starts the
+// first phase at its first task; a restored game keeps what the save put back. A director that
+// registers first takes their place.
 #pragma once
 
 #include <optional>

@@ -103,8 +103,8 @@ class SpriteButton : public BW::SpriteButtonBase, public Engine::PointerHandler 
 };
 
 // The engine's UI button with the game's feedback: a small punch on press, a dimmed label while
-// disabled. LightImpact, CustomSound and RarelyClick are kept for the scenes that set them; no
-// behaviour reads them yet.
+// disabled. LightImpact, CustomSound and RarelyClick are settings a scene may carry; the button
+// itself does not act on them.
 class UIButtonDefault : public Engine::Button {
   public:
     bool LightImpact = false;

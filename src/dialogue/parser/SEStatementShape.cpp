@@ -129,7 +129,7 @@ SEExpression::Output SEStatement::DetermineOutput(const ScriptScope& scope, int 
         out.type = SEExpressionOutput::Float;
         return out;
     }
-    // The operands decide. A "-" no longer forces whole numbers: 2.5 - 1 is 1.5.
+    // The operands decide, for "-" as for "+": 2.5 - 1 is 1.5.
     bool anyFloat = false;
     bool anyInt = false;
     for (int idx : exprs_[static_cast<std::size_t>(expr)].members) {

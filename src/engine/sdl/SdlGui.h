@@ -5,7 +5,7 @@
 // GUI (a press and a release on the same control click it; a used event reaches no later control).
 // Texts lay out with the engine's rich-text layout measured by the GUI font.
 //
-// TextArea shows its text but does not edit it (nothing in the game types into the GUI yet).
+// TextArea shows its text but does not edit it: nothing in the game types into the GUI.
 #pragma once
 
 #include <SDL.h>

@@ -78,8 +78,8 @@ TEST_F(CameraShakeTest, SecondShakeRestartsFromItsOwnIntensityAndTime) {
 }
 
 TEST_F(CameraShakeTest, ShakeWithoutALengthEndsAtOnce) {
-    // Such a shake used to leave the amplitude up for good; it must be still at once, also when
-    // it cuts a running shake short.
+    // Without a length there is nothing to fall back over: the camera is still at once, also when
+    // such a shake cuts a running one short, and the amplitude never stays up.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         const char* name;

@@ -32,7 +32,7 @@ TEST_F(ExpressionTest, PrintedValues) {
         {"{=1 + 2 * 3 - 4 / 2}", "5"},
         {"{=7 / 2}", "3.5"},
         {"{=5 - 2}", "3"},
-        {"{=2.5 - 1}", "1.5"}, // no longer forced to whole numbers
+        {"{=2.5 - 1}", "1.5"}, // a float operand keeps the difference a float
         {"{=QUEST_PRIORITY - 0.5}", "2"},
         {"{=2.5 + 1}", "3.5"},
         {"{=3 - -1}", "4"},

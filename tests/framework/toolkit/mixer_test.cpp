@@ -37,7 +37,7 @@ TEST_F(MixerTest, MufflingFollowsTheOpenPanels) {
         {"two panels, one closed", "mmd", 1, TT::MusicState::MUFFLED, {"Music:musicLowpass@15"}},
         {"two panels closed", "mmdd", 0, TT::MusicState::DEFAULT, {"Music:musicLowpass@15", "Music:defaultSnapshot@15"}},
         {"a stray release stays at zero", "d", 0, TT::MusicState::DEFAULT, {}},
-        // The stray release no longer lets the first close un-muffle while the second panel is open.
+        // A stray release never lets the first close un-muffle while the second panel is open.
         {"stray release then two panels, one closed", "dmmd", 1, TT::MusicState::MUFFLED, {"Music:musicLowpass@15"}},
         {"extra releases after closing", "mddd", 0, TT::MusicState::DEFAULT,
          {"Music:musicLowpass@15", "Music:defaultSnapshot@15"}},

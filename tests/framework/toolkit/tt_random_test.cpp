@@ -73,7 +73,7 @@ TEST(WeightedChoiceTest, FirstRunningSumAboveTheDrawWins) {
     const Spectrum spectrum{{"K1", 1}, {"K2", 0}, {"K3", 3}};
     const std::vector<std::pair<float, std::string>> cases = {
         {0.0f, "K1"}, {0.5f, "K1"}, {0.999f, "K1"}, {1.0f, "K3"}, {3.99f, "K3"},
-        {4.0f, "K3"}, // a draw at the total used to give no key at all
+        {4.0f, "K3"}, // a draw at the total still gives a key: the last one with a weight
         {9.0f, "K3"},
     };
     for (const auto& [r, key] : cases) EXPECT_EQ(TT::GetRandomWeightObjectAt(spectrum, r), key) << "r = " << r;
