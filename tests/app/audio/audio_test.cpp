@@ -98,7 +98,16 @@ TEST_F(AudioTest, SameSeedPlaysTheSameVariants) {
             SFAudioManager::Play("STEP", false);
         return Played();
     };
-    EXPECT_EQ(run(99), run(99));
+    const std::vector<std::string> first = run(99);
+    ASSERT_EQ(first.size(), 6u) << "every play is heard";
+    for (const std::string& clip : first)
+        EXPECT_TRUE(clip == "step_1" || clip == "step_2" || clip == "step_3") << clip;
+    EXPECT_EQ(run(99), first);
+    // The seed is what decides: another one picks another order.
+    bool another = false;
+    for (std::uint32_t seed = 1; seed <= 20 && !another; ++seed)
+        another = run(seed) != first;
+    EXPECT_TRUE(another);
 }
 
 TEST_F(AudioTest, ANameThatIsNoGroupPlaysItsFirstEntryInCatalogueOrder) {

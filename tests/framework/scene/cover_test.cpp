@@ -4,6 +4,7 @@
 
 #include "framework/FrameworkTest.h"
 #include "engine/Routine.h"
+#include "engine/Scheduler.h"
 #include "engine/render/Material.h"
 #include "framework/scene/CoveringFeatures.h"
 
@@ -96,13 +97,52 @@ TEST_F(CoverTest, ASecondInstanceChangesNothing) {
     EXPECT_FLOAT_EQ(firstColour->color.a, 1);
 }
 
-TEST_F(CoverTest, MissingLayersAreSkipped) {
-    auto* go = Engine::GameObject::Create("Bare");
+TEST_F(CoverTest, MissingLayersAreSkippedQuietlyAndTheOthersStillFade) {
+    // A scene's cover with only its vignette and particles; another sprite in the scene.
+    auto* bystander = Engine::GameObject::Create("Bystander")->AddComponent<Engine::SpriteRenderer>();
+    bystander->color.a = 0.5f;
+    auto* go = Engine::GameObject::Create("Partial");
+    go->SetActive(false);
     auto* c = go->AddComponent<CoveringFeatures>();
-    c->CoverFx = Engine::GameObject::Create("Fx")->AddComponent<Engine::ParticleEffect>();
+    vignette = Engine::GameObject::Create("Vignette", go)->AddComponent<Engine::SpriteRenderer>();
+    vignette->color.a = 0.5f;
+    auto* fxObject = Engine::GameObject::Create("Fx", go);
+    fxObject->SetActive(false);
+    fx = fxObject->AddComponent<Engine::ParticleEffect>();
+    c->CoverVignette = vignette;
+    c->CoverFx = fx;
+    go->SetActive(true);
+    Frames(1);
+    logs.clear();
+
     CoveringFeatures::CoveringIn();
+    RunSeconds(0.35);
+    EXPECT_NEAR(vignette->color.a, 0.9f, 1e-4f);
+    EXPECT_TRUE(fx->gameObject().activeSelf());
+    CoveringFeatures::CoverHardIn();
     CoveringFeatures::CoveringOut();
-    Frames(2);
+    RunSeconds(0.45);
+    EXPECT_NEAR(vignette->color.a, 1, 1e-4f);
+    EXPECT_FALSE(fx->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(bystander->color.a, 0.5f);
+    EXPECT_EQ(Engine::Tweens().ActiveCount(), 0u) << "nothing is left fading";
+    EXPECT_TRUE(logs.empty()) << "a missing layer is no fault: " << (logs.empty() ? "" : logs[0].message);
+}
+
+TEST_F(CoverTest, ACoverWithNoLayersAtAllChangesNothingAndSaysNothing) {
+    auto* bystander = Engine::GameObject::Create("Bystander")->AddComponent<Engine::SpriteRenderer>();
+    bystander->color.a = 0.5f;
+    Engine::GameObject::Create("Bare")->AddComponent<CoveringFeatures>();
+    Frames(1);
+    logs.clear();
+    CoveringFeatures::CoveringIn();
+    EXPECT_EQ(Engine::Tweens().ActiveCount(), 0u) << "no layer, no fade";
+    CoveringFeatures::CoverHardIn();
+    CoveringFeatures::CoveringOut();
+    Frames(30);
+    EXPECT_FLOAT_EQ(bystander->color.a, 0.5f);
+    EXPECT_TRUE(bystander->gameObject().activeSelf());
+    EXPECT_TRUE(logs.empty()) << (logs.empty() ? "" : logs[0].message);
 }
 
 struct WaitCase {
