@@ -22,6 +22,8 @@
 // the slots.
 #pragma once
 
+#include "engine/HookSet.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -304,8 +306,8 @@ struct AppHooks {
 };
 
 // The shell's one set of hooks.
-AppHooks& Hooks();
+inline AppHooks& Hooks() { return Engine::HookSet<AppHooks>(); }
 // Empties every slot (tests; ResetAppLifetime() calls it too).
-void ResetHooks();
+inline void ResetHooks() { Engine::ResetHookSet<AppHooks>(); }
 
 } // namespace SF

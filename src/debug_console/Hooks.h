@@ -4,6 +4,8 @@
 // empties every slot.
 #pragma once
 
+#include "engine/HookSet.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,8 +24,8 @@ struct ConsoleHooks {
 };
 
 // The debug console's one set of hooks.
-ConsoleHooks& Hooks();
+inline ConsoleHooks& Hooks() { return Engine::HookSet<ConsoleHooks>(); }
 // Empties every slot (tests).
-void ResetHooks();
+inline void ResetHooks() { Engine::ResetHookSet<ConsoleHooks>(); }
 
 } // namespace DebugConsole

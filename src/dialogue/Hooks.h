@@ -3,6 +3,8 @@
 // beside it. ResetHooks() empties every slot (LoquentManager::ResetForTests calls it too).
 #pragma once
 
+#include "engine/HookSet.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,8 +31,8 @@ struct DialogueHooks {
 };
 
 // The dialogue engine's one set of hooks.
-DialogueHooks& Hooks();
+inline DialogueHooks& Hooks() { return Engine::HookSet<DialogueHooks>(); }
 // Empties every slot (tests).
-void ResetHooks();
+inline void ResetHooks() { Engine::ResetHookSet<DialogueHooks>(); }
 
 } // namespace KX::Loquent

@@ -5,13 +5,6 @@
 
 namespace BW {
 
-FrameworkHooks& Hooks() {
-    static FrameworkHooks hooks;
-    return hooks;
-}
-
-void ResetHooks() { Hooks() = FrameworkHooks{}; }
-
 bool FrameworkHooks::InEditor() const { return IsEditor ? IsEditor() : Engine::Platform::IsEditor(); }
 
 std::uint32_t FrameworkHooks::RootSeedValue() const { return RootSeed ? RootSeed() : Engine::Random::MasterSeed(); }

@@ -5,6 +5,8 @@
 // the function named with it applies it. ResetHooks() empties every slot at once.
 #pragma once
 
+#include "engine/HookSet.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,8 +81,8 @@ struct FrameworkHooks {
 };
 
 // The framework's one set of hooks.
-FrameworkHooks& Hooks();
+inline FrameworkHooks& Hooks() { return Engine::HookSet<FrameworkHooks>(); }
 // Empties every slot (tests).
-void ResetHooks();
+inline void ResetHooks() { Engine::ResetHookSet<FrameworkHooks>(); }
 
 } // namespace BW

@@ -17,17 +17,6 @@ void ResetAppLifetime() {
     ResetHooks();
 }
 
-// ---- the shell's hooks
-
-AppHooks& Hooks() {
-    static AppHooks hooks;
-    return hooks;
-}
-
-void ResetHooks() {
-    Hooks() = AppHooks{};
-}
-
 // The base classes fill their slots when their object wakes.
 
 namespace {
