@@ -151,20 +151,10 @@ Dialogue::Dialogue() {
     c_.entryNode.x = 10;
     c_.entryNode.y = 10;
     c_.entryNode.dialogue = this;
-    texts_ = std::make_shared<DialogueTextShelf>(std::vector<std::string_view>{});
+    texts_ = std::make_shared<DialogueTextShelf>();
 }
 
 Dialogue::~Dialogue() = default;
-
-std::span<const std::string_view> DialogueNode::texts() const {
-    return dialogue ? dialogue->NodeTexts(*this) : std::span<const std::string_view>{};
-}
-
-std::span<const std::string_view> Dialogue::NodeTexts(const DialogueNode& node) const {
-    const std::vector<std::string_view>& views = texts_->Current().views;
-    if (node.textsFirst + node.textsCount > views.size()) return {};
-    return std::span<const std::string_view>(views).subspan(node.textsFirst, node.textsCount);
-}
 
 const DialogueNode* Dialogue::GetNodeByGuid(std::string_view guid, bool traverse) const {
     const DialogueNode* node = c_.byGuid.Find(c_.nodes, guid);
@@ -224,7 +214,7 @@ std::size_t Dialogue::MemoryBytes() const {
                         c_.triggers.capacity() * sizeof(DialogueNodeAccessory::Trigger) +
                         c_.attributes.capacity() * sizeof(DialogueNodeAccessory::Attribute) +
                         (c_.byGuid.slots.capacity() + c_.byCustomId.slots.capacity()) * sizeof(std::uint32_t);
-    return bytes + texts_->MemoryBytes();
+    return bytes + sizeof(DialogueTextShelf) + texts_->MemoryBytes();
 }
 
 DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view indexGuid,
@@ -315,7 +305,7 @@ void Dialogue::Adopt(DialogueContent&& content) {
     // Moving the content keeps every heap block where it was, so the nodes' views stay valid.
     c_.entryNode.dialogue = this;
     for (DialogueNode& n : c_.nodes) n.dialogue = this;
-    texts_ = std::make_shared<DialogueTextShelf>(c_.views);
+    texts_->UseFileTable(c_.views);
     filled_ = true;
 }
 

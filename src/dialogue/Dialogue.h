@@ -214,7 +214,11 @@ public:
     const std::shared_ptr<DialogueTextShelf>& textShelf() { return texts_; }
 
     // Node texts in the language in use.
-    std::span<const std::string_view> NodeTexts(const DialogueNode& node) const;
+    std::span<const std::string_view> NodeTexts(const DialogueNode& node) const {
+        const std::span<const std::string_view> table = texts_->Current();
+        if (node.textsFirst + node.textsCount > table.size()) return {};
+        return table.subspan(node.textsFirst, node.textsCount);
+    }
     // Whether a translation's texts are in use.
     bool hasTranslatedTexts() const { return !texts_->UsesFileTexts(); }
 
@@ -223,5 +227,9 @@ private:
     std::shared_ptr<DialogueTextShelf> texts_;
     bool filled_ = false;
 };
+
+inline std::span<const std::string_view> DialogueNode::texts() const {
+    return dialogue ? dialogue->NodeTexts(*this) : std::span<const std::string_view>{};
+}
 
 } // namespace KX::Loquent

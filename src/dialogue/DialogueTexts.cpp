@@ -8,11 +8,10 @@
 
 namespace KX::Loquent {
 
-DialogueTextShelf::DialogueTextShelf(std::vector<std::string_view> fileViews) {
-    auto file = std::make_unique<Block>();
-    file->views = std::move(fileViews);
-    file_ = std::move(file);
-    current_ = file_.get();
+void DialogueTextShelf::UseFileTable(std::span<const std::string_view> fileViews) {
+    file_ = fileViews;
+    translations_.clear();
+    current_ = file_;
 }
 
 void DialogueTextShelf::Install(std::string language, const LocaleTexts& texts, std::span<const DialogueNode> nodes) {
@@ -22,7 +21,7 @@ void DialogueTextShelf::Install(std::string language, const LocaleTexts& texts, 
     }
     auto block = std::make_unique<Block>();
     block->language = std::move(language);
-    block->views = file_->views;
+    block->views.assign(file_.begin(), file_.end());
     block->strings = std::make_unique<char[]>(texts.bytes() ? texts.bytes() : 1);
     std::size_t used = 0;
     for (const LocaleTexts::Entry& e : texts.entries()) {
@@ -36,21 +35,21 @@ void DialogueTextShelf::Install(std::string language, const LocaleTexts& texts, 
     }
     block->stringBytes = used;
     std::erase_if(translations_, [&](const auto& b) { return b->language == block->language; });
-    current_ = block.get();
+    current_ = block->views;
     translations_.push_back(std::move(block));
 }
 
 bool DialogueTextShelf::Use(std::string_view language) {
     for (const auto& block : translations_)
         if (block->language == language) {
-            current_ = block.get();
+            current_ = block->views;
             return true;
         }
     return false;
 }
 
 std::size_t DialogueTextShelf::MemoryBytes() const {
-    std::size_t bytes = sizeof(*this) + sizeof(Block) + file_->views.capacity() * sizeof(std::string_view);
+    std::size_t bytes = 0;
     for (const auto& b : translations_)
         bytes += sizeof(Block) + b->stringBytes + b->views.capacity() * sizeof(std::string_view);
     return bytes;

@@ -21,22 +21,14 @@ class LocaleTexts;
 
 class DialogueTextShelf {
 public:
-    // One language's texts: a view per entry of the dialogue's text table (the node texts sit
-    // where the nodes say; the other entries are the file's), with the translated strings.
-    struct Block {
-        std::string language; // "" for the dialogue file's own texts
-        std::unique_ptr<char[]> strings;
-        std::size_t stringBytes = 0;
-        std::vector<std::string_view> views;
-    };
+    // The dialogue file's own texts: its whole text table (the node texts sit where the nodes say),
+    // viewed, not copied; the table and its strings belong to the dialogue, which outlives the shelf.
+    // Any translation built before is dropped: it was made for other texts.
+    void UseFileTable(std::span<const std::string_view> fileViews);
 
-    // `fileViews` are the dialogue file's own texts, as the dialogue's text table holds them; their
-    // strings belong to the dialogue, which outlives its shelf.
-    explicit DialogueTextShelf(std::vector<std::string_view> fileViews);
-
-    // The block in use.
-    const Block& Current() const { return *current_; }
-    bool UsesFileTexts() const { return current_ == file_.get(); }
+    // The text table in use.
+    std::span<const std::string_view> Current() const { return current_; }
+    bool UsesFileTexts() const { return current_.data() == file_.data(); }
     // Builds the block of a translation for `language` and uses it: every node text is the
     // file's, but those `texts` give (positions outside the nodes are ignored). An empty set uses
     // the file's texts. A block of that language already on the shelf is replaced; the loader
@@ -44,15 +36,24 @@ public:
     void Install(std::string language, const LocaleTexts& texts, std::span<const DialogueNode> nodes);
     // Uses the block of `language` built before; false when there is none.
     bool Use(std::string_view language);
-    void UseFileTexts() { current_ = file_.get(); }
+    void UseFileTexts() { current_ = file_; }
 
-    // Heap bytes of every block.
+    // Heap bytes of the translations' blocks.
     std::size_t MemoryBytes() const;
 
 private:
-    std::unique_ptr<const Block> file_;
+    // One language's texts: a view per entry of the dialogue's text table, with the translated
+    // strings.
+    struct Block {
+        std::string language;
+        std::unique_ptr<char[]> strings;
+        std::size_t stringBytes = 0;
+        std::vector<std::string_view> views;
+    };
+
+    std::span<const std::string_view> file_;
     std::vector<std::unique_ptr<const Block>> translations_;
-    const Block* current_ = nullptr;
+    std::span<const std::string_view> current_;
 };
 
 } // namespace KX::Loquent
