@@ -42,8 +42,9 @@ struct Translations {
 };
 
 std::string TranslatedWords(std::mt19937_64& g, int count) {
-    static const char* words[] = {"pattino", "pista", "lanciatrice", "perno", "blocco", "allenatrice", "la", "e", "noi",
-                                  "mai", "ancora", "ruote", "incontro", "casa", "mattina", "stanca", "pronta", "via"};
+    static const char* words[] = {"pattino",  "pista", "lanciatrice", "perno",  "blocco", "allenatrice",
+                                  "la",       "e",     "noi",         "mai",    "ancora", "ruote",
+                                  "incontro", "casa",  "mattina",     "stanca", "pronta", "via"};
     std::string s;
     for (int k = 0; k < count; ++k) {
         if (k) s += ' ';
@@ -79,9 +80,11 @@ Translations& Generated() {
                     text += guid;
                     text += '\t'; // the actor column, empty as for the narrator
                     for (int k = 0; k < count; ++k) {
-                        std::string cell = (count > 1 ? "(+)" : ":) ") + TranslatedWords(g, 2 + static_cast<int>(g() % 3)) +
+                        std::string cell = (count > 1 ? "(+)" : ":) ") +
+                                           TranslatedWords(g, 2 + static_cast<int>(g() % 3)) +
                                            (g() % 3 ? " {SELF_ESTEEM > 1}" : "");
-                        if (g() % 10 == 0) cell = "\"\"\"" + cell + "\"\"\""; // a quoted cell with quotes inside
+                        if (g() % 10 == 0)
+                            cell = "\"\"\"" + cell + "\"\"\""; // a quoted cell with quotes inside
                         text += '\t';
                         text += cell;
                         if (l == 0) ++out.texts;
@@ -114,7 +117,8 @@ bool LoadGenerated(benchmark::State& state) {
 
 std::size_t LoadedBytes() {
     std::size_t bytes = 0;
-    for (const auto& d : FileManager::LoadedDialogues()) bytes += d->MemoryBytes();
+    for (const auto& d : FileManager::LoadedDialogues())
+        bytes += d->MemoryBytes();
     return bytes;
 }
 

@@ -306,8 +306,12 @@ struct AppHooks {
 };
 
 // The shell's one set of hooks.
-inline AppHooks& Hooks() { return Engine::HookSet<AppHooks>(); }
+inline AppHooks& Hooks() {
+    return Engine::HookSet<AppHooks>();
+}
 // Empties every slot (tests; ResetAppLifetime() calls it too).
-inline void ResetHooks() { Engine::ResetHookSet<AppHooks>(); }
+inline void ResetHooks() {
+    Engine::ResetHookSet<AppHooks>();
+}
 
 } // namespace SF

@@ -24,8 +24,12 @@ struct ConsoleHooks {
 };
 
 // The debug console's one set of hooks.
-inline ConsoleHooks& Hooks() { return Engine::HookSet<ConsoleHooks>(); }
+inline ConsoleHooks& Hooks() {
+    return Engine::HookSet<ConsoleHooks>();
+}
 // Empties every slot (tests).
-inline void ResetHooks() { Engine::ResetHookSet<ConsoleHooks>(); }
+inline void ResetHooks() {
+    Engine::ResetHookSet<ConsoleHooks>();
+}
 
 } // namespace DebugConsole

@@ -16,11 +16,15 @@ void LoqConsole::Open() {
     if (refreshOnNextOpen_) DORefresh();
 }
 
-void LoqConsole::Close() { isOpen_ = false; }
+void LoqConsole::Close() {
+    isOpen_ = false;
+}
 
 void LoqConsole::Refresh() {
-    if (isOpen_) DORefresh();
-    else refreshOnNextOpen_ = true;
+    if (isOpen_)
+        DORefresh();
+    else
+        refreshOnNextOpen_ = true;
 }
 
 void LoqConsole::DORefresh() {
@@ -54,7 +58,8 @@ void LoqConsole::OnLogAllAudioClips() {
     const auto clips = Hooks().AudioClips ? Hooks().AudioClips() : std::nullopt;
     if (clips) {
         block += fmt::format("Total audioClips: {}", clips->size());
-        for (const std::string& clip : *clips) block += "\n   - " + (clip.empty() ? std::string("NULL") : clip);
+        for (const std::string& clip : *clips)
+            block += "\n   - " + (clip.empty() ? std::string("NULL") : clip);
     } else {
         block += "No dialogue project loaded";
     }

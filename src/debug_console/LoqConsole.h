@@ -11,7 +11,7 @@
 namespace DebugConsole {
 
 class LoqConsole {
-public:
+  public:
     static constexpr std::string_view _ResourceId = "LoquentConsole";
     // The log keeps at most this many bytes; the oldest lines go first.
     static constexpr std::size_t MaxLogBytes = 256 * 1024;
@@ -32,7 +32,7 @@ public:
     static void AddLine(std::string_view line);
     static void Reset();
 
-private:
+  private:
     static void DORefresh();
     static void Prepend(std::string_view block);
     static inline std::string log_;

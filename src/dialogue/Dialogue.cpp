@@ -20,13 +20,14 @@ namespace KX::Loquent {
 void NodeIndex::Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f) {
     field = f;
     std::size_t size = 8;
-    while (size < nodes.size() * 2) size <<= 1;
+    while (size < nodes.size() * 2)
+        size <<= 1;
     slots.assign(size, 0);
     mask = size - 1;
     for (std::size_t n = 0; n < nodes.size(); ++n) {
         std::string_view key = nodes[n].*field;
         if (key.empty()) continue;
-        std::size_t at = std::hash<std::string_view>{}(key) & mask;
+        std::size_t at = std::hash<std::string_view>{}(key)&mask;
         bool seen = false;
         while (slots[at]) {
             if (nodes[slots[at] - 1].*field == key) {
@@ -41,7 +42,7 @@ void NodeIndex::Build(std::span<const DialogueNode> nodes, std::string_view Dial
 
 const DialogueNode* NodeIndex::Find(std::span<const DialogueNode> nodes, std::string_view key) const {
     if (slots.empty()) return nullptr;
-    std::size_t at = std::hash<std::string_view>{}(key) & mask;
+    std::size_t at = std::hash<std::string_view>{}(key)&mask;
     while (std::uint32_t s = slots[at]) {
         if (nodes[s - 1].*field == key) return &nodes[s - 1];
         at = (at + 1) & mask;
@@ -54,15 +55,19 @@ const DialogueNode* NodeIndex::Find(std::span<const DialogueNode> nodes, std::st
 bool DialogueNode::IsNoteNodeConsideredAsTextContentNode() const {
     const LoquentData* data = LoquentData::I();
     if (!data) {
-        Loqlogger::IntLogWarning("DialogueNode.IsNoteNodeConsideredAsTextContentNode",
-                                 "The engine settings (\"-LoquentData\") are missing: a Note node is not content");
+        Loqlogger::IntLogWarning(
+            "DialogueNode.IsNoteNodeConsideredAsTextContentNode",
+            "The engine settings (\"-LoquentData\") are missing: a Note node is not content");
         return false;
     }
     switch (data->noteNodeBehaviour) {
-    case NoteNodeBehaviour::Enter: return true;
+    case NoteNodeBehaviour::Enter:
+        return true;
     case NoteNodeBehaviour::EnterIf:
-        return data->noteNodeEnterCondition == NoteNodeEnterCondition::HasAccessory ? hasAccessory() : hasAttributes();
-    default: return false;
+        return data->noteNodeEnterCondition == NoteNodeEnterCondition::HasAccessory ? hasAccessory()
+                                                                                    : hasAttributes();
+    default:
+        return false;
     }
 }
 
@@ -72,9 +77,12 @@ bool DialogueNode::isContentNode() const {
     case DialogueNodeType::Choice:
     case DialogueNodeType::JumpToDialogue:
     case DialogueNodeType::Pause:
-    case DialogueNodeType::Item: return true;
-    case DialogueNodeType::Note: return IsNoteNodeConsideredAsTextContentNode();
-    default: return false;
+    case DialogueNodeType::Item:
+        return true;
+    case DialogueNodeType::Note:
+        return IsNoteNodeConsideredAsTextContentNode();
+    default:
+        return false;
     }
 }
 
@@ -82,14 +90,21 @@ bool DialogueNode::isTextContentNode() const {
     switch (type) {
     case DialogueNodeType::Text:
     case DialogueNodeType::Choice:
-    case DialogueNodeType::Item: return true;
-    case DialogueNodeType::Note: return IsNoteNodeConsideredAsTextContentNode();
-    default: return false;
+    case DialogueNodeType::Item:
+        return true;
+    case DialogueNodeType::Note:
+        return IsNoteNodeConsideredAsTextContentNode();
+    default:
+        return false;
     }
 }
 
-bool DialogueNode::canHaveActor() const { return LoquentUtils::DialogueNodeTypeCanHaveActor(type); }
-bool DialogueNode::hasActor() const { return canHaveActor() && !Text::IsBlank(actorGuid); }
+bool DialogueNode::canHaveActor() const {
+    return LoquentUtils::DialogueNodeTypeCanHaveActor(type);
+}
+bool DialogueNode::hasActor() const {
+    return canHaveActor() && !Text::IsBlank(actorGuid);
+}
 
 const std::span<const DialogueNodeAccessory::Trigger>* DialogueNode::triggers() const {
     return hasAccessory() ? &accessory[0].triggers : nullptr;
@@ -105,7 +120,9 @@ void DialogueNode::SetCount(int c) const {
     if (dialogue) LocalDataStore::NodeLocalData::SetCount(dialogue->guid(), guid, c);
 }
 
-std::shared_ptr<const Actor> DialogueNode::GetActor() const { return Actor::ByGuid(actorGuid); }
+std::shared_ptr<const Actor> DialogueNode::GetActor() const {
+    return Actor::ByGuid(actorGuid);
+}
 
 bool DialogueNode::HasActorOfType(ActorType t) const {
     if (!hasActor()) return false;
@@ -129,7 +146,8 @@ const DialogueNodeAccessory::Attribute* DialogueNode::GetAttributeByType(Attribu
     return nullptr;
 }
 
-const DialogueNodeAccessory::Trigger* DialogueNode::GetTriggerByType(TriggerType t, std::optional<AccessoryEventType> e) const {
+const DialogueNodeAccessory::Trigger*
+DialogueNode::GetTriggerByType(TriggerType t, std::optional<AccessoryEventType> e) const {
     if (!hasAccessory()) return nullptr;
     for (const auto& trigger : accessory[0].triggers)
         if (trigger.type == t && (!e || trigger.eventType == *e)) return &trigger;
@@ -199,13 +217,18 @@ std::optional<std::string> Dialogue::GetJumpToDialogueGuid(const DialogueNode& n
     if (node.dataStr == "NEXT" || node.dataStr == "PREV") {
         const ProjectIndex* index = FileManager::currProjectIndex();
         if (!index) return std::nullopt;
-        return node.dataStr == "NEXT" ? index->GetNextDialogueGuid(c_.guid, false) : index->GetPrevDialogueGuid(c_.guid, false);
+        return node.dataStr == "NEXT" ? index->GetNextDialogueGuid(c_.guid, false)
+                                      : index->GetPrevDialogueGuid(c_.guid, false);
     }
     return std::string(node.dataStr);
 }
 
-LoquentLocalVars& Dialogue::localVars() const { return LocalDataStore::LocalVars::Get(c_.guid); }
-void Dialogue::ResetLocalData() const { LocalDataStore::ResetToDefault(c_.guid); }
+LoquentLocalVars& Dialogue::localVars() const {
+    return LocalDataStore::LocalVars::Get(c_.guid);
+}
+void Dialogue::ResetLocalData() const {
+    LocalDataStore::ResetToDefault(c_.guid);
+}
 
 std::size_t Dialogue::MemoryBytes() const {
     std::size_t bytes = sizeof(Dialogue) + c_.stringBytes + c_.nodes.capacity() * sizeof(DialogueNode) +
@@ -224,8 +247,9 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
     if (!indexGuid.empty() && draft.View(draft.guid) != indexGuid) {
         // The index's GUID is the one every look-up uses.
         if (problems)
-            problems->push_back("the file's GUID \"" + std::string(draft.View(draft.guid)) + "\" differs from the index's \"" +
-                                std::string(indexGuid) + "\"; the index's is used");
+            problems->push_back("the file's GUID \"" + std::string(draft.View(draft.guid)) +
+                                "\" differs from the index's \"" + std::string(indexGuid) +
+                                "\"; the index's is used");
         draft.guid = draft.Add(indexGuid);
     }
     if (clipOf)
@@ -249,7 +273,8 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
     c.markup = draft.markup;
 
     c.views.resize(draft.refs.size());
-    for (std::size_t k = 0; k < draft.refs.size(); ++k) c.views[k] = view(draft.refs[k]);
+    for (std::size_t k = 0; k < draft.refs.size(); ++k)
+        c.views[k] = view(draft.refs[k]);
     c.triggers.resize(draft.triggers.size());
     for (std::size_t k = 0; k < draft.triggers.size(); ++k) {
         c.triggers[k].text = view(draft.triggers[k].text);
@@ -264,8 +289,10 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
     c.accessories.resize(draft.accessories.size());
     for (std::size_t k = 0; k < draft.accessories.size(); ++k) {
         const AccessoryDraft& a = draft.accessories[k];
-        c.accessories[k].triggers = std::span<const DialogueNodeAccessory::Trigger>(c.triggers).subspan(a.trigFirst, a.trigCount);
-        c.accessories[k].attributes = std::span<const DialogueNodeAccessory::Attribute>(c.attributes).subspan(a.attrFirst, a.attrCount);
+        c.accessories[k].triggers =
+            std::span<const DialogueNodeAccessory::Trigger>(c.triggers).subspan(a.trigFirst, a.trigCount);
+        c.accessories[k].attributes =
+            std::span<const DialogueNodeAccessory::Attribute>(c.attributes).subspan(a.attrFirst, a.attrCount);
     }
     auto make = [&](const NodeDraft& d, DialogueNode& n) {
         n.type = d.type;
@@ -289,13 +316,15 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
     };
     make(draft.entry, c.entryNode);
     c.nodes.resize(draft.nodes.size());
-    for (std::size_t k = 0; k < draft.nodes.size(); ++k) make(draft.nodes[k], c.nodes[k]);
+    for (std::size_t k = 0; k < draft.nodes.size(); ++k)
+        make(draft.nodes[k], c.nodes[k]);
     c.byGuid.Build(c.nodes, &DialogueNode::guid);
     c.byCustomId.Build(c.nodes, &DialogueNode::customId);
     if (problems)
         for (std::size_t n = 0; n < c.nodes.size(); ++n)
             if (!c.nodes[n].guid.empty() && c.byGuid.Find(c.nodes, c.nodes[n].guid) != &c.nodes[n])
-                problems->push_back("node " + std::to_string(n) + " has the GUID " + std::string(c.nodes[n].guid) +
+                problems->push_back("node " + std::to_string(n) + " has the GUID " +
+                                    std::string(c.nodes[n].guid) +
                                     " of an earlier node; look-ups find the earlier one");
     return c;
 }
@@ -304,12 +333,15 @@ void Dialogue::Adopt(DialogueContent&& content) {
     c_ = std::move(content);
     // Moving the content keeps every heap block where it was, so the nodes' views stay valid.
     c_.entryNode.dialogue = this;
-    for (DialogueNode& n : c_.nodes) n.dialogue = this;
+    for (DialogueNode& n : c_.nodes)
+        n.dialogue = this;
     texts_->UseFileTable(c_.views);
     filled_ = true;
 }
 
-void Dialogue::CopyValuesFromDraft(DialogueDraft&& draft) { Adopt(DialogueContent::Build(std::move(draft), {}, {}, nullptr)); }
+void Dialogue::CopyValuesFromDraft(DialogueDraft&& draft) {
+    Adopt(DialogueContent::Build(std::move(draft), {}, {}, nullptr));
+}
 
 void Dialogue::SetTranslatedTexts(const LocaleTexts& texts, std::string language) {
     texts_->Install(std::move(language), texts, c_.nodes);

@@ -64,7 +64,7 @@ struct JumpToDialogueData {
 // ---- DialogueNode
 
 class DialogueNode {
-public:
+  public:
     DialogueNodeType type = DialogueNodeType::None;
     GUINodeOverlay overlay = GUINodeOverlay::None;
     int locMode = 1;
@@ -112,7 +112,8 @@ public:
     bool HasActorOfType(ActorType type) const;
     bool HasActorOfType(std::span<const ActorType> types) const;
     const DialogueNodeAccessory::Attribute* GetAttributeByType(AttributeType type) const;
-    const DialogueNodeAccessory::Trigger* GetTriggerByType(TriggerType type, std::optional<AccessoryEventType> eventType = {}) const;
+    const DialogueNodeAccessory::Trigger*
+    GetTriggerByType(TriggerType type, std::optional<AccessoryEventType> eventType = {}) const;
     JumpToDialogueData GetJumpToDialogueData() const;
     std::optional<std::string> GetJumpToDialogueGuid() const;
 
@@ -162,7 +163,7 @@ struct DialogueContent {
 // ---- Dialogue
 
 class Dialogue {
-public:
+  public:
     // An empty dialogue: a fresh GUID, the title "New Dialogue", an entry node and no nodes. The
     // loader hands such an object out at once and fills it when the file is read.
     Dialogue();
@@ -183,7 +184,8 @@ public:
     // The first node of `nodes` (the entry node is not searched) with that GUID or custom id; with
     // the flag, a node that is not content is replaced by the first content node from it on.
     const DialogueNode* GetNodeByGuid(std::string_view guid, bool traverseToFirstContentNode = false) const;
-    const DialogueNode* GetNodeByCustomId(std::string_view customId, bool traverseToFirstContentNode = false) const;
+    const DialogueNode* GetNodeByCustomId(std::string_view customId,
+                                          bool traverseToFirstContentNode = false) const;
     int IndexOf(const DialogueNode& node) const;
 
     // The first content node of the node-graph runner's dry run from the given node (the entry
@@ -222,7 +224,7 @@ public:
     // Whether a translation's texts are in use.
     bool hasTranslatedTexts() const { return !texts_->UsesFileTexts(); }
 
-private:
+  private:
     DialogueContent c_;
     std::shared_ptr<DialogueTextShelf> texts_;
     bool filled_ = false;

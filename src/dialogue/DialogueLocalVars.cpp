@@ -27,16 +27,19 @@ DialogueVarType LoquentLocalVars::GetType(std::string_view id) const {
 }
 
 namespace {
-void LocalMissing(bool editor, std::string_view op, std::string_view word, std::string_view id, std::string_view shown) {
+void LocalMissing(bool editor, std::string_view op, std::string_view word, std::string_view id,
+                  std::string_view shown) {
     if (editor) return;
-    Log::IntLogWarning(fmt::format("LoquentLocalVars.{}", op),
-                       fmt::format("Dialogue has not yet encountered a {} variable named \"{}\" :: Returning \"{}\"",
-                                   word, id, shown));
+    Log::IntLogWarning(
+        fmt::format("LoquentLocalVars.{}", op),
+        fmt::format("Dialogue has not yet encountered a {} variable named \"{}\" :: Returning \"{}\"", word,
+                    id, shown));
 }
 void LocalUnreadable(bool editor, std::string_view op, std::string_view id, std::string_view word) {
     if (editor) return;
-    Log::IntLogWarning(fmt::format("LoquentLocalVars.{}", op),
-                       fmt::format("Var {} is of the incorrect type (is string but is requested as {})", id, word));
+    Log::IntLogWarning(
+        fmt::format("LoquentLocalVars.{}", op),
+        fmt::format("Var {} is of the incorrect type (is string but is requested as {})", id, word));
 }
 } // namespace
 
@@ -44,9 +47,12 @@ bool LoquentLocalVars::GetBool(std::string_view id) const {
     const Value* v = Find(id);
     if (!v) return LocalMissing(_editorVars, "GetBool", "bool", id, "False"), false;
     switch (v->type) {
-    case DialogueVarType::Bool: return v->b;
-    case DialogueVarType::Int: return BoolOfInt(v->i);
-    case DialogueVarType::Float: return BoolOfFloat(v->f);
+    case DialogueVarType::Bool:
+        return v->b;
+    case DialogueVarType::Int:
+        return BoolOfInt(v->i);
+    case DialogueVarType::Float:
+        return BoolOfFloat(v->f);
     default:
         if (auto b = Text::ParseBool(v->s)) return *b;
         LocalUnreadable(_editorVars, "GetBool", id, "bool");
@@ -58,9 +64,12 @@ int LoquentLocalVars::GetInt(std::string_view id) const {
     const Value* v = Find(id);
     if (!v) return LocalMissing(_editorVars, "GetInt", "int", id, "0"), 0;
     switch (v->type) {
-    case DialogueVarType::Bool: return v->b ? 1 : 0;
-    case DialogueVarType::Int: return v->i;
-    case DialogueVarType::Float: return TruncateToInt(v->f);
+    case DialogueVarType::Bool:
+        return v->b ? 1 : 0;
+    case DialogueVarType::Int:
+        return v->i;
+    case DialogueVarType::Float:
+        return TruncateToInt(v->f);
     default:
         // Invariant culture, like every other number the engine reads.
         if (auto i = Text::ParseInt(v->s)) return *i;
@@ -73,9 +82,12 @@ float LoquentLocalVars::GetFloat(std::string_view id) const {
     const Value* v = Find(id);
     if (!v) return LocalMissing(_editorVars, "GetFloat", "float", id, "0"), 0.0f;
     switch (v->type) {
-    case DialogueVarType::Bool: return v->b ? 1.0f : 0.0f;
-    case DialogueVarType::Int: return static_cast<float>(v->i);
-    case DialogueVarType::Float: return v->f;
+    case DialogueVarType::Bool:
+        return v->b ? 1.0f : 0.0f;
+    case DialogueVarType::Int:
+        return static_cast<float>(v->i);
+    case DialogueVarType::Float:
+        return v->f;
     default:
         if (auto f = Text::ParseFloat(v->s)) return *f;
         LocalUnreadable(_editorVars, "GetFloat", id, "float");
@@ -90,10 +102,14 @@ std::string LoquentLocalVars::GetString(std::string_view id, bool ignoreMissingW
         return {};
     }
     switch (v->type) {
-    case DialogueVarType::Bool: return Text::FormatBool(v->b);
-    case DialogueVarType::Int: return Text::FormatInt(v->i);
-    case DialogueVarType::Float: return Text::FormatFloat(v->f);
-    default: return v->s;
+    case DialogueVarType::Bool:
+        return Text::FormatBool(v->b);
+    case DialogueVarType::Int:
+        return Text::FormatInt(v->i);
+    case DialogueVarType::Float:
+        return Text::FormatFloat(v->f);
+    default:
+        return v->s;
     }
 }
 
@@ -129,7 +145,9 @@ void LoquentLocalVars::Clear() {
 DialogueVarType LoquentLocalVars::SetBool(std::string_view id, bool value) {
     if (_editorVars) return DialogueVarType::Unset;
     auto it = values_.find(id);
-    Value& v = (it != values_.end() && it->second.type == DialogueVarType::Bool) ? it->second : Recreate(id, DialogueVarType::Bool);
+    Value& v = (it != values_.end() && it->second.type == DialogueVarType::Bool)
+                   ? it->second
+                   : Recreate(id, DialogueVarType::Bool);
     v.b = value;
     return DialogueVarType::Bool;
 }
@@ -141,7 +159,9 @@ DialogueVarType LoquentLocalVars::SetInt(std::string_view id, int value) {
         it->second.f = static_cast<float>(value); // an int written to a float local keeps it a float
         return DialogueVarType::Float;
     }
-    Value& v = (it != values_.end() && it->second.type == DialogueVarType::Int) ? it->second : Recreate(id, DialogueVarType::Int);
+    Value& v = (it != values_.end() && it->second.type == DialogueVarType::Int)
+                   ? it->second
+                   : Recreate(id, DialogueVarType::Int);
     v.i = value;
     return DialogueVarType::Int;
 }
@@ -149,7 +169,9 @@ DialogueVarType LoquentLocalVars::SetInt(std::string_view id, int value) {
 DialogueVarType LoquentLocalVars::SetFloat(std::string_view id, float value) {
     if (_editorVars) return DialogueVarType::Unset;
     auto it = values_.find(id);
-    Value& v = (it != values_.end() && it->second.type == DialogueVarType::Float) ? it->second : Recreate(id, DialogueVarType::Float);
+    Value& v = (it != values_.end() && it->second.type == DialogueVarType::Float)
+                   ? it->second
+                   : Recreate(id, DialogueVarType::Float);
     v.f = value;
     return DialogueVarType::Float;
 }
@@ -157,12 +179,15 @@ DialogueVarType LoquentLocalVars::SetFloat(std::string_view id, float value) {
 DialogueVarType LoquentLocalVars::SetString(std::string_view id, std::string_view value) {
     if (_editorVars) return DialogueVarType::Unset;
     auto it = values_.find(id);
-    Value& v = (it != values_.end() && it->second.type == DialogueVarType::String) ? it->second : Recreate(id, DialogueVarType::String);
+    Value& v = (it != values_.end() && it->second.type == DialogueVarType::String)
+                   ? it->second
+                   : Recreate(id, DialogueVarType::String);
     v.s.assign(value);
     return DialogueVarType::String;
 }
 
-DialogueVarType LoquentLocalVars::StoreVarAs(std::string_view id, DialogueVarType varType, bool overwriteIfDifferentType) {
+DialogueVarType LoquentLocalVars::StoreVarAs(std::string_view id, DialogueVarType varType,
+                                             bool overwriteIfDifferentType) {
     if (_editorVars) return varType;
     if (!IsValueType(varType)) return GetType(id);
     auto it = values_.find(id);
@@ -174,7 +199,8 @@ DialogueVarType LoquentLocalVars::StoreVarAs(std::string_view id, DialogueVarTyp
             v.type = DialogueVarType::Float;
             return DialogueVarType::Float;
         }
-        if (v.type == DialogueVarType::Float && varType == DialogueVarType::Int) return DialogueVarType::Float;
+        if (v.type == DialogueVarType::Float && varType == DialogueVarType::Int)
+            return DialogueVarType::Float;
     }
     // New, or replaced by another type: listed once, at the end, with the neutral value.
     Recreate(id, varType);
@@ -185,7 +211,8 @@ void LoquentLocalVars::CreateVar(std::string_view id, DialogueVarType varType, b
     if (_editorVars) return;
     if (const Value* v = Find(id); v && !overwrite) {
         Log::IntLogWarning("LoquentLocalVars.CreateVar",
-                           fmt::format("Variable already exists as {} and won't be overwritten", DialogueVarTypeName(v->type)));
+                           fmt::format("Variable already exists as {} and won't be overwritten",
+                                       DialogueVarTypeName(v->type)));
         return;
     }
     if (!IsValueType(varType)) return;
@@ -215,7 +242,9 @@ void LoquentLocalVars::SaveInto(SDLocalVars& data) const {
             data.indexInTypeList.push_back(static_cast<int>(data.floatVals.size()));
             data.floatVals.push_back(v->f);
             break;
-        default: data.indexInTypeList.push_back(-1); break;
+        default:
+            data.indexInTypeList.push_back(-1);
+            break;
         }
     }
 }
@@ -230,10 +259,18 @@ void LoquentLocalVars::LoadFrom(const SDLocalVars& data) {
         const auto at = static_cast<std::size_t>(data.indexInTypeList[k]);
         const std::string& id = data.ids[k];
         switch (type) {
-        case DialogueVarType::Bool: SetBool(id, data.boolVals[at]); break;
-        case DialogueVarType::String: SetString(id, data.stringVals[at]); break;
-        case DialogueVarType::Int: SetInt(id, data.intVals[at]); break;
-        default: SetFloat(id, data.floatVals[at]); break;
+        case DialogueVarType::Bool:
+            SetBool(id, data.boolVals[at]);
+            break;
+        case DialogueVarType::String:
+            SetString(id, data.stringVals[at]);
+            break;
+        case DialogueVarType::Int:
+            SetInt(id, data.intVals[at]);
+            break;
+        default:
+            SetFloat(id, data.floatVals[at]);
+            break;
         }
     }
 }

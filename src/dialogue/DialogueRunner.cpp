@@ -13,10 +13,10 @@
 #include "dialogue/DialogueRunnerParts.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
+#include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentNotifier.h"
 #include "dialogue/LoquentUtils.h"
-#include "dialogue/Loqlogger.h"
 #include "dialogue/Text.h"
 #include "dialogue/parser/SPParser.h"
 #include "dialogue/parser/ScriptScope.h"
@@ -27,39 +27,48 @@ namespace RunnerParts {
 // ---- names and helpers
 
 std::string_view NodeTypeName(DialogueNodeType t) {
-    static constexpr std::string_view names[] = {"None",   "Entry", "Text",  "Choice", "Condition",      "Random", "JumpToDialogue",
-                                                 "Note",   "Pause", "Item",  "Switch", "MultiCondition", "Layout"};
+    static constexpr std::string_view names[] = {"None",   "Entry",          "Text",  "Choice", "Condition",
+                                                 "Random", "JumpToDialogue", "Note",  "Pause",  "Item",
+                                                 "Switch", "MultiCondition", "Layout"};
     const auto i = static_cast<std::size_t>(t);
     return i < std::size(names) ? names[i] : "Unknown";
 }
 
 std::string_view PlayStateName(DialoguePlayState s) {
-    static constexpr std::string_view names[] = {"None",       "AtNavigationNode", "AtTextNode", "AtChoiceNode",
-                                                 "AtItemNode", "AtPauseNode",      "AtNoteNode"};
+    static constexpr std::string_view names[] = {
+        "None", "AtNavigationNode", "AtTextNode", "AtChoiceNode", "AtItemNode", "AtPauseNode", "AtNoteNode"};
     const auto i = static_cast<std::size_t>(s);
     return i < std::size(names) ? names[i] : "Unknown";
 }
 
 std::string_view StepName(DialogueNodeStepType s) {
     switch (s) {
-    case DialogueNodeStepType::Start: return "Start";
-    case DialogueNodeStepType::Enter: return "Enter";
-    case DialogueNodeStepType::Exit: return "Exit";
-    case DialogueNodeStepType::End: return "End";
+    case DialogueNodeStepType::Start:
+        return "Start";
+    case DialogueNodeStepType::Enter:
+        return "Enter";
+    case DialogueNodeStepType::Exit:
+        return "Exit";
+    case DialogueNodeStepType::End:
+        return "End";
     }
     return "";
 }
 
-std::string NextSender(const Dialogue* d) { return fmt::format("Dialogue.Next (\"{}\")", d ? d->title() : ""); }
+std::string NextSender(const Dialogue* d) {
+    return fmt::format("Dialogue.Next (\"{}\")", d ? d->title() : "");
+}
 
 bool IsNavigation(DialogueNodeType t) {
-    return t == DialogueNodeType::Condition || t == DialogueNodeType::MultiCondition || t == DialogueNodeType::Random ||
-           t == DialogueNodeType::Switch;
+    return t == DialogueNodeType::Condition || t == DialogueNodeType::MultiCondition ||
+           t == DialogueNodeType::Random || t == DialogueNodeType::Switch;
 }
 
 // A graph whose navigation nodes form a loop would otherwise walk for ever. A legitimate loop
 // (a switch that counts its way out) passes each node a few times, far below this.
-std::size_t NavigationLimit(const Dialogue& d) { return 64 * (d.nodes().size() + 1) + 1000; }
+std::size_t NavigationLimit(const Dialogue& d) {
+    return 64 * (d.nodes().size() + 1) + 1000;
+}
 
 const LoquentOptions* Options() {
     const LoquentData* data = LoquentData::I();
@@ -78,7 +87,9 @@ bool UsesSmartPick(int elements) {
 
 // The change summary is only read by the variables-changed listeners and the verbose log; with
 // neither, evaluations skip building it.
-bool ChangesWanted() { return LoquentNotifier::OnVarsChanged().Count() > 0 || Loqlogger::enabledAndVerbose(); }
+bool ChangesWanted() {
+    return LoquentNotifier::OnVarsChanged().Count() > 0 || Loqlogger::enabledAndVerbose();
+}
 
 ScriptScope BaseScope(const Dialogue* dialogue, const DialogueNode* node) {
     ScriptScope s;
@@ -117,13 +128,15 @@ int NavigationOutput(const Dialogue& d, const DialogueNode& node, bool find, boo
             if (SPParser::EvaluateAsSingleCondition(scope, node.texts()[i])) return static_cast<int>(i);
         return outputs - 1;
     }
-    case DialogueNodeType::Random: return LoquentUtils::Random::Range(0, outputs);
+    case DialogueNodeType::Random:
+        return LoquentUtils::Random::Range(0, outputs);
     case DialogueNodeType::Switch: {
         const int c = node.count() + (find ? 1 : 0); // a dry run predicts the visit it does not count
         const int n = c >= 2 ? c - 1 : 0;
         if (node.dataStr == "2") {
             if (UsesSmartPick(outputs))
-                return LocalDataStore::NodeLocalData::GetSetSmartRandomTextIndex(d.guid(), node.guid, outputs, record);
+                return LocalDataStore::NodeLocalData::GetSetSmartRandomTextIndex(d.guid(), node.guid, outputs,
+                                                                                 record);
             return LoquentUtils::Random::Range(0, outputs);
         }
         if (node.dataStr == "1") return outputs > 0 ? n % outputs : n;
@@ -135,8 +148,10 @@ int NavigationOutput(const Dialogue& d, const DialogueNode& node, bool find, boo
     case DialogueNodeType::Note:
     case DialogueNodeType::Pause:
     case DialogueNodeType::Item:
-    case DialogueNodeType::Layout: return 0;
-    default: return -1;
+    case DialogueNodeType::Layout:
+        return 0;
+    default:
+        return -1;
     }
 }
 
@@ -145,14 +160,16 @@ const DialogueNode* FindFrom(const Dialogue& d, const DialogueNode* node, int ou
     const std::size_t limit = NavigationLimit(d);
     for (std::size_t steps = 0; node; ++steps) {
         if (steps > limit) {
-            Loqlogger::IntLogError(NextSender(&d), "The walk passes navigation nodes in a loop and never reaches content");
+            Loqlogger::IntLogError(NextSender(&d),
+                                   "The walk passes navigation nodes in a loop and never reaches content");
             return nullptr;
         }
         const int outputs = static_cast<int>(node->nodeConnectionsGuids.size());
         if (output < 0 || output >= outputs) {
-            Loqlogger::IntLogError(NextSender(&d), fmt::format("ConnectionIndex {} is out of range (total connections for "
-                                                               "this node: {})",
-                                                               output, outputs));
+            Loqlogger::IntLogError(NextSender(&d),
+                                   fmt::format("ConnectionIndex {} is out of range (total connections for "
+                                               "this node: {})",
+                                               output, outputs));
             return nullptr;
         }
         const std::string_view guid = node->nodeConnectionsGuids[static_cast<std::size_t>(output)];
@@ -161,9 +178,12 @@ const DialogueNode* FindFrom(const Dialogue& d, const DialogueNode* node, int ou
         if (!target) return nullptr;
         if (target->type == DialogueNodeType::None || target->type == DialogueNodeType::Entry) return nullptr;
         if (target->isContentNode()) return target;
-        if (IsNavigation(target->type)) output = NavigationOutput(d, *target, true, false);
-        else if (target->type == DialogueNodeType::Layout || target->type == DialogueNodeType::Note) output = 0;
-        else return nullptr;
+        if (IsNavigation(target->type))
+            output = NavigationOutput(d, *target, true, false);
+        else if (target->type == DialogueNodeType::Layout || target->type == DialogueNodeType::Note)
+            output = 0;
+        else
+            return nullptr;
         node = target;
     }
     return nullptr;
@@ -196,7 +216,9 @@ DialogueRunner::DialogueRunner(std::shared_ptr<const Dialogue> dialogue)
     Runners().push_back(this);
 }
 
-DialogueRunner::~DialogueRunner() { std::erase(Runners(), this); }
+DialogueRunner::~DialogueRunner() {
+    std::erase(Runners(), this);
+}
 
 // ---- walking
 
@@ -210,8 +232,8 @@ const DialogueNode* DialogueRunner::Start(std::string_view fromNodeGuid, bool re
     return StartWalk(dialogue_, fromNodeGuid, resetLocalData, RunMode::Default, false);
 }
 
-const DialogueNode* DialogueRunner::Start(std::shared_ptr<const Dialogue> dialogue, std::string_view fromNodeGuid,
-                                          bool resetLocalData) {
+const DialogueNode* DialogueRunner::Start(std::shared_ptr<const Dialogue> dialogue,
+                                          std::string_view fromNodeGuid, bool resetLocalData) {
     return StartWalk(std::move(dialogue), fromNodeGuid, resetLocalData, RunMode::Default, false);
 }
 
@@ -219,14 +241,15 @@ const DialogueNode* DialogueRunner::Continue(std::string_view fromNodeGuid) {
     return StartWalk(dialogue_, fromNodeGuid, false, RunMode::Default, true);
 }
 
-const DialogueNode* DialogueRunner::StartWalk(std::shared_ptr<const Dialogue> d, std::string_view fromNodeGuid,
-                                              bool resetLocalData, RunMode mode, bool isContinue) {
+const DialogueNode* DialogueRunner::StartWalk(std::shared_ptr<const Dialogue> d,
+                                              std::string_view fromNodeGuid, bool resetLocalData,
+                                              RunMode mode, bool isContinue) {
     if (!d) {
         Loqlogger::IntLogWarning("Dialogue.Start", "There is no dialogue to start");
         return nullptr;
     }
     const std::shared_ptr<const Dialogue> keepOld = dialogue_; // nodes of either may still be on the stack
-    const std::string from(fromNodeGuid);                       // may view the old dialogue's strings
+    const std::string from(fromNodeGuid);                      // may view the old dialogue's strings
     if (resetLocalData) d->ResetLocalData();
     skipNodeCounting_ = isContinue;
     forceIgnoreAssignments_ = isContinue;
@@ -296,11 +319,13 @@ const DialogueNode* DialogueRunner::Next(int connectionIndex, RunMode mode) {
         }
         const LoquentOptions* o = Options();
         if (dialogue_ && o &&
-            o->dialogueNextBehaviourWithNullNode == DialogueNextBehaviourWithNullNode::RestartDialogueAndReturnFirstNode) {
+            o->dialogueNextBehaviourWithNullNode ==
+                DialogueNextBehaviourWithNullNode::RestartDialogueAndReturnFirstNode) {
             Loqlogger::IntLog(NextSender(dialogue_.get()), "CurrentNode is NULL, calling Start instead");
             return StartWalk(dialogue_, {}, false, RunMode::Default, false);
         }
-        Loqlogger::IntLog(NextSender(dialogue_.get()), "CurrentNode is NULL, exiting and returning a NULL node");
+        Loqlogger::IntLog(NextSender(dialogue_.get()),
+                          "CurrentNode is NULL, exiting and returning a NULL node");
         return nullptr;
     }
     return Advance(connectionIndex, mode);
@@ -314,7 +339,8 @@ const DialogueNode* DialogueRunner::Advance(int connectionIndex, RunMode mode) {
         const DialogueNode* node = current_;
         if (!node) return nullptr;
         if (steps > limit) {
-            Loqlogger::IntLogError(NextSender(keep.get()), "The walk passes navigation nodes in a loop and never reaches content");
+            Loqlogger::IntLogError(NextSender(keep.get()),
+                                   "The walk passes navigation nodes in a loop and never reaches content");
             current_ = nullptr;
             playState_ = DialoguePlayState::None;
             return nullptr;
@@ -322,9 +348,10 @@ const DialogueNode* DialogueRunner::Advance(int connectionIndex, RunMode mode) {
         const int outputs = static_cast<int>(node->nodeConnectionsGuids.size());
         // The index is checked before anything happens: a choice is taken only when the walk moves.
         if (connectionIndex < 0 || connectionIndex >= outputs) {
-            Loqlogger::IntLogError(NextSender(keep.get()),
-                                   fmt::format("ConnectionIndex {} is out of range (total connections for this node: {})",
-                                               connectionIndex, outputs));
+            Loqlogger::IntLogError(
+                NextSender(keep.get()),
+                fmt::format("ConnectionIndex {} is out of range (total connections for this node: {})",
+                            connectionIndex, outputs));
             return nullptr;
         }
         const std::string_view guid = node->nodeConnectionsGuids[static_cast<std::size_t>(connectionIndex)];
@@ -335,7 +362,8 @@ const DialogueNode* DialogueRunner::Advance(int connectionIndex, RunMode mode) {
         }
         const DialogueNode* target = keep->GetNodeByGuid(guid);
         if (!target) {
-            if (mode == RunMode::Default) Loqlogger::IntLogError(NextSender(keep.get()), "Couldn't find node by GUID");
+            if (mode == RunMode::Default)
+                Loqlogger::IntLogError(NextSender(keep.get()), "Couldn't find node by GUID");
             return nullptr;
         }
         if (!find) {
@@ -375,8 +403,8 @@ const DialogueNode* DialogueRunner::Advance(int connectionIndex, RunMode mode) {
             jumpRest_ = target;
             EnterContentNode(*target, mode);
             const LoquentOptions* o = Options();
-            const bool autoJump =
-                o && o->dialogueNextBehaviourAtJumpTo == DialogueNextBehaviourAtJumpTo::AutoJumpToTargetDialogueNode;
+            const bool autoJump = o && o->dialogueNextBehaviourAtJumpTo ==
+                                           DialogueNextBehaviourAtJumpTo::AutoJumpToTargetDialogueNode;
             if (mode == RunMode::Default && autoJump && jumpRest_ == target) {
                 const JumpToDialogueData data = target->GetJumpToDialogueData();
                 if (data.dialogueGuid && ResolveDialogue(*data.dialogueGuid)) {
@@ -389,8 +417,10 @@ const DialogueNode* DialogueRunner::Advance(int connectionIndex, RunMode mode) {
         case DialogueNodeType::Text:
         case DialogueNodeType::Choice:
         case DialogueNodeType::Pause:
-        case DialogueNodeType::Item: break;
-        default: return nullptr; // None, Entry or a type this engine does not know: the walk stops here
+        case DialogueNodeType::Item:
+            break;
+        default:
+            return nullptr; // None, Entry or a type this engine does not know: the walk stops here
         }
         if (!find) EnterContentNode(*target, mode);
         return target;
@@ -419,9 +449,10 @@ const DialogueNode* DialogueRunner::ReturnToCaller() {
     const std::shared_ptr<const Dialogue> caller = ResolveDialogue(back->dialogueGuid);
     const DialogueNode* jumpNode = caller ? caller->GetNodeByGuid(back->jumpNodeGuid) : nullptr;
     if (!jumpNode || jumpNode->nodeConnectionsGuids.empty()) {
-        Loqlogger::IntLogWarning("Flow.End", fmt::format("The dialogue to return to ({}) is not loaded any more; the "
-                                                         "conversation ends here",
-                                                         back->dialogueGuid));
+        Loqlogger::IntLogWarning("Flow.End",
+                                 fmt::format("The dialogue to return to ({}) is not loaded any more; the "
+                                             "conversation ends here",
+                                             back->dialogueGuid));
         return nullptr;
     }
     // The calling dialogue resumes after its jump node.
@@ -430,11 +461,13 @@ const DialogueNode* DialogueRunner::ReturnToCaller() {
 
 const DialogueNode* DialogueRunner::FollowJump(const DialogueNode& jumpNode) {
     const JumpToDialogueData data = jumpNode.GetJumpToDialogueData();
-    std::shared_ptr<const Dialogue> target = data.dialogueGuid ? ResolveDialogue(*data.dialogueGuid) : nullptr;
+    std::shared_ptr<const Dialogue> target =
+        data.dialogueGuid ? ResolveDialogue(*data.dialogueGuid) : nullptr;
     if (!target) {
         if (data.dialogueGuid)
-            Loqlogger::IntLogWarning(NextSender(dialogue_.get()),
-                                     fmt::format("The jump's target dialogue ({}) is not loaded", *data.dialogueGuid));
+            Loqlogger::IntLogWarning(
+                NextSender(dialogue_.get()),
+                fmt::format("The jump's target dialogue ({}) is not loaded", *data.dialogueGuid));
         // Nowhere to go: the conversation returns to whoever called it, or ends.
         return ReturnToCaller();
     }
@@ -459,7 +492,8 @@ void DialogueRunner::RunAsSetup(bool resetLocalData, bool dispatchOnVarsChangedE
     for (const DialogueNode& root : d->nodes()) {
         if (children.count(root.guid)) continue;
         const DialogueNode* r = StartWalk(d, root.guid, false, RunMode::RunAsSetup, false);
-        while (r && current_) r = Advance(EvaluatedOutput(*current_, RunMode::RunAsSetup), RunMode::RunAsSetup);
+        while (r && current_)
+            r = Advance(EvaluatedOutput(*current_, RunMode::RunAsSetup), RunMode::RunAsSetup);
     }
     setupMode_ = false;
     ScriptScope scope = BaseScope(d.get(), nullptr);
@@ -496,26 +530,37 @@ void DialogueRunner::EnterContentNode(const DialogueNode& node, RunMode mode) {
     switch (node.type) {
     case DialogueNodeType::Text:
     case DialogueNodeType::Item:
-        playState_ = node.type == DialogueNodeType::Text ? DialoguePlayState::AtTextNode : DialoguePlayState::AtItemNode;
+        playState_ = node.type == DialogueNodeType::Text ? DialoguePlayState::AtTextNode
+                                                         : DialoguePlayState::AtItemNode;
         if (raise && !parsedContents_.empty()) history_.back().parsedText = parsedContents_[0].parsedText;
         break;
-    case DialogueNodeType::Choice: playState_ = DialoguePlayState::AtChoiceNode; break;
-    case DialogueNodeType::Note: playState_ = DialoguePlayState::AtNoteNode; break;
-    case DialogueNodeType::Pause: playState_ = DialoguePlayState::AtPauseNode; break;
+    case DialogueNodeType::Choice:
+        playState_ = DialoguePlayState::AtChoiceNode;
+        break;
+    case DialogueNodeType::Note:
+        playState_ = DialoguePlayState::AtNoteNode;
+        break;
+    case DialogueNodeType::Pause:
+        playState_ = DialoguePlayState::AtPauseNode;
+        break;
     case DialogueNodeType::JumpToDialogue: {
         playState_ = DialoguePlayState::None;
         // Where the jump goes, and whether it comes back (its output 0 is connected).
         const JumpToDialogueData data = node.GetJumpToDialogueData();
         if (data.dialogueGuid) {
             expectedJumpToDialogueGuid_ = *data.dialogueGuid;
-            const bool hasReturn = !node.nodeConnectionsGuids.empty() && !node.nodeConnectionsGuids[0].empty();
-            if (hasReturn) markedJump_ = JumpBack{dialogue_->guid(), std::string(node.guid)};
-            else markedJump_.reset();
+            const bool hasReturn =
+                !node.nodeConnectionsGuids.empty() && !node.nodeConnectionsGuids[0].empty();
+            if (hasReturn)
+                markedJump_ = JumpBack{dialogue_->guid(), std::string(node.guid)};
+            else
+                markedJump_.reset();
         }
         if (raise) RaiseStep(DialogueNodeStepType::End, &node);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     if (raise) RaiseStep(DialogueNodeStepType::Enter, &node);
 }
@@ -530,7 +575,8 @@ void DialogueRunner::ExitNode(const DialogueNode& node) {
 }
 
 void DialogueRunner::TakeChoice(const DialogueNode& node, int index, RunMode mode) {
-    if (mode == RunMode::Default && !history_.empty()) history_.back().parsedText = nodeData_.GetParsedText(index);
+    if (mode == RunMode::Default && !history_.empty())
+        history_.back().parsedText = nodeData_.GetParsedText(index);
     ScriptScope scope = MakeScope(node, false);
     nodeData_.ApplyStoredStatements(index, scope);
     nodeData_.Clear();
@@ -546,16 +592,19 @@ void DialogueRunner::RaiseStep(DialogueNodeStepType step, const DialogueNode* no
         if (node && (step == DialogueNodeStepType::Enter || step == DialogueNodeStepType::Exit)) {
             const std::string sender = fmt::format("DialogueNode.{} [{}]", StepName(step), d->title());
             if (step == DialogueNodeStepType::Enter) {
-                const NodeContentInfo* first = contentsNode_ == node && !parsedContents_.empty() ? &parsedContents_[0] : nullptr;
-                Loqlogger::IntLogVerbose(sender, fmt::format("<b>{}</b>, playState: {}, customId: \"{}\", mood: \"{}\", "
-                                                             "audioClip: \"{}\", text[0]: \"{}\"",
-                                                             NodeTypeName(node->type), PlayStateName(playState_), node->customId,
-                                                             first ? MoodManager::Name(first->mood) : "", node->audioClip,
-                                                             first && first->parsedText ? *first->parsedText : ""));
+                const NodeContentInfo* first =
+                    contentsNode_ == node && !parsedContents_.empty() ? &parsedContents_[0] : nullptr;
+                Loqlogger::IntLogVerbose(
+                    sender, fmt::format("<b>{}</b>, playState: {}, customId: \"{}\", mood: \"{}\", "
+                                        "audioClip: \"{}\", text[0]: \"{}\"",
+                                        NodeTypeName(node->type), PlayStateName(playState_), node->customId,
+                                        first ? MoodManager::Name(first->mood) : "", node->audioClip,
+                                        first && first->parsedText ? *first->parsedText : ""));
             } else {
-                Loqlogger::IntLogVerbose(sender, fmt::format("<b>{}</b>, playState: {}, customId: \"{}\", audioClip: \"{}\"",
-                                                             NodeTypeName(node->type), PlayStateName(playState_),
-                                                             node->customId, node->audioClip));
+                Loqlogger::IntLogVerbose(
+                    sender, fmt::format("<b>{}</b>, playState: {}, customId: \"{}\", audioClip: \"{}\"",
+                                        NodeTypeName(node->type), PlayStateName(playState_), node->customId,
+                                        node->audioClip));
             }
         } else {
             Loqlogger::IntLogVerbose(fmt::format("Dialogue.{} [{}]", StepName(step), d->title()),
@@ -563,7 +612,8 @@ void DialogueRunner::RaiseStep(DialogueNodeStepType step, const DialogueNode* no
         }
     }
     if (disableStepEvents) {
-        if (Loqlogger::enabledAndVerbose()) Loqlogger::IntLogVerbose("- Dialogue.DispatchDialogueStep", "Step Events Disabled");
+        if (Loqlogger::enabledAndVerbose())
+            Loqlogger::IntLogVerbose("- Dialogue.DispatchDialogueStep", "Step Events Disabled");
         return;
     }
     LoquentNotifier::DispatchOnDialogueStep(step, *d, node);
@@ -573,7 +623,8 @@ void DialogueRunner::RaiseStep(DialogueNodeStepType step, const DialogueNode* no
 // ---- node helpers
 
 bool DialogueRunner::HasNext(const DialogueNode& node, bool lookForContentNodesOnly) {
-    if (!lookForContentNodesOnly) return !node.nodeConnectionsGuids.empty() && !node.nodeConnectionsGuids[0].empty();
+    if (!lookForContentNodesOnly)
+        return !node.nodeConnectionsGuids.empty() && !node.nodeConnectionsGuids[0].empty();
     if (!node.dialogue) return false;
     return FindFrom(*node.dialogue, &node, NavigationOutput(*node.dialogue, node, true, false)) != nullptr;
 }

@@ -11,10 +11,10 @@
 #include "dialogue/DialogueRunnerParts.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
+#include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentNotifier.h"
 #include "dialogue/LoquentUtils.h"
-#include "dialogue/Loqlogger.h"
 #include "dialogue/Text.h"
 #include "dialogue/parser/SPParser.h"
 #include "dialogue/parser/ScriptScope.h"
@@ -28,8 +28,9 @@ using namespace RunnerParts;
 const DialogueNode* DialogueRunner::GetFirstContentNode(const Dialogue& d, std::string_view fromNodeGuid) {
     const DialogueNode* node = fromNodeGuid.empty() ? &d.entryNode() : d.GetNodeByGuid(fromNodeGuid);
     if (!node) {
-        Loqlogger::IntLogError(fmt::format("Dialogue.GetFirstContentNode (\"{}\", fromNodeGuid: {})", d.title(), fromNodeGuid),
-                               "Node GUID not found");
+        Loqlogger::IntLogError(
+            fmt::format("Dialogue.GetFirstContentNode (\"{}\", fromNodeGuid: {})", d.title(), fromNodeGuid),
+            "Node GUID not found");
         return nullptr;
     }
     if (node->isContentNode()) return node;
@@ -46,7 +47,8 @@ const DialogueNode* DialogueRunner::PeekNext(int connectionIndex, bool traverseJ
     if (!current_ || !dialogue_) return nullptr;
     const DialogueNode* r = FindFrom(*dialogue_, current_, connectionIndex);
     std::shared_ptr<const Dialogue> hold; // keeps a looked-up target alive while it is read
-    for (int hops = 0; traverseJumpToNodes && r && r->type == DialogueNodeType::JumpToDialogue && hops < 64; ++hops) {
+    for (int hops = 0; traverseJumpToNodes && r && r->type == DialogueNodeType::JumpToDialogue && hops < 64;
+         ++hops) {
         const JumpToDialogueData data = r->GetJumpToDialogueData();
         if (!data.dialogueGuid) break;
         std::shared_ptr<const Dialogue> target = ResolveDialogue(*data.dialogueGuid);
@@ -132,8 +134,9 @@ std::optional<DialogueRunner::JumpBack> DialogueRunner::FlowEnd() {
         expectedJumpToDialogueGuid_.reset();
     }
     if (Loqlogger::logFlow())
-        Loqlogger::IntLogVerbose(fmt::format("Flow.End [{}]", dialogue_ ? dialogue_->title() : ""),
-                                 fmt::format("jump-backs: {}, jumpBack: {}", jumpBacks_.size(), back ? "True" : "False"));
+        Loqlogger::IntLogVerbose(
+            fmt::format("Flow.End [{}]", dialogue_ ? dialogue_->title() : ""),
+            fmt::format("jump-backs: {}, jumpBack: {}", jumpBacks_.size(), back ? "True" : "False"));
     return back;
 }
 
@@ -143,7 +146,9 @@ bool DialogueRunner::NeedsForJumpBack(std::string_view dialogueGuid) const {
     return false;
 }
 
-void DialogueRunner::ResetFlow() { ++FlowEpoch(); }
+void DialogueRunner::ResetFlow() {
+    ++FlowEpoch();
+}
 
 // ---- the engine's own walks
 
@@ -159,20 +164,28 @@ DialogueRunner& DialogueRunner::Staged(const std::shared_ptr<const Dialogue>& di
     return *it->second;
 }
 
-void DialogueRunner::ClearStaged() { StagedRunners().clear(); }
+void DialogueRunner::ClearStaged() {
+    StagedRunners().clear();
+}
 
-void DialogueRunner::ApplyLoadOptions(const Dialogue& loaded, LoadDialogueOptions options, std::string_view from) {
+void DialogueRunner::ApplyLoadOptions(const Dialogue& loaded, LoadDialogueOptions options,
+                                      std::string_view from) {
     std::shared_ptr<const Dialogue> d = ResolveDialogue(loaded.guid());
     if (!d) return;
     DialogueRunner& walk = Staged(d);
     switch (options) {
-    case LoadDialogueOptions::AndStart: walk.Start(d, from, false); break;
-    case LoadDialogueOptions::ResetLocalDataAndStart: walk.Start(d, from, true); break;
+    case LoadDialogueOptions::AndStart:
+        walk.Start(d, from, false);
+        break;
+    case LoadDialogueOptions::ResetLocalDataAndStart:
+        walk.Start(d, from, true);
+        break;
     case LoadDialogueOptions::RunAsSetup:
         walk.dialogue_ = d;
         walk.RunAsSetup(false, true);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -11,10 +11,10 @@
 #include "dialogue/DialogueRunnerParts.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
+#include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentNotifier.h"
 #include "dialogue/LoquentUtils.h"
-#include "dialogue/Loqlogger.h"
 #include "dialogue/Text.h"
 #include "dialogue/parser/SPParser.h"
 #include "dialogue/parser/ScriptScope.h"
@@ -36,9 +36,10 @@ ScriptScope DialogueRunner::MakeScope(const DialogueNode& node, bool recording) 
 bool DialogueRunner::HasChoiceAlreadyBeenSelected(const DialogueNode& node, int textIndex) {
     if (node.type != DialogueNodeType::Choice) return false;
     if (!node.dialogue) {
-        Loqlogger::IntLogWarning("DialogueNode.ChoiceHasAlreadyBeenSelected",
-                                 "Can't evaluate selection state for Choices of dialogues that have never been loaded. "
-                                 "Returning FALSE");
+        Loqlogger::IntLogWarning(
+            "DialogueNode.ChoiceHasAlreadyBeenSelected",
+            "Can't evaluate selection state for Choices of dialogues that have never been loaded. "
+            "Returning FALSE");
         return false;
     }
     return LocalDataStore::NodeLocalData::GetSelectedState(node.dialogue->guid(), node.guid, textIndex);
@@ -53,8 +54,8 @@ int VariantIndex(const DialogueNode& node, StringParserMode parseMode) {
     if (node.dataStr == "1") return n % size;
     if (node.dataStr == "2") {
         if (UsesSmartPick(size) && node.dialogue)
-            return LocalDataStore::NodeLocalData::GetSetSmartRandomTextIndex(node.dialogue->guid(), node.guid, size,
-                                                                             parseMode != StringParserMode::IgnoreAssignments);
+            return LocalDataStore::NodeLocalData::GetSetSmartRandomTextIndex(
+                node.dialogue->guid(), node.guid, size, parseMode != StringParserMode::IgnoreAssignments);
         return LoquentUtils::Random::Range(0, size);
     }
     return std::min(n, size - 1);
@@ -65,9 +66,10 @@ NodeContentInfo DialogueRunner::GetContent(const DialogueNode& node, int txtInde
                                            bool increaseCount) {
     if (forceIgnoreAssignments_) {
         if (parseMode == StringParserMode::IgnoreConditions)
-            Loqlogger::IntLogWarning("DialogueNode.GetParsedText",
-                                     "DEVELOPER NOTE: Ignoring assignments because of forceIgnoreAssignments but parseMode "
-                                     "was IgnoreConditions: check to see why");
+            Loqlogger::IntLogWarning(
+                "DialogueNode.GetParsedText",
+                "DEVELOPER NOTE: Ignoring assignments because of forceIgnoreAssignments but parseMode "
+                "was IgnoreConditions: check to see why");
         parseMode = StringParserMode::IgnoreAssignments;
     }
     if (increaseCount && !skipNodeCounting_) node.SetCount(node.count() + 1);
@@ -90,8 +92,8 @@ NodeContentInfo DialogueRunner::GetContent(const DialogueNode& node, int txtInde
     return NodeContentInfo(&node, text, SPParser::Evaluate(scope, text, parseMode));
 }
 
-NodeContentInfo DialogueRunner::ReadContent(const DialogueNode& node, int txtIndex, StringParserMode parseMode,
-                                            bool increaseCount) {
+NodeContentInfo DialogueRunner::ReadContent(const DialogueNode& node, int txtIndex,
+                                            StringParserMode parseMode, bool increaseCount) {
     if (increaseCount) node.SetCount(node.count() + 1);
     const int size = static_cast<int>(node.texts().size());
     if (size == 0) return {};
@@ -121,7 +123,8 @@ void DialogueRunner::FilterAvailableChoiceList(const DialogueNode& node, bool re
         const ChoiceTag tag = ChoiceTags::FindChoiceTag(Text::Trim(source));
         // Listed with assignments held back: they are recorded for choice i and run when it is taken.
         ScriptScope scope = MakeScope(node, !reload);
-        std::string parsed = SPParser::Evaluate(scope, ChoiceTags::RemoveChoiceTag(source), StringParserMode::IgnoreAssignments);
+        std::string parsed = SPParser::Evaluate(scope, ChoiceTags::RemoveChoiceTag(source),
+                                                StringParserMode::IgnoreAssignments);
         if (!reload) nodeData_.TryAddParsedText(parsed);
         records[i] = NodeContentInfo(&node, source, std::move(parsed));
         const bool empty = !records[i].parsedText || Text::IsBlank(*records[i].parsedText);
@@ -162,7 +165,8 @@ void DialogueRunner::FilterAvailableChoiceList(const DialogueNode& node, bool re
         --room;
     }
     parsedContents_.clear();
-    for (std::size_t i = 0; i < n; ++i) parsedContents_.push_back(offered[i] ? std::move(records[i]) : NodeContentInfo{});
+    for (std::size_t i = 0; i < n; ++i)
+        parsedContents_.push_back(offered[i] ? std::move(records[i]) : NodeContentInfo{});
 }
 
 void DialogueRunner::StoreParsedContents(const DialogueNode& node, bool reload) {
@@ -180,9 +184,10 @@ void DialogueRunner::StoreParsedContents(const DialogueNode& node, bool reload) 
         return;
     }
     // A reload keeps the variant that is shown; a first entry picks it by the count.
-    const StringParserMode mode = reload || forceIgnoreAssignments_ ? StringParserMode::IgnoreAssignments
-                                                                    : StringParserMode::Default;
-    const int index = reload && contentsNode_ == &node && contentsVariant_ >= 0 ? contentsVariant_ : VariantIndex(node, mode);
+    const StringParserMode mode =
+        reload || forceIgnoreAssignments_ ? StringParserMode::IgnoreAssignments : StringParserMode::Default;
+    const int index = reload && contentsNode_ == &node && contentsVariant_ >= 0 ? contentsVariant_
+                                                                                : VariantIndex(node, mode);
     contentsNode_ = nullptr;
     parsedContents_.clear();
     ScriptScope scope = MakeScope(node, false);
@@ -223,7 +228,8 @@ void DialogueRunner::ParseNoteNode(const DialogueNode& node) {
     const int index = VariantIndex(node, StringParserMode::Default);
     ScriptScope scope = MakeScope(node, false);
     SPParser::Evaluate(scope, node.texts()[static_cast<std::size_t>(index)],
-                       forceIgnoreAssignments_ ? StringParserMode::IgnoreAssignments : StringParserMode::Default);
+                       forceIgnoreAssignments_ ? StringParserMode::IgnoreAssignments
+                                               : StringParserMode::Default);
 }
 
 } // namespace KX::Loquent

@@ -14,7 +14,8 @@ void DialogueTextShelf::UseFileTable(std::span<const std::string_view> fileViews
     current_ = file_;
 }
 
-void DialogueTextShelf::Install(std::string language, const LocaleTexts& texts, std::span<const DialogueNode> nodes) {
+void DialogueTextShelf::Install(std::string language, const LocaleTexts& texts,
+                                std::span<const DialogueNode> nodes) {
     if (texts.empty()) {
         UseFileTexts();
         return;

@@ -20,7 +20,7 @@ class DialogueNode;
 class LocaleTexts;
 
 class DialogueTextShelf {
-public:
+  public:
     // The dialogue file's own texts: its whole text table (the node texts sit where the nodes say),
     // viewed, not copied; the table and its strings belong to the dialogue, which outlives the shelf.
     // Any translation built before is dropped: it was made for other texts.
@@ -41,7 +41,7 @@ public:
     // Heap bytes of the translations' blocks.
     std::size_t MemoryBytes() const;
 
-private:
+  private:
     // One language's texts: a view per entry of the dialogue's text table, with the translated
     // strings.
     struct Block {

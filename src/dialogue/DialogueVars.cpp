@@ -20,7 +20,6 @@ namespace {
 
 using Log = Loqlogger;
 
-
 struct GlobalEntry {
     DialogueVarType type = DialogueVarType::Unset;
     bool isGetter = false;
@@ -63,10 +62,18 @@ std::optional<GlobalEntry> ReadGetter(std::string_view id) {
     e.type = it->second.type;
     std::string text = it->second.read ? it->second.read() : std::string();
     switch (e.type) {
-    case DialogueVarType::Bool: e.b = Text::ParseBool(text).value_or(false); break;
-    case DialogueVarType::Int: e.i = Text::ParseInt(text).value_or(0); break;
-    case DialogueVarType::Float: e.f = Text::ParseFloat(text).value_or(0.0f); break;
-    default: e.s = std::move(text); break;
+    case DialogueVarType::Bool:
+        e.b = Text::ParseBool(text).value_or(false);
+        break;
+    case DialogueVarType::Int:
+        e.i = Text::ParseInt(text).value_or(0);
+        break;
+    case DialogueVarType::Float:
+        e.f = Text::ParseFloat(text).value_or(0.0f);
+        break;
+    default:
+        e.s = std::move(text);
+        break;
     }
     return e;
 }
@@ -76,16 +83,18 @@ const GlobalEntry* Lookup(std::string_view id, DialogueVarType requested, std::s
                           std::optional<GlobalEntry>& getterSlot) {
     Store& store = TheStore();
     if (!store.initialized) {
-        Log::IntLogWarning("LoquentVars",
-                           fmt::format("You can't get a variable (\"{}\") before loading its project (which requires at "
-                                       "least one frame). Default value returned",
-                                       id));
+        Log::IntLogWarning(
+            "LoquentVars",
+            fmt::format("You can't get a variable (\"{}\") before loading its project (which requires at "
+                        "least one frame). Default value returned",
+                        id));
         return nullptr;
     }
     auto it = store.vars.find(id);
     if (it == store.vars.end()) {
-        Log::IntLogWarning(fmt::format("LoquentVars.{}", op),
-                           fmt::format("Dialogue doesn't contain a {} variable named \"{}\"", Word(requested), id));
+        Log::IntLogWarning(
+            fmt::format("LoquentVars.{}", op),
+            fmt::format("Dialogue doesn't contain a {} variable named \"{}\"", Word(requested), id));
         return nullptr;
     }
     if (it->second.isGetter) {
@@ -97,25 +106,28 @@ const GlobalEntry* Lookup(std::string_view id, DialogueVarType requested, std::s
 
 void WrongType(std::string_view id, DialogueVarType requested, std::string_view op) {
     // The variable is a string; say what it is and what was asked for.
-    Log::IntLogWarning(fmt::format("LoquentVars.{}", op),
-                       fmt::format("Var {} is of the incorrect type (is string, requested as {})", id, Word(requested)));
+    Log::IntLogWarning(
+        fmt::format("LoquentVars.{}", op),
+        fmt::format("Var {} is of the incorrect type (is string, requested as {})", id, Word(requested)));
 }
 
 // The entry a write goes to, or null (after the warning) when the write must not happen.
 GlobalEntry* WriteTarget(std::string_view id, DialogueVarType written, std::string_view op) {
     Store& store = TheStore();
     if (!store.initialized) {
-        Log::IntLogWarning("LoquentVars",
-                           fmt::format("You can't set a variable (\"{}\") before loading its project (which requires at "
-                                       "least one frame)",
-                                       id));
+        Log::IntLogWarning(
+            "LoquentVars",
+            fmt::format("You can't set a variable (\"{}\") before loading its project (which requires at "
+                        "least one frame)",
+                        id));
         return nullptr;
     }
     auto it = store.vars.find(id);
     if (it == store.vars.end()) {
-        Log::IntLogWarning(fmt::format("LoquentVars.{}", op),
-                           fmt::format("Dialogue doesn't contain a {} variable named \"{}\"; the value is not stored",
-                                       Word(written), id));
+        Log::IntLogWarning(
+            fmt::format("LoquentVars.{}", op),
+            fmt::format("Dialogue doesn't contain a {} variable named \"{}\"; the value is not stored",
+                        Word(written), id));
         return nullptr;
     }
     if (it->second.isGetter) {
@@ -125,8 +137,8 @@ GlobalEntry* WriteTarget(std::string_view id, DialogueVarType written, std::stri
     const bool toString = it->second.type == DialogueVarType::String;
     if (toString != (written == DialogueVarType::String)) {
         Log::IntLogWarning(fmt::format("LoquentVars.{}", op),
-                           fmt::format("Var {} is of type {} and can't be set as {}; the value is not stored", id,
-                                       Word(it->second.type), Word(written)));
+                           fmt::format("Var {} is of type {} and can't be set as {}; the value is not stored",
+                                       id, Word(it->second.type), Word(written)));
         return nullptr;
     }
     return &it->second;
@@ -136,7 +148,9 @@ GlobalEntry* WriteTarget(std::string_view id, DialogueVarType written, std::stri
 
 // ---- DialogueVar
 
-bool DialogueVar::IsIgnoredType(DialogueVarType type) { return !IsValueType(type); }
+bool DialogueVar::IsIgnoredType(DialogueVarType type) {
+    return !IsValueType(type);
+}
 
 // ---- record
 
@@ -162,8 +176,9 @@ void LoquentVars::Init() {
     for (std::size_t n = 0; n < globalVars.size(); ++n) {
         const DialogueVar& v = globalVars[n];
         if (v.id.empty()) {
-            Log::IntLogError("LoquentVars.Init", fmt::format("vars.txt: variable {} ({}) has no id and is ignored", n,
-                                                             DialogueVarTypeName(v.type)));
+            Log::IntLogError("LoquentVars.Init",
+                             fmt::format("vars.txt: variable {} ({}) has no id and is ignored", n,
+                                         DialogueVarTypeName(v.type)));
             continue;
         }
         GlobalEntry entry;
@@ -171,37 +186,47 @@ void LoquentVars::Init() {
         entry.isGetter = v.isGetter;
         if (!v.isGetter) {
             auto outside = [&](std::string_view list, std::size_t size) {
-                Log::IntLogError("LoquentVars.Init",
-                                 fmt::format("vars.txt: index {} of {} is outside {} (size {}); it starts as {}", v.index,
-                                             v.id, list, size, v.type == DialogueVarType::String ? "\"\"" : "0/false"));
+                Log::IntLogError(
+                    "LoquentVars.Init",
+                    fmt::format("vars.txt: index {} of {} is outside {} (size {}); it starts as {}", v.index,
+                                v.id, list, size, v.type == DialogueVarType::String ? "\"\"" : "0/false"));
             };
             const bool inRange = v.index >= 0;
             const auto at = static_cast<std::size_t>(inRange ? v.index : 0);
             switch (v.type) {
             case DialogueVarType::Bool:
-                if (inRange && at < boolVals.size()) entry.b = boolVals[at];
-                else outside("boolVals", boolVals.size());
+                if (inRange && at < boolVals.size())
+                    entry.b = boolVals[at];
+                else
+                    outside("boolVals", boolVals.size());
                 break;
             case DialogueVarType::Int:
-                if (inRange && at < intVals.size()) entry.i = intVals[at];
-                else outside("intVals", intVals.size());
+                if (inRange && at < intVals.size())
+                    entry.i = intVals[at];
+                else
+                    outside("intVals", intVals.size());
                 break;
             case DialogueVarType::Float:
-                if (inRange && at < floatVals.size()) entry.f = floatVals[at];
-                else outside("floatVals", floatVals.size());
+                if (inRange && at < floatVals.size())
+                    entry.f = floatVals[at];
+                else
+                    outside("floatVals", floatVals.size());
                 break;
             default:
-                if (inRange && at < stringVals.size()) entry.s = stringVals[at];
-                else outside("stringVals", stringVals.size());
+                if (inRange && at < stringVals.size())
+                    entry.s = stringVals[at];
+                else
+                    outside("stringVals", stringVals.size());
                 break;
             }
         }
         auto [it, added] = store.vars.try_emplace(v.id, std::move(entry));
         if (!added)
-            Log::IntLogError("LoquentVars.Init",
-                             fmt::format("vars.txt: {} is defined twice (the second as {}); the first definition ({}) "
-                                         "is kept",
-                                         v.id, DialogueVarTypeName(v.type), DialogueVarTypeName(it->second.type)));
+            Log::IntLogError(
+                "LoquentVars.Init",
+                fmt::format("vars.txt: {} is defined twice (the second as {}); the first definition ({}) "
+                            "is kept",
+                            v.id, DialogueVarTypeName(v.type), DialogueVarTypeName(it->second.type)));
     }
 }
 
@@ -227,7 +252,9 @@ void LoquentVars::SaveInto(SDGlobalVars& data) const {
             data.indexInTypeList.push_back(static_cast<int>(data.floatVals.size()));
             data.floatVals.push_back(GetFloat(v.id));
             break;
-        default: data.indexInTypeList.push_back(-1); break;
+        default:
+            data.indexInTypeList.push_back(-1);
+            break;
         }
     }
 }
@@ -240,15 +267,25 @@ bool SavedEntryUsable(const SDVars& d, std::size_t n, std::string_view what) {
     std::size_t size = 0;
     std::string_view list;
     switch (type) {
-    case DialogueVarType::Bool: size = d.boolVals.size(), list = "boolVals"; break;
-    case DialogueVarType::String: size = d.stringVals.size(), list = "stringVals"; break;
-    case DialogueVarType::Int: size = d.intVals.size(), list = "intVals"; break;
-    case DialogueVarType::Float: size = d.floatVals.size(), list = "floatVals"; break;
-    default: return false; // other types carry no value
+    case DialogueVarType::Bool:
+        size = d.boolVals.size(), list = "boolVals";
+        break;
+    case DialogueVarType::String:
+        size = d.stringVals.size(), list = "stringVals";
+        break;
+    case DialogueVarType::Int:
+        size = d.intVals.size(), list = "intVals";
+        break;
+    case DialogueVarType::Float:
+        size = d.floatVals.size(), list = "floatVals";
+        break;
+    default:
+        return false; // other types carry no value
     }
     if (index < 0 || static_cast<std::size_t>(index) >= size) {
-        Log::IntLogWarning(what, fmt::format("saved variable {}: index {} is outside {} (size {}); not restored",
-                                             d.ids[n], index, list, size));
+        Log::IntLogWarning(what,
+                           fmt::format("saved variable {}: index {} is outside {} (size {}); not restored",
+                                       d.ids[n], index, list, size));
         return false;
     }
     return true;
@@ -256,13 +293,16 @@ bool SavedEntryUsable(const SDVars& d, std::size_t n, std::string_view what) {
 
 bool SavedListsAligned(const SDVars& d, std::string_view what) {
     if (d.ids.size() == d.types.size() && d.ids.size() == d.indexInTypeList.size()) return true;
-    Log::IntLogWarning(what, fmt::format("saved variables: ids ({}), types ({}) and indexInTypeList ({}) differ in "
-                                         "length; only the common part is restored",
-                                         d.ids.size(), d.types.size(), d.indexInTypeList.size()));
+    Log::IntLogWarning(what,
+                       fmt::format("saved variables: ids ({}), types ({}) and indexInTypeList ({}) differ in "
+                                   "length; only the common part is restored",
+                                   d.ids.size(), d.types.size(), d.indexInTypeList.size()));
     return false;
 }
 
-std::size_t CommonLength(const SDVars& d) { return std::min({d.ids.size(), d.types.size(), d.indexInTypeList.size()}); }
+std::size_t CommonLength(const SDVars& d) {
+    return std::min({d.ids.size(), d.types.size(), d.indexInTypeList.size()});
+}
 
 } // namespace VarParts
 
@@ -281,26 +321,39 @@ void LoquentVars::LoadFrom(const SDGlobalVars& data) const {
             continue;
         }
         if (declared != saved) {
-            Log::IntLogWarning("LoquentVars.LoadFrom",
-                               fmt::format("saved variable {} is a {} but the project declares a {}; it keeps its "
-                                           "current value",
-                                           id, Word(saved), Word(declared)));
+            Log::IntLogWarning(
+                "LoquentVars.LoadFrom",
+                fmt::format("saved variable {} is a {} but the project declares a {}; it keeps its "
+                            "current value",
+                            id, Word(saved), Word(declared)));
             continue;
         }
         const auto at = static_cast<std::size_t>(data.indexInTypeList[k]);
         switch (saved) {
-        case DialogueVarType::Bool: SetBool(id, data.boolVals[at]); break;
-        case DialogueVarType::String: SetString(id, data.stringVals[at]); break;
-        case DialogueVarType::Int: SetInt(id, data.intVals[at]); break;
-        default: SetFloat(id, data.floatVals[at]); break;
+        case DialogueVarType::Bool:
+            SetBool(id, data.boolVals[at]);
+            break;
+        case DialogueVarType::String:
+            SetString(id, data.stringVals[at]);
+            break;
+        case DialogueVarType::Int:
+            SetInt(id, data.intVals[at]);
+            break;
+        default:
+            SetFloat(id, data.floatVals[at]);
+            break;
         }
     }
 }
 
 // ---- live store
 
-bool LoquentVars::IsInitialized() { return TheStore().initialized; }
-void LoquentVars::Unload() { TheStore().vars.clear(); }
+bool LoquentVars::IsInitialized() {
+    return TheStore().initialized;
+}
+void LoquentVars::Unload() {
+    TheStore().vars.clear();
+}
 void LoquentVars::ResetStore() {
     TheStore().vars.clear();
     TheStore().initialized = false;
@@ -323,10 +376,15 @@ bool LoquentVars::GetBool(std::string_view id) {
     const GlobalEntry* e = Lookup(id, DialogueVarType::Bool, "GetBool", getter);
     if (!e) return false;
     switch (e->type) {
-    case DialogueVarType::Bool: return e->b;
-    case DialogueVarType::Int: return BoolOfInt(e->i);
-    case DialogueVarType::Float: return BoolOfFloat(e->f);
-    default: WrongType(id, DialogueVarType::Bool, "GetBool"); return false;
+    case DialogueVarType::Bool:
+        return e->b;
+    case DialogueVarType::Int:
+        return BoolOfInt(e->i);
+    case DialogueVarType::Float:
+        return BoolOfFloat(e->f);
+    default:
+        WrongType(id, DialogueVarType::Bool, "GetBool");
+        return false;
     }
 }
 
@@ -335,10 +393,15 @@ int LoquentVars::GetInt(std::string_view id) {
     const GlobalEntry* e = Lookup(id, DialogueVarType::Int, "GetInt", getter);
     if (!e) return 0;
     switch (e->type) {
-    case DialogueVarType::Bool: return e->b ? 1 : 0;
-    case DialogueVarType::Int: return e->i;
-    case DialogueVarType::Float: return TruncateToInt(e->f);
-    default: WrongType(id, DialogueVarType::Int, "GetInt"); return 0;
+    case DialogueVarType::Bool:
+        return e->b ? 1 : 0;
+    case DialogueVarType::Int:
+        return e->i;
+    case DialogueVarType::Float:
+        return TruncateToInt(e->f);
+    default:
+        WrongType(id, DialogueVarType::Int, "GetInt");
+        return 0;
     }
 }
 
@@ -347,10 +410,15 @@ float LoquentVars::GetFloat(std::string_view id) {
     const GlobalEntry* e = Lookup(id, DialogueVarType::Float, "GetFloat", getter);
     if (!e) return 0.0f;
     switch (e->type) {
-    case DialogueVarType::Bool: return e->b ? 1.0f : 0.0f;
-    case DialogueVarType::Int: return static_cast<float>(e->i);
-    case DialogueVarType::Float: return e->f;
-    default: WrongType(id, DialogueVarType::Float, "GetFloat"); return 0.0f;
+    case DialogueVarType::Bool:
+        return e->b ? 1.0f : 0.0f;
+    case DialogueVarType::Int:
+        return static_cast<float>(e->i);
+    case DialogueVarType::Float:
+        return e->f;
+    default:
+        WrongType(id, DialogueVarType::Float, "GetFloat");
+        return 0.0f;
     }
 }
 
@@ -359,35 +427,48 @@ std::string LoquentVars::GetString(std::string_view id) {
     const GlobalEntry* e = Lookup(id, DialogueVarType::String, "GetString", getter);
     if (!e) return {};
     switch (e->type) {
-    case DialogueVarType::Bool: return Text::FormatBool(e->b);
-    case DialogueVarType::Int: return Text::FormatInt(e->i);
-    case DialogueVarType::Float: return Text::FormatFloat(e->f);
-    default: return e->s;
+    case DialogueVarType::Bool:
+        return Text::FormatBool(e->b);
+    case DialogueVarType::Int:
+        return Text::FormatInt(e->i);
+    case DialogueVarType::Float:
+        return Text::FormatFloat(e->f);
+    default:
+        return e->s;
     }
 }
 
 void LoquentVars::SetBool(std::string_view id, bool value) {
     GlobalEntry* e = WriteTarget(id, DialogueVarType::Bool, "SetBool");
     if (!e) return;
-    if (e->type == DialogueVarType::Int) e->i = value ? 1 : 0;
-    else if (e->type == DialogueVarType::Float) e->f = value ? 1.0f : 0.0f;
-    else e->b = value;
+    if (e->type == DialogueVarType::Int)
+        e->i = value ? 1 : 0;
+    else if (e->type == DialogueVarType::Float)
+        e->f = value ? 1.0f : 0.0f;
+    else
+        e->b = value;
 }
 
 void LoquentVars::SetInt(std::string_view id, int value) {
     GlobalEntry* e = WriteTarget(id, DialogueVarType::Int, "SetInt");
     if (!e) return;
-    if (e->type == DialogueVarType::Bool) e->b = BoolOfInt(value);
-    else if (e->type == DialogueVarType::Float) e->f = static_cast<float>(value);
-    else e->i = value;
+    if (e->type == DialogueVarType::Bool)
+        e->b = BoolOfInt(value);
+    else if (e->type == DialogueVarType::Float)
+        e->f = static_cast<float>(value);
+    else
+        e->i = value;
 }
 
 void LoquentVars::SetFloat(std::string_view id, float value) {
     GlobalEntry* e = WriteTarget(id, DialogueVarType::Float, "SetFloat");
     if (!e) return;
-    if (e->type == DialogueVarType::Bool) e->b = BoolOfFloat(value);
-    else if (e->type == DialogueVarType::Int) e->i = TruncateToInt(value);
-    else e->f = value;
+    if (e->type == DialogueVarType::Bool)
+        e->b = BoolOfFloat(value);
+    else if (e->type == DialogueVarType::Int)
+        e->i = TruncateToInt(value);
+    else
+        e->f = value;
 }
 
 void LoquentVars::SetString(std::string_view id, std::string_view value) {
@@ -409,7 +490,9 @@ void LoquentVars::RegisterGetter(std::string id, DialogueVarType type, GetterFun
     TheStore().getters[std::move(id)] = Getter{type, std::move(getter)};
 }
 
-void LoquentVars::ClearGetters() { TheStore().getters.clear(); }
+void LoquentVars::ClearGetters() {
+    TheStore().getters.clear();
+}
 
 // ---- summary
 
@@ -420,10 +503,12 @@ bool ChangedVarsSummary::hasChangedGlobalVars() const {
 void ChangedVarsSummary::Sanitize() {
     // Unchanged entries go first, so a change and its undo inside one evaluation stay listed.
     for (std::size_t n = changedVars.size(); n-- > 0;)
-        if (changedVars[n].prevStringValue == changedVars[n].stringValue) changedVars.erase(changedVars.begin() + n);
+        if (changedVars[n].prevStringValue == changedVars[n].stringValue)
+            changedVars.erase(changedVars.begin() + n);
     for (std::size_t first = 0; first < changedVars.size(); ++first) {
         for (std::size_t later = first + 1; later < changedVars.size();) {
-            if (changedVars[later].id == changedVars[first].id && changedVars[later].isLocal == changedVars[first].isLocal) {
+            if (changedVars[later].id == changedVars[first].id &&
+                changedVars[later].isLocal == changedVars[first].isLocal) {
                 changedVars[first].stringValue = std::move(changedVars[later].stringValue);
                 changedVars.erase(changedVars.begin() + later);
             } else {
@@ -441,8 +526,9 @@ std::string ChangedVarsSummary::ToString() const {
     for (std::size_t n = 0; n < changedVars.size(); ++n) {
         const VarData& v = changedVars[n];
         if (n) out += '\n';
-        out += fmt::format("   ● <color=#bbbbbb>{}</color> [{}] prev/current value: {} / <color=#999999>{}</color>", v.id,
-                           v.isLocal ? "LOCAL" : "GLOBAL", shown(v.prevStringValue), shown(v.stringValue));
+        out += fmt::format(
+            "   ● <color=#bbbbbb>{}</color> [{}] prev/current value: {} / <color=#999999>{}</color>", v.id,
+            v.isLocal ? "LOCAL" : "GLOBAL", shown(v.prevStringValue), shown(v.stringValue));
     }
     return out;
 }
@@ -451,23 +537,34 @@ std::string ChangedVarsSummary::ToString() const {
 
 std::string_view DialogueVarTypeName(DialogueVarType type) {
     switch (type) {
-    case DialogueVarType::Unset: return "Unset";
-    case DialogueVarType::Separator: return "Separator";
-    case DialogueVarType::Bool: return "Bool";
-    case DialogueVarType::String: return "String";
-    case DialogueVarType::Int: return "Int";
-    case DialogueVarType::Float: return "Float";
-    case DialogueVarType::Group: return "Group";
-    case DialogueVarType::GroupEnd: return "GroupEnd";
+    case DialogueVarType::Unset:
+        return "Unset";
+    case DialogueVarType::Separator:
+        return "Separator";
+    case DialogueVarType::Bool:
+        return "Bool";
+    case DialogueVarType::String:
+        return "String";
+    case DialogueVarType::Int:
+        return "Int";
+    case DialogueVarType::Float:
+        return "Float";
+    case DialogueVarType::Group:
+        return "Group";
+    case DialogueVarType::GroupEnd:
+        return "GroupEnd";
     }
     return "Unset";
 }
 
 std::string_view GenderName(Gender gender) {
     switch (gender) {
-    case Gender::Female: return "Female";
-    case Gender::Male: return "Male";
-    default: return "Neutral";
+    case Gender::Female:
+        return "Female";
+    case Gender::Male:
+        return "Male";
+    default:
+        return "Neutral";
     }
 }
 

@@ -12,11 +12,16 @@ namespace KX::Loquent::VarParts {
 
 inline std::string_view Word(DialogueVarType t) {
     switch (t) {
-    case DialogueVarType::Bool: return "bool";
-    case DialogueVarType::Int: return "int";
-    case DialogueVarType::Float: return "float";
-    case DialogueVarType::String: return "string";
-    default: return "unset";
+    case DialogueVarType::Bool:
+        return "bool";
+    case DialogueVarType::Int:
+        return "int";
+    case DialogueVarType::Float:
+        return "float";
+    case DialogueVarType::String:
+        return "string";
+    default:
+        return "unset";
     }
 }
 
@@ -33,8 +38,12 @@ inline int TruncateToInt(float v) {
     return static_cast<int>(v);
 }
 
-inline bool BoolOfInt(int v) { return v == 1; }
-inline bool BoolOfFloat(float v) { return TruncateToInt(v) == 1; }
+inline bool BoolOfInt(int v) {
+    return v == 1;
+}
+inline bool BoolOfFloat(float v) {
+    return TruncateToInt(v) == 1;
+}
 
 // A saved store read back (DialogueVars.cpp): one position checked (false, after a warning, when
 // it must be skipped), the three lists' lengths checked, and their common length.

@@ -20,7 +20,8 @@ using namespace FileParts;
 namespace {
 
 Engine::Routine LoadDialogueRoutine(std::shared_ptr<Dialogue> dialogue, std::string guid, std::string path,
-                                    LoadDialogueOptions options, std::string fromNodeGuid, std::shared_ptr<LoadOutcome> outcome) {
+                                    LoadDialogueOptions options, std::string fromNodeGuid,
+                                    std::shared_ptr<LoadOutcome> outcome) {
     State& s = S();
     auto fail = [&](std::string message) {
         Log::IntLogError("FileManager", message);
@@ -46,13 +47,18 @@ Engine::Routine LoadDialogueRoutine(std::shared_ptr<Dialogue> dialogue, std::str
     } else {
         read = ReadFile(path, s.buffer, error);
         if (read == ReadResult::Ok) parsed = ProjectReader::ReadDialogue(s.buffer, path, s.draft, problems);
-        if (parsed) content = DialogueContent::Build(std::move(s.draft), guid, ClipOf(s.refs.get()), &contentProblems);
+        if (parsed)
+            content =
+                DialogueContent::Build(std::move(s.draft), guid, ClipOf(s.refs.get()), &contentProblems);
     }
-    if (read == ReadResult::Missing) co_return fail(fmt::format("Dialogue file doesn't exist: {}", Quote(path)));
-    if (read == ReadResult::Failed) co_return fail(fmt::format("Error while loading dialogue file {} ({})", Quote(path), error));
+    if (read == ReadResult::Missing)
+        co_return fail(fmt::format("Dialogue file doesn't exist: {}", Quote(path)));
+    if (read == ReadResult::Failed)
+        co_return fail(fmt::format("Error while loading dialogue file {} ({})", Quote(path), error));
     ReportWarnings("FileManager.LoadDialogue", problems);
     if (!parsed) co_return fail(problems.error + "; the dialogue is not loaded");
-    for (const auto& p : contentProblems) Log::IntLogWarning("FileManager.LoadDialogue", fmt::format("{}: {}", path, p));
+    for (const auto& p : contentProblems)
+        Log::IntLogWarning("FileManager.LoadDialogue", fmt::format("{}: {}", path, p));
     dialogue->Adopt(std::move(content));
     dialogue->localVars(); // attaches the dialogue's local variables
 
@@ -67,8 +73,9 @@ Engine::Routine LoadDialogueRoutine(std::shared_ptr<Dialogue> dialogue, std::str
     s.loaded.push_back(shared);
     s.loadedByGuid.try_emplace(guid, shared);
     Log::IntLog("FileManager.LoadDialogue",
-                fmt::format("Dialogue \"{}\" loaded ({} nodes{}) - Dialogues in memory: {}", dialogue->title(),
-                            dialogue->nodes().size(), s.language ? " - " + *s.language : std::string(), s.loaded.size()));
+                fmt::format("Dialogue \"{}\" loaded ({} nodes{}) - Dialogues in memory: {}",
+                            dialogue->title(), dialogue->nodes().size(),
+                            s.language ? " - " + *s.language : std::string(), s.loaded.size()));
     LoquentNotifier::DispatchOnDialogueLoad(*dialogue);
     ApplyOptions(*dialogue, options, fromNodeGuid);
 }
@@ -77,9 +84,11 @@ Engine::Routine BatchRoutine(std::vector<std::string> guids, std::vector<WaitHan
                              std::shared_ptr<LoadOutcome> outcome) {
     for (std::size_t k = 0; k < guids.size(); ++k) {
         // A failed load ends its routine too, so this never waits for ever.
-        while (handles[k] && !handles[k].IsDone()) co_await Engine::NextFrame{};
+        while (handles[k] && !handles[k].IsDone())
+            co_await Engine::NextFrame{};
         if (handles[k] && !handles[k].Succeeded())
-            for (const auto& e : handles[k].Errors()) outcome->Fail(e);
+            for (const auto& e : handles[k].Errors())
+                outcome->Fail(e);
         if (!FileManager::IsDialogueLoaded(guids[k])) {
             if (!handles[k]) outcome->Fail(fmt::format("dialogue {} could not be loaded", guids[k]));
             continue;
@@ -93,12 +102,14 @@ void StartPrefetch() {
     State& s = S();
     s.prefetch.reset();
     const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned workers = FileManager::readAheadWorkers >= 0 ? static_cast<unsigned>(FileManager::readAheadWorkers)
-                                                                : std::clamp(cores > 1 ? cores - 1 : 0u, 0u, 8u);
+    const unsigned workers = FileManager::readAheadWorkers >= 0
+                                 ? static_cast<unsigned>(FileManager::readAheadWorkers)
+                                 : std::clamp(cores > 1 ? cores - 1 : 0u, 0u, 8u);
     if (!workers || !s.index || !s.saPath) return;
     std::vector<std::pair<std::string, std::string>> files;
     for (const CollectionIndex& c : s.index->collections) {
-        if (c.type != CollectionType::Default || !ProjectFiles::CheckName(c.GetFolderName()).empty()) continue;
+        if (c.type != CollectionType::Default || !ProjectFiles::CheckName(c.GetFolderName()).empty())
+            continue;
         for (const DialogueIndex& d : c.dialogues)
             if (ProjectFiles::CheckName(d.GetFileName()).empty() && !s.loadedByGuid.contains(d.guid))
                 files.emplace_back(d.guid, *s.saPath + c.GetFolderName() + "/" + d.GetFileName());
@@ -122,22 +133,28 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
 
     // Index.
     const std::string indexPath = location + "index.txt";
-    if (Log::enabledAndVerbose()) Log::IntLogVerbose("FileManager", fmt::format("Will load project index at {}", Quote(indexPath)));
+    if (Log::enabledAndVerbose())
+        Log::IntLogVerbose("FileManager", fmt::format("Will load project index at {}", Quote(indexPath)));
     ReadResult read = ReadFile(indexPath, s.buffer, error);
-    if (read == ReadResult::Missing) co_return fail(fmt::format("Project index file doesn't exist: {}", Quote(indexPath)));
-    if (read == ReadResult::Failed) co_return fail(fmt::format("Error while loading project index file {} ({})", Quote(indexPath), error));
+    if (read == ReadResult::Missing)
+        co_return fail(fmt::format("Project index file doesn't exist: {}", Quote(indexPath)));
+    if (read == ReadResult::Failed)
+        co_return fail(
+            fmt::format("Error while loading project index file {} ({})", Quote(indexPath), error));
     auto index = std::make_unique<ProjectIndex>();
     if (!ProjectReader::ReadIndex(s.buffer, indexPath, *index, problems)) {
         ReportWarnings("FileManager", problems);
         co_return fail(problems.error + "; the project is not loaded");
     }
     ReportWarnings("FileManager", problems);
-    for (const auto& p : index->BuildLookups()) Log::IntLogWarning("FileManager", fmt::format("{}: {}", indexPath, p));
+    for (const auto& p : index->BuildLookups())
+        Log::IntLogWarning("FileManager", fmt::format("{}: {}", indexPath, p));
     s.index = std::move(index);
 
     // Project model, language, settings copies, references.
     s.project = std::make_unique<DialogueProject>(*s.index);
-    FileManager::SetCurrProjectLanguage(language.empty() ? std::nullopt : std::optional<std::string_view>(language));
+    FileManager::SetCurrProjectLanguage(language.empty() ? std::nullopt
+                                                         : std::optional<std::string_view>(language));
     LoquentData* data = LoquentData::I();
     if (data) {
         data->choiceMode = s.index->choiceMode;
@@ -152,17 +169,21 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
         const std::string why = ProjectFiles::CheckName(id);
         const std::string refsPath = LoquentData::ResourcePath(id);
         if (!why.empty()) {
-            Log::IntLogWarning("FileManager", fmt::format("{}: projectReferencesResourceId {} cannot name a resource ({}); "
-                                                          "portraits and audio clips resolve to none",
-                                                          indexPath, Quote(id), why));
+            Log::IntLogWarning("FileManager",
+                               fmt::format("{}: projectReferencesResourceId {} cannot name a resource ({}); "
+                                           "portraits and audio clips resolve to none",
+                                           indexPath, Quote(id), why));
         } else if (ReadFile(refsPath, s.buffer, error) != ReadResult::Ok) {
-            Log::IntLogWarning("FileManager", fmt::format("References resource {} not found at {}; portraits and audio clips "
-                                                          "resolve to none",
-                                                          Quote(id), Quote(refsPath)));
+            Log::IntLogWarning(
+                "FileManager",
+                fmt::format("References resource {} not found at {}; portraits and audio clips "
+                            "resolve to none",
+                            Quote(id), Quote(refsPath)));
         } else {
             problems = {};
             if (!ProjectReader::ReadReferences(s.buffer, refsPath, *s.refs, problems)) {
-                Log::IntLogWarning("FileManager", problems.error + "; portraits and audio clips resolve to none");
+                Log::IntLogWarning("FileManager",
+                                   problems.error + "; portraits and audio clips resolve to none");
                 *s.refs = {};
             }
             ReportWarnings("FileManager", problems);
@@ -173,8 +194,10 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
     // Variables.
     const std::string varsPath = location + "vars.txt";
     read = ReadFile(varsPath, s.buffer, error);
-    if (read == ReadResult::Missing) co_return fail(fmt::format("Project vars file doesn't exist: {}", Quote(varsPath)));
-    if (read == ReadResult::Failed) co_return fail(fmt::format("Error while loading project vars file {} ({})", Quote(varsPath), error));
+    if (read == ReadResult::Missing)
+        co_return fail(fmt::format("Project vars file doesn't exist: {}", Quote(varsPath)));
+    if (read == ReadResult::Failed)
+        co_return fail(fmt::format("Error while loading project vars file {} ({})", Quote(varsPath), error));
     auto vars = std::make_shared<LoquentVars>();
     problems = {};
     if (!ProjectReader::ReadVars(s.buffer, varsPath, *vars, problems)) {
@@ -187,8 +210,11 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
     // Actors.
     const std::string actorsPath = location + "actors.txt";
     read = ReadFile(actorsPath, s.buffer, error);
-    if (read == ReadResult::Missing) co_return fail(fmt::format("Project actors file doesn't exist: {}", Quote(actorsPath)));
-    if (read == ReadResult::Failed) co_return fail(fmt::format("Error while loading project actors file {} ({})", Quote(actorsPath), error));
+    if (read == ReadResult::Missing)
+        co_return fail(fmt::format("Project actors file doesn't exist: {}", Quote(actorsPath)));
+    if (read == ReadResult::Failed)
+        co_return fail(
+            fmt::format("Error while loading project actors file {} ({})", Quote(actorsPath), error));
     std::vector<Actor> actors;
     problems = {};
     if (!ProjectReader::ReadActors(s.buffer, actorsPath, actors, problems)) {
@@ -199,7 +225,9 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
     if (data) {
         data->actors.clear();
         for (Actor& a : actors) {
-            auto texture = [&](const std::string& guid) { return std::string(s.refs->Texture2DByGuid(guid).value_or("")); };
+            auto texture = [&](const std::string& guid) {
+                return std::string(s.refs->Texture2DByGuid(guid).value_or(""));
+            };
             a.portrait = texture(a.portraitGuid);
             a.portraitSprite.texture = a.portrait;
             for (ActorPortrait& p : a.portraits) {
@@ -217,17 +245,19 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
         WaitHandle all = s.project->LoadAll();
         if (all) {
             co_await all.Routine();
-            for (const auto& e : all.Errors()) outcome->Fail(e);
+            for (const auto& e : all.Errors())
+                outcome->Fail(e);
         }
         s.prefetch.reset();
     }
 
     s.coLoadProject = {};
-    Log::IntLog("FileManager.LoadProject",
-                fmt::format("Project loaded ({} collections): \"{}\"", s.index ? s.index->collections.size() : 0, location));
+    Log::IntLog("FileManager.LoadProject", fmt::format("Project loaded ({} collections): \"{}\"",
+                                                       s.index ? s.index->collections.size() : 0, location));
     if (Log::enabledAndVerbose())
-        Log::IntLogVerbose("FileManager.LoadProject", fmt::format("Language requested: {}, project lang SA path: {}", language,
-                                                                  s.langSAPath.value_or("")));
+        Log::IntLogVerbose("FileManager.LoadProject",
+                           fmt::format("Language requested: {}, project lang SA path: {}", language,
+                                       s.langSAPath.value_or("")));
     if (s.index) LoquentNotifier::DispatchOnProjectLoad(*s.index, projectPath);
 }
 
@@ -235,7 +265,8 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
 
 // ---- loading
 
-WaitHandle FileManager::LoadProject(std::string_view projectPath, bool andLoadAllDialogues, std::string_view language) {
+WaitHandle FileManager::LoadProject(std::string_view projectPath, bool andLoadAllDialogues,
+                                    std::string_view language) {
     State& s = S();
     std::string why;
     std::optional<std::string> location = ADBProjectDirToSAPath(projectPath, &why);
@@ -246,16 +277,18 @@ WaitHandle FileManager::LoadProject(std::string_view projectPath, bool andLoadAl
     if (s.saPath && *s.saPath == *location) return {};
     Engine::Object* host = Host();
     if (!host) {
-        Log::IntLogError("FileManager.LoadProject",
-                         "The dialogue engine did not start (its settings are missing), so no project can load");
+        Log::IntLogError(
+            "FileManager.LoadProject",
+            "The dialogue engine did not start (its settings are missing), so no project can load");
         return {};
     }
     UnloadProject();
     s.name = ProjectNameOf(projectPath);
     s.saPath = *location;
     auto outcome = std::make_shared<LoadOutcome>();
-    Engine::RoutineHandle routine = Engine::StartRoutine(
-        *host, LoadProjectRoutine(std::string(projectPath), andLoadAllDialogues, std::string(language), outcome));
+    Engine::RoutineHandle routine =
+        Engine::StartRoutine(*host, LoadProjectRoutine(std::string(projectPath), andLoadAllDialogues,
+                                                       std::string(language), outcome));
     if (!routine.IsDone()) s.coLoadProject = routine;
     return WaitHandle(routine, outcome);
 }
@@ -275,13 +308,15 @@ void FileManager::UnloadProject() {
 }
 
 WaitHandle FileManager::LoadDialogue(std::string_view dialogueGuid, std::shared_ptr<const Dialogue>* out,
-                                     LoadDialogueOptions options, std::string_view fromNodeGuid, bool preventPooling) {
+                                     LoadDialogueOptions options, std::string_view fromNodeGuid,
+                                     bool preventPooling) {
     State& s = S();
     if (out) out->reset();
     if (auto loaded = GetLoadedDialogueByGuid(dialogueGuid)) {
         if (Log::enabledAndVerbose())
             Log::IntLogVerbose("FileManager.LoadDialogue",
-                               fmt::format("Dialogue already loaded for the given GUID ({} - {})", dialogueGuid, loaded->title()));
+                               fmt::format("Dialogue already loaded for the given GUID ({} - {})",
+                                           dialogueGuid, loaded->title()));
         if (out) *out = loaded;
         ApplyOptions(*loaded, options, fromNodeGuid);
         return {};
@@ -292,7 +327,8 @@ WaitHandle FileManager::LoadDialogue(std::string_view dialogueGuid, std::shared_
     }
     const auto at = s.index->GetCollectionAndDialogueIndexes(dialogueGuid);
     if (at.collection < 0) {
-        Log::IntLogError("FileManager.LoadDialogue", fmt::format("No dialogue exists with the given GUID ({})", dialogueGuid));
+        Log::IntLogError("FileManager.LoadDialogue",
+                         fmt::format("No dialogue exists with the given GUID ({})", dialogueGuid));
         return {};
     }
     const CollectionIndex& collection = s.index->collections[static_cast<std::size_t>(at.collection)];
@@ -300,21 +336,24 @@ WaitHandle FileManager::LoadDialogue(std::string_view dialogueGuid, std::shared_
     // Names from the index become a path: they must stay inside the project folder.
     for (const std::string& part : {collection.GetFolderName(), entry.GetFileName()}) {
         if (const std::string why = ProjectFiles::CheckName(part); !why.empty()) {
-            Log::IntLogError("FileManager.LoadDialogue",
-                             fmt::format("{}index.txt: dialogue {} ({}) would be read from {}, which is refused: {}",
-                                         s.saPath.value_or(""), Quote(entry.name), dialogueGuid, Quote(part), why));
+            Log::IntLogError(
+                "FileManager.LoadDialogue",
+                fmt::format("{}index.txt: dialogue {} ({}) would be read from {}, which is refused: {}",
+                            s.saPath.value_or(""), Quote(entry.name), dialogueGuid, Quote(part), why));
             return {};
         }
     }
     if (IsBeingLoaded(dialogueGuid)) {
         if (Log::enabledAndVerbose())
-            Log::IntLogVerbose("FileManager.LoadDialogue",
-                               fmt::format("Dialogue is already being loaded for the given GUID ({})", dialogueGuid));
+            Log::IntLogVerbose(
+                "FileManager.LoadDialogue",
+                fmt::format("Dialogue is already being loaded for the given GUID ({})", dialogueGuid));
         return {};
     }
     Engine::Object* host = Host();
     if (!host) {
-        Log::IntLogError("FileManager.LoadDialogue", "The dialogue engine did not start, so no dialogue can load");
+        Log::IntLogError("FileManager.LoadDialogue",
+                         "The dialogue engine did not start, so no dialogue can load");
         return {};
     }
     if (!preventPooling && poolLimit > 0) Pool(1);
@@ -323,13 +362,15 @@ WaitHandle FileManager::LoadDialogue(std::string_view dialogueGuid, std::shared_
     s.beingLoaded.emplace_back(dialogueGuid);
     const std::string path = *s.saPath + collection.GetFolderName() + "/" + entry.GetFileName();
     auto outcome = std::make_shared<LoadOutcome>();
-    Engine::RoutineHandle routine = Engine::StartRoutine(
-        *host, LoadDialogueRoutine(dialogue, std::string(dialogueGuid), path, options, std::string(fromNodeGuid), outcome));
+    Engine::RoutineHandle routine =
+        Engine::StartRoutine(*host, LoadDialogueRoutine(dialogue, std::string(dialogueGuid), path, options,
+                                                        std::string(fromNodeGuid), outcome));
     return WaitHandle(routine, outcome);
 }
 
 WaitHandle FileManager::LoadDialogueByName(std::string_view name, std::shared_ptr<const Dialogue>* out,
-                                           LoadDialogueOptions options, std::string_view fromNodeGuid, bool preventPooling) {
+                                           LoadDialogueOptions options, std::string_view fromNodeGuid,
+                                           bool preventPooling) {
     if (out) out->reset();
     auto guid = DialogueNameToDialogueGuid(name);
     if (!guid) return {};
@@ -342,9 +383,11 @@ WaitHandle FileManager::LoadDialogues(std::span<const std::string> guids, bool l
     if (poolLimit > 0) Pool(static_cast<int>(guids.size()));
     std::vector<std::string> ids(guids.begin(), guids.end());
     std::vector<WaitHandle> handles;
-    for (const auto& g : ids) handles.push_back(LoadDialogue(g, nullptr, LoadDialogueOptions::None, {}, true));
+    for (const auto& g : ids)
+        handles.push_back(LoadDialogue(g, nullptr, LoadDialogueOptions::None, {}, true));
     auto outcome = std::make_shared<LoadOutcome>();
-    Engine::RoutineHandle routine = Engine::StartRoutine(*host, BatchRoutine(std::move(ids), std::move(handles), lockAll, outcome));
+    Engine::RoutineHandle routine =
+        Engine::StartRoutine(*host, BatchRoutine(std::move(ids), std::move(handles), lockAll, outcome));
     return WaitHandle(routine, outcome);
 }
 

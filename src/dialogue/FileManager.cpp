@@ -23,7 +23,9 @@ State& S() {
     return state;
 }
 
-std::string Quote(std::string_view s) { return fmt::format("\"{}\"", s); }
+std::string Quote(std::string_view s) {
+    return fmt::format("\"{}\"", s);
+}
 
 // One file read for the loader: direct, or a "web request" for a URL path. Only local file URLs
 // are served; there is no network access.
@@ -53,7 +55,8 @@ bool IsBeingLoaded(std::string_view guid) {
 }
 
 void ReportWarnings(std::string_view sender, const ProjectReader::Problems& problems) {
-    for (const auto& w : problems.warnings) Log::IntLogWarning(sender, w);
+    for (const auto& w : problems.warnings)
+        Log::IntLogWarning(sender, w);
 }
 
 void ApplyOptions(const Dialogue& dialogue, LoadDialogueOptions options, std::string_view fromNodeGuid) {
@@ -95,12 +98,14 @@ using namespace FileParts;
 // ---- paths
 
 std::string FileManager::ProjectNameOf(std::string_view path) {
-    while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.remove_suffix(1);
+    while (!path.empty() && (path.back() == '/' || path.back() == '\\'))
+        path.remove_suffix(1);
     const auto slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::optional<std::string> FileManager::ADBProjectDirToSAPath(std::string_view projectPath, std::string* why) {
+std::optional<std::string> FileManager::ADBProjectDirToSAPath(std::string_view projectPath,
+                                                              std::string* why) {
     auto refuse = [&](std::string reason) -> std::optional<std::string> {
         if (why) *why = fmt::format("invalid project path {}: {}", Quote(projectPath), reason);
         return std::nullopt;
@@ -108,12 +113,15 @@ std::optional<std::string> FileManager::ADBProjectDirToSAPath(std::string_view p
     if (!Text::StartsWith(projectPath, ReadOnlyDataPrefix))
         return refuse(fmt::format("it must start with {}", Quote(ReadOnlyDataPrefix)));
     std::string_view rest = projectPath.substr(ReadOnlyDataPrefix.size());
-    while (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+    while (!rest.empty() && rest.back() == '/')
+        rest.remove_suffix(1);
     if (rest.empty()) return refuse("it names no project folder");
     for (std::size_t start = 0; start <= rest.size();) {
         const std::size_t end = std::min(rest.find('/', start), rest.size());
         const std::string reason = ProjectFiles::CheckName(rest.substr(start, end - start));
-        if (!reason.empty()) return refuse(fmt::format("the folder name {} is refused: {}", Quote(rest.substr(start, end - start)), reason));
+        if (!reason.empty())
+            return refuse(fmt::format("the folder name {} is refused: {}",
+                                      Quote(rest.substr(start, end - start)), reason));
         start = end + 1;
     }
     return ProjectFiles::DataLocation() + std::string(rest) + "/";
@@ -121,24 +129,49 @@ std::optional<std::string> FileManager::ADBProjectDirToSAPath(std::string_view p
 
 // ---- state
 
-const std::optional<std::string>& FileManager::currProjectName() { return S().name; }
-const std::optional<std::string>& FileManager::currProjectLanguage() { return S().language; }
-SystemLanguage FileManager::currProjectLanguageSL() { return S().languageSL; }
-LocalizationFormat FileManager::currProjectLocalizationFormat() { return S().format; }
-const ProjectIndex* FileManager::currProjectIndex() { return S().index.get(); }
-DialogueProject* FileManager::currProject() { return S().project.get(); }
-const ProjectReferences* FileManager::projectRefs() { return S().refs.get(); }
-const std::optional<std::string>& FileManager::currProjectSAPath() { return S().saPath; }
-const std::optional<std::string>& FileManager::currProjectLangSAPath() { return S().langSAPath; }
-bool FileManager::currProjectHasLoaded() { return S().hasLoaded; }
-const std::vector<std::shared_ptr<const Dialogue>>& FileManager::LoadedDialogues() { return S().loaded; }
-const std::vector<std::string>& FileManager::DialoguesBeingLoaded() { return S().beingLoaded; }
+const std::optional<std::string>& FileManager::currProjectName() {
+    return S().name;
+}
+const std::optional<std::string>& FileManager::currProjectLanguage() {
+    return S().language;
+}
+SystemLanguage FileManager::currProjectLanguageSL() {
+    return S().languageSL;
+}
+LocalizationFormat FileManager::currProjectLocalizationFormat() {
+    return S().format;
+}
+const ProjectIndex* FileManager::currProjectIndex() {
+    return S().index.get();
+}
+DialogueProject* FileManager::currProject() {
+    return S().project.get();
+}
+const ProjectReferences* FileManager::projectRefs() {
+    return S().refs.get();
+}
+const std::optional<std::string>& FileManager::currProjectSAPath() {
+    return S().saPath;
+}
+const std::optional<std::string>& FileManager::currProjectLangSAPath() {
+    return S().langSAPath;
+}
+bool FileManager::currProjectHasLoaded() {
+    return S().hasLoaded;
+}
+const std::vector<std::shared_ptr<const Dialogue>>& FileManager::LoadedDialogues() {
+    return S().loaded;
+}
+const std::vector<std::string>& FileManager::DialoguesBeingLoaded() {
+    return S().beingLoaded;
+}
 
 // ---- pool
 
 void FileManager::UnloadDialogue(std::string_view guid) {
     State& s = S();
-    auto it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](const auto& d) { return d->guid() == guid; });
+    auto it =
+        std::find_if(s.loaded.begin(), s.loaded.end(), [&](const auto& d) { return d->guid() == guid; });
     if (it == s.loaded.end()) return;
     s.loaded.erase(it);
     auto byGuid = s.loadedByGuid.find(guid);
@@ -164,8 +197,10 @@ void FileManager::Pool(int adding) {
         if (DialogueRunner::TakesPartInAFlow(*d)) continue;
         victims.push_back(d->guid());
     }
-    for (const auto& g : victims) UnloadDialogue(g);
-    if (Log::enabledAndVerbose()) Log::IntLogVerbose("FileManager.Pooling", fmt::format("{} dialogues unloaded", victims.size()));
+    for (const auto& g : victims)
+        UnloadDialogue(g);
+    if (Log::enabledAndVerbose())
+        Log::IntLogVerbose("FileManager.Pooling", fmt::format("{} dialogues unloaded", victims.size()));
 }
 
 // ---- look-ups
@@ -175,7 +210,9 @@ std::shared_ptr<const Dialogue> FileManager::GetLoadedDialogueByGuid(std::string
     return it == S().loadedByGuid.end() ? nullptr : it->second;
 }
 
-bool FileManager::IsDialogueLoaded(std::string_view guid) { return S().loadedByGuid.contains(guid); }
+bool FileManager::IsDialogueLoaded(std::string_view guid) {
+    return S().loadedByGuid.contains(guid);
+}
 
 bool FileManager::IsProjectLoaded(std::string_view projectPath) {
     const State& s = S();
@@ -184,14 +221,17 @@ bool FileManager::IsProjectLoaded(std::string_view projectPath) {
     return location && *location == *s.saPath;
 }
 
-bool FileManager::IsAnyProjectLoaded() { return S().saPath && S().hasLoaded; }
+bool FileManager::IsAnyProjectLoaded() {
+    return S().saPath && S().hasLoaded;
+}
 
 std::optional<std::string> FileManager::DialogueNameToDialogueGuid(std::string_view name) {
     if (!S().index) return std::nullopt;
     return S().index->DialogueGuidByName(name.substr(0, name.find('/')));
 }
 
-std::optional<std::string> FileManager::DialogueNameToNodeGuid(const Dialogue& dialogue, std::string_view name) {
+std::optional<std::string> FileManager::DialogueNameToNodeGuid(const Dialogue& dialogue,
+                                                               std::string_view name) {
     const auto slash = name.find('/');
     if (slash == std::string_view::npos) return std::nullopt;
     const std::string_view customId = name.substr(slash + 1);

@@ -25,7 +25,7 @@ namespace KX::Loquent {
 class DialogueReference;
 
 class FileManager {
-public:
+  public:
     // ---- paths
     // A project path is this fixed 23-character prefix (the read-only data folder as the
     // authoring tool records it) followed by the project folder inside the read-only data.
@@ -35,7 +35,8 @@ public:
 
     // "<data location>/<path without its prefix>/"; none (with the reason) when the path does not
     // start with the prefix or its folder names would leave the data folder.
-    static std::optional<std::string> ADBProjectDirToSAPath(std::string_view projectPath, std::string* why = nullptr);
+    static std::optional<std::string> ADBProjectDirToSAPath(std::string_view projectPath,
+                                                            std::string* why = nullptr);
     // The last part of the path, trailing separators ignored.
     static std::string ProjectNameOf(std::string_view projectPath);
 
@@ -61,14 +62,15 @@ public:
     // ---- loading
     // The project-load routine's handle; none when the folder is the current project's (nothing
     // is reloaded), when the path is invalid, or when the engine has no host (settings missing).
-    static WaitHandle LoadProject(std::string_view projectPath, bool andLoadAllDialogues, std::string_view language = {});
+    static WaitHandle LoadProject(std::string_view projectPath, bool andLoadAllDialogues,
+                                  std::string_view language = {});
     static void UnloadProject();
     // The out dialogue is the dialogue object at once (filled when its load completes), or null
     // when it cannot be loaded. No handle when it is already loaded (the options act at once),
     // already loading, or not in the index.
     static WaitHandle LoadDialogue(std::string_view dialogueGuid, std::shared_ptr<const Dialogue>* out,
-                                   LoadDialogueOptions options = LoadDialogueOptions::None, std::string_view fromNodeGuid = {},
-                                   bool preventPooling = false);
+                                   LoadDialogueOptions options = LoadDialogueOptions::None,
+                                   std::string_view fromNodeGuid = {}, bool preventPooling = false);
     static WaitHandle LoadDialogueByName(std::string_view dialogueName, std::shared_ptr<const Dialogue>* out,
                                          LoadDialogueOptions options = LoadDialogueOptions::None,
                                          std::string_view fromNodeGuid = {}, bool preventPooling = false);
@@ -96,10 +98,10 @@ public:
     static std::string LocaleFileExtension(LocalizationFormat format);
     // Every loaded dialogue shows the texts of another language: the same objects, graphs, visit
     // counts and local data, another block of texts (read the first time a language is asked
-    // for, kept for the next), then OnLanguageChanged is raised with the name asked for. A name the project does not list means its first language. Refused (with a
-    // warning, no handle) without a loaded project, for the current language, and while any
-    // dialogue or another switch is loading. Translation files are read on worker threads
-    // (readAheadWorkers); with direct reads the switch is over when this returns.
+    // for, kept for the next), then OnLanguageChanged is raised with the name asked for. A name the project
+    // does not list means its first language. Refused (with a warning, no handle) without a loaded project,
+    // for the current language, and while any dialogue or another switch is loading. Translation files are
+    // read on worker threads (readAheadWorkers); with direct reads the switch is over when this returns.
     static WaitHandle SwitchLanguage(std::string_view name);
 
     // A dialogue built in memory counts as loaded, so walks find it by its GUID (tests).

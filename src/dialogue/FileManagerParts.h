@@ -84,11 +84,11 @@ struct LocaleJob {
     };
     std::vector<Candidate> candidates; // the project's format first, then the other one
     // Results.
-    int foundAt = -1;          // candidate read, -1 when none was there
-    bool readFailed = false;   // a file is there but could not be read
-    std::string error;         // why, for the log
-    bool hasText = false;      // the file found holds some text
-    std::string text;          // decoded, until it is parsed
+    int foundAt = -1;        // candidate read, -1 when none was there
+    bool readFailed = false; // a file is there but could not be read
+    std::string error;       // why, for the log
+    bool hasText = false;    // the file found holds some text
+    std::string text;        // decoded, until it is parsed
     LocaleTexts texts;
 };
 

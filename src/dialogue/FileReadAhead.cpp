@@ -23,7 +23,8 @@ Prefetch::Prefetch(std::vector<std::pair<std::string, std::string>> files, unsig
         items_.push_back(std::move(item));
     }
     try {
-        for (unsigned k = 0; k < workers; ++k) threads_.emplace_back([this] { Work(); });
+        for (unsigned k = 0; k < workers; ++k)
+            threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
         // Fewer workers than asked is fine; with none, every file is read on the main thread.
     }
@@ -31,14 +32,17 @@ Prefetch::Prefetch(std::vector<std::pair<std::string, std::string>> files, unsig
 
 Prefetch::~Prefetch() {
     stop_ = true;
-    for (auto& t : threads_) t.join();
+    for (auto& t : threads_)
+        t.join();
 }
 
 Prefetch::Item* Prefetch::Take(std::string_view guid, std::string_view path) {
     if (threads_.empty()) return nullptr;
-    while (next_ < items_.size() && items_[next_]->taken) ++next_;
+    while (next_ < items_.size() && items_[next_]->taken)
+        ++next_;
     Item* item = nullptr;
-    if (next_ < items_.size() && items_[next_]->guid == guid) item = items_[next_].get();
+    if (next_ < items_.size() && items_[next_]->guid == guid)
+        item = items_[next_].get();
     else
         for (auto& i : items_)
             if (!i->taken && i->guid == guid) {
@@ -63,8 +67,11 @@ void Prefetch::Work() {
         Item& item = *items_[k];
         try {
             item.read = ProjectFiles::Read(item.path, buffer, item.error);
-            if (item.read == ReadResult::Ok) item.parsed = ProjectReader::ReadDialogue(buffer, item.path, draft, item.problems);
-            if (item.parsed) item.content = DialogueContent::Build(std::move(draft), item.guid, ClipOf(refs_), &item.contentProblems);
+            if (item.read == ReadResult::Ok)
+                item.parsed = ProjectReader::ReadDialogue(buffer, item.path, draft, item.problems);
+            if (item.parsed)
+                item.content =
+                    DialogueContent::Build(std::move(draft), item.guid, ClipOf(refs_), &item.contentProblems);
         } catch (const std::exception& e) { // out of memory: this file fails, the load goes on
             item.read = ReadResult::Failed;
             item.parsed = false;

@@ -26,7 +26,7 @@ namespace KX::Loquent::FileParts {
 std::function<std::string_view(std::string_view)> ClipOf(const ProjectReferences* refs);
 
 class Prefetch {
-public:
+  public:
     struct Item {
         std::string guid;
         std::string path;
@@ -40,14 +40,15 @@ public:
         bool taken = false; // main thread only
     };
 
-    Prefetch(std::vector<std::pair<std::string, std::string>> files, unsigned workers, const ProjectReferences* refs);
+    Prefetch(std::vector<std::pair<std::string, std::string>> files, unsigned workers,
+             const ProjectReferences* refs);
     ~Prefetch();
 
     // The prepared file of that dialogue, waiting for it when a worker is still on it; null when
     // it was not asked for.
     Item* Take(std::string_view guid, std::string_view path);
 
-private:
+  private:
     void Work();
 
     std::vector<std::unique_ptr<Item>> items_;

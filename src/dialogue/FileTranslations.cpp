@@ -24,18 +24,21 @@ bool PrepareLocaleJob(const Dialogue& dialogue, LocaleJob& job) {
     job.dialogue = &dialogue;
     if (!s.langSAPath || !s.index) return false;
     if (const std::string why = ProjectFiles::CheckName(dialogue.title()); !why.empty()) {
-        Log::IntLogWarning("Load Dialogue", fmt::format("{}: the title {} cannot name a translation file ({}); the dialogue "
-                                                        "keeps its own texts",
-                                                        dialogue.guid(), Quote(dialogue.title()), why));
+        Log::IntLogWarning("Load Dialogue",
+                           fmt::format("{}: the title {} cannot name a translation file ({}); the dialogue "
+                                       "keeps its own texts",
+                                       dialogue.guid(), Quote(dialogue.title()), why));
         return false;
     }
     // The project names one format for all its files; a language delivered in the other format
     // is read too, so that a translator's .po (or .csv) works without converting it.
     // A format outside the enumeration gets its error and no translation.
     if (!LocalizationManager::GetLocaleFileExtension(s.format, false)) return false;
-    const LocalizationFormat other = s.format == LocalizationFormat::CSV ? LocalizationFormat::PO : LocalizationFormat::CSV;
+    const LocalizationFormat other =
+        s.format == LocalizationFormat::CSV ? LocalizationFormat::PO : LocalizationFormat::CSV;
     for (LocalizationFormat f : {s.format, other})
-        job.candidates.push_back({*s.langSAPath + *LocalizationManager::GetLocaleDialogueFilename(f, dialogue, false), f});
+        job.candidates.push_back(
+            {*s.langSAPath + *LocalizationManager::GetLocaleDialogueFilename(f, dialogue, false), f});
     if (Log::enabledAndVerbose() && !job.candidates.empty())
         Log::IntLogVerbose("Load Dialogue", "Trying to load locale from " + job.candidates[0].path);
     return true;
@@ -75,8 +78,10 @@ void RunLocaleJob(LocaleJob& job) {
 void FinishLocaleJob(DialogueTextShelf& shelf, LocaleJob& job) {
     const Dialogue& dialogue = *job.dialogue;
     if (job.readFailed) {
-        Log::IntLogWarning("Load Dialogue", fmt::format("Error when loading locale of {} ({}); the dialogue keeps its own texts",
-                                                        Quote(dialogue.title()), job.error));
+        Log::IntLogWarning(
+            "Load Dialogue",
+            fmt::format("Error when loading locale of {} ({}); the dialogue keeps its own texts",
+                        Quote(dialogue.title()), job.error));
         shelf.UseFileTexts();
         return;
     }
@@ -98,8 +103,9 @@ namespace {
 // a time per thread; the results are installed afterwards, in order, on the main thread.
 void RunLocaleJobs(std::vector<LocaleJob>& jobs) {
     const unsigned cores = std::thread::hardware_concurrency();
-    unsigned workers = FileManager::readAheadWorkers >= 0 ? static_cast<unsigned>(FileManager::readAheadWorkers)
-                                                          : std::clamp(cores > 1 ? cores - 1 : 0u, 0u, 8u);
+    unsigned workers = FileManager::readAheadWorkers >= 0
+                           ? static_cast<unsigned>(FileManager::readAheadWorkers)
+                           : std::clamp(cores > 1 ? cores - 1 : 0u, 0u, 8u);
     workers = jobs.empty() ? 0u : std::min(workers, static_cast<unsigned>(jobs.size() - 1));
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -114,12 +120,14 @@ void RunLocaleJobs(std::vector<LocaleJob>& jobs) {
     };
     std::vector<std::thread> threads;
     try {
-        for (unsigned k = 0; k < workers; ++k) threads.emplace_back(work);
+        for (unsigned k = 0; k < workers; ++k)
+            threads.emplace_back(work);
     } catch (const std::system_error&) {
         // Fewer threads than asked: the main thread does the rest.
     }
     work();
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
 }
 
 std::shared_ptr<DialogueTextShelf> ShelfOf(std::string_view guid) {
@@ -156,7 +164,8 @@ void ReloadLoadedDialogueTexts() {
         shelves.push_back(std::move(shelf));
     }
     RunLocaleJobs(work);
-    for (std::size_t n = 0; n < work.size(); ++n) FinishLocaleJob(*shelves[n], work[n]);
+    for (std::size_t n = 0; n < work.size(); ++n)
+        FinishLocaleJob(*shelves[n], work[n]);
 }
 
 Engine::Routine SwitchLanguageRoutine(std::string name) {
@@ -165,8 +174,9 @@ Engine::Routine SwitchLanguageRoutine(std::string name) {
         ~Done() { S().switchingLanguage = false; }
     } done;
     if (Log::enabledAndVerbose())
-        Log::IntLogVerbose("Switch Language", fmt::format("Switching language for whole project and {} loaded dialogues",
-                                                          s.loaded.size()));
+        Log::IntLogVerbose(
+            "Switch Language",
+            fmt::format("Switching language for whole project and {} loaded dialogues", s.loaded.size()));
     FileManager::SetCurrProjectLanguage(name);
     ReloadLoadedDialogueTexts();
     // Walks resting on a node show its contents in the new language.
@@ -197,14 +207,17 @@ void FileManager::SetCurrProjectLanguage(std::optional<std::string_view> name) {
     if (!Text::IsBlank(folder)) parts.push_back(folder);
     for (std::string_view part : parts) {
         if (const std::string why = ProjectFiles::CheckName(part); !why.empty()) {
-            Log::IntLogWarning("FileManager", fmt::format("index.txt: {} cannot name a translation folder ({}); the dialogues "
-                                                          "keep their own texts",
-                                                          Quote(part), why));
+            Log::IntLogWarning(
+                "FileManager",
+                fmt::format("index.txt: {} cannot name a translation folder ({}); the dialogues "
+                            "keep their own texts",
+                            Quote(part), why));
             return;
         }
     }
-    s.langSAPath = Text::IsBlank(folder) ? fmt::format("{}{}/", s.saPath.value_or(""), *s.language)
-                                         : fmt::format("{}{}/{}/", s.saPath.value_or(""), folder, *s.language);
+    s.langSAPath = Text::IsBlank(folder)
+                       ? fmt::format("{}{}/", s.saPath.value_or(""), *s.language)
+                       : fmt::format("{}{}/{}/", s.saPath.value_or(""), folder, *s.language);
 }
 
 std::string FileManager::LocaleFileExtension(LocalizationFormat format) {
@@ -228,7 +241,8 @@ WaitHandle FileManager::SwitchLanguage(std::string_view name) {
     }
     Engine::Object* host = Host();
     if (!host) {
-        Log::IntLogError("SwitchLanguage", "The dialogue engine did not start, so the language cannot be switched");
+        Log::IntLogError("SwitchLanguage",
+                         "The dialogue engine did not start, so the language cannot be switched");
         return {};
     }
     s.switchingLanguage = true;

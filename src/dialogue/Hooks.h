@@ -19,7 +19,8 @@ struct DialogueHooks {
 
     // The parser of every text field that has none of its own: (field, the node's content, its
     // parsed text) -> the text to show. Empty: the parsed text as it is.
-    std::function<std::string(LoquentTextField&, const NodeContentInfo&, const std::string&)> DefaultTextParser;
+    std::function<std::string(LoquentTextField&, const NodeContentInfo&, const std::string&)>
+        DefaultTextParser;
 
     // ---- the console (the debug console, through the shell)
 
@@ -31,8 +32,12 @@ struct DialogueHooks {
 };
 
 // The dialogue engine's one set of hooks.
-inline DialogueHooks& Hooks() { return Engine::HookSet<DialogueHooks>(); }
+inline DialogueHooks& Hooks() {
+    return Engine::HookSet<DialogueHooks>();
+}
 // Empties every slot (tests).
-inline void ResetHooks() { Engine::ResetHookSet<DialogueHooks>(); }
+inline void ResetHooks() {
+    Engine::ResetHookSet<DialogueHooks>();
+}
 
 } // namespace KX::Loquent

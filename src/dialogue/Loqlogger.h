@@ -11,11 +11,18 @@
 
 namespace KX::Loquent {
 
-enum class LogLevel { Normal = 0, Verbose = 1, ErrorsAndWarnings = 2, ErrorsOnly = 3, Debug = 4, DebugVerbose = 5 };
+enum class LogLevel {
+    Normal = 0,
+    Verbose = 1,
+    ErrorsAndWarnings = 2,
+    ErrorsOnly = 3,
+    Debug = 4,
+    DebugVerbose = 5
+};
 enum class LogType { Normal = 0, Warning = 1, Error = 2 };
 
 class Loqlogger {
-public:
+  public:
     static inline bool enabled = true;
     static inline LogLevel logLevel = LogLevel::Normal;
     static inline bool logFlowIfVerbose = false;
@@ -41,7 +48,8 @@ public:
     static void IntLogVerbose(std::string_view sender, std::string_view message, bool isEditorLog = false,
                               std::string_view senderColor = {});
     static void IntLogDebug(std::string_view sender, std::string_view message, bool isEditorLog = false);
-    static void IntLogDebugVerbose(std::string_view sender, std::string_view message, bool isEditorLog = false);
+    static void IntLogDebugVerbose(std::string_view sender, std::string_view message,
+                                   bool isEditorLog = false);
     static void IntLogWarning(std::string_view sender, std::string_view message, bool isEditorLog = false);
     static void IntLogError(std::string_view sender, std::string_view message, bool isEditorLog = false);
 
@@ -50,10 +58,9 @@ public:
     // Start values (tests; the set-up applies the settings afterwards).
     static void Reset();
 
-private:
+  private:
     static void DoLog(bool isExternalCall, LogType logType, std::string_view sender, std::string_view message,
                       bool isVerbose, bool isEditorLog, std::string_view senderColor);
 };
-
 
 } // namespace KX::Loquent

@@ -39,11 +39,10 @@ bool StopsAt(WriteStage stage) {
 }
 
 Status SimulatedCrash(WriteStage stage) {
-    static constexpr const char* names[] = {"none", "temporary file written", "journal written", "first rename",
-                                            "all renames"};
+    static constexpr const char* names[] = {"none", "temporary file written", "journal written",
+                                            "first rename", "all renames"};
     return Fail(fmt::format("simulated crash after: {}", names[static_cast<int>(stage)]));
 }
-
 
 // ---- low-level writing
 
@@ -65,8 +64,10 @@ Status WriteNewFileSynced(const fs::path& path, ByteView bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(fmt::format("could not create {}: {}", path.string(), ErrnoText(errno)));
     Status s = WriteAll(fd, bytes, path);
-    if (s && ::fsync(fd) != 0) s = Fail(fmt::format("could not flush {} to disk: {}", path.string(), ErrnoText(errno)));
-    if (::close(fd) != 0 && s) s = Fail(fmt::format("could not close {}: {}", path.string(), ErrnoText(errno)));
+    if (s && ::fsync(fd) != 0)
+        s = Fail(fmt::format("could not flush {} to disk: {}", path.string(), ErrnoText(errno)));
+    if (::close(fd) != 0 && s)
+        s = Fail(fmt::format("could not close {}: {}", path.string(), ErrnoText(errno)));
     if (!s) ::unlink(path.c_str());
     return s;
 }
@@ -84,7 +85,8 @@ Status SyncFolder(const fs::path& folder) {
 
 Status RenameOver(const fs::path& from, const fs::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
-        return Fail(fmt::format("could not rename {} to {}: {}", from.string(), to.string(), ErrnoText(errno)));
+        return Fail(
+            fmt::format("could not rename {} to {}: {}", from.string(), to.string(), ErrnoText(errno)));
     return {};
 }
 
@@ -92,8 +94,8 @@ Status RenameOver(const fs::path& from, const fs::path& to) {
 std::string NewTransactionId() {
     static std::atomic<std::uint32_t> counter{0};
     auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    return fmt::format("{:08x}{:06x}{:06x}", static_cast<std::uint32_t>(now), static_cast<std::uint32_t>(::getpid()) & 0xffffff,
-                       counter.fetch_add(1) & 0xffffff);
+    return fmt::format("{:08x}{:06x}{:06x}", static_cast<std::uint32_t>(now),
+                       static_cast<std::uint32_t>(::getpid()) & 0xffffff, counter.fetch_add(1) & 0xffffff);
 }
 
 // ---- names of the files the writes leave behind
@@ -117,7 +119,8 @@ LeftOver Classify(std::string_view name) {
     LeftOver l;
     if (name.size() < 2 || name[0] != '.') return l;
     if (name.starts_with(kJournalPrefix) && name.ends_with(kJournalSuffix)) {
-        auto tx = name.substr(kJournalPrefix.size(), name.size() - kJournalPrefix.size() - kJournalSuffix.size());
+        auto tx =
+            name.substr(kJournalPrefix.size(), name.size() - kJournalPrefix.size() - kJournalSuffix.size());
         if (IsHex(tx)) return {LeftOver::Journal, {}, std::string(tx), 0};
         return l;
     }
@@ -125,8 +128,8 @@ LeftOver Classify(std::string_view name) {
         auto rest = name.substr(p + 6);
         auto dash = rest.find('-');
         if (dash != std::string_view::npos && IsHex(rest.substr(0, dash)) && IsDigits(rest.substr(dash + 1)))
-            return {LeftOver::GroupTemp, std::string(name.substr(1, p - 1)), std::string(rest.substr(0, dash)),
-                    std::stoi(std::string(rest.substr(dash + 1)))};
+            return {LeftOver::GroupTemp, std::string(name.substr(1, p - 1)),
+                    std::string(rest.substr(0, dash)), std::stoi(std::string(rest.substr(dash + 1)))};
     }
     if (auto p = name.rfind(".tmp-"); p != std::string_view::npos && p > 1 && IsHex(name.substr(p + 5)))
         return {LeftOver::SingleTemp, std::string(name.substr(1, p - 1)), std::string(name.substr(p + 5)), 0};
@@ -165,7 +168,8 @@ std::string JournalText(const fs::path& home, std::span<const JournalEntry> entr
     std::string text(kJournalHeader);
     text += '\n';
     for (const auto& e : entries)
-        text += e.temp.lexically_relative(home).generic_string() + '\t' + e.target.lexically_relative(home).generic_string() + '\n';
+        text += e.temp.lexically_relative(home).generic_string() + '\t' +
+                e.target.lexically_relative(home).generic_string() + '\n';
     text += "end\n";
     return text;
 }
@@ -173,8 +177,8 @@ std::string JournalText(const fs::path& home, std::span<const JournalEntry> entr
 // Reads a journal back; every entry must rename a group temporary of this transaction to the
 // file it stands for, in the same folder, inside `home`. Anything else means the journal was
 // not written by us, and nothing it says is done.
-std::optional<std::vector<JournalEntry>> ParseJournal(const fs::path& home, std::string_view tx, std::string_view text,
-                                                      std::string& why) {
+std::optional<std::vector<JournalEntry>> ParseJournal(const fs::path& home, std::string_view tx,
+                                                      std::string_view text, std::string& why) {
     std::vector<JournalEntry> entries;
     std::size_t pos = 0;
     bool header = false, end = false;
@@ -233,13 +237,16 @@ Status RollForward(const fs::path& home, const std::string& tx) {
     const fs::path journal = home / (std::string(kJournalPrefix) + tx + std::string(kJournalSuffix));
     std::string readError;
     auto bytes = ReadBytes(journal, &readError);
-    if (!bytes) return Fail(fmt::format("could not read the save journal {}: {}", journal.string(), readError));
+    if (!bytes)
+        return Fail(fmt::format("could not read the save journal {}: {}", journal.string(), readError));
     std::string why;
-    auto entries = ParseJournal(home, tx, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), why);
+    auto entries = ParseJournal(
+        home, tx, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), why);
     if (!entries) {
         // Not ours to act on; setting it aside leaves its temporaries orphaned, so the group
         // reads as never written.
-        Log::Error(fmt::format("{}: unreadable save journal ({}); the files it names stay as they were", journal.string(), why));
+        Log::Error(fmt::format("{}: unreadable save journal ({}); the files it names stay as they were",
+                               journal.string(), why));
         fs::path aside = journal;
         aside += "-unreadable";
         return RenameOver(journal, aside);
@@ -256,13 +263,15 @@ Status RollForward(const fs::path& home, const std::string& tx) {
     for (const auto& f : folders)
         if (Status s = SyncFolder(f); !s) return s;
     if (::unlink(journal.c_str()) != 0 && errno != ENOENT)
-        return Fail(fmt::format("could not remove the save journal {}: {}", journal.string(), ErrnoText(errno)));
+        return Fail(
+            fmt::format("could not remove the save journal {}: {}", journal.string(), ErrnoText(errno)));
     if (!done.empty()) Log::Warning(fmt::format("completed an interrupted save: {}", done));
     return {};
 }
 
 fs::path Up(fs::path folder, int levels) {
-    for (int i = 0; i < levels; ++i) folder = folder.parent_path();
+    for (int i = 0; i < levels; ++i)
+        folder = folder.parent_path();
     return folder;
 }
 
@@ -279,7 +288,8 @@ fs::path CommonFolder(std::span<const fs::path> folders) {
     for (const auto& f : folders.subspan(1)) {
         fs::path next;
         auto a = common.begin(), b = f.begin();
-        for (; a != common.end() && b != f.end() && *a == *b; ++a, ++b) next /= *a;
+        for (; a != common.end() && b != f.end() && *a == *b; ++a, ++b)
+            next /= *a;
         common = next;
     }
     return common;
@@ -295,7 +305,8 @@ Status WriteAtomically(const fs::path& path, ByteView bytes) {
     if (Status s = CreateFolder(abs.parent_path()); !s) return s;
     // A committed group still waiting for its renames would later overwrite this write.
     if (Status s = RecoverInterruptedWrites(abs.parent_path()); !s)
-        return Fail(fmt::format("cannot write {}: an interrupted save could not be completed: {}", abs.string(), s.error));
+        return Fail(fmt::format("cannot write {}: an interrupted save could not be completed: {}",
+                                abs.string(), s.error));
     return WriteOne(abs, bytes);
 }
 
@@ -310,12 +321,13 @@ Status WriteFilesAtomically(std::span<const FileWrite> files) {
         if (std::find(targets.begin(), targets.end(), abs) != targets.end())
             return Fail(fmt::format("cannot write {} twice in one save", abs.string()));
         targets.push_back(abs);
-        if (std::find(folders.begin(), folders.end(), abs.parent_path()) == folders.end()) folders.push_back(abs.parent_path());
+        if (std::find(folders.begin(), folders.end(), abs.parent_path()) == folders.end())
+            folders.push_back(abs.parent_path());
     }
     const fs::path home = CommonFolder(folders);
     if (!home.has_relative_path())
-        return Fail(fmt::format("cannot save {} and {} together: they share no folder below the root", targets[0].string(),
-                                targets[1].string()));
+        return Fail(fmt::format("cannot save {} and {} together: they share no folder below the root",
+                                targets[0].string(), targets[1].string()));
     for (const auto& f : folders) {
         if (Status s = CreateFolder(f); !s) return s;
         if (Status s = RecoverInterruptedWrites(f); !s)
@@ -327,12 +339,14 @@ Status WriteFilesAtomically(std::span<const FileWrite> files) {
     const std::string tx = NewTransactionId();
     std::vector<JournalEntry> entries;
     auto removeTemps = [&] {
-        for (const auto& e : entries) ::unlink(e.temp.c_str());
+        for (const auto& e : entries)
+            ::unlink(e.temp.c_str());
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         const fs::path& target = targets[i];
         const int up = Depth(target.parent_path().lexically_relative(home));
-        fs::path temp = target.parent_path() / fmt::format(".{}.ptmp-{}-{}", target.filename().string(), tx, up);
+        fs::path temp =
+            target.parent_path() / fmt::format(".{}.ptmp-{}-{}", target.filename().string(), tx, up);
         if (Status s = WriteNewFileSynced(temp, files[i].bytes); !s) {
             removeTemps();
             return s;
@@ -350,7 +364,9 @@ Status WriteFilesAtomically(std::span<const FileWrite> files) {
 
     const std::string journal = JournalText(home, entries);
     const fs::path journalPath = home / (std::string(kJournalPrefix) + tx + std::string(kJournalSuffix));
-    if (Status s = WriteOne(journalPath, ByteView(reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size())); !s) {
+    if (Status s = WriteOne(journalPath,
+                            ByteView(reinterpret_cast<const std::uint8_t*>(journal.data()), journal.size()));
+        !s) {
         removeTemps();
         return s;
     }
@@ -395,7 +411,8 @@ Status RecoverInterruptedWrites(const fs::path& folder) {
                 continue;
             }
             const fs::path home = Up(dir, l.up);
-            const fs::path journal = home / (std::string(kJournalPrefix) + l.tx + std::string(kJournalSuffix));
+            const fs::path journal =
+                home / (std::string(kJournalPrefix) + l.tx + std::string(kJournalSuffix));
             if (Exists(journal))
                 keep(RollForward(home, l.tx));
             else
@@ -412,6 +429,8 @@ std::optional<Bytes> ReadCommitted(const fs::path& path, std::string* error) {
 
 // ---- test hooks
 
-void SetWriteFaultForTests(WriteStage stage) { writeFault.store(static_cast<int>(stage)); }
+void SetWriteFaultForTests(WriteStage stage) {
+    writeFault.store(static_cast<int>(stage));
+}
 
 } // namespace Engine::Files

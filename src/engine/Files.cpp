@@ -30,9 +30,13 @@ namespace FileParts {
 
 // ---- small helpers
 
-std::string ErrnoText(int code) { return std::error_code(code, std::generic_category()).message(); }
+std::string ErrnoText(int code) {
+    return std::error_code(code, std::generic_category()).message();
+}
 
-Status Fail(std::string text) { return Status{std::move(text)}; }
+Status Fail(std::string text) {
+    return Status{std::move(text)};
+}
 
 // A name as it can be shown in a message: control characters escaped.
 std::string Printable(std::string_view name) {
@@ -55,17 +59,20 @@ fs::path Normal(const fs::path& p) {
 // As Normal, without a trailing separator, so that parent_path() is the folder above.
 fs::path NormalFolder(const fs::path& p) {
     fs::path n = Normal(p);
-    while (!n.has_filename() && n.has_relative_path()) n = n.parent_path();
+    while (!n.has_filename() && n.has_relative_path())
+        n = n.parent_path();
     return n;
 }
 
 bool IsHex(std::string_view s) {
-    return !s.empty() && s.size() <= 32 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return !s.empty() && s.size() <= 32 && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
 }
 
 bool IsDigits(std::string_view s) {
-    return !s.empty() && s.size() <= 3 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() && s.size() <= 3 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // ---- process-wide settings
@@ -127,7 +134,7 @@ std::optional<Bytes> ReadBytes(const fs::path& path, std::string* error) {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) return failed(ErrnoText(errno));
     if (!S_ISREG(st.st_mode)) return failed("not a regular file");
     constexpr std::size_t kLimit = std::size_t{1} << 30;
@@ -152,7 +159,9 @@ std::optional<Bytes> ReadBytes(const fs::path& path, std::string* error) {
     }
 }
 
-CheckedPath DataPath(std::string_view relative) { return ConfinedSubPath(DataFolder(), relative); }
+CheckedPath DataPath(std::string_view relative) {
+    return ConfinedSubPath(DataFolder(), relative);
+}
 
 bool Exists(const fs::path& path) {
     std::error_code ec;
@@ -192,9 +201,11 @@ CheckedPath ConfinedSubPath(const fs::path& folder, std::string_view relative) {
     std::size_t pos = 0;
     for (;;) {
         auto slash = relative.find('/', pos);
-        std::string_view part = relative.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+        std::string_view part =
+            relative.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
         if (part.empty()) return {{}, fmt::format("'{}' has an empty component", Printable(relative))};
-        if (part == "..") return {{}, fmt::format("'{}' climbs out of its folder with '..'", Printable(relative))};
+        if (part == "..")
+            return {{}, fmt::format("'{}' climbs out of its folder with '..'", Printable(relative))};
         if (std::string why = CheckFileName(part); !why.empty())
             return {{}, fmt::format("'{}': {}", Printable(relative), why)};
         out /= fs::path(std::string(part));
@@ -222,9 +233,11 @@ fs::path DefaultPersistentDataPath() {
     if (const char* h = std::getenv("HOME"); h && *h) {
         home = h;
     } else {
-        struct passwd pw{}, *found = nullptr;
+        struct passwd pw {
+        }, *found = nullptr;
         char buf[4096];
-        if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) home = found->pw_dir;
+        if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir)
+            home = found->pw_dir;
     }
     if (home.empty()) return fs::path(".skatefable");
     return fs::path(home) / ".local" / "share" / "skatefable";
@@ -249,7 +262,8 @@ Status CreateFolder(const fs::path& folder) {
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return {};
     fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder)) return Fail(fmt::format("could not create folder {}: {}", folder.string(), ec.message()));
+    if (ec || !fs::is_directory(folder))
+        return Fail(fmt::format("could not create folder {}: {}", folder.string(), ec.message()));
     return {};
 }
 
@@ -270,7 +284,8 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
     return p == pattern.size();
 }
 

@@ -45,15 +45,24 @@ std::size_t Utf8SequenceLength(const std::uint8_t* p, std::size_t left) {
     if (c < 0x80) return 1;
     std::size_t len;
     std::uint8_t lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) len = 2;
-    else if (c == 0xE0) len = 3, lo = 0xA0;
-    else if (c >= 0xE1 && c <= 0xEC) len = 3;
-    else if (c == 0xED) len = 3, hi = 0x9F;
-    else if (c >= 0xEE && c <= 0xEF) len = 3;
-    else if (c == 0xF0) len = 4, lo = 0x90;
-    else if (c >= 0xF1 && c <= 0xF3) len = 4;
-    else if (c == 0xF4) len = 4, hi = 0x8F;
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        len = 2;
+    else if (c == 0xE0)
+        len = 3, lo = 0xA0;
+    else if (c >= 0xE1 && c <= 0xEC)
+        len = 3;
+    else if (c == 0xED)
+        len = 3, hi = 0x9F;
+    else if (c >= 0xEE && c <= 0xEF)
+        len = 3;
+    else if (c == 0xF0)
+        len = 4, lo = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3)
+        len = 4;
+    else if (c == 0xF4)
+        len = 4, hi = 0x8F;
+    else
+        return 0;
     if (left < len) return 0;
     if (p[1] < lo || p[1] > hi) return 0;
     for (std::size_t i = 2; i < len; ++i)
@@ -68,7 +77,8 @@ std::string SanitiseUtf8(ByteView b) {
     while (i < b.size()) {
         // Plain ASCII runs are the common case; copy them in one go.
         std::size_t j = i;
-        while (j < b.size() && b[j] < 0x80) ++j;
+        while (j < b.size() && b[j] < 0x80)
+            ++j;
         out.append(reinterpret_cast<const char*>(b.data() + i), j - i);
         i = j;
         if (i >= b.size()) break;
@@ -90,7 +100,8 @@ std::string Utf16ToUtf8(ByteView b, bool bigEndian) {
     std::string out;
     out.reserve(b.size());
     auto unit = [&](std::size_t i) -> char16_t {
-        return bigEndian ? static_cast<char16_t>((b[i] << 8) | b[i + 1]) : static_cast<char16_t>((b[i + 1] << 8) | b[i]);
+        return bigEndian ? static_cast<char16_t>((b[i] << 8) | b[i + 1])
+                         : static_cast<char16_t>((b[i + 1] << 8) | b[i]);
     };
     const std::size_t whole = b.size() & ~std::size_t{1};
     std::size_t i = 0;
@@ -121,9 +132,12 @@ std::string DecodeText(ByteView bytes, TextEncoding expected) {
     DetectedEncoding d = DetectEncoding(bytes, expected);
     ByteView body = bytes.subspan(d.bomLength);
     switch (d.encoding) {
-    case TextEncoding::Utf8: return SanitiseUtf8(body);
-    case TextEncoding::Utf16LE: return Utf16ToUtf8(body, false);
-    case TextEncoding::Utf16BE: return Utf16ToUtf8(body, true);
+    case TextEncoding::Utf8:
+        return SanitiseUtf8(body);
+    case TextEncoding::Utf16LE:
+        return Utf16ToUtf8(body, false);
+    case TextEncoding::Utf16BE:
+        return Utf16ToUtf8(body, true);
     }
     return {};
 }

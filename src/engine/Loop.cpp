@@ -7,12 +7,12 @@
 #include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/audio/AudioManager.h"
-#include "engine/gui/GuiOverlay.h"
-#include "engine/input/Input.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/gui/GuiOverlay.h"
+#include "engine/input/Input.h"
 #include "engine/render/Presentation.h"
 
 namespace Engine {
@@ -63,7 +63,9 @@ void RemoveSchedulerPass(int id) {
     });
 }
 
-Loop* CurrentLoop() { return current; }
+Loop* CurrentLoop() {
+    return current;
+}
 
 void Loop::RunFrame() {
     Loop* previous = std::exchange(current, this);

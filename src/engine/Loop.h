@@ -10,7 +10,7 @@ namespace Engine {
 
 // What a back end does for the loop: tell real time, gather input, draw.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Real time that passed since the previous frame.
     virtual Micros FrameDelta() = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class Loop {
-public:
+  public:
     explicit Loop(Backend& backend) : backend_(backend) {}
 
     // One frame: every phase in order.
@@ -32,7 +32,7 @@ public:
 
     Backend& GetBackend() { return backend_; }
 
-private:
+  private:
     Backend& backend_;
     bool quit_ = false;
 };

@@ -50,14 +50,17 @@ namespace Scenes {
 bool Register(std::string name, Builder builder) {
     auto& builders = TheScenes().builders;
     if (builders.contains(name)) {
-        Log::Error("Scenes::Register: a scene named '" + name + "' is registered already; the first builder stays");
+        Log::Error("Scenes::Register: a scene named '" + name +
+                   "' is registered already; the first builder stays");
         return false;
     }
     builders.emplace(std::move(name), std::move(builder));
     return true;
 }
 
-bool IsRegistered(std::string_view name) { return TheScenes().builders.contains(name); }
+bool IsRegistered(std::string_view name) {
+    return TheScenes().builders.contains(name);
+}
 
 std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name) {
     auto op = std::make_shared<SceneLoadOperation>();
@@ -73,12 +76,22 @@ std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name) {
     return op;
 }
 
-void LoadScene(std::string_view name) { LoadSceneAsync(name); }
+void LoadScene(std::string_view name) {
+    LoadSceneAsync(name);
+}
 
-const std::string& ActiveSceneName() { return TheScenes().active; }
-float SceneLoadedTime() { return TheScenes().loadedAt; }
-Event<const std::string&>& SceneLoaded() { return TheScenes().loaded; }
-Event<const std::string&>& LoadRequested() { return TheScenes().requested; }
+const std::string& ActiveSceneName() {
+    return TheScenes().active;
+}
+float SceneLoadedTime() {
+    return TheScenes().loadedAt;
+}
+Event<const std::string&>& SceneLoaded() {
+    return TheScenes().loaded;
+}
+Event<const std::string&>& LoadRequested() {
+    return TheScenes().requested;
+}
 
 void UpdatePhase() {
     SceneState& s = TheScenes();

@@ -14,7 +14,7 @@
 namespace Engine {
 
 class SceneLoadOperation final : public AsyncOperation {
-public:
+  public:
     bool IsDone() const override { return done_; }
     float Progress() const override { return progress_; }
     bool Failed() const { return failed_; }
@@ -23,7 +23,7 @@ public:
     bool allowSceneActivation() const { return allow_; }
     void SetAllowSceneActivation(bool allow);
 
-private:
+  private:
     friend struct SceneManagerAccess;
     std::string scene_;
     float progress_ = 0;

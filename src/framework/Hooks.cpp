@@ -5,9 +5,13 @@
 
 namespace BW {
 
-bool FrameworkHooks::InEditor() const { return IsEditor ? IsEditor() : Engine::Platform::IsEditor(); }
+bool FrameworkHooks::InEditor() const {
+    return IsEditor ? IsEditor() : Engine::Platform::IsEditor();
+}
 
-std::uint32_t FrameworkHooks::RootSeedValue() const { return RootSeed ? RootSeed() : Engine::Random::MasterSeed(); }
+std::uint32_t FrameworkHooks::RootSeedValue() const {
+    return RootSeed ? RootSeed() : Engine::Random::MasterSeed();
+}
 
 bool FrameworkHooks::SwitchOrMobile(bool alsoIfEmulated) const {
     if (IsSwitchOrMobile) return IsSwitchOrMobile(alsoIfEmulated);

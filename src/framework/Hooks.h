@@ -77,12 +77,18 @@ struct FrameworkHooks {
     std::uint32_t RootSeedValue() const;
     bool SwitchOrMobile(bool alsoIfEmulated = true) const;
     bool InTransition() const { return Transitioning && Transitioning(); }
-    TypewriterUISettings UISettings() const { return GlobalUISettings ? GlobalUISettings() : TypewriterUISettings{}; }
+    TypewriterUISettings UISettings() const {
+        return GlobalUISettings ? GlobalUISettings() : TypewriterUISettings{};
+    }
 };
 
 // The framework's one set of hooks.
-inline FrameworkHooks& Hooks() { return Engine::HookSet<FrameworkHooks>(); }
+inline FrameworkHooks& Hooks() {
+    return Engine::HookSet<FrameworkHooks>();
+}
 // Empties every slot (tests).
-inline void ResetHooks() { Engine::ResetHookSet<FrameworkHooks>(); }
+inline void ResetHooks() {
+    Engine::ResetHookSet<FrameworkHooks>();
+}
 
 } // namespace BW

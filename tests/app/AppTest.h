@@ -16,9 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Hooks.h"
 #include "app/root/AppLifetime.h"
 #include "app/root/GameAssets.h"
-#include "app/Hooks.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Files.h"
@@ -219,13 +219,19 @@ class AppTest : public EngineTest {
         using KX::Loquent::DialogueVarType;
         KX::Loquent::LoquentVars::ResetStore();
         KX::Loquent::LoquentVars vars;
-        const char* strings[] = {"STORY_PHASE",        "QUEST_NEXT_SCENE", "CUT_SCENE_ID",
-                                 "QUEST_META_DESCRIPTION", "QUEST_META_DESCRIPTION_IMAGE",
-                                 "QUEST_COMPLETED",    "MUSIC_PLAY",       "THEATRE_TITLE",
+        const char* strings[] = {"STORY_PHASE",
+                                 "QUEST_NEXT_SCENE",
+                                 "CUT_SCENE_ID",
+                                 "QUEST_META_DESCRIPTION",
+                                 "QUEST_META_DESCRIPTION_IMAGE",
+                                 "QUEST_COMPLETED",
+                                 "MUSIC_PLAY",
+                                 "THEATRE_TITLE",
                                  "MATCH_TITLE"};
         int i = 0;
         for (const char* id : strings) {
-            vars.globalVars.push_back({DialogueVarType::String, false, std::string("s_") + id, id, i++, {}, {}});
+            vars.globalVars.push_back(
+                {DialogueVarType::String, false, std::string("s_") + id, id, i++, {}, {}});
             vars.stringVals.emplace_back();
         }
         vars.globalVars.push_back({DialogueVarType::Bool, false, "b_1", "QUEST_INHIBIT_FEEDBACK", 0, {}, {}});

@@ -16,7 +16,7 @@ namespace {
 using DebugConsole::LoqConsole;
 
 class ConsoleTest : public Testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         DebugConsole::ResetHooks();
@@ -61,10 +61,12 @@ TEST_F(ConsoleTest, ShowsNewestFirstRebuildsOnlyWhenSeenAndStaysBounded) {
     LoqConsole::AddLine("fourth");
     EXPECT_EQ(LoqConsole::shownText().rfind("third\n", 0), 0u);
     LoqConsole::Open();
-    EXPECT_EQ(LoqConsole::shownText().rfind("fourth\n", 0), 0u) << "lines logged while closed appear when it opens";
+    EXPECT_EQ(LoqConsole::shownText().rfind("fourth\n", 0), 0u)
+        << "lines logged while closed appear when it opens";
 
     const std::string line(100, 'x');
-    for (int k = 0; k < 5000; ++k) LoqConsole::AddLine(line);
+    for (int k = 0; k < 5000; ++k)
+        LoqConsole::AddLine(line);
     EXPECT_LE(LoqConsole::Log().size(), LoqConsole::MaxLogBytes);
     EXPECT_EQ(LoqConsole::Log().back(), 'x') << "cut at a line break: no half line";
     EXPECT_EQ(LoqConsole::Log().size() % (line.size() + 1), line.size());
@@ -79,7 +81,8 @@ TEST_F(ConsoleTest, ListsTheProjectsAudioClipsOrSaysThereIsNoProject) {
     EXPECT_EQ(LoqConsole::shownText(), "\nNo dialogue project loaded");
     DebugConsole::Hooks().AudioClips = [] { return std::optional<std::vector<std::string>>({"CHEER", ""}); };
     LoqConsole::OnLogAllAudioClips();
-    EXPECT_EQ(LoqConsole::shownText(), "\nTotal audioClips: 2\n   - CHEER\n   - NULL\n\n\nNo dialogue project loaded");
+    EXPECT_EQ(LoqConsole::shownText(),
+              "\nTotal audioClips: 2\n   - CHEER\n   - NULL\n\n\nNo dialogue project loaded");
 }
 
 } // namespace

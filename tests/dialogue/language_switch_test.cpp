@@ -8,20 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "DialogueFixture.h"
 #include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/LoquentNotifier.h"
-#include "DialogueFixture.h"
 
 using namespace KX::Loquent;
 
 namespace {
 
 constexpr std::string_view kLabelsGuid = "db82bd78-7ea3-5a9e-9fa4-066b6a926e20";
-const std::string kItalianCsv = "dialogue/Localization/Italian/UI Labels - db82bd78-7ea3-5a9e-9fa4-066b6a926e20.csv";
+const std::string kItalianCsv =
+    "dialogue/Localization/Italian/UI Labels - db82bd78-7ea3-5a9e-9fa4-066b6a926e20.csv";
 
 // Every text of every loaded dialogue, by dialogue GUID, node and position.
 using AllTexts = std::map<std::string, std::vector<std::vector<std::string>>>;
@@ -29,16 +30,18 @@ AllTexts Snapshot() {
     AllTexts out;
     for (const auto& d : FileManager::LoadedDialogues()) {
         auto& nodes = out[d->guid()];
-        for (const DialogueNode& n : d->nodes()) nodes.emplace_back(n.texts().begin(), n.texts().end());
+        for (const DialogueNode& n : d->nodes())
+            nodes.emplace_back(n.texts().begin(), n.texts().end());
     }
     return out;
 }
 
 class LanguageTest : public Testing::DialogueTest {
-protected:
+  protected:
     void SetUp() override {
         DialogueTest::SetUp();
-        changed_ = LoquentNotifier::OnLanguageChanged().Subscribe([this](const std::string& name) { changes.push_back(name); });
+        changed_ = LoquentNotifier::OnLanguageChanged().Subscribe(
+            [this](const std::string& name) { changes.push_back(name); });
     }
     void TearDown() override {
         LoquentNotifier::OnLanguageChanged().Unsubscribe(changed_);
@@ -60,7 +63,7 @@ protected:
 
     std::vector<std::string> changes;
 
-private:
+  private:
     int changed_ = 0;
 };
 
@@ -74,7 +77,8 @@ TEST_F(LanguageTest, TheBundledTranslationsAreReadInEitherFormat) {
         {SystemLanguage::English, "Neutral", "This story touches on anxiety and self-doubt.",
          "Start a new game? Your progress will be lost."},
         // The project's format: a .csv with a header, the actor column and one quoted cell.
-        {SystemLanguage::Italian, "Neutrale", "Questa storia parla di ansia e del \"non sentirsi all'altezza\".",
+        {SystemLanguage::Italian, "Neutrale",
+         "Questa storia parla di ansia e del \"non sentirsi all'altezza\".",
          "Iniziare una nuova partita? I tuoi progressi andranno persi."},
         // The other format: a .po, one msgstr over continuation lines.
         {SystemLanguage::French, "Neutre", "Cette histoire aborde l'anxiété et le doute de soi.",
@@ -90,7 +94,8 @@ TEST_F(LanguageTest, TheBundledTranslationsAreReadInEitherFormat) {
         EXPECT_EQ(Label("SELF_ESTEEM_ZERO"), c.zero);
         EXPECT_EQ(Label("CONTENT_WARNING_CONTENT"), c.warning);
         EXPECT_EQ(Label("SURE_RESTART_NEWGAME"), c.restart);
-        EXPECT_EQ(Label("BRACKETS_SAMPLE").find("\\[A\\]") != std::string::npos, true) << Label("BRACKETS_SAMPLE");
+        EXPECT_EQ(Label("BRACKETS_SAMPLE").find("\\[A\\]") != std::string::npos, true)
+            << Label("BRACKETS_SAMPLE");
     }
     EXPECT_FALSE(LoggedError(""));
     EXPECT_FALSE(LoggedWarning(""));
@@ -115,7 +120,8 @@ TEST_F(LanguageTest, ASwitchAndBackLeavesEveryTextAsItWas) {
     zero->SetCount(3);
     labels->localVars().SetInt("$seen", 2);
 
-    for (SystemLanguage l : {SystemLanguage::Italian, SystemLanguage::French, SystemLanguage::German, SystemLanguage::Italian}) {
+    for (SystemLanguage l :
+         {SystemLanguage::Italian, SystemLanguage::French, SystemLanguage::German, SystemLanguage::Italian}) {
         WaitHandle h = LoquentManager::SwitchLanguage(l);
         ASSERT_TRUE(h);
         EXPECT_TRUE(h.Succeeded()) << "a switch over direct reads is over when it returns";
@@ -155,7 +161,8 @@ TEST_F(LanguageTest, ASwitchNeverChangesWhatAHolderOfTheDialogueAlreadyHas) {
     EXPECT_GT(withItalian, bytes);
 
     // One block per language: switching back and forth reads nothing again and grows nothing.
-    for (SystemLanguage l : {SystemLanguage::English, SystemLanguage::Italian, SystemLanguage::English, SystemLanguage::Italian})
+    for (SystemLanguage l :
+         {SystemLanguage::English, SystemLanguage::Italian, SystemLanguage::English, SystemLanguage::Italian})
         ASSERT_TRUE(LoquentManager::SwitchLanguage(l).Succeeded());
     EXPECT_EQ(zero->texts()[0].data(), italianText.data());
     EXPECT_EQ(labels->MemoryBytes(), withItalian);

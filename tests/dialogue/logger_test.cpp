@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "DialogueFixture.h"
 #include "dialogue/Hooks.h"
 #include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentData.h"
-#include "DialogueFixture.h"
 
 using namespace KX::Loquent;
 
@@ -23,9 +23,12 @@ TEST_F(LoggerTest, LevelsFilterByKind) {
         bool shows[6];
     };
     const Row rows[] = {
-        {LogLevel::Normal, {1, 0, 0, 0, 1, 1}},           {LogLevel::Verbose, {1, 1, 0, 0, 1, 1}},
-        {LogLevel::ErrorsAndWarnings, {0, 0, 0, 0, 1, 1}}, {LogLevel::ErrorsOnly, {0, 0, 0, 0, 0, 1}},
-        {LogLevel::Debug, {1, 0, 1, 0, 1, 1}},             {LogLevel::DebugVerbose, {1, 0, 0, 1, 1, 1}},
+        {LogLevel::Normal, {1, 0, 0, 0, 1, 1}},
+        {LogLevel::Verbose, {1, 1, 0, 0, 1, 1}},
+        {LogLevel::ErrorsAndWarnings, {0, 0, 0, 0, 1, 1}},
+        {LogLevel::ErrorsOnly, {0, 0, 0, 0, 0, 1}},
+        {LogLevel::Debug, {1, 0, 1, 0, 1, 1}},
+        {LogLevel::DebugVerbose, {1, 0, 0, 1, 1, 1}},
     };
     for (const Row& r : rows) {
         Loqlogger::logLevel = r.level;
@@ -41,7 +44,8 @@ TEST_F(LoggerTest, LevelsFilterByKind) {
         got[3] = wrote([] { Loqlogger::IntLogDebugVerbose("S", "m"); });
         got[4] = wrote([] { Loqlogger::IntLogWarning("S", "m"); });
         got[5] = wrote([] { Loqlogger::IntLogError("S", "m"); });
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(got[k], r.shows[k]) << "level " << int(r.level) << " kind " << k;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(got[k], r.shows[k]) << "level " << int(r.level) << " kind " << k;
     }
     Loqlogger::logLevel = LogLevel::Normal;
     Loqlogger::enabled = false;
@@ -59,17 +63,22 @@ TEST_F(LoggerTest, LinesHaveTheirFixedShapeAndFramesAlternateColours) {
     Loqlogger::IntLogVerbose("X", "detail", false, "e0b428");
     Loqlogger::Log("WebRequest", "outside");
     ASSERT_EQ(logs.size(), 4u);
-    EXPECT_EQ(logs[0].message, "<color=#a67bfa>█ 1 : Loquent :: <color=#6b854a>FileManager</color> ► hello</color>");
-    EXPECT_EQ(logs[1].message, "<color=#a67bfa>█ </color>1 : Loquent :: <color=#6b854a>FileManager</color> ► careful");
+    EXPECT_EQ(logs[0].message,
+              "<color=#a67bfa>█ 1 : Loquent :: <color=#6b854a>FileManager</color> ► hello</color>");
+    EXPECT_EQ(logs[1].message,
+              "<color=#a67bfa>█ </color>1 : Loquent :: <color=#6b854a>FileManager</color> ► careful");
     EXPECT_EQ(logs[1].type, Engine::LogType::Warning);
-    EXPECT_EQ(logs[2].message, "<color=#a67bfa>■ </color><color=#666666>1 : Loquent :: <color=#e0b428>X</color> ► detail</color>");
+    EXPECT_EQ(
+        logs[2].message,
+        "<color=#a67bfa>■ </color><color=#666666>1 : Loquent :: <color=#e0b428>X</color> ► detail</color>");
     EXPECT_EQ(logs[3].message, "<color=#cccccc>█ 1 : <color=#6b854a>WebRequest</color> ► outside</color>");
     Frames(1);
     Loqlogger::IntLog("S", "a");
     Frames(1);
     Loqlogger::IntLog("S", "b");
     EXPECT_EQ(logs[4].message.substr(0, 15), "<color=#19a5f6>");
-    EXPECT_EQ(logs[5].message.substr(0, 15), "<color=#a67bfa>"); // the third logging frame: the first colour again
+    EXPECT_EQ(logs[5].message.substr(0, 15),
+              "<color=#a67bfa>"); // the third logging frame: the first colour again
     Loqlogger::stripHtmlTags = true;
     Loqlogger::IntLog("S", "<b>plain</b>");
     EXPECT_EQ(logs.back().message, "█ 3 : Loquent :: S ► plain");
@@ -94,7 +103,8 @@ TEST_F(LoggerTest, TheConsoleGetsColouredUnstrippedLinesOnlyWhileTheSettingsAllo
     Loqlogger::IntLogWarning("S", "second");
     Loqlogger::IntLogError("S", "third");
     ASSERT_EQ(console.size(), 3u);
-    EXPECT_NE(console[0].find("1 : Loquent :: <color=#6b854a>S</color> ► <b>first</b></color>"), std::string::npos)
+    EXPECT_NE(console[0].find("1 : Loquent :: <color=#6b854a>S</color> ► <b>first</b></color>"),
+              std::string::npos)
         << "the console keeps the tags the engine log loses: " << console[0];
     EXPECT_EQ(logs[0].message, "█ 1 : Loquent :: S ► first");
     EXPECT_EQ(console[1].rfind("<color=#fbb519>", 0), 0u);

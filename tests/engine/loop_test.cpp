@@ -19,14 +19,14 @@ namespace {
 std::vector<std::string> phases;
 
 class PhaseBackend : public Backend {
-public:
+  public:
     Micros FrameDelta() override { return 10'000; }
     void PollInput() override { phases.push_back("input"); }
     void Render() override { phases.push_back("render"); }
 };
 
 class PhaseComponent : public Component {
-protected:
+  protected:
     void Update() override { phases.push_back("update"); }
     void LateUpdate() override { phases.push_back("late"); }
     void OnDestroy() override { phases.push_back("destroy"); }
@@ -71,9 +71,10 @@ TEST(LoopTest, OneFrameRunsItsPhasesInOrder) {
 
 // Scheduler passes changed by a pass while the phase walks them: the three cases.
 class SchedulerPassTest : public Testing::EngineTest {
-protected:
+  protected:
     void TearDown() override {
-        for (int id : ids) RemoveSchedulerPass(id);
+        for (int id : ids)
+            RemoveSchedulerPass(id);
         EngineTest::TearDown();
     }
     int Add(std::function<void()> pass) {
@@ -91,7 +92,8 @@ TEST_F(SchedulerPassTest, APassAddedDuringThePhaseRunsFromTheNextFrame) {
         if (added) return;
         added = true;
         // Enough new passes that the list's storage moves while this one still runs.
-        for (int k = 0; k < 64; ++k) Add([&, k] { ran.push_back("new " + std::to_string(k)); });
+        for (int k = 0; k < 64; ++k)
+            Add([&, k] { ran.push_back("new " + std::to_string(k)); });
         ran.push_back("first after adding"); // its own state is still there
     });
     Frames(1);
@@ -116,7 +118,8 @@ TEST_F(SchedulerPassTest, APassThatRemovesItselfFinishesItsRunAndNeverRunsAgain)
     EXPECT_EQ(ran, (std::vector<std::string>{"still here", "sibling"}));
     ran.clear();
     Frames(2);
-    EXPECT_EQ(ran, (std::vector<std::string>{"sibling", "added by the removed one", "sibling", "added by the removed one"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"sibling", "added by the removed one", "sibling",
+                                             "added by the removed one"}));
 }
 
 TEST_F(SchedulerPassTest, APassThatRemovesAnotherStopsItAtOnceEvenLaterInTheSameFrame) {

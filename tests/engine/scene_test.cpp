@@ -9,7 +9,7 @@ using namespace Engine;
 namespace {
 
 class SceneTest : public Testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Scenes::Register("Intro", [] { GameObject::Create("IntroThing"); });

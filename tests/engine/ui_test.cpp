@@ -411,7 +411,9 @@ namespace {
 TEST_F(UiTest, ScriptedClicksOnNamedObjectsReachUiButtonsAndWorldColliders) {
     auto* canvas = MakeCanvas();
     int uiClicks = 0;
-    Panel(canvas, "Play", {100, 100, 200, 80})->AddComponent<Button>()->onClick.AddListener([&] { ++uiClicks; });
+    Panel(canvas, "Play", {100, 100, 200, 80})->AddComponent<Button>()->onClick.AddListener([&] {
+        ++uiClicks;
+    });
     WorldButton("Door", 0, 0, 1);
     using Engine::InputScript;
     using Engine::ScriptTime;

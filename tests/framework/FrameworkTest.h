@@ -8,9 +8,9 @@
 
 #include "engine/audio/AudioManager.h"
 #include "framework/Hooks.h"
-#include "framework/input/InputCollectRaise.h"
-#include "framework/debug/Qologger.h"
 #include "framework/core/SimpleGameManager.h"
+#include "framework/debug/Qologger.h"
+#include "framework/input/InputCollectRaise.h"
 #include "framework/toolkit/TTMixer.h"
 #include "support/EngineTest.h"
 
@@ -28,7 +28,7 @@ inline void ResetFrameworkStatics() {
 }
 
 class FrameworkTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ResetFrameworkStatics();

@@ -1,9 +1,9 @@
 #include "app/root/AppLifetime.h"
 
-#include "app/root/GameAssets.h"
 #include "app/Hooks.h"
-#include "app/save/PersistenceManager.h"
+#include "app/root/GameAssets.h"
 #include "app/root/SFManager.h"
+#include "app/save/PersistenceManager.h"
 
 namespace SF {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings/SettingsConfig.h"
 #include "app/root/ShellServices.h"
+#include "app/settings/SettingsConfig.h"
 #include "engine/Object.h"
 
 namespace SF {

@@ -49,7 +49,8 @@ void ConnectTheConsole() {
         const KX::Loquent::ProjectReferences* refs = KX::Loquent::FileManager::projectRefs();
         if (!refs || !KX::Loquent::FileManager::currProjectIndex()) return std::nullopt;
         std::vector<std::string> clips;
-        for (const auto& clip : refs->audioClips) clips.push_back(clip.asset);
+        for (const auto& clip : refs->audioClips)
+            clips.push_back(clip.asset);
         return clips;
     };
 }

@@ -1,12 +1,12 @@
 #include "app/root/FrameworkWiring.h"
 
+#include "app/audio/SFAudioManager.h"
 #include "app/root/AppLifetime.h"
 #include "app/root/GameAssets.h"
 #include "app/root/RootServices.h"
-#include "app/audio/SFAudioManager.h"
+#include "app/root/UIAssets.h"
 #include "app/settings/SettingsManager.h"
 #include "app/transitions/TransitionManager.h"
-#include "app/root/UIAssets.h"
 #include "dialogue/LoqVar.h"
 #include "framework/Hooks.h"
 
@@ -26,7 +26,9 @@ void RegisterFrameworkHooks() {
     };
     hooks.StoryPhase = [] { return KX::Loquent::LoqVar::STORY_PHASE.Get(); };
     hooks.TaskId = [] { return KX::Loquent::LoqVar::TASK_ID.Get(); };
-    hooks.IsSwitchOrMobile = [](bool alsoIfEmulated) { return PlatformDetector::IsSwitchOrMobile(alsoIfEmulated); };
+    hooks.IsSwitchOrMobile = [](bool alsoIfEmulated) {
+        return PlatformDetector::IsSwitchOrMobile(alsoIfEmulated);
+    };
     hooks.PlayFromRandom = [](const std::string& id) { SFAudioManager::PlayFromRandom(id); };
     hooks.StopSound = [](const std::string& id) { SFAudioManager::Stop(id); };
     hooks.GlobalUISettings = [] {

@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "app/root/AppLifetime.h"
 #include "app/Hooks.h"
-#include "app/save/PersistenceManager.h"
+#include "app/root/AppLifetime.h"
 #include "app/root/SFManager.h"
+#include "app/save/PersistenceManager.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
@@ -100,7 +100,8 @@ void PerformanceManager::Setup() {
 
 void PerformanceManager::Start() {
     const SFManager* root = SFManager::I();
-    if (BW::Hooks().InEditor() || (root && !root->Production)) Engine::RenderSettings::SetTargetFrameRate(120);
+    if (BW::Hooks().InEditor() || (root && !root->Production))
+        Engine::RenderSettings::SetTargetFrameRate(120);
 }
 
 // ---- TestsManager

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "app/Hooks.h"
 #include "app/root/AppLifetime.h"
 #include "app/root/Language.h"
-#include "app/Hooks.h"
 #include "app/root/RootServices.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoquentManager.h"

@@ -21,9 +21,9 @@
 #include "dialogue/SystemLanguage.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
-#include "framework/memory/Memory.h"
 #include "framework/core/Setuppable.h"
 #include "framework/core/SimpleGameManager.h"
+#include "framework/memory/Memory.h"
 
 namespace SF {
 

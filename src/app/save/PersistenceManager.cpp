@@ -20,9 +20,9 @@
 
 #include <fmt/format.h>
 
+#include "app/Hooks.h"
 #include "app/root/AppLifetime.h"
 #include "app/root/Language.h"
-#include "app/Hooks.h"
 #include "app/root/RootServices.h"
 #include "app/root/SFManager.h"
 #include "app/settings/SettingsConfig.h"
@@ -186,7 +186,6 @@ void SetAside(const std::filesystem::path& path) {
         return;
     }
 }
-
 
 std::string SlotText(SaveSlot slot) {
     return slot.chapter ? fmt::format("chapter {}", *slot.chapter) : std::string("the main save");

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "app/scenes/GameScenes.h"
 #include "app/save/PersistenceManager.h"
-#include "app/ui/SpriteButton.h"
+#include "app/scenes/GameScenes.h"
 #include "app/transitions/TransitionManager.h"
+#include "app/ui/SpriteButton.h"
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
 #include "engine/Scene.h"
@@ -40,10 +40,13 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
         {"the title is up", [] { return InScene("Intro") && Clickable("PlayButton"); },
          [this] { ClickFirst({"ContentWarningGoOn"}); }},
         {"started a new game", [] { return InScene("CutScenes"); },
-         [this] { ClickFirst({"AskBeforeGo", "PlayButton"}); }},
-        {"reached the first scene", [] { return InScene("CutScenes") && PlaceholderReady() && Clickable("GoOnButton"); },
-         nullptr},
-        {"went on to the house", [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
+         [this] {
+             ClickFirst({"AskBeforeGo", "PlayButton"});
+         }},
+        {"reached the first scene",
+         [] { return InScene("CutScenes") && PlaceholderReady() && Clickable("GoOnButton"); }, nullptr},
+        {"went on to the house",
+         [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
          [this] { ClickFirst({"GoOnButton"}); }},
         {"the game saved",
          [] {
@@ -52,10 +55,16 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
          },
          nullptr},
         {"went back to the title", [] { return InScene("Intro") && Clickable("ContinueButton"); },
-         [this] { ClickFirst({"BackToIntroButton", "OpenSaveLoadButton", "SettingsButton"}); }},
-        {"continued the save", [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
+         [this] {
+             ClickFirst({"BackToIntroButton", "OpenSaveLoadButton", "SettingsButton"});
+         }},
+        {"continued the save",
+         [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
          [this] { ClickFirst({"ContinueButton"}); }},
-        {"quit", [] { return QuitAsked(); }, [this] { ClickFirst({"QuitButton", "SettingsButton"}); }},
+        {"quit", [] { return QuitAsked(); },
+         [this] {
+             ClickFirst({"QuitButton", "SettingsButton"});
+         }},
     };
     pass_ = Engine::AddSchedulerPass([this] { Tick(); });
 }
@@ -131,8 +140,8 @@ void AutoPlayer::Tick() {
         return;
     }
     if (now - stepStarted_ > kStepTimeoutSeconds) {
-        Finish(fmt::format("\"{}\" did not happen within {:.0f} s (scene '{}')", step.name, kStepTimeoutSeconds,
-                           Engine::Scenes::ActiveSceneName()));
+        Finish(fmt::format("\"{}\" did not happen within {:.0f} s (scene '{}')", step.name,
+                           kStepTimeoutSeconds, Engine::Scenes::ActiveSceneName()));
         return;
     }
     if (step.act && now - lastAct_ >= kRetrySeconds) {

@@ -2,17 +2,17 @@
 
 #include <functional>
 
-#include "app/root/DialogueServices.h"
-#include "app/save/GameRecords.h"
-#include "app/title/IntroManager.h"
-#include "app/ui/Layout.h"
 #include "app/Hooks.h"
-#include "app/save/PersistenceManager.h"
-#include "app/scenes/PlaceholderStory.h"
+#include "app/root/DialogueServices.h"
 #include "app/root/RootServices.h"
 #include "app/root/SFManager.h"
+#include "app/save/GameRecords.h"
+#include "app/save/PersistenceManager.h"
+#include "app/scenes/PlaceholderStory.h"
 #include "app/settings/SettingsManager.h"
+#include "app/title/IntroManager.h"
 #include "app/transitions/TransitionManager.h"
+#include "app/ui/Layout.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
 #include "engine/Log.h"
@@ -62,15 +62,31 @@ struct PlaceholderText {
 
 const std::vector<PlaceholderText>& Placeholders() {
     static const std::vector<PlaceholderText> texts = {
-        {"CutScenes", "PLACEHOLDER_OPENING_TITLE", "PLACEHOLDER_OPENING_TEXT", "CUTSCENE_MUSIC", false,
+        {"CutScenes",
+         "PLACEHOLDER_OPENING_TITLE",
+         "PLACEHOLDER_OPENING_TEXT",
+         "CUTSCENE_MUSIC",
+         false,
          {{"GoOnButton", "PLACEHOLDER_GO_ON", FocusedScene::WORLD}}},
-        {"World", "PLACEHOLDER_HOUSE_TITLE", "PLACEHOLDER_HOUSE_TEXT", "WORLD_MUSIC", true,
+        {"World",
+         "PLACEHOLDER_HOUSE_TITLE",
+         "PLACEHOLDER_HOUSE_TEXT",
+         "WORLD_MUSIC",
+         true,
          {{"ToTheatreButton", "PLACEHOLDER_TO_THEATRE", FocusedScene::THEATRE},
           {"ToMatchButton", "PLACEHOLDER_TO_MATCH", FocusedScene::MATCH},
           {"ToCutScenesButton", "PLACEHOLDER_TO_CUTSCENE", FocusedScene::CUTSCENES}}},
-        {"Theatre", "PLACEHOLDER_THEATRE_TITLE", "PLACEHOLDER_THEATRE_TEXT", "THEATRE_MUSIC", false,
+        {"Theatre",
+         "PLACEHOLDER_THEATRE_TITLE",
+         "PLACEHOLDER_THEATRE_TEXT",
+         "THEATRE_MUSIC",
+         false,
          {{"ToWorldButton", "PLACEHOLDER_TO_HOUSE", FocusedScene::WORLD}}},
-        {"Match", "PLACEHOLDER_MATCH_TITLE", "PLACEHOLDER_MATCH_TEXT", "MATCH_MUSIC", false,
+        {"Match",
+         "PLACEHOLDER_MATCH_TITLE",
+         "PLACEHOLDER_MATCH_TEXT",
+         "MATCH_MUSIC",
+         false,
          {{"ToWorldButton", "PLACEHOLDER_TO_HOUSE", FocusedScene::WORLD}}},
     };
     return texts;
@@ -135,8 +151,10 @@ void BuildPlaceholderContent(const PlaceholderText& text, SceneBase& base) {
     GameObject& root = Layout::Group(nullptr, "Placeholder");
     Layout::Card(root, "Backdrop", {0, 0.4f}, {15, 6.4f}, {0.2f, 0.19f, 0.24f, 1}, Layout::kContent);
     auto* placeholder = root.AddComponent<PlaceholderScene>();
-    placeholder->Texts.push_back({&Layout::Label(root, "PlaceholderTitle", "", {0, 2.8f}, 0.8f, 14), text.title});
-    placeholder->Texts.push_back({&Layout::Label(root, "PlaceholderText", "", {0, 1.2f}, 0.36f, 13), text.explanation});
+    placeholder->Texts.push_back(
+        {&Layout::Label(root, "PlaceholderTitle", "", {0, 2.8f}, 0.8f, 14), text.title});
+    placeholder->Texts.push_back(
+        {&Layout::Label(root, "PlaceholderText", "", {0, 1.2f}, 0.36f, 13), text.explanation});
     placeholder->Title = text.title;
     placeholder->SaveOnArrival = text.saveOnArrival;
 
@@ -146,12 +164,13 @@ void BuildPlaceholderContent(const PlaceholderText& text, SceneBase& base) {
     float x = -(count * width + (count - 1) * gap) / 2 + width / 2;
     for (const PlaceholderExit& exit : text.exits) {
         const FocusedScene scene = exit.scene;
-        Layout::ButtonParts button = Layout::Button(root, exit.buttonName, "", {x, -1.4f}, {width, 0.9f}, [scene] {
-            TransitionManager* current = TransitionManager::I();
-            if (!current || current->Transitioning) return;
-            LoqVar::QUEST_NEXT_SCENE.Set(FocusedSceneName(scene));
-            current->TransitionToRequired({});
-        });
+        Layout::ButtonParts button =
+            Layout::Button(root, exit.buttonName, "", {x, -1.4f}, {width, 0.9f}, [scene] {
+                TransitionManager* current = TransitionManager::I();
+                if (!current || current->Transitioning) return;
+                LoqVar::QUEST_NEXT_SCENE.Set(FocusedSceneName(scene));
+                current->TransitionToRequired({});
+            });
         placeholder->Texts.push_back({button.label, exit.label});
         x += width + gap;
     }

@@ -15,7 +15,8 @@ void PlaceholderDirector::DoSetup() {
         RestoringPersistence = false; // the save put the story back as it was
         return;
     }
-    LoqVar::STORY_PHASE.Set(std::string(DramaturgTypes::StoryPhaseName(DramaturgTypes::StoryPhasePush::START)));
+    LoqVar::STORY_PHASE.Set(
+        std::string(DramaturgTypes::StoryPhaseName(DramaturgTypes::StoryPhasePush::START)));
     LoqVar::TASK_ID.Set(1);
 }
 

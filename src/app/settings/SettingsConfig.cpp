@@ -1,8 +1,8 @@
 #include "app/settings/SettingsConfig.h"
 
+#include "app/Hooks.h"
 #include "app/root/AppLifetime.h"
 #include "app/root/GameAssets.h"
-#include "app/Hooks.h"
 #include "app/root/SFManager.h"
 #include "app/settings/SettingsManager.h"
 #include "dialogue/I18n.h"
@@ -130,9 +130,15 @@ void SettingsConfig::SetQualityRender(int level, bool updateButtons) {
     }
 }
 
-void SettingsConfig::SetQualityRender0InEngine() { Engine::RenderSettings::SetQualityLevel(0, false); }
-void SettingsConfig::SetQualityRender1InEngine() { Engine::RenderSettings::SetQualityLevel(1, false); }
-void SettingsConfig::SetQualityRender2InEngine() { Engine::RenderSettings::SetQualityLevel(2, false); }
+void SettingsConfig::SetQualityRender0InEngine() {
+    Engine::RenderSettings::SetQualityLevel(0, false);
+}
+void SettingsConfig::SetQualityRender1InEngine() {
+    Engine::RenderSettings::SetQualityLevel(1, false);
+}
+void SettingsConfig::SetQualityRender2InEngine() {
+    Engine::RenderSettings::SetQualityLevel(2, false);
+}
 
 void SettingsConfig::UpdateRenderQuality(bool updateButtons) {
     const int quality = Statics().RenderQuality;
@@ -147,7 +153,8 @@ void SettingsConfig::SetVolumeStep(int step, bool updateButtons) {
     Engine::TheAudio().SetMasterVolume(kVolumes[step]);
     if (!updateButtons) return;
     if (SettingsConfig* panel = ScenePanel()) {
-        SpriteButton* buttons[] = {panel->AudioOffBtn.Get(), panel->Audio50Btn.Get(), panel->AudioFullBtn.Get()};
+        SpriteButton* buttons[] = {panel->AudioOffBtn.Get(), panel->Audio50Btn.Get(),
+                                   panel->AudioFullBtn.Get()};
         MarkRadio({buttons[0], buttons[1], buttons[2]}, buttons[step]);
     }
 }

@@ -7,8 +7,8 @@
 #include "app/root/RootServices.h"
 #include "app/settings/SettingsManager.h"
 #include "app/ui/Layout.h"
-#include "framework/toolkit/TTScene.h"
 #include "engine/GameObject.h"
+#include "framework/toolkit/TTScene.h"
 
 namespace SF {
 
@@ -45,8 +45,9 @@ std::function<void()> Bind(SettingsManager& m, std::function<void(SettingsManage
     };
 }
 
-Engine::WorldText& Text(GameObject& parent, const std::string& name, Vec2 at, float font = kFont, float width = 0,
-                        Engine::TextAlignment align = Engine::TextAlignment::Center, int order = kFront) {
+Engine::WorldText& Text(GameObject& parent, const std::string& name, Vec2 at, float font = kFont,
+                        float width = 0, Engine::TextAlignment align = Engine::TextAlignment::Center,
+                        int order = kFront) {
     Engine::WorldText& t = L::Label(parent, name, name, at, font, width, align, order);
     t.color = kText;
     return t;
@@ -96,8 +97,8 @@ struct RadioRow {
     Engine::WorldText* title = nullptr;
     std::array<Built, 3> buttons{};
 };
-RadioRow Radios(SettingsManager& m, GameObject& panel, const std::string& section, float y, const std::string& title,
-                const std::array<std::pair<const char*, Action>, 3>& buttons) {
+RadioRow Radios(SettingsManager& m, GameObject& panel, const std::string& section, float y,
+                const std::string& title, const std::array<std::pair<const char*, Action>, 3>& buttons) {
     RadioRow row;
     GameObject& host = Panel(panel, section);
     host.transform().localPosition = {0, y, 0};
@@ -111,13 +112,14 @@ RadioRow Radios(SettingsManager& m, GameObject& panel, const std::string& sectio
 
 // The panel's input context: becomes current when its panel shows, moves a focus ring over
 // `ring` (left/right and up/down) and closes on CANCEL through `cancel`.
-BW::InputReactionConfig& Context(GameObject& host, std::initializer_list<SpriteButton*> ring, SpriteButton* cancel,
-                                 float delay = 0.1f) {
+BW::InputReactionConfig& Context(GameObject& host, std::initializer_list<SpriteButton*> ring,
+                                 SpriteButton* cancel, float delay = 0.1f) {
     return L::FocusRing(host, ring, cancel, delay);
 }
 
 SpriteButton* CloseButton(SettingsManager& m, GameObject& panel, const std::string& subPanel) {
-    Built b = Btn(panel, "ClosePanelButton_" + subPanel, {0, -3.45f}, {3.0f, 0.55f}, Bind(m, &SettingsManager::ClosePanel));
+    Built b = Btn(panel, "ClosePanelButton_" + subPanel, {0, -3.45f}, {3.0f, 0.55f},
+                  Bind(m, &SettingsManager::ClosePanel));
     m.CloseLabels.push_back({b.label, "CLOSE"});
     return b.button;
 }
@@ -173,16 +175,19 @@ void BuildGameSettings(SettingsManager& m, GameObject& moved) {
     m.Audio50Text = audio.buttons[1].label;
     m.AudioFullText = audio.buttons[2].label;
 
-    Built music = Btn(panel, "AudioMusicOnOffBtn", {0.9f, 1.45f}, {6.1f, 0.55f}, Bind(m, &SettingsManager::ChangeMusicOnOff));
+    Built music = Btn(panel, "AudioMusicOnOffBtn", {0.9f, 1.45f}, {6.1f, 0.55f},
+                      Bind(m, &SettingsManager::ChangeMusicOnOff));
     m.AudioMusicOnOffBtn = music.button;
     m.AudioMusicOnOff = music.label;
     Mark(music.button->gameObject(), "MusicOnMark", BW::TT::FirstImage, {-2.8f, 0}, kFront);
-    Mark(music.button->gameObject(), "MusicOffMark", BW::TT::SecondImage, {-2.8f, 0}, kFront, {0.45f, 0.45f, 0.5f, 1});
+    Mark(music.button->gameObject(), "MusicOffMark", BW::TT::SecondImage, {-2.8f, 0}, kFront,
+         {0.45f, 0.45f, 0.5f, 1});
 
     GameObject& textSpeed = Panel(panel, "TextSpeedSection");
     textSpeed.transform().localPosition = {0, 0.7f, 0};
     m.EnableSlowTextTitle = &Text(textSpeed, "EnableSlowTextTitle", {left, 0}, kFont, 2.4f, leftAlign);
-    Built slow = Btn(textSpeed, "EnableSlowTextBtn", {0.9f, 0}, {6.1f, 0.55f}, Bind(m, &SettingsManager::ChangeTextSpeed));
+    Built slow = Btn(textSpeed, "EnableSlowTextBtn", {0.9f, 0}, {6.1f, 0.55f},
+                     Bind(m, &SettingsManager::ChangeTextSpeed));
     m.EnableSlowText = slow.label;
     Mark(textSpeed, "SlowTextMark", BW::TT::FirstImage, {-2.05f, 0}, kFront);
 
@@ -211,23 +216,25 @@ void BuildGameSettings(SettingsManager& m, GameObject& moved) {
     Built more = Btn(resolution, "ResolutionMoreButton", {2.6f, 0}, {0.6f, 0.55f},
                      Bind(m, [](SettingsManager& s) { s.NextResolution(false); }));
     more.label->SetText(">");
-    Built apply = Btn(resolution, "VideoApplyButton", {4.3f, 0}, {2.0f, 0.55f}, Bind(m, &SettingsManager::ApplySettings));
+    Built apply = Btn(resolution, "VideoApplyButton", {4.3f, 0}, {2.0f, 0.55f},
+                      Bind(m, &SettingsManager::ApplySettings));
     m.VideoApply = apply.label;
 
     GameObject& scaling = Panel(panel, "ScaleMobileSection");
     scaling.transform().localPosition = {0, -1.25f, 0};
     m.ScaleMobileSection = &scaling;
     m.ScaledForMobileText = &Text(scaling, "ScaledForMobileText", {left, 0}, kFont, 2.4f, leftAlign);
-    Built scale = Btn(scaling, "ScaleForMobileBtn", {0.9f, 0}, {6.1f, 0.55f}, Bind(m, &SettingsManager::ChangeScaleForMobile));
+    Built scale = Btn(scaling, "ScaleForMobileBtn", {0.9f, 0}, {6.1f, 0.55f},
+                      Bind(m, &SettingsManager::ChangeScaleForMobile));
     m.ScaledForMobileEnableText = scale.label;
     Mark(scale.button->gameObject(), "ScaledMark", BW::TT::FirstImage, {-2.8f, 0}, kFront);
     scaling.SetActive(false);
 
     SpriteButton* close = CloseButton(m, panel, "GameSettings");
     Context(panel,
-            {audio.buttons[0].button, audio.buttons[1].button, audio.buttons[2].button, music.button, slow.button,
-             quality.buttons[0].button, quality.buttons[1].button, quality.buttons[2].button, less.button, more.button,
-             apply.button, scale.button, close},
+            {audio.buttons[0].button, audio.buttons[1].button, audio.buttons[2].button, music.button,
+             slow.button, quality.buttons[0].button, quality.buttons[1].button, quality.buttons[2].button,
+             less.button, more.button, apply.button, scale.button, close},
             close);
 }
 
@@ -273,7 +280,8 @@ void BuildControls(SettingsManager& m, GameObject& moved) {
     m.RelearnControls = relearn.button;
     m.RelearnControlsText = relearn.label;
     Mark(relearn.button->gameObject(), "RelearnMark", BW::TT::FirstImage, {-2.75f, 0}, kFront);
-    Built map = Btn(panel, "OpenControlsMapButton", {0, -1.5f}, {6.0f, 0.55f}, Bind(m, &SettingsManager::OpenControlMap));
+    Built map = Btn(panel, "OpenControlsMapButton", {0, -1.5f}, {6.0f, 0.55f},
+                    Bind(m, &SettingsManager::OpenControlMap));
     m.ControlsMapButton = &map.button->gameObject();
     m.ControlsMapText = map.label;
     SpriteButton* close = CloseButton(m, panel, "Controls");
@@ -285,7 +293,8 @@ void BuildSaveLoad(SettingsManager& m, GameObject& moved) {
     m.SaveLoad = &panel;
     m.SaveLoadTitle = &Text(panel, "SaveLoadTitle", {0, 2.7f}, kTitleFont);
     m.BackToIntroSure = &Text(panel, "BackToIntroSure", {0, 1.5f}, kFont, 9.0f);
-    Built back = Btn(panel, "BackToIntroButton", {0, 0.2f}, {5.0f, 0.6f}, Bind(m, &SettingsManager::BackToIntroScene));
+    Built back =
+        Btn(panel, "BackToIntroButton", {0, 0.2f}, {5.0f, 0.6f}, Bind(m, &SettingsManager::BackToIntroScene));
     m.BackToIntro = &back.button->gameObject();
     m.SaveLoadLabels.push_back({back.label, "SURE_RESTART_GO"});
     SpriteButton* close = CloseButton(m, panel, "SaveLoad");
@@ -299,7 +308,8 @@ void BuildAbout(SettingsManager& m, GameObject& moved) {
     m.AboutText = &Text(panel, "AboutText", {0, 1.9f}, kFont, 10.5f);
     m.AboutCreditsText = &Text(panel, "AboutCreditsText", {0, 0.5f}, kFont, 10.5f);
     m.AboutTaxCreditText = &Text(panel, "AboutTaxCreditText", {0, -0.8f}, 0.22f, 10.5f);
-    Built feedback = Btn(panel, "AboutFeedbackButton", {0, -2.2f}, {5.0f, 0.55f}, Bind(m, &SettingsManager::OpenFeedback));
+    Built feedback =
+        Btn(panel, "AboutFeedbackButton", {0, -2.2f}, {5.0f, 0.55f}, Bind(m, &SettingsManager::OpenFeedback));
     m.AboutFeedbackText = feedback.label;
     SpriteButton* close = CloseButton(m, panel, "About");
     Context(panel, {feedback.button, close}, close);
@@ -311,10 +321,11 @@ void BuildControlMap(SettingsManager& m) {
     GameObject& map = L::Group(&canvas, "ControlsMap");
     m.ControlsMap = &map;
     Veil(map, "ControlsMapBackground", {0.08f, 0.08f, 0.1f, 0.97f}, kPickBack);
-    Engine::WorldText& title = Text(map, "ControlsMapTitle", {0, 4.4f}, kTitleFont, 0, Engine::TextAlignment::Center,
-                                    kPickFront);
+    Engine::WorldText& title =
+        Text(map, "ControlsMapTitle", {0, 4.4f}, kTitleFont, 0, Engine::TextAlignment::Center, kPickFront);
     m.ControllerLables.push_back({&title, "OPEN_CONTROLS_MAP"});
-    Btn(map, "CloseControlsMapButton", {0, -4.5f}, {3.0f, 0.6f}, Bind(m, &SettingsManager::CloseControlMap), kPickFront);
+    Btn(map, "CloseControlsMapButton", {0, -4.5f}, {3.0f, 0.6f}, Bind(m, &SettingsManager::CloseControlMap),
+        kPickFront);
     map.SetActive(false);
     canvas.SetActive(false);
 }
@@ -324,10 +335,12 @@ void BuildPicker(SettingsManager& m) {
     m.LanguagePickPanel = &picker;
     Veil(picker, "LanguagePickDim", kDim, kPickBack);
     L::Card(picker, "LanguagePickWindow", {0, 0}, {8.4f, 7.4f}, kWindow, kPickBack + 1);
-    m.LanguageTitle = &Text(picker, "LanguageTitle", {0, 3.1f}, kTitleFont, 0, Engine::TextAlignment::Center, kPickFront);
+    m.LanguageTitle =
+        &Text(picker, "LanguageTitle", {0, 3.1f}, kTitleFont, 0, Engine::TextAlignment::Center, kPickFront);
     // Each language under its own name, so that a player lost in a foreign one finds theirs;
     // Chinese and Japanese in Latin letters, as the bundled font has no glyphs for them.
-    const char* names[] = {"English", "Italiano", "Français", "Deutsch", "Español", "Português", "Zhōngwén", "Nihongo"};
+    const char* names[] = {"English", "Italiano",  "Français", "Deutsch",
+                           "Español", "Português", "Zhōngwén", "Nihongo"};
     Ref<SpriteButton>* slots[] = {&m.EN, &m.IT, &m.FR, &m.DE, &m.ES, &m.PT, &m.CH, &m.JP};
     std::vector<SpriteButton*> ring;
     for (std::size_t i = 0; i < LanguageSettingsManager::kLanguageCodes.size(); ++i) {
@@ -339,8 +352,8 @@ void BuildPicker(SettingsManager& m) {
         *slots[i] = b.button;
         ring.push_back(b.button);
     }
-    Built close = Btn(picker, "CloseLanguagesButton", {0, -2.95f}, {3.0f, 0.6f}, Bind(m, &SettingsManager::CloseLanguages),
-                      kPickFront);
+    Built close = Btn(picker, "CloseLanguagesButton", {0, -2.95f}, {3.0f, 0.6f},
+                      Bind(m, &SettingsManager::CloseLanguages), kPickFront);
     close.label->SetText("X");
     auto& context = Context(picker, {}, close.button, 0.2f);
     for (SpriteButton* b : ring) {

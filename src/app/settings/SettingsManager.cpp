@@ -7,13 +7,13 @@
 
 #include <fmt/format.h>
 
+#include "app/Hooks.h"
 #include "app/root/AppLifetime.h"
 #include "app/root/Language.h"
-#include "app/ui/Layout.h"
-#include "app/Hooks.h"
-#include "app/save/PersistenceManager.h"
 #include "app/root/RootServices.h"
+#include "app/save/PersistenceManager.h"
 #include "app/transitions/TransitionManager.h"
+#include "app/ui/Layout.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
@@ -64,7 +64,8 @@ Engine::WorldText* LabelOf(const Ref<SpriteButton>& button) {
 
 // A host for an https address: letters, digits, dots and hyphens, no empty part.
 bool IsPlainHost(std::string_view host) {
-    if (host.empty() || host.front() == '.' || host.back() == '.' || host.find("..") != std::string_view::npos)
+    if (host.empty() || host.front() == '.' || host.back() == '.' ||
+        host.find("..") != std::string_view::npos)
         return false;
     return std::all_of(host.begin(), host.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
@@ -122,8 +123,8 @@ void LanguageSettingsManager::FocusCurrentLanguage() {
 
 void LanguageSettingsManager::SetLanguage(const std::string& code) {
     if (std::find(kLanguageCodes.begin(), kLanguageCodes.end(), code) == kLanguageCodes.end()) {
-        Engine::Log::Error(fmt::format("SetLanguage: \"{}\" is not one of the game's languages; kept {}", code,
-                                       CurrentLanguageCode()));
+        Engine::Log::Error(fmt::format("SetLanguage: \"{}\" is not one of the game's languages; kept {}",
+                                       code, CurrentLanguageCode()));
         return;
     }
     translated = false;
@@ -337,7 +338,8 @@ void SettingsManager::LabelScaling() {
     const bool scaled = Statics().ScaledForMobile;
     for (const auto* label : {&ScaledForMobileEnableText, &ScaledForMobileEnableTextMobile}) {
         SetText(*label, Translate(scaled ? "SCALED_DISABLE" : "SCALED_ENABLE"));
-        if (const Engine::WorldText* l = label->Get()) ShowMark(l->gameObject().Parent(), BW::TT::FirstImage, scaled);
+        if (const Engine::WorldText* l = label->Get())
+            ShowMark(l->gameObject().Parent(), BW::TT::FirstImage, scaled);
     }
 }
 
@@ -359,7 +361,8 @@ void SettingsManager::ShowResolution() {
 
 void SettingsManager::OpenGameSettings() {
     CloseAll();
-    for (const auto* b : {&AudioOffBtn, &Audio50Btn, &AudioFullBtn, &QualityLowBtn, &QualityDefaultBtn, &QualityHighBtn})
+    for (const auto* b :
+         {&AudioOffBtn, &Audio50Btn, &AudioFullBtn, &QualityLowBtn, &QualityDefaultBtn, &QualityHighBtn})
         Setup(*b);
     UpdateVolume(true);
     UpdateRenderQuality(true);
@@ -446,9 +449,15 @@ void SettingsManager::ClosePanel() {
 
 // ---- applying settings -----------------------------------------------------------------
 
-void SettingsManager::AudioMute() { SetVolumeStep(0, true); }
-void SettingsManager::Audio50() { SetVolumeStep(1, true); }
-void SettingsManager::AudioFull() { SetVolumeStep(2, true); }
+void SettingsManager::AudioMute() {
+    SetVolumeStep(0, true);
+}
+void SettingsManager::Audio50() {
+    SetVolumeStep(1, true);
+}
+void SettingsManager::AudioFull() {
+    SetVolumeStep(2, true);
+}
 
 void SettingsManager::ChangeMusicOnOff() {
     Statics().MusicOff = !Statics().MusicOff;
@@ -467,9 +476,15 @@ void SettingsManager::ChangeScaleForMobile() {
     LabelScaling();
 }
 
-void SettingsManager::SetQualityRender0() { SetQualityRender(0, true); }
-void SettingsManager::SetQualityRender1() { SetQualityRender(1, true); }
-void SettingsManager::SetQualityRender2() { SetQualityRender(2, true); }
+void SettingsManager::SetQualityRender0() {
+    SetQualityRender(0, true);
+}
+void SettingsManager::SetQualityRender1() {
+    SetQualityRender(1, true);
+}
+void SettingsManager::SetQualityRender2() {
+    SetQualityRender(2, true);
+}
 
 void SettingsManager::SetDifficultyLevel(int level) {
     SetDifficultyLevelDo(level, true);

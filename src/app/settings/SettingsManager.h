@@ -25,7 +25,8 @@ namespace SF {
 class LanguageSettingsManager : public SettingsConfig {
   public:
     // The codes of the picker's buttons, in their order.
-    static constexpr std::array<std::string_view, 8> kLanguageCodes{"EN", "IT", "FR", "DE", "ES", "PT", "CH", "JP"};
+    static constexpr std::array<std::string_view, 8> kLanguageCodes{"EN", "IT", "FR", "DE",
+                                                                    "ES", "PT", "CH", "JP"};
 
     void OpenLanguages();
     // Bound to each language button with its code.

@@ -25,9 +25,9 @@ const Engine::Color kPanelColor{0.1f, 0.09f, 0.12f, 0.96f};
 const Engine::Color kTextColor{0.95f, 0.93f, 0.88f, 1};
 
 // The commands of the development panel, top to bottom.
-constexpr const char* kDebugCommands[] = {"PRETTY_BOY_STORY", "STOLEN_SKATES", "PRETTYBOY_JAIL",
-                                          "DOPPELGANGER", "TRAITORS",    "BETTING",       "DUVODOS",
-                                          "HYMN",    "COLLAPSED",        "REVOLUTION",    "ALMOST"};
+constexpr const char* kDebugCommands[] = {
+    "PRETTY_BOY_STORY", "STOLEN_SKATES", "PRETTYBOY_JAIL", "DOPPELGANGER", "TRAITORS", "BETTING",
+    "DUVODOS",          "HYMN",          "COLLAPSED",      "REVOLUTION",   "ALMOST"};
 
 // A click that reaches the live title; a click after it is gone does nothing.
 std::function<void()> OnTitle(std::function<void(IntroManager&)> fn) {
@@ -37,17 +37,18 @@ std::function<void()> OnTitle(std::function<void(IntroManager&)> fn) {
 }
 
 Layout::ButtonParts TitleButton(GameObject& parent, const std::string& name, const std::string& labelName,
-                                const std::string& text, Vec2 position, Vec2 size, std::function<void()> onClick,
-                                int sortingOrder = 2) {
-    Layout::ButtonParts parts = Layout::Button(parent, name, text, position, size, std::move(onClick), sortingOrder);
+                                const std::string& text, Vec2 position, Vec2 size,
+                                std::function<void()> onClick, int sortingOrder = 2) {
+    Layout::ButtonParts parts =
+        Layout::Button(parent, name, text, position, size, std::move(onClick), sortingOrder);
     if (!labelName.empty()) parts.label->gameObject().SetName(labelName);
     return parts;
 }
 
 Engine::WorldText& TitleLabel(GameObject& parent, const std::string& name, Vec2 position, float fontSize,
                               float width = 0, int sortingOrder = 1) {
-    Engine::WorldText& label =
-        Layout::Label(parent, name, "", position, fontSize, width, Engine::TextAlignment::Center, sortingOrder);
+    Engine::WorldText& label = Layout::Label(parent, name, "", position, fontSize, width,
+                                             Engine::TextAlignment::Center, sortingOrder);
     label.color = kTextColor;
     return label;
 }
@@ -81,9 +82,11 @@ IntroManager& BuildTitleLayout() {
     title->ContentWarning = &warning;
     title->ContentWarningContent = &warningContent;
     title->ContentWarningTitle = &TitleLabel(warningContent, "ContentWarningTitle", {0, 2.6f}, 0.6f, 12);
-    title->ContentWarningDescription = &TitleLabel(warningContent, "ContentWarningDescription", {0, 0.4f}, 0.32f, 11.5f);
-    Layout::ButtonParts goOn = TitleButton(warningContent, "ContentWarningGoOn", "", "OK", {0, -2.6f}, kSmallButton,
-                                           OnTitle([](IntroManager& t) { t.CloseContentWarning(); }));
+    title->ContentWarningDescription =
+        &TitleLabel(warningContent, "ContentWarningDescription", {0, 0.4f}, 0.32f, 11.5f);
+    Layout::ButtonParts goOn =
+        TitleButton(warningContent, "ContentWarningGoOn", "", "OK", {0, -2.6f}, kSmallButton,
+                    OnTitle([](IntroManager& t) { t.CloseContentWarning(); }));
     MakeContext(warningContent, "ContentWarningController", {goOn.button}, nullptr, true);
 
     // The title and its buttons.
@@ -96,21 +99,22 @@ IntroManager& BuildTitleLayout() {
 
     Layout::ButtonParts play = TitleButton(production, "PlayButton", "PlayText", "", {0, 1.6f}, kMainButton,
                                            OnTitle([](IntroManager& t) { t.Play("START"); }));
-    Layout::ButtonParts cont = TitleButton(production, "ContinueButton", "ContinueText", "", {0, 0.65f}, kMainButton,
-                                           OnTitle([](IntroManager& t) { t.Continue(); }));
+    Layout::ButtonParts cont = TitleButton(production, "ContinueButton", "ContinueText", "", {0, 0.65f},
+                                           kMainButton, OnTitle([](IntroManager& t) { t.Continue(); }));
     Layout::ButtonParts chapter =
         TitleButton(production, "ContinueChapterButton", "ContinueChapterText", "", {0, -0.3f}, kMainButton,
                     OnTitle([](IntroManager& t) { t.OpenChapters(); }));
-    Layout::ButtonParts train = TitleButton(production, "TrainButton", "TrainText", "", {0, -1.25f}, kMainButton,
-                                            OnTitle([](IntroManager& t) { t.Train(); }));
+    Layout::ButtonParts train = TitleButton(production, "TrainButton", "TrainText", "", {0, -1.25f},
+                                            kMainButton, OnTitle([](IntroManager& t) { t.Train(); }));
     Layout::ButtonParts languages =
         TitleButton(production, "LanguagesButton", "LanguagesText", "", {-3.2f, -3.6f}, kSmallButton,
                     OnTitle([](IntroManager& t) { t.OpenLanguages(); }));
-    Layout::ButtonParts settings = TitleButton(production, "SettingsButton", "SettingsText", "", {0, -3.6f},
-                                               kSmallButton, OnTitle([](IntroManager& t) { t.ShowSettingsPanel(); }));
+    Layout::ButtonParts settings =
+        TitleButton(production, "SettingsButton", "SettingsText", "", {0, -3.6f}, kSmallButton,
+                    OnTitle([](IntroManager& t) { t.ShowSettingsPanel(); }));
     // The info button: the about page.
-    Layout::ButtonParts about = TitleButton(production, "AboutButton", "InfoText", "", {3.2f, -3.6f}, kSmallButton,
-                                            OnTitle([](IntroManager& t) { t.OpenAbout(); }));
+    Layout::ButtonParts about = TitleButton(production, "AboutButton", "InfoText", "", {3.2f, -3.6f},
+                                            kSmallButton, OnTitle([](IntroManager& t) { t.OpenAbout(); }));
     title->PlayText = play.label;
     title->ContinueButton = cont.button;
     title->ContinueText = cont.label;
@@ -147,8 +151,9 @@ IntroManager& BuildTitleLayout() {
     Layout::Card(ask, "AskBeforeCard", {0, 0}, {10, 4.6f}, kPanelColor, Layout::kPanel);
     title->AskBeforePanel = &ask;
     title->AskBeforeExplain = &TitleLabel(ask, "AskBeforeExplain", {0, 0.9f}, 0.36f, 9, Layout::kPanel + 1);
-    Layout::ButtonParts go = TitleButton(ask, "AskBeforeGo", "AskBeforeButtonText", "", {-2.2f, -1.2f}, kSmallButton,
-                                         OnTitle([](IntroManager& t) { t.AfterAsked(); }), Layout::kPanel + 2);
+    Layout::ButtonParts go =
+        TitleButton(ask, "AskBeforeGo", "AskBeforeButtonText", "", {-2.2f, -1.2f}, kSmallButton,
+                    OnTitle([](IntroManager& t) { t.AfterAsked(); }), Layout::kPanel + 2);
     Layout::ButtonParts cancel =
         TitleButton(ask, "AskBeforeCancel", "AskBeforeCancelText", "", {2.2f, -1.2f}, kSmallButton,
                     OnTitle([](IntroManager& t) { t.CloseRestart(); }), Layout::kPanel + 2);
@@ -174,9 +179,9 @@ IntroManager& BuildTitleLayout() {
         title->LoadChapterKeys[static_cast<std::size_t>(i)] = "CHAPTER_" + number;
         ring.push_back(b.button);
     }
-    Layout::ButtonParts close = TitleButton(chapters, "CloseChapters", "CloseChaptersText", "", {0, -3.0f},
-                                            kSmallButton, OnTitle([](IntroManager& t) { t.CloseChapters(); }),
-                                            Layout::kPanel + 2);
+    Layout::ButtonParts close =
+        TitleButton(chapters, "CloseChapters", "CloseChaptersText", "", {0, -3.0f}, kSmallButton,
+                    OnTitle([](IntroManager& t) { t.CloseChapters(); }), Layout::kPanel + 2);
     title->CloseChaptersText = close.label;
     ring.push_back(close.button);
     MakeContext(chapters, "ChaptersController", ring, close.button, true);
@@ -193,7 +198,8 @@ IntroManager& BuildTitleLayout() {
     if (TransitionManager* tm = TransitionManager::I())
         tm->StuffTODisableOnOverlay.push_back(&after);
     else
-        Engine::Log::Warning("BuildTitleLayout: no TransitionManager in the scene; the settings overlay cannot hide the title");
+        Engine::Log::Warning("BuildTitleLayout: no TransitionManager in the scene; the settings overlay "
+                             "cannot hide the title");
 
     host.SetActive(true);
     return *title;

@@ -4,15 +4,15 @@
 
 #include <fmt/format.h>
 
-#include "app/root/AppLifetime.h"
-#include "app/ui/Layout.h"
 #include "app/Hooks.h"
-#include "app/save/PersistenceManager.h"
-#include "app/root/RootServices.h"
 #include "app/audio/SFAudioManager.h"
+#include "app/root/AppLifetime.h"
+#include "app/root/RootServices.h"
 #include "app/root/SFManager.h"
+#include "app/save/PersistenceManager.h"
 #include "app/settings/SettingsManager.h"
 #include "app/transitions/TransitionManager.h"
+#include "app/ui/Layout.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/LoquentNotifier.h"
@@ -59,8 +59,9 @@ void RecordResult(int homeScore, int awayScore) {
     TeamServices* home = TeamServices::Home();
     TeamServices* away = TeamServices::Away();
     if (!home || !away) {
-        Engine::Log::Warning(fmt::format("IntroManager: no home or away team; the invented result {} : {} is dropped",
-                                         homeScore, awayScore));
+        Engine::Log::Warning(
+            fmt::format("IntroManager: no home or away team; the invented result {} : {} is dropped",
+                        homeScore, awayScore));
         return;
     }
     DramaturgTypes::MatchResult result;
@@ -120,7 +121,8 @@ void IntroManager::Awake() {
     Show(AfterWarningButtons, false);
 
     // A language chosen anywhere relabels the title once the dialogue engine has switched.
-    if (LanguageHandler() != 0) KX::Loquent::LoquentNotifier::OnLanguageChanged().Unsubscribe(LanguageHandler());
+    if (LanguageHandler() != 0)
+        KX::Loquent::LoquentNotifier::OnLanguageChanged().Unsubscribe(LanguageHandler());
     LanguageHandler() = KX::Loquent::LoquentNotifier::OnLanguageChanged().Subscribe([](const std::string&) {
         if (IntroManager* title = I(); title && title->setup.IsSetupped()) title->UpdateIntroLabels();
     });
@@ -143,7 +145,8 @@ void IntroManager::Start() {
     s.RelearnControlsDo = false;
     s.DoNotShowJamFeedback = false;
     s.RenderQuality = Engine::RenderSettings::QualityLevel();
-    if (PlatformDetector::IsSwitch(true) || PlatformDetector::IsMobile(true) || PlatformDetector::IsSteamDeck(true)) {
+    if (PlatformDetector::IsSwitch(true) || PlatformDetector::IsMobile(true) ||
+        PlatformDetector::IsSteamDeck(true)) {
         s.ScaledForMobile = true;
         SettingsManager::GoFullScreen();
     } else {
@@ -214,7 +217,8 @@ void IntroManager::ShowContentWarning() {
         self.After(1.0f, [speed, pause](IntroManager& later) {
             auto* description = later.ContentWarningDescription.Get();
             if (!description) return;
-            BW::TFX::RevealCharactersConfig cf(description, BW::I18n::T("CONTENT_WARNING_CONTENT"), speed, pause);
+            BW::TFX::RevealCharactersConfig cf(description, BW::I18n::T("CONTENT_WARNING_CONTENT"), speed,
+                                               pause);
             cf.TypeEase = Engine::Ease::OutQuad;
             BW::TFX::RevealCharacters(std::move(cf));
         });
@@ -461,7 +465,8 @@ void IntroManager::JumpToPhase(const std::string& command) {
         if (DramaturgServices* director = DramaturgServices::I()) director->DebugJumpToRevolution = true;
     }
     DramaturgServices::JumpPhaseTo() = phase;
-    if (SFManager* root = SFManager::I()) root->CallBackAfterSetup = [command] { GenerateMatchesFor(command); };
+    if (SFManager* root = SFManager::I())
+        root->CallBackAfterSetup = [command] { GenerateMatchesFor(command); };
     NewGame(phase);
 }
 

@@ -21,8 +21,8 @@
 #include "engine/GameObject.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Graphic.h"
-#include "framework/input/InputCollectRaise.h"
 #include "framework/core/Setuppable.h"
+#include "framework/input/InputCollectRaise.h"
 
 namespace SF {
 

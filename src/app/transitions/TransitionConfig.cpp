@@ -4,8 +4,8 @@
 
 #include "app/root/AppLifetime.h"
 #include "app/root/SFManager.h"
-#include "app/ui/SpriteButton.h"
 #include "app/transitions/TransitionManager.h"
+#include "app/ui/SpriteButton.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Log.h"
@@ -75,7 +75,8 @@ namespace {
 // A fade of the alpha that `alpha` reaches on an object that may be gone by the time it runs;
 // the tween belongs to `owner`, so a scene change takes it along.
 template <class T, class AlphaOf>
-Engine::Tween FadeAlpha(const Engine::Ref<T>& object, AlphaOf alpha, float to, float seconds, Engine::ObjectId owner) {
+Engine::Tween FadeAlpha(const Engine::Ref<T>& object, AlphaOf alpha, float to, float seconds,
+                        Engine::ObjectId owner) {
     return Engine::Tweens()
         .To([object, alpha] { return object ? *alpha(*object.Get()) : 0.0f; },
             [object, alpha](float a) {
@@ -86,16 +87,21 @@ Engine::Tween FadeAlpha(const Engine::Ref<T>& object, AlphaOf alpha, float to, f
 }
 } // namespace
 
-Engine::Tween TransitionConfig::FadeGroup(const Engine::Ref<Engine::CanvasGroup>& group, float to, float seconds) {
-    return FadeAlpha(group, [](Engine::CanvasGroup& g) { return &g.alpha; }, to, seconds, InstanceId());
+Engine::Tween TransitionConfig::FadeGroup(const Engine::Ref<Engine::CanvasGroup>& group, float to,
+                                          float seconds) {
+    return FadeAlpha(
+        group, [](Engine::CanvasGroup& g) { return &g.alpha; }, to, seconds, InstanceId());
 }
 
 Engine::Tween TransitionConfig::FadeText(const Engine::Ref<Engine::UIText>& text, float to, float seconds) {
-    return FadeAlpha(text, [](Engine::UIText& t) { return &t.color.a; }, to, seconds, InstanceId());
+    return FadeAlpha(
+        text, [](Engine::UIText& t) { return &t.color.a; }, to, seconds, InstanceId());
 }
 
-Engine::Tween TransitionConfig::FadeImage(const Engine::Ref<Engine::UIImage>& image, float to, float seconds) {
-    return FadeAlpha(image, [](Engine::UIImage& i) { return &i.color.a; }, to, seconds, InstanceId());
+Engine::Tween TransitionConfig::FadeImage(const Engine::Ref<Engine::UIImage>& image, float to,
+                                          float seconds) {
+    return FadeAlpha(
+        image, [](Engine::UIImage& i) { return &i.color.a; }, to, seconds, InstanceId());
 }
 
 std::function<void()> TransitionConfig::Alive(std::function<void(TransitionConfig&)> fn) {
@@ -236,10 +242,11 @@ void TransitionConfig::TransitionByReload() {
 void TransitionConfig::CoverThen(std::function<void(TransitionConfig&)> atEnd) {
     coverInUse = true;
     ShowCover();
-    FadeGroup(Cover, 1, kCoverFadeSeconds).OnComplete(Alive([atEnd = std::move(atEnd)](TransitionConfig& self) {
-        self.coverInUse = false;
-        atEnd(self);
-    }));
+    FadeGroup(Cover, 1, kCoverFadeSeconds)
+        .OnComplete(Alive([atEnd = std::move(atEnd)](TransitionConfig& self) {
+            self.coverInUse = false;
+            atEnd(self);
+        }));
 }
 
 namespace {
@@ -297,7 +304,8 @@ void TransitionConfig::TransitionToDialogue(Engine::Ref<TheatreDialogueServices>
 
 void TransitionConfig::TransitionToIntro() {
     coverInUse = true;
-    if (DramaturgServices* director = DramaturgServices::I()) director->CurrentFocusedScene = FocusedScene::INTRO;
+    if (DramaturgServices* director = DramaturgServices::I())
+        director->CurrentFocusedScene = FocusedScene::INTRO;
     ShowCover();
     const SFManager* root = SFManager::I();
     wasUsingSafeMode() = BW::SimpleGameManager::TweenSafeMode || (root && root->KeepSafeMode);
@@ -306,7 +314,8 @@ void TransitionConfig::TransitionToIntro() {
     DestroyObjectOf(StoryOutcomeServices::I());
     DestroyObjectOf(DramaturgServices::I());
     DestroyObjectOf(SFManager::I());
-    if (Engine::GameObject* audio = Engine::GameObject::Find(kAudioManagerObject)) Engine::GameObject::Destroy(audio);
+    if (Engine::GameObject* audio = Engine::GameObject::Find(kAudioManagerObject))
+        Engine::GameObject::Destroy(audio);
     KX::Loquent::LoquentManager::UnloadProject();
     CoverThen([](TransitionConfig&) { ChangeScene("Intro"); });
 }

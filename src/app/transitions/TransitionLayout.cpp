@@ -6,8 +6,8 @@
 
 #include "app/transitions/TransitionManager.h"
 #include "app/ui/Layout.h"
-#include "framework/toolkit/TTAnimation.h"
 #include "engine/GameObject.h"
+#include "framework/toolkit/TTAnimation.h"
 
 namespace SF {
 
@@ -103,10 +103,12 @@ TransitionManager& BuildTransitionLayout() {
                                     {0.16f, 0.16f, 0.2f, 1}, {0, -45});
     Engine::UIText& headerText = Text(header.gameObject(), "QuestIsYourQuest", {0.5f, 0.5f}, {1100, 80}, 40);
     Engine::UIText& questTitle = Text(introWrapper, "QuestTitle", {0.5f, 1}, {1100, 110}, 56, {0, -160});
-    Engine::UIText& questDescription =
-        Text(introWrapper, "QuestDescription", {0.5f, 0.5f}, {700, 300}, 32, {-180, -30}, Engine::TextAlignment::Left);
-    GameObject& introPicture = Box(introWrapper, "QuestDescriptionImageContainer", {0.5f, 0.5f}, {320, 320}, {360, -30});
-    Engine::UIImage& introImage = Image(introPicture, "QuestDescriptionImage", {0.5f, 0.5f}, {300, 300}, Color::White());
+    Engine::UIText& questDescription = Text(introWrapper, "QuestDescription", {0.5f, 0.5f}, {700, 300}, 32,
+                                            {-180, -30}, Engine::TextAlignment::Left);
+    GameObject& introPicture =
+        Box(introWrapper, "QuestDescriptionImageContainer", {0.5f, 0.5f}, {320, 320}, {360, -30});
+    Engine::UIImage& introImage =
+        Image(introPicture, "QuestDescriptionImage", {0.5f, 0.5f}, {300, 300}, Color::White());
     Engine::UIText& hintText = Text(introWrapper, "ClickHint", {0.5f, 0}, {600, 40}, 26, {0, 130});
     hintText.color = kCaptionColor;
     hintText.SetText("...");
@@ -114,7 +116,9 @@ TransitionManager& BuildTransitionLayout() {
     auto* hint = hintText.gameObject().AddComponent<BW::TweenClip>();
     hint->Build = [hintRef](BW::TweenClip&) {
         return Engine::Tweens().Punch(
-            [hintRef] { return hintRef ? hintRef->transform().localScale : Engine::Vec3{1, 1, 1}; },
+            [hintRef] {
+                return hintRef ? hintRef->transform().localScale : Engine::Vec3{1, 1, 1};
+            },
             [hintRef](Engine::Vec3 s) {
                 if (hintRef) hintRef->transform().localScale = s;
             },
@@ -125,18 +129,24 @@ TransitionManager& BuildTransitionLayout() {
     Engine::CanvasGroup& done = Panel(canvas, "QuestCompleted", {1400, 860});
     GameObject& doneWrapper = FadeInWrapper(done.gameObject(), "QuestCompletedWrapper");
     Engine::UIText& doneTitle = Text(doneWrapper, "QuestCompletedTitle", {0.5f, 1}, {1300, 90}, 52, {0, -60});
-    Engine::UIText& doneStory = Text(doneWrapper, "QuestCompletedStory", {0.25f, 1}, {600, 50}, 30, {0, -140});
-    Engine::UIText& doneHealth = Text(doneWrapper, "QuestCompletedHealth", {0.75f, 1}, {600, 50}, 30, {0, -140});
-    Engine::UIText& doneMatches = Text(doneWrapper, "QuestCompletedMatches", {0.75f, 0.5f}, {600, 50}, 30, {0, -40});
+    Engine::UIText& doneStory =
+        Text(doneWrapper, "QuestCompletedStory", {0.25f, 1}, {600, 50}, 30, {0, -140});
+    Engine::UIText& doneHealth =
+        Text(doneWrapper, "QuestCompletedHealth", {0.75f, 1}, {600, 50}, 30, {0, -140});
+    Engine::UIText& doneMatches =
+        Text(doneWrapper, "QuestCompletedMatches", {0.75f, 0.5f}, {600, 50}, 30, {0, -40});
     for (Engine::UIText* caption : {&doneStory, &doneHealth, &doneMatches})
         caption->color = kCaptionColor;
-    Engine::UIText& doneDescription = Text(doneWrapper, "QuestCompletedDescription", {0.25f, 0.5f}, {600, 360}, 30,
-                                           {0, 20}, Engine::TextAlignment::Left);
-    GameObject& donePicture = Box(doneWrapper, "QuestCompletedImageContainer", {0.25f, 0}, {260, 200}, {0, 170});
-    Engine::UIImage& doneImage = Image(donePicture, "QuestCompletedImage", {0.5f, 0.5f}, {240, 180}, Color::White());
+    Engine::UIText& doneDescription = Text(doneWrapper, "QuestCompletedDescription", {0.25f, 0.5f},
+                                           {600, 360}, 30, {0, 20}, Engine::TextAlignment::Left);
+    GameObject& donePicture =
+        Box(doneWrapper, "QuestCompletedImageContainer", {0.25f, 0}, {260, 200}, {0, 170});
+    Engine::UIImage& doneImage =
+        Image(donePicture, "QuestCompletedImage", {0.5f, 0.5f}, {240, 180}, Color::White());
     GameObject& coach = Box(doneWrapper, "CoachState", {0.75f, 0.5f}, {600, 520}, {0, 60});
     Engine::UIText& scoreTitle = Text(coach, "CurrentScoreTitle", {0.5f, 1}, {600, 50}, 34, {0, -25});
-    Engine::UIText& scoreSubtitle = Text(coach, "CurrentScoreTitleSubtitle", {0.5f, 1}, {600, 40}, 24, {0, -65});
+    Engine::UIText& scoreSubtitle =
+        Text(coach, "CurrentScoreTitleSubtitle", {0.5f, 1}, {600, 40}, 24, {0, -65});
     scoreSubtitle.color = kCaptionColor;
     Engine::UIText& scoreLabel = Text(coach, "CurrentScoreLabel", {0.5f, 1}, {600, 60}, 26, {0, -115});
     Engine::UIText& scoreHits = Text(coach, "CurrentScoreHits", {0.5f, 1}, {600, 50}, 40, {0, -170});
@@ -149,8 +159,10 @@ TransitionManager& BuildTransitionLayout() {
         dots.push_back(&dot);
     }
     Engine::UIText& levelValue = Text(coach, "CurrentLevelValue", {0.5f, 1}, {600, 44}, 30, {0, -325});
-    Engine::UIText& prestigeTitle = Text(coach, "CurrentRankingPrestigeTitle", {0.25f, 0}, {290, 40}, 24, {0, 130});
-    Engine::UIText& prestigeNum = Text(coach, "CurrentRankingPrestigeNum", {0.25f, 0}, {290, 60}, 44, {0, 80});
+    Engine::UIText& prestigeTitle =
+        Text(coach, "CurrentRankingPrestigeTitle", {0.25f, 0}, {290, 40}, 24, {0, 130});
+    Engine::UIText& prestigeNum =
+        Text(coach, "CurrentRankingPrestigeNum", {0.25f, 0}, {290, 60}, 44, {0, 80});
     Engine::UIText& wonTitle = Text(coach, "WonPlayedTitle", {0.75f, 0}, {290, 40}, 24, {0, 130});
     Engine::UIText& won = Text(coach, "WonPlayed", {0.75f, 0}, {290, 60}, 44, {0, 80});
     prestigeTitle.color = wonTitle.color = levelLabel.color = kCaptionColor;

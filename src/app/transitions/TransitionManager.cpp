@@ -4,11 +4,11 @@
 #include <cctype>
 #include <exception>
 
-#include "app/root/AppLifetime.h"
-#include "app/ui/Layout.h"
 #include "app/audio/SFAudioManager.h"
+#include "app/root/AppLifetime.h"
 #include "app/root/SFManager.h"
 #include "app/root/UIAssets.h"
+#include "app/ui/Layout.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
 #include "engine/Log.h"
@@ -229,7 +229,8 @@ void TransitionManager::ShowTitleOrQuest(const std::string& text) {
     SetLabel(QuestIsYourQuest, Tr("NEW_QUEST"));
     SetShown(QuestIsYourQuestWrapper, true);
     if (QuestIsYourQuestWrapper)
-        if (auto* header = QuestIsYourQuestWrapper->GetComponent<Engine::UIImage>()) header->color = NewQuestColor;
+        if (auto* header = QuestIsYourQuestWrapper->GetComponent<Engine::UIImage>())
+            header->color = NewQuestColor;
     if (QuestIsYourQuest) QuestIsYourQuest->color = NewQuestColorText;
     SetShown(QuestDescriptionImageContainer, false);
     ShowQuestTitles(text);
@@ -246,7 +247,9 @@ void TransitionManager::ShowTitle(const std::string& text) {
     const float wait = (text.empty() || text == "...") ? kShortTitleSeconds : kTitleSeconds;
     After(wait, Alive([](TransitionManager& m) {
               m.RunCallbackAfterQuestIntro();
-              m.FadeText(m.coverText, 0, 0.2f).OnComplete(m.Alive([](TransitionManager& mm) { mm.FadeOutCover(); }));
+              m.FadeText(m.coverText, 0, 0.2f).OnComplete(m.Alive([](TransitionManager& mm) {
+                  mm.FadeOutCover();
+              }));
           }));
 }
 
@@ -391,7 +394,8 @@ void TransitionManager::IntroduceTheDialogue() {
         title,
         [] {
             DramaturgServices* director = DramaturgServices::I();
-            TheatreDialogueServices* episode = director ? director->FocusedEpisodeOnTransition.Get() : nullptr;
+            TheatreDialogueServices* episode =
+                director ? director->FocusedEpisodeOnTransition.Get() : nullptr;
             if (!episode) return;
             if (TheatreDialogueManagerServices* theatre = TheatreDialogueManagerServices::I())
                 theatre->StartDialogue(episode->TheDialogue());

@@ -14,7 +14,9 @@ namespace {
 Engine::Ref<CameraShake> lastCreated;
 } // namespace
 
-CameraShake* CameraShake::Instance() { return lastCreated.Get(); }
+CameraShake* CameraShake::Instance() {
+    return lastCreated.Get();
+}
 
 void CameraShake::Awake() {
     lastCreated = this;

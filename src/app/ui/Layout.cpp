@@ -79,13 +79,13 @@ ButtonParts Button(GameObject& parent, const std::string& name, const std::strin
     button->DoRollover = true;
     button->onClick = std::move(onClick);
 
-    Engine::SpriteRenderer& marker =
-        Card(o, name + "Marker", {0, -size.y / 2 - 0.06f}, {size.x * 0.8f, 0.06f}, {1, 0.55f, 0.2f, 1}, sortingOrder);
+    Engine::SpriteRenderer& marker = Card(o, name + "Marker", {0, -size.y / 2 - 0.06f},
+                                          {size.x * 0.8f, 0.06f}, {1, 0.55f, 0.2f, 1}, sortingOrder);
     button->SelectedMarker = &marker.gameObject();
     marker.gameObject().SetActive(false);
 
-    Engine::WorldText& label = Label(o, name + "Text", text, {0, 0}, std::min(0.36f, size.y * 0.45f), size.x * 0.95f,
-                                     Engine::TextAlignment::Center, sortingOrder + 1);
+    Engine::WorldText& label = Label(o, name + "Text", text, {0, 0}, std::min(0.36f, size.y * 0.45f),
+                                     size.x * 0.95f, Engine::TextAlignment::Center, sortingOrder + 1);
     label.color = {0.12f, 0.12f, 0.14f, 1};
     o.SetActive(true);
     return {button, &label};
@@ -118,8 +118,8 @@ Engine::UIText& ScreenLabel(GameObject& parent, const std::string& name, const s
     return *label;
 }
 
-BW::InputReactionConfig& FocusRing(GameObject& host, const std::vector<SpriteButton*>& ring, SpriteButton* cancel,
-                                   float delay) {
+BW::InputReactionConfig& FocusRing(GameObject& host, const std::vector<SpriteButton*>& ring,
+                                   SpriteButton* cancel, float delay) {
     auto* context = host.AddComponent<BW::InputReactionConfig>();
     context->WhenBecomesCurrentType = BW::InputReactionConfig::WhenBecomesCurrent::ON_ENABLE;
     context->DelayInBecomingCurrent = delay;

@@ -24,8 +24,8 @@ inline constexpr Engine::Vec2 kReference{1920, 1080};
 
 // Sorting orders of the layers every scene shares; scene content sits below kPanel.
 inline constexpr int kContent = 0;
-inline constexpr int kPanel = 100;  // settings screen, title confirmations
-inline constexpr int kPicker = 200; // language picker, control map
+inline constexpr int kPanel = 100;      // settings screen, title confirmations
+inline constexpr int kPicker = 200;     // language picker, control map
 inline constexpr int kCoverCanvas = 50; // screen-space covers draw after every world sprite
 
 // A label with the UI string key it is translated from. Labels are always rewritten from their
@@ -54,7 +54,8 @@ Engine::SpriteRenderer& Card(Engine::GameObject& parent, const std::string& name
 // A world label; `width` > 0 wraps the text at that width.
 Engine::WorldText& Label(Engine::GameObject& parent, const std::string& name, const std::string& text,
                          Engine::Vec2 position, float fontSize, float width = 0,
-                         Engine::TextAlignment alignment = Engine::TextAlignment::Center, int sortingOrder = 1);
+                         Engine::TextAlignment alignment = Engine::TextAlignment::Center,
+                         int sortingOrder = 1);
 
 // A sprite button with a card, a collider, a centred label child named name + "Text" and a
 // selection marker child named name + "Marker". Created active, so it is set up at once.
@@ -63,7 +64,8 @@ struct ButtonParts {
     Engine::WorldText* label = nullptr;
 };
 ButtonParts Button(Engine::GameObject& parent, const std::string& name, const std::string& text,
-                   Engine::Vec2 position, Engine::Vec2 size, std::function<void()> onClick, int sortingOrder = 2);
+                   Engine::Vec2 position, Engine::Vec2 size, std::function<void()> onClick,
+                   int sortingOrder = 2);
 
 // A full-screen image on a canvas (stretched to its corners), with a canvas group for its alpha.
 struct ScreenCover {

@@ -7,16 +7,18 @@
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Graphic.h"
 #include "framework/input/InputCollectRaise.h"
 #include "framework/toolkit/TTFades.h"
-#include "engine/ui/Graphic.h"
 
 namespace SF {
 
 using Engine::Color;
 using Engine::Vec3;
 
-void SpriteButton::Awake() { SetupOnAwake(); }
+void SpriteButton::Awake() {
+    SetupOnAwake();
+}
 
 void SpriteButton::SetupOnAwake() {
     if (didAwake) return;
@@ -28,7 +30,8 @@ void SpriteButton::SetupOnAwake() {
     if (Engine::GameObject* marker = SelectedMarker.Get()) {
         marker->SetActive(false);
         bool listed = false;
-        for (auto& r : DoNotRecolor) listed = listed || r.Get() == marker;
+        for (auto& r : DoNotRecolor)
+            listed = listed || r.Get() == marker;
         if (!listed) DoNotRecolor.emplace_back(marker);
     }
     if (!renderer->sprite.empty()) spriteForUnPressed = renderer->sprite;
@@ -46,7 +49,9 @@ Engine::SpriteRenderer* SpriteButton::GetCurrentSprite() {
 }
 
 // No recolour, marker fade or punch while a scene transition runs: the cover owns the screen.
-bool SpriteButton::RecolorAllowed() const { return !BW::Hooks().InTransition(); }
+bool SpriteButton::RecolorAllowed() const {
+    return !BW::Hooks().InTransition();
+}
 
 void SpriteButton::Play(const std::string& id, const char* fallback) const {
     const std::string sound = id.empty() ? std::string(fallback) : id;
@@ -81,7 +86,8 @@ void SpriteButton::DoColorAccordingToState(bool forceRecolor) {
         if (DoNotShowSelected || disabled_) return;
         Engine::GameObject* marker = SelectedMarker.Get();
         if (!marker) {
-            Engine::Log::Info("NO SELECTED CONFIGURED CHILD " + gameObject().name(), "DoColorAccordingToState");
+            Engine::Log::Info("NO SELECTED CONFIGURED CHILD " + gameObject().name(),
+                              "DoColorAccordingToState");
             return;
         }
         marker->SetActive(true);
@@ -163,9 +169,14 @@ void SpriteButton::DoPunchScale() {
     };
     auto down = Engine::Tweens().To(get, set, small, 0.01f);
     auto back = Engine::Tweens().To(get, set, original, 0.1f);
-    Engine::Tweens().CreateSequence().Append(down).Append(back).SetTarget(gameObject().InstanceId()).OnKill([self] {
-        if (self) self->scalingDownUp = false;
-    });
+    Engine::Tweens()
+        .CreateSequence()
+        .Append(down)
+        .Append(back)
+        .SetTarget(gameObject().InstanceId())
+        .OnKill([self] {
+            if (self) self->scalingDownUp = false;
+        });
 }
 
 void SpriteButton::DoDisable() {
@@ -231,7 +242,9 @@ void SpriteButton::DoFlashLoop() {
         .SetTarget(gameObject().InstanceId())
         .OnComplete([self, get, set] {
             if (self && self->CurrentState == State::DEFAULT)
-                Engine::Tweens().To(get, set, self->defaultColor, 0.5f).SetTarget(self->gameObject().InstanceId());
+                Engine::Tweens()
+                    .To(get, set, self->defaultColor, 0.5f)
+                    .SetTarget(self->gameObject().InstanceId());
         });
 }
 
@@ -245,9 +258,13 @@ void SpriteButton::RadioUnPressed() {
     if (auto* r = GetCurrentSprite()) r->sprite = spriteForUnPressed;
 }
 
-void SpriteButton::OnPointerEnter(const Engine::PointerEventData&) { Rollover(); }
+void SpriteButton::OnPointerEnter(const Engine::PointerEventData&) {
+    Rollover();
+}
 
-void SpriteButton::OnPointerExit(const Engine::PointerEventData&) { Rollout(); }
+void SpriteButton::OnPointerExit(const Engine::PointerEventData&) {
+    Rollout();
+}
 
 void SpriteButton::OnPointerClick(const Engine::PointerEventData&) {
     // A quick second click is the router's speed-up, not a press.

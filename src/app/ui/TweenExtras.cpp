@@ -55,9 +55,9 @@ const TweenPlugin& OffsetPlugin() {
 
 const ActionPlugin& PriorityPlugin() {
     // The brain makes the highest priority live on its next pass.
-    static const ActionPlugin plugin{{TweenAction{std::string(TweenTimelinePlugins::kSetPriorityAction), "VCam",
-                                                  "Priority",
-                                                  [](VirtualCamera& c, int priority) { c.priority = priority; }}}};
+    static const ActionPlugin plugin{
+        {TweenAction{std::string(TweenTimelinePlugins::kSetPriorityAction), "VCam", "Priority",
+                     [](VirtualCamera& c, int priority) { c.priority = priority; }}}};
     return plugin;
 }
 
@@ -139,9 +139,13 @@ const ActionPlugin* TimelinePluginManager::ActionPluginFor(std::string_view acti
     return found;
 }
 
-int TimelinePluginManager::ProviderCalls() { return TheManager().calls; }
+int TimelinePluginManager::ProviderCalls() {
+    return TheManager().calls;
+}
 
-void TimelinePluginManager::Reset() { TheManager() = Manager{}; }
+void TimelinePluginManager::Reset() {
+    TheManager() = Manager{};
+}
 
 // ---- tracks
 
@@ -149,8 +153,8 @@ Vec3 PropertyTrack::Evaluate(float time) const {
     if (keys.empty()) return {};
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Key& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const auto prev = next - 1;
     const float span = next->time - prev->time;
     if (span <= 0) return next->value;

@@ -30,15 +30,24 @@ SEOperatorType OperatorFromSpelling(std::string_view s) {
     using T = SEOperatorType;
     if (s.size() == 1) {
         switch (s[0]) {
-        case '=': return T::Assign;
-        case '!': return T::Not;
-        case '>': return T::Greater;
-        case '<': return T::Lesser;
-        case '+': return T::Add;
-        case '-': return T::Subtract;
-        case '*': return T::Multiply;
-        case '/': return T::Divide;
-        default: return T::Invalid;
+        case '=':
+            return T::Assign;
+        case '!':
+            return T::Not;
+        case '>':
+            return T::Greater;
+        case '<':
+            return T::Lesser;
+        case '+':
+            return T::Add;
+        case '-':
+            return T::Subtract;
+        case '*':
+            return T::Multiply;
+        case '/':
+            return T::Divide;
+        default:
+            return T::Invalid;
         }
     }
     if (s == "+=") return T::AddAndAssign;
@@ -78,7 +87,8 @@ std::string_view SEStatement::VariableId(const SEMember& m) const {
 }
 
 std::string_view SEStatement::definitionId() const {
-    return definition_ >= 0 ? VariableId(members_[static_cast<std::size_t>(definition_)]) : std::string_view{};
+    return definition_ >= 0 ? VariableId(members_[static_cast<std::size_t>(definition_)])
+                            : std::string_view{};
 }
 
 const SEExpression* SEStatement::expression() const {
@@ -108,8 +118,10 @@ SEStatementEvalResult SEStatement::Evaluate(ScriptScope& scope, StringParserMode
         Loqlogger::IntLogWarning(EvaluateSender, "Invalid statement found: " + std::string(text()));
         return {};
     }
-    if (parseMode == StringParserMode::IgnoreConditions && type_ == SEStatementType::Condition) return {true, {}};
-    if (parseMode == StringParserMode::IgnoreAssignments && type_ == SEStatementType::Assignment) return {true, {}};
+    if (parseMode == StringParserMode::IgnoreConditions && type_ == SEStatementType::Condition)
+        return {true, {}};
+    if (parseMode == StringParserMode::IgnoreAssignments && type_ == SEStatementType::Assignment)
+        return {true, {}};
     if (type_ == SEStatementType::Ignore) return {true, {}};
     if (type_ == SEStatementType::Assignment) return EvaluateAssignment(scope, true);
     const SEExpression* e = expression();
@@ -121,7 +133,8 @@ SEStatementEvalResult SEStatement::Evaluate(ScriptScope& scope, StringParserMode
 }
 
 SEStatementEvalResult SEStatement::PreviewAssignment(ScriptScope& scope) {
-    if (invalid_ || type_ != SEStatementType::Assignment) return Evaluate(scope, StringParserMode::IgnoreAssignments);
+    if (invalid_ || type_ != SEStatementType::Assignment)
+        return Evaluate(scope, StringParserMode::IgnoreAssignments);
     return EvaluateAssignment(scope, false);
 }
 
@@ -175,8 +188,9 @@ SEStatementEvalResult SEStatement::EvaluateAssignment(ScriptScope& scope, bool w
             } else if (assignOp_ == SEOperatorType::AddAndAssign) {
                 nv.s = currentText() + r.stringVal;
             } else {
-                Loqlogger::IntLogWarning(EvaluateSender, "Only \"=\" and \"+=\" apply to a text; nothing was written: " +
-                                                             std::string(text()));
+                Loqlogger::IntLogWarning(EvaluateSender,
+                                         "Only \"=\" and \"+=\" apply to a text; nothing was written: " +
+                                             std::string(text()));
                 return {};
             }
             break;
@@ -184,10 +198,18 @@ SEStatementEvalResult SEStatement::EvaluateAssignment(ScriptScope& scope, bool w
             nv.type = DialogueVarType::Int;
             const int v = r.intVal;
             switch (assignOp_) {
-            case SEOperatorType::Assign: nv.i = v; break;
-            case SEOperatorType::AddAndAssign: nv.i = WrapAdd(currentInt(), v); break;
-            case SEOperatorType::SubtractAndAssign: nv.i = WrapSub(currentInt(), v); break;
-            case SEOperatorType::MultiplyAndAssign: nv.i = WrapMul(currentInt(), v); break;
+            case SEOperatorType::Assign:
+                nv.i = v;
+                break;
+            case SEOperatorType::AddAndAssign:
+                nv.i = WrapAdd(currentInt(), v);
+                break;
+            case SEOperatorType::SubtractAndAssign:
+                nv.i = WrapSub(currentInt(), v);
+                break;
+            case SEOperatorType::MultiplyAndAssign:
+                nv.i = WrapMul(currentInt(), v);
+                break;
             case SEOperatorType::DivideAndAssign:
                 if (v == 0) {
                     Loqlogger::IntLogWarning(EvaluateSender,
@@ -196,7 +218,8 @@ SEStatementEvalResult SEStatement::EvaluateAssignment(ScriptScope& scope, bool w
                 }
                 nv.i = WrapDiv(currentInt(), v);
                 break;
-            default: return {};
+            default:
+                return {};
             }
             break;
         }
@@ -204,16 +227,28 @@ SEStatementEvalResult SEStatement::EvaluateAssignment(ScriptScope& scope, bool w
             nv.type = DialogueVarType::Float;
             const float v = r.floatVal;
             switch (assignOp_) {
-            case SEOperatorType::Assign: nv.f = v; break;
-            case SEOperatorType::AddAndAssign: nv.f = currentFloat() + v; break;
-            case SEOperatorType::SubtractAndAssign: nv.f = currentFloat() - v; break;
-            case SEOperatorType::MultiplyAndAssign: nv.f = v * currentFloat(); break;
-            case SEOperatorType::DivideAndAssign: nv.f = currentFloat() / v; break;
-            default: return {};
+            case SEOperatorType::Assign:
+                nv.f = v;
+                break;
+            case SEOperatorType::AddAndAssign:
+                nv.f = currentFloat() + v;
+                break;
+            case SEOperatorType::SubtractAndAssign:
+                nv.f = currentFloat() - v;
+                break;
+            case SEOperatorType::MultiplyAndAssign:
+                nv.f = v * currentFloat();
+                break;
+            case SEOperatorType::DivideAndAssign:
+                nv.f = currentFloat() / v;
+                break;
+            default:
+                return {};
             }
             break;
         }
-        default: return {};
+        default:
+            return {};
         }
     }
 
@@ -223,28 +258,48 @@ SEStatementEvalResult SEStatement::EvaluateAssignment(ScriptScope& scope, bool w
         if (nv.type == DialogueVarType::Int && local && currentType == DialogueVarType::Float)
             return {true, Text::FormatFloat(static_cast<float>(nv.i))};
         switch (nv.type) {
-        case DialogueVarType::Bool: return {true, std::string(Text::FormatBool(nv.b))};
-        case DialogueVarType::Int: return {true, Text::FormatInt(nv.i)};
-        case DialogueVarType::Float: return {true, Text::FormatFloat(nv.f)};
-        default: return {true, nv.s};
+        case DialogueVarType::Bool:
+            return {true, std::string(Text::FormatBool(nv.b))};
+        case DialogueVarType::Int:
+            return {true, Text::FormatInt(nv.i)};
+        case DialogueVarType::Float:
+            return {true, Text::FormatFloat(nv.f)};
+        default:
+            return {true, nv.s};
         }
     }
 
-    ChangedVarsSummary::VarData change(std::string(id), local,
-                                       local ? scope.GetLocalString(id, true) : ScriptScope::GetGlobalString(id));
+    ChangedVarsSummary::VarData change(
+        std::string(id), local, local ? scope.GetLocalString(id, true) : ScriptScope::GetGlobalString(id));
     if (local) {
         switch (nv.type) {
-        case DialogueVarType::Bool: scope.SetLocalBool(id, nv.b); break;
-        case DialogueVarType::Int: scope.SetLocalInt(id, nv.i); break;
-        case DialogueVarType::Float: scope.SetLocalFloat(id, nv.f); break;
-        default: scope.SetLocalString(id, nv.s); break;
+        case DialogueVarType::Bool:
+            scope.SetLocalBool(id, nv.b);
+            break;
+        case DialogueVarType::Int:
+            scope.SetLocalInt(id, nv.i);
+            break;
+        case DialogueVarType::Float:
+            scope.SetLocalFloat(id, nv.f);
+            break;
+        default:
+            scope.SetLocalString(id, nv.s);
+            break;
         }
     } else {
         switch (nv.type) {
-        case DialogueVarType::Bool: ScriptScope::SetGlobalBool(id, nv.b); break;
-        case DialogueVarType::Int: ScriptScope::SetGlobalInt(id, nv.i); break;
-        case DialogueVarType::Float: ScriptScope::SetGlobalFloat(id, nv.f); break;
-        default: ScriptScope::SetGlobalString(id, nv.s); break;
+        case DialogueVarType::Bool:
+            ScriptScope::SetGlobalBool(id, nv.b);
+            break;
+        case DialogueVarType::Int:
+            ScriptScope::SetGlobalInt(id, nv.i);
+            break;
+        case DialogueVarType::Float:
+            ScriptScope::SetGlobalFloat(id, nv.f);
+            break;
+        default:
+            ScriptScope::SetGlobalString(id, nv.s);
+            break;
         }
     }
     std::string after = local ? scope.GetLocalString(id, true) : ScriptScope::GetGlobalString(id);

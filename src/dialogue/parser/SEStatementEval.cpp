@@ -21,11 +21,16 @@ SEExpressionOutput SEStatement::OutputOf(const SEMember& m) const {
     if (m.type == SEMemberType::Expression) return exprs_[static_cast<std::size_t>(m.expression)].output.type;
     if (m.type == SEMemberType::Variable) return OutputForVarType(m.varType);
     switch (m.valueType) {
-    case SEValueType::Bool: return SEExpressionOutput::Bool;
-    case SEValueType::String: return SEExpressionOutput::String;
-    case SEValueType::Int: return SEExpressionOutput::Int;
-    case SEValueType::Float: return SEExpressionOutput::Float;
-    default: return SEExpressionOutput::Unset;
+    case SEValueType::Bool:
+        return SEExpressionOutput::Bool;
+    case SEValueType::String:
+        return SEExpressionOutput::String;
+    case SEValueType::Int:
+        return SEExpressionOutput::Int;
+    case SEValueType::Float:
+        return SEExpressionOutput::Float;
+    default:
+        return SEExpressionOutput::Unset;
     }
 }
 
@@ -33,17 +38,24 @@ bool SEStatement::MemberBool(const ScriptScope& scope, const SEMember& m) const 
     switch (m.type) {
     case SEMemberType::Value:
         switch (m.valueType) {
-        case SEValueType::Bool: return m.boolVal;
-        case SEValueType::Int: return m.intVal == 1;
-        case SEValueType::Float: return TruncToInt(m.floatVal) == 1;
-        default: return false;
+        case SEValueType::Bool:
+            return m.boolVal;
+        case SEValueType::Int:
+            return m.intVal == 1;
+        case SEValueType::Float:
+            return TruncToInt(m.floatVal) == 1;
+        default:
+            return false;
         }
     case SEMemberType::Variable:
-        if (m.isSpecial) return m.varType == DialogueVarType::Int && scope.SpecialInt(MemberText(m), false) == 1;
+        if (m.isSpecial)
+            return m.varType == DialogueVarType::Int && scope.SpecialInt(MemberText(m), false) == 1;
         if (m.isLocal) return scope.GetLocalBool(MemberText(m));
         return ScriptScope::GetGlobalBool(VariableId(m));
-    case SEMemberType::Expression: return GetBool(scope, exprs_[static_cast<std::size_t>(m.expression)]);
-    default: return false;
+    case SEMemberType::Expression:
+        return GetBool(scope, exprs_[static_cast<std::size_t>(m.expression)]);
+    default:
+        return false;
     }
 }
 
@@ -51,17 +63,24 @@ int SEStatement::MemberInt(const ScriptScope& scope, const SEMember& m) const {
     switch (m.type) {
     case SEMemberType::Value:
         switch (m.valueType) {
-        case SEValueType::Bool: return m.boolVal ? 1 : 0;
-        case SEValueType::Int: return m.intVal;
-        case SEValueType::Float: return TruncToInt(m.floatVal);
-        default: return 0;
+        case SEValueType::Bool:
+            return m.boolVal ? 1 : 0;
+        case SEValueType::Int:
+            return m.intVal;
+        case SEValueType::Float:
+            return TruncToInt(m.floatVal);
+        default:
+            return 0;
         }
     case SEMemberType::Variable:
-        if (m.isSpecial) return m.varType == DialogueVarType::Int ? scope.SpecialInt(MemberText(m), false) : 0;
+        if (m.isSpecial)
+            return m.varType == DialogueVarType::Int ? scope.SpecialInt(MemberText(m), false) : 0;
         if (m.isLocal) return scope.GetLocalInt(MemberText(m));
         return ScriptScope::GetGlobalInt(VariableId(m));
-    case SEMemberType::Expression: return GetInt(scope, exprs_[static_cast<std::size_t>(m.expression)]);
-    default: return 0;
+    case SEMemberType::Expression:
+        return GetInt(scope, exprs_[static_cast<std::size_t>(m.expression)]);
+    default:
+        return 0;
     }
 }
 
@@ -69,34 +88,47 @@ float SEStatement::MemberFloat(const ScriptScope& scope, const SEMember& m) cons
     switch (m.type) {
     case SEMemberType::Value:
         switch (m.valueType) {
-        case SEValueType::Bool: return m.boolVal ? 1.0f : 0.0f;
-        case SEValueType::Int: return static_cast<float>(m.intVal);
-        case SEValueType::Float: return m.floatVal;
-        default: return 0;
+        case SEValueType::Bool:
+            return m.boolVal ? 1.0f : 0.0f;
+        case SEValueType::Int:
+            return static_cast<float>(m.intVal);
+        case SEValueType::Float:
+            return m.floatVal;
+        default:
+            return 0;
         }
     case SEMemberType::Variable:
         // "$count$" * 2 counts: a special variable converts like any value of its type.
         if (m.isSpecial)
-            return m.varType == DialogueVarType::Int ? static_cast<float>(scope.SpecialInt(MemberText(m), false)) : 0;
+            return m.varType == DialogueVarType::Int
+                       ? static_cast<float>(scope.SpecialInt(MemberText(m), false))
+                       : 0;
         if (m.isLocal) return scope.GetLocalFloat(MemberText(m));
         return ScriptScope::GetGlobalFloat(VariableId(m));
-    case SEMemberType::Expression: return GetFloat(scope, exprs_[static_cast<std::size_t>(m.expression)]);
-    default: return 0;
+    case SEMemberType::Expression:
+        return GetFloat(scope, exprs_[static_cast<std::size_t>(m.expression)]);
+    default:
+        return 0;
     }
 }
 
-std::string SEStatement::MemberString(const ScriptScope& scope, const SEMember& m, bool ignoreMissingWarning) const {
+std::string SEStatement::MemberString(const ScriptScope& scope, const SEMember& m,
+                                      bool ignoreMissingWarning) const {
     switch (m.type) {
     case SEMemberType::Value:
         switch (m.valueType) {
-        case SEValueType::Bool: return Text::FormatBool(m.boolVal);
-        case SEValueType::Int: return Text::FormatInt(m.intVal);
-        case SEValueType::Float: return Text::FormatFloat(m.floatVal);
+        case SEValueType::Bool:
+            return Text::FormatBool(m.boolVal);
+        case SEValueType::Int:
+            return Text::FormatInt(m.intVal);
+        case SEValueType::Float:
+            return Text::FormatFloat(m.floatVal);
         case SEValueType::String: {
             const std::string_view t = MemberText(m);
             return std::string(t.substr(1, t.size() - 2));
         }
-        default: return {};
+        default:
+            return {};
         }
     case SEMemberType::Variable: {
         const std::string_view id = MemberText(m);
@@ -107,8 +139,10 @@ std::string SEStatement::MemberString(const ScriptScope& scope, const SEMember& 
         if (m.isLocal) return scope.GetLocalString(id, ignoreMissingWarning);
         return ScriptScope::GetGlobalString(VariableId(m));
     }
-    case SEMemberType::Expression: return GetString(scope, exprs_[static_cast<std::size_t>(m.expression)]);
-    default: return {};
+    case SEMemberType::Expression:
+        return GetString(scope, exprs_[static_cast<std::size_t>(m.expression)]);
+    default:
+        return {};
     }
 }
 
@@ -132,8 +166,11 @@ SEExpressionEvalResult SEStatement::Eval(const ScriptScope& scope, const SEExpre
         r.floatVal = static_cast<float>(r.intVal);
         r.stringVal = Text::FormatInt(r.intVal);
         break;
-    case SEExpressionOutput::String: r.stringVal = GetString(scope, e); break;
-    default: return r; // nothing to compute yet (an unset local alone)
+    case SEExpressionOutput::String:
+        r.stringVal = GetString(scope, e);
+        break;
+    default:
+        return r; // nothing to compute yet (an unset local alone)
     }
     r.success = true;
     return r;
@@ -157,11 +194,20 @@ float SEStatement::GetFloat(const ScriptScope& scope, const SEExpression& e) con
             continue;
         }
         switch (pending) {
-        case SEOperatorType::Add: value += v; break;
-        case SEOperatorType::Subtract: value -= v; break;
-        case SEOperatorType::Multiply: value *= v; break;
-        case SEOperatorType::Divide: value /= v; break;
-        default: break;
+        case SEOperatorType::Add:
+            value += v;
+            break;
+        case SEOperatorType::Subtract:
+            value -= v;
+            break;
+        case SEOperatorType::Multiply:
+            value *= v;
+            break;
+        case SEOperatorType::Divide:
+            value /= v;
+            break;
+        default:
+            break;
         }
     }
     return value;
@@ -209,13 +255,20 @@ bool SEStatement::CompareSides(const ScriptScope& scope, const SEMember& left, S
         const float a = MemberFloat(scope, left);
         const float b = MemberFloat(scope, right);
         switch (op) {
-        case SEOperatorType::Equal: return ApproximatelyEqual(a, b);
-        case SEOperatorType::Unequal: return !ApproximatelyEqual(a, b);
-        case SEOperatorType::Greater: return a > b;
-        case SEOperatorType::Lesser: return a < b;
-        case SEOperatorType::GreaterOrEqual: return a >= b;
-        case SEOperatorType::LessOrEqual: return a <= b;
-        default: return false;
+        case SEOperatorType::Equal:
+            return ApproximatelyEqual(a, b);
+        case SEOperatorType::Unequal:
+            return !ApproximatelyEqual(a, b);
+        case SEOperatorType::Greater:
+            return a > b;
+        case SEOperatorType::Lesser:
+            return a < b;
+        case SEOperatorType::GreaterOrEqual:
+            return a >= b;
+        case SEOperatorType::LessOrEqual:
+            return a <= b;
+        default:
+            return false;
         }
     };
     auto compareInts = [&] {
@@ -223,13 +276,20 @@ bool SEStatement::CompareSides(const ScriptScope& scope, const SEMember& left, S
         const int a = MemberInt(scope, left);
         const int b = MemberInt(scope, right);
         switch (op) {
-        case SEOperatorType::Equal: return a == b;
-        case SEOperatorType::Unequal: return a != b;
-        case SEOperatorType::Greater: return a > b;
-        case SEOperatorType::Lesser: return a < b;
-        case SEOperatorType::GreaterOrEqual: return a >= b;
-        case SEOperatorType::LessOrEqual: return a <= b;
-        default: return false;
+        case SEOperatorType::Equal:
+            return a == b;
+        case SEOperatorType::Unequal:
+            return a != b;
+        case SEOperatorType::Greater:
+            return a > b;
+        case SEOperatorType::Lesser:
+            return a < b;
+        case SEOperatorType::GreaterOrEqual:
+            return a >= b;
+        case SEOperatorType::LessOrEqual:
+            return a <= b;
+        default:
+            return false;
         }
     };
     auto compareTexts = [&] {
@@ -248,23 +308,31 @@ bool SEStatement::CompareSides(const ScriptScope& scope, const SEMember& left, S
     };
     const bool rightNumber = ro == SEExpressionOutput::Int || ro == SEExpressionOutput::Float;
     switch (lo) {
-    case SEExpressionOutput::Float: return rightNumber ? compareFloats() : false;
-    case SEExpressionOutput::Int: return rightNumber ? compareInts() : false;
-    case SEExpressionOutput::String: return compareTexts();
-    case SEExpressionOutput::Bool: return compareBools();
-    default: return false; // an unset left side
+    case SEExpressionOutput::Float:
+        return rightNumber ? compareFloats() : false;
+    case SEExpressionOutput::Int:
+        return rightNumber ? compareInts() : false;
+    case SEExpressionOutput::String:
+        return compareTexts();
+    case SEExpressionOutput::Bool:
+        return compareBools();
+    default:
+        return false; // an unset left side
     }
 }
 
 bool SEStatement::GetBool(const ScriptScope& scope, const SEExpression& e) const {
     const std::size_t n = e.members.size();
-    auto at = [&](std::size_t k) -> const SEMember& { return members_[static_cast<std::size_t>(e.members[k])]; };
+    auto at = [&](std::size_t k) -> const SEMember& {
+        return members_[static_cast<std::size_t>(e.members[k])];
+    };
     if (n == 0) return false;
     if (n == 1) return MemberBool(scope, at(0));
     if (n == 2) return !MemberBool(scope, at(1));
     bool logical = false;
     for (std::size_t k = 0; k < n; ++k)
-        if (at(k).IsOperator() && (at(k).operType == SEOperatorType::And || at(k).operType == SEOperatorType::Or))
+        if (at(k).IsOperator() &&
+            (at(k).operType == SEOperatorType::And || at(k).operType == SEOperatorType::Or))
             logical = true;
     if (!logical) return CompareSides(scope, at(0), at(1).operType, at(2));
     // Left to right: "||" returns at once on a true value, "&&" combines; so && binds tighter.

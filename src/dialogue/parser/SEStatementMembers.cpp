@@ -30,14 +30,18 @@ void SEStatement::ReadMembers(const ScriptScope& scope) {
             bool endsHere = false; // the member ends including this character
             switch (open) {
             case KVariable:
-                if (c == '$') endsHere = true;
-                else continues = IsVarMember(c);
+                if (c == '$')
+                    endsHere = true;
+                else
+                    continues = IsVarMember(c);
                 break;
             case KGuid:
                 continues = true;
                 endsHere = i - start + 1 == GuidMemberLength;
                 break;
-            case KOperator: continues = IsOperatorChar(c); break;
+            case KOperator:
+                continues = IsOperatorChar(c);
+                break;
             case KNumber:
                 if (c == '.') {
                     open = KDecimal;
@@ -58,8 +62,11 @@ void SEStatement::ReadMembers(const ScriptScope& scope) {
                 continues = true;
                 endsHere = c == '"' && s[static_cast<std::size_t>(i - 1)] != '\\';
                 break;
-            case KInvalid: continues = !IsInvalidBreaker(c); break;
-            default: break;
+            case KInvalid:
+                continues = !IsInvalidBreaker(c);
+                break;
+            default:
+                break;
             }
             if (endsHere || (continues && last)) {
                 AddMember(scope, open, start, i);
@@ -99,12 +106,18 @@ void SEStatement::ReadMembers(const ScriptScope& scope) {
             continue;
         }
         start = i;
-        if (c == '#') open = KGuid;
-        else if (IsVarStarter(c)) open = KVariable;
-        else if (IsOperatorChar(c)) open = (c == '-' && IsDigit(s[static_cast<std::size_t>(i + 1)])) ? KNumber : KOperator;
-        else if (IsDigit(c)) open = KNumber;
-        else if (c == '"') open = KString;
-        else open = KInvalid;
+        if (c == '#')
+            open = KGuid;
+        else if (IsVarStarter(c))
+            open = KVariable;
+        else if (IsOperatorChar(c))
+            open = (c == '-' && IsDigit(s[static_cast<std::size_t>(i + 1)])) ? KNumber : KOperator;
+        else if (IsDigit(c))
+            open = KNumber;
+        else if (c == '"')
+            open = KString;
+        else
+            open = KInvalid;
     }
 }
 
@@ -143,7 +156,8 @@ void SEStatement::AddMember(const ScriptScope& scope, int kind, int start, int e
     case KOperator:
         m.type = SEMemberType::Operator;
         if (t.size() == 2) {
-            const bool pairOk = (t[1] == '=' && t[0] != '&' && t[0] != '|') || (t[0] == t[1] && IsDoubleable(t[0]));
+            const bool pairOk =
+                (t[1] == '=' && t[0] != '&' && t[0] != '|') || (t[0] == t[1] && IsDoubleable(t[0]));
             if (pairOk) m.operType = OperatorFromSpelling(t);
         } else if (t.size() == 1) {
             m.operType = OperatorFromSpelling(t);
@@ -181,10 +195,13 @@ void SEStatement::AddMember(const ScriptScope& scope, int kind, int start, int e
             valid = false; // the project does not define it
         }
         break;
-    default: valid = false; break;
+    default:
+        valid = false;
+        break;
     }
     if (!valid) {
-        if (m.type == SEMemberType::Unset || m.type == SEMemberType::Operator || m.type == SEMemberType::Value)
+        if (m.type == SEMemberType::Unset || m.type == SEMemberType::Operator ||
+            m.type == SEMemberType::Value)
             m.type = SEMemberType::Invalid;
         MarkInvalid();
     }

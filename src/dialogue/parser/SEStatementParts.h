@@ -14,24 +14,60 @@ namespace KX::Loquent::SEParts {
 
 // ---- character classes
 
-inline bool IsIgnoreAsStarter(char c) { return c == ' ' || c == '\n' || c == '\r'; }
-inline bool IsIgnoreAsEnder(char c) { return c == ' ' || c == '}' || c == '\n' || c == '\r'; }
-inline bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsVarStarter(char c) { return IsLetter(c) || c == '_' || c == '$'; }
-inline bool IsVarMember(char c) { return IsLetter(c) || c == '_' || IsDigit(c); }
+inline bool IsIgnoreAsStarter(char c) {
+    return c == ' ' || c == '\n' || c == '\r';
+}
+inline bool IsIgnoreAsEnder(char c) {
+    return c == ' ' || c == '}' || c == '\n' || c == '\r';
+}
+inline bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool IsVarStarter(char c) {
+    return IsLetter(c) || c == '_' || c == '$';
+}
+inline bool IsVarMember(char c) {
+    return IsLetter(c) || c == '_' || IsDigit(c);
+}
 inline bool IsOperatorChar(char c) {
     switch (c) {
-    case '!': case '+': case '-': case '*': case '/': case '=': case '<': case '>': case '&': case '|': return true;
-    default: return false;
+    case '!':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '=':
+    case '<':
+    case '>':
+    case '&':
+    case '|':
+        return true;
+    default:
+        return false;
     }
 }
-inline bool IsDoubleable(char c) { return c == '+' || c == '-' || c == '=' || c == '&' || c == '|'; }
+inline bool IsDoubleable(char c) {
+    return c == '+' || c == '-' || c == '=' || c == '&' || c == '|';
+}
 inline bool IsInvalidBreaker(char c) {
     switch (c) {
-    case ' ': case '+': case '-': case '*': case '/': case '=': case '<': case '>': case '\n': case '\r': case '}':
+    case ' ':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '=':
+    case '<':
+    case '>':
+    case '\n':
+    case '\r':
+    case '}':
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -58,11 +94,19 @@ inline int TruncToInt(float v) {
     return static_cast<int>(v);
 }
 // 32-bit arithmetic that wraps on overflow, as the language defines it.
-inline int WrapAdd(int a, int b) { return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
-inline int WrapSub(int a, int b) { return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); }
-inline int WrapMul(int a, int b) { return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b)); }
+inline int WrapAdd(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline int WrapSub(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+inline int WrapMul(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
 // Whole-number division toward zero; INT_MIN / -1 wraps to INT_MIN. The caller refuses a zero divisor.
-inline int WrapDiv(int a, int b) { return (b == -1) ? WrapSub(0, a) : a / b; }
+inline int WrapDiv(int a, int b) {
+    return (b == -1) ? WrapSub(0, a) : a / b;
+}
 
 inline bool ApproximatelyEqual(float a, float b) {
     return std::fabs(b - a) < std::fmax(0.000001f * std::fmax(std::fabs(a), std::fabs(b)), 8 * 1.401298E-45f);
@@ -75,11 +119,16 @@ inline bool IntAndFloat(SEExpressionOutput a, SEExpressionOutput b) {
 
 inline SEExpressionOutput OutputForVarType(DialogueVarType t) {
     switch (t) {
-    case DialogueVarType::Bool: return SEExpressionOutput::Bool;
-    case DialogueVarType::String: return SEExpressionOutput::String;
-    case DialogueVarType::Int: return SEExpressionOutput::Int;
-    case DialogueVarType::Float: return SEExpressionOutput::Float;
-    default: return SEExpressionOutput::Unset;
+    case DialogueVarType::Bool:
+        return SEExpressionOutput::Bool;
+    case DialogueVarType::String:
+        return SEExpressionOutput::String;
+    case DialogueVarType::Int:
+        return SEExpressionOutput::Int;
+    case DialogueVarType::Float:
+        return SEExpressionOutput::Float;
+    default:
+        return SEExpressionOutput::Unset;
     }
 }
 

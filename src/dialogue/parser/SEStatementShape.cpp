@@ -43,9 +43,14 @@ void SEStatement::Shape(const ScriptScope& scope, bool asCondition) {
             const bool numeric = t == DialogueVarType::Int || t == DialogueVarType::Float;
             bool suits = true;
             switch (op) {
-            case SEOperatorType::AddAndAssign: suits = def.isLocal || t != DialogueVarType::Bool; break;
-            case SEOperatorType::Assign: break;
-            default: suits = def.isLocal || numeric; break;
+            case SEOperatorType::AddAndAssign:
+                suits = def.isLocal || t != DialogueVarType::Bool;
+                break;
+            case SEOperatorType::Assign:
+                break;
+            default:
+                suits = def.isLocal || numeric;
+                break;
             }
             if (!suits) return MarkInvalid();
             definition_ = top_[0];
@@ -107,9 +112,12 @@ void SEStatement::Shape(const ScriptScope& scope, bool asCondition) {
         return;
     }
     if (type_ == SEStatementType::Assignment) return;
-    if (out == SEExpressionOutput::Bool) type_ = SEStatementType::Condition;
-    else if (out == SEExpressionOutput::Unset) type_ = asCondition ? SEStatementType::Condition : SEStatementType::Return;
-    else type_ = SEStatementType::Return;
+    if (out == SEExpressionOutput::Bool)
+        type_ = SEStatementType::Condition;
+    else if (out == SEExpressionOutput::Unset)
+        type_ = asCondition ? SEStatementType::Condition : SEStatementType::Return;
+    else
+        type_ = SEStatementType::Return;
 }
 
 SEExpression::Output SEStatement::DetermineOutput(const ScriptScope& scope, int expr) {
@@ -139,11 +147,20 @@ SEExpression::Output SEStatement::DetermineOutput(const ScriptScope& scope, int 
         bool flexible = false;
         if (m.type == SEMemberType::Value) {
             switch (m.valueType) {
-            case SEValueType::Bool: t = SEExpressionOutput::Bool; break;
-            case SEValueType::String: t = SEExpressionOutput::String; break;
-            case SEValueType::Int: t = SEExpressionOutput::Int; break;
-            case SEValueType::Float: t = SEExpressionOutput::Float; break;
-            default: break;
+            case SEValueType::Bool:
+                t = SEExpressionOutput::Bool;
+                break;
+            case SEValueType::String:
+                t = SEExpressionOutput::String;
+                break;
+            case SEValueType::Int:
+                t = SEExpressionOutput::Int;
+                break;
+            case SEValueType::Float:
+                t = SEExpressionOutput::Float;
+                break;
+            default:
+                break;
             }
         } else {
             if (m.isLocal) m.varType = scope.LocalType(MemberText(m)); // the type it has right now
@@ -159,7 +176,9 @@ SEExpression::Output SEStatement::DetermineOutput(const ScriptScope& scope, int 
         if (t == SEExpressionOutput::Int) anyInt = true;
         if (t != SEExpressionOutput::Unset && m.type == SEMemberType::Variable) out.isFlexible = flexible;
     }
-    out.type = anyFloat ? SEExpressionOutput::Float : anyInt ? SEExpressionOutput::Int : SEExpressionOutput::Unset;
+    out.type = anyFloat ? SEExpressionOutput::Float
+               : anyInt ? SEExpressionOutput::Int
+                        : SEExpressionOutput::Unset;
     return out;
 }
 
@@ -219,7 +238,8 @@ bool SEStatement::Validate(const ScriptScope& scope, int expr, SEExpressionOutpu
                 if (to == from) return false;
                 const int op = k < logical.size() ? E().members[logical[k]] : -1;
                 const int sub = WrapRange(expr, static_cast<int>(from), static_cast<int>(to) - 1);
-                if (!Validate(scope, members_[static_cast<std::size_t>(sub)].expression, SEExpressionOutput::Bool))
+                if (!Validate(scope, members_[static_cast<std::size_t>(sub)].expression,
+                              SEExpressionOutput::Bool))
                     return false;
                 rebuilt.push_back(sub);
                 if (op >= 0) rebuilt.push_back(op);
@@ -292,7 +312,8 @@ bool SEStatement::Validate(const ScriptScope& scope, int expr, SEExpressionOutpu
             }
             if (runStart < k && !(runStart == 0 && k == static_cast<int>(E().members.size()) - 1)) {
                 const int sub = WrapRange(expr, runStart, k);
-                if (!Validate(scope, members_[static_cast<std::size_t>(sub)].expression, SEExpressionOutput::Float))
+                if (!Validate(scope, members_[static_cast<std::size_t>(sub)].expression,
+                              SEExpressionOutput::Float))
                     return false;
                 auto& list = E().members;
                 list.erase(list.begin() + runStart, list.begin() + k + 1);

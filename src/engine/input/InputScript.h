@@ -88,7 +88,7 @@ struct ScriptEvent {
 };
 
 class InputScript {
-public:
+  public:
     // Builders; each returns the script so calls chain.
     InputScript& Press(ScriptTime at, InputAction action);
     InputScript& Hold(ScriptTime at, InputAction action, double seconds);
@@ -121,7 +121,7 @@ public:
     static ParseResult Parse(std::string_view text);
     static ParseResult ParseJson(std::string_view text);
 
-private:
+  private:
     std::vector<ScriptEvent> events_;
 };
 
@@ -134,7 +134,7 @@ struct InputScript::ParseResult {
 // Plays a script into the input service. The headless back end owns one and runs Feed in its
 // input poll, after the service's BeginFrame.
 class InputScriptPlayer {
-public:
+  public:
     explicit InputScriptPlayer(InputService& input);
     InputScriptPlayer(); // feeds TheInput()
 
@@ -153,7 +153,7 @@ public:
     bool Finished() const { return byFrame_.empty() && byTime_.empty() && releases_.empty(); }
     int FiredCount() const { return fired_; }
 
-private:
+  private:
     struct Entry {
         ScriptEvent event;
         long order = 0;

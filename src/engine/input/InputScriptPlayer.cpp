@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
-#include "engine/input/InputScript.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/ScreenLocator.h"
 
 namespace Engine {

@@ -51,7 +51,7 @@ struct WindowSettings {
 };
 
 class SdlBackend final : public Backend {
-public:
+  public:
     // Everything or nothing: null (and `error` says why) when no window can be opened.
     static std::unique_ptr<SdlBackend> Open(const WindowSettings& settings, std::string* error = nullptr);
     ~SdlBackend() override;
@@ -99,7 +99,7 @@ public:
     };
     const RenderTiming& LastRenderTiming() const { return timing_; }
 
-private:
+  private:
     SdlBackend() = default;
     void UpdateFrameRect();
     void ApplyVsync();

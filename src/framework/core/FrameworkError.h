@@ -9,7 +9,7 @@
 namespace BW {
 
 class FrameworkError : public std::logic_error {
-public:
+  public:
     explicit FrameworkError(const std::string& message) : std::logic_error(message) {}
 };
 

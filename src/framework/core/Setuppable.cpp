@@ -42,8 +42,8 @@ void Setuppable::Setupping(int processes) {
     setuppableStateValue = StateConst::SETUPPING;
     // Saturate instead of overflowing: a runaway caller must not wrap the count around.
     const std::int64_t sum = static_cast<std::int64_t>(processesToBeCompleted) + processes;
-    processesToBeCompleted = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    processesToBeCompleted = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 void Setuppable::SetupCompleted(bool forceCloseAll) {
@@ -55,19 +55,26 @@ void Setuppable::SetupCompleted(bool forceCloseAll) {
 
 const char* ToString(Setuppable::StateConst state) {
     switch (state) {
-    case Setuppable::StateConst::TO_BE_SETUPPED: return "TO_BE_SETUPPED";
-    case Setuppable::StateConst::SETUPPING: return "SETUPPING";
-    case Setuppable::StateConst::SETUPPED: return "SETUPPED";
+    case Setuppable::StateConst::TO_BE_SETUPPED:
+        return "TO_BE_SETUPPED";
+    case Setuppable::StateConst::SETUPPING:
+        return "SETUPPING";
+    case Setuppable::StateConst::SETUPPED:
+        return "SETUPPED";
     }
     return "?";
 }
 
 const char* ToString(State::StateProgressConst progress) {
     switch (progress) {
-    case State::StateProgressConst::WAITING_SETUP: return "WAITING_SETUP";
-    case State::StateProgressConst::RUNNING: return "RUNNING";
-    case State::StateProgressConst::PAUSED: return "PAUSED";
-    case State::StateProgressConst::ENDED: return "ENDED";
+    case State::StateProgressConst::WAITING_SETUP:
+        return "WAITING_SETUP";
+    case State::StateProgressConst::RUNNING:
+        return "RUNNING";
+    case State::StateProgressConst::PAUSED:
+        return "PAUSED";
+    case State::StateProgressConst::ENDED:
+        return "ENDED";
     }
     return "?";
 }
@@ -94,7 +101,8 @@ bool State::IsEnded() const {
 }
 
 bool State::IsReadyToRun() const {
-    return IsSetupped() && stateValue != StateProgressConst::RUNNING && stateValue != StateProgressConst::ENDED;
+    return IsSetupped() && stateValue != StateProgressConst::RUNNING &&
+           stateValue != StateProgressConst::ENDED;
 }
 
 void State::CheckSetupped() const {
@@ -120,7 +128,8 @@ void State::End() {
 
 std::string State::ToString() const {
     CheckReady();
-    return std::string("Setup state ") + BW::ToString(setuppableStateValue) + " Progress " + BW::ToString(stateValue);
+    return std::string("Setup state ") + BW::ToString(setuppableStateValue) + " Progress " +
+           BW::ToString(stateValue);
 }
 
 } // namespace BW

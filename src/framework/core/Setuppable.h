@@ -13,7 +13,7 @@
 namespace BW {
 
 class Setuppable {
-public:
+  public:
     enum class StateConst : std::int32_t { TO_BE_SETUPPED = 0, SETUPPING = 1, SETUPPED = 2 };
 
     // A plain latch is not usable: every operation but IsNotReady throws. Use NewInstance.
@@ -42,7 +42,7 @@ public:
 const char* ToString(Setuppable::StateConst state);
 
 class State : public Setuppable {
-public:
+  public:
     enum class StateProgressConst : std::int32_t { WAITING_SETUP = 0, RUNNING = 1, PAUSED = 2, ENDED = 3 };
 
     State() = default;
@@ -64,7 +64,7 @@ public:
 
     StateProgressConst stateValue = StateProgressConst::WAITING_SETUP;
 
-private:
+  private:
     void CheckSetupped() const;
 };
 

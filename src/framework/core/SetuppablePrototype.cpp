@@ -35,8 +35,8 @@ SetuppablePrototype* SetuppablePrototype::MakeClone() {
 void SetuppablePrototype::AddToPool(SetuppablePrototype* instance) {
     if (!instance) return;
     if (!isOriginalPrototype())
-        Engine::Log::Error("Adding " + instance->gameObject().name() + " to prototype pool of " + gameObject().name() +
-                           " but this appears to be an instance itself?");
+        Engine::Log::Error("Adding " + instance->gameObject().name() + " to prototype pool of " +
+                           gameObject().name() + " but this appears to be an instance itself?");
     instance->gameObject().SetActive(false);
     _instancePool.emplace_back(instance);
     if (instance->OnReturnToPool.Count() > 0) instance->OnReturnToPool.Raise();
@@ -47,7 +47,8 @@ void SetuppablePrototype::ReturnToPool() {
         original->AddToPool(this);
         return;
     }
-    Engine::Log::Error("Can't return to pool because the original prototype doesn't exist. Is this prototype the original?");
+    Engine::Log::Error(
+        "Can't return to pool because the original prototype doesn't exist. Is this prototype the original?");
     Engine::GameObject::Destroy(&gameObject());
 }
 

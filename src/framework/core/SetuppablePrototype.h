@@ -18,10 +18,12 @@
 namespace BW {
 
 template <class T>
-concept HasSetup = requires(T& t) { t.Setup(); };
+concept HasSetup = requires(T& t) {
+    t.Setup();
+};
 
 class SetuppablePrototype : public Engine::Component {
-public:
+  public:
     SetuppablePrototype() = default;
     // A clone starts with an empty pool, no subscribers and no original (Instantiate sets it).
     SetuppablePrototype(const SetuppablePrototype& other) : Engine::Component(other) {}
@@ -31,8 +33,7 @@ public:
     // The most recently returned instance, or a new clone under the same parent with this
     // prototype's local values; its T gets Setup() and its object is activated.
     template <class T>
-        requires HasSetup<T>
-    T* Instantiate();
+    requires HasSetup<T> T* Instantiate();
 
     template <class T> T* GetOriginal() {
         SetuppablePrototype* original = isOriginalPrototype() ? this : OriginalSetuppablePrototype.Get();
@@ -47,11 +48,11 @@ public:
     Engine::Ref<SetuppablePrototype> OriginalSetuppablePrototype; // null for the original itself
     Engine::Event<> OnReturnToPool;
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     SetuppablePrototype* TakeFromPool();
     SetuppablePrototype* MakeClone();
 
@@ -59,8 +60,7 @@ private:
 };
 
 template <class T>
-    requires HasSetup<T>
-T* SetuppablePrototype::Instantiate() {
+requires HasSetup<T> T* SetuppablePrototype::Instantiate() {
     SetuppablePrototype* instance = TakeFromPool();
     if (!instance) instance = MakeClone();
     if (!instance) return nullptr;

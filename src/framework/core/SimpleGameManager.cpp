@@ -21,7 +21,8 @@ void SimpleGameManager::Awake() {
     // 4. Tween safe mode only ever goes on here.
     if (!TweenSafeMode && (Production || KeepSafeMode)) TweenSafeMode = true;
     // 5. Build label; the file text is used as it is (a trailing line break stays).
-    Build = Engine::Platform::ApplicationVersion() + (BuildFile ? "." + *BuildFile : std::string(".no-build-info"));
+    Build = Engine::Platform::ApplicationVersion() +
+            (BuildFile ? "." + *BuildFile : std::string(".no-build-info"));
     // 6. The subclass registers itself, so step 1 works for every later root.
     SetConcreteInstance();
     // 7. The play state waits for one set-up process: the story's.

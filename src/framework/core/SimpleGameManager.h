@@ -19,7 +19,7 @@ inline constexpr bool kProductionBuild = false;
 #endif
 
 class SimpleGameManager : public Engine::Component {
-public:
+  public:
     static inline std::string Build;
     // The one root of the run; a destroyed root reads as absent, so the next title scene's root
     // takes over.
@@ -52,7 +52,7 @@ public:
     // The root of the run, or null.
     static SimpleGameManager* Root() { return InjectedReferrableInstance.Get(); }
 
-protected:
+  protected:
     virtual void SetConcreteInstance() = 0;
     virtual void OnStart() = 0;
     virtual void SetPlayStateToRunAndFirstStartTime() = 0;
@@ -60,7 +60,7 @@ protected:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     bool duplicate_ = false;
 };
 

@@ -10,7 +10,7 @@
 namespace BW {
 
 class SimpleGameTimeManager : public Engine::Component {
-public:
+  public:
     enum class GamePlayTimeState { RUNNING = 0, PAUSED = 1 };
 
     static inline float GameElapsedTime = 0;
@@ -25,13 +25,13 @@ public:
     void PauseCounting();
     void ResumeCounting();
 
-protected:
+  protected:
     virtual void OnUpdate() = 0;
     virtual float FractionOfRealTime() = 0;
 
     void Update() override;
 
-private:
+  private:
     void CheckStarted() const;
 };
 

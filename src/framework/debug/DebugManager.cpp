@@ -45,8 +45,10 @@ void DebugManager::ChangeTimeScale() {
         Engine::Key key;
         float scale;
     };
-    static constexpr KeyScale kKeys[] = {{Engine::Key::Num1, 0.1f}, {Engine::Key::Num2, 0.5f},
-                                         {Engine::Key::Num3, 1.0f}, {Engine::Key::Num4, 2.0f},
+    static constexpr KeyScale kKeys[] = {{Engine::Key::Num1, 0.1f},
+                                         {Engine::Key::Num2, 0.5f},
+                                         {Engine::Key::Num3, 1.0f},
+                                         {Engine::Key::Num4, 2.0f},
                                          {Engine::Key::Num5, 5.0f}};
     for (const KeyScale& k : kKeys) {
         if (Engine::TheInput().KeyDown(k.key)) {

@@ -10,7 +10,7 @@
 namespace BW {
 
 class DebugManager : public Engine::Component {
-public:
+  public:
     Setuppable SetupState;
     Engine::Ref<Engine::Canvas> DebugCanvas;
     Engine::Ref<Engine::GameObject> DebugPanel;
@@ -22,13 +22,13 @@ public:
     void ChangeTimeScale();
     void OpenCloseDebug();
 
-protected:
+  protected:
     virtual void OnStart() = 0;
 
     void Start() override;
     void Update() override;
 
-private:
+  private:
     static bool InProduction();
     void HideCanvas();
 

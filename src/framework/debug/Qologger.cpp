@@ -21,25 +21,38 @@ template <class V> std::string Chars(V value) {
 } // namespace
 
 // Shortest text that reads back to the same value, in the invariant culture.
-std::string LogText::FormatFloat(float value) { return Chars(value); }
-std::string LogText::FormatDouble(double value) { return Chars(value); }
-std::string LogText::FormatInteger(long long value) { return Chars(value); }
-std::string LogText::FormatUnsigned(unsigned long long value) { return Chars(value); }
+std::string LogText::FormatFloat(float value) {
+    return Chars(value);
+}
+std::string LogText::FormatDouble(double value) {
+    return Chars(value);
+}
+std::string LogText::FormatInteger(long long value) {
+    return Chars(value);
+}
+std::string LogText::FormatUnsigned(unsigned long long value) {
+    return Chars(value);
+}
 
 bool Qologger::Passes(bool isEditorLog, LogType logType, bool isVerbose, bool force) {
     if (!enabled) return false;
     switch (isEditorLog ? editorVerbosity : verbosity) {
-    case Verbosity::None: return force;
-    case Verbosity::Normal: return !isVerbose; // forcing does not bring a verbose line back here
-    case Verbosity::Errors: return logType == LogType::Error || force;
-    case Verbosity::ErrorsAndWarnings: return logType != LogType::Normal || force;
-    case Verbosity::Verbose: return true;
+    case Verbosity::None:
+        return force;
+    case Verbosity::Normal:
+        return !isVerbose; // forcing does not bring a verbose line back here
+    case Verbosity::Errors:
+        return logType == LogType::Error || force;
+    case Verbosity::ErrorsAndWarnings:
+        return logType != LogType::Normal || force;
+    case Verbosity::Verbose:
+        return true;
     }
     return false;
 }
 
-std::string Qologger::BuildLine(int importance, bool isEditorLog, const LogText& sender, const LogText& message,
-                                bool isVerbose, std::string_view hexColor) {
+std::string Qologger::BuildLine(int importance, bool isEditorLog, const LogText& sender,
+                                const LogText& message, bool isVerbose, std::string_view hexColor) {
     // A local buffer: the text form of a sender may itself log, and a shared one would be clobbered.
     std::string line;
     line.reserve(64 + sender.Text().size() + message.Text().size());
@@ -95,13 +108,20 @@ void Qologger::Log(int importance, bool isEditorLog, LogType logType, LogText se
     if (stripHtmlTags) line = StripTags(line);
     const std::string_view where = context ? std::string_view(context->name()) : std::string_view();
     switch (logType) {
-    case LogType::Error: Engine::Log::Error(line, where); break;
-    case LogType::Warning: Engine::Log::Warning(line, where); break;
-    case LogType::Normal: Engine::Log::Info(line, where); break;
+    case LogType::Error:
+        Engine::Log::Error(line, where);
+        break;
+    case LogType::Warning:
+        Engine::Log::Warning(line, where);
+        break;
+    case LogType::Normal:
+        Engine::Log::Info(line, where);
+        break;
     }
 }
 
-void Qologger::Log(LogText sender, LogText message, const Engine::GameObject* context, std::string_view hexColor) {
+void Qologger::Log(LogText sender, LogText message, const Engine::GameObject* context,
+                   std::string_view hexColor) {
     Log(-1, false, LogType::Normal, std::move(sender), std::move(message), context, false, hexColor, false);
 }
 

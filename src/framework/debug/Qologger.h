@@ -23,7 +23,7 @@ enum class LogType { Normal = 0, Warning = 1, Error = 2 };
 
 // The text form of a sender or message: any string, number or bool, or null.
 class LogText {
-public:
+  public:
     LogText() = default;
     LogText(std::nullptr_t) {}
     LogText(const char* s) {
@@ -34,8 +34,7 @@ public:
     LogText(std::string&& s) : text_(std::move(s)) {}
     LogText(bool b) : text_(b ? "True" : "False") {}
     template <class N>
-        requires(std::is_arithmetic_v<N> && !std::same_as<N, bool> && !std::same_as<N, char>)
-    LogText(N n) {
+    requires(std::is_arithmetic_v<N> && !std::same_as<N, bool> && !std::same_as<N, char>) LogText(N n) {
         if constexpr (std::same_as<N, float>)
             text_ = FormatFloat(n);
         else if constexpr (std::is_floating_point_v<N>)
@@ -49,7 +48,7 @@ public:
     bool IsNull() const { return !text_.has_value(); }
     const std::string& Text() const;
 
-private:
+  private:
     static std::string FormatFloat(float value);
     static std::string FormatDouble(double value);
     static std::string FormatInteger(long long value);
@@ -58,7 +57,7 @@ private:
 };
 
 class Qologger {
-public:
+  public:
     static inline Verbosity verbosity = Verbosity::Normal;
     static inline Verbosity editorVerbosity = Verbosity::Normal;
     static inline bool enabled = true;
@@ -76,8 +75,8 @@ public:
     // Whether a line passes the level filter (enabled, level, type, verbose, force).
     static bool Passes(bool isEditorLog, LogType logType, bool isVerbose, bool force);
     // The decorated line, before any stripping.
-    static std::string BuildLine(int importance, bool isEditorLog, const LogText& sender, const LogText& message,
-                                 bool isVerbose, std::string_view hexColor);
+    static std::string BuildLine(int importance, bool isEditorLog, const LogText& sender,
+                                 const LogText& message, bool isVerbose, std::string_view hexColor);
     // Removes every "<...>" tag, as the pattern <[^>]*> does.
     static std::string StripTags(std::string_view text);
 

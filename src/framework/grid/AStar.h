@@ -69,7 +69,8 @@ template <class Node, class Hash> struct MapAStarStore {
 // The path from start to goal: `previous(n)` gives n's came-from, or nothing. Just the goal when
 // the goal was not reached; onMissing(n) is told which node's step was missing.
 template <class Node, class Previous, class OnMissing>
-std::vector<Node> AStarWalkBack(Node start, Node goal, std::size_t linkCount, Previous&& previous, OnMissing&& onMissing) {
+std::vector<Node> AStarWalkBack(Node start, Node goal, std::size_t linkCount, Previous&& previous,
+                                OnMissing&& onMissing) {
     std::vector<Node> path{goal};
     // The came-from links form a tree; the bound only guards against a hand-made map with a loop.
     for (std::size_t guard = 0; !(path.back() == start) && guard <= linkCount; ++guard) {

@@ -19,8 +19,9 @@ std::vector<Point> GetPointsOnLine(int x0, int y0, int x1, int y1) {
     const long long spanX = std::llabs(static_cast<long long>(x1) - x0);
     const long long spanY = std::llabs(static_cast<long long>(y1) - y0);
     if (std::max(spanX, spanY) > kMaxLinePoints) {
-        Engine::Log::Error("GetPointsOnLine: the line from " + Point{x0, y0}.ToString() + " to " + Point{x1, y1}.ToString() +
-                           " is longer than " + std::to_string(kMaxLinePoints) + " points");
+        Engine::Log::Error("GetPointsOnLine: the line from " + Point{x0, y0}.ToString() + " to " +
+                           Point{x1, y1}.ToString() + " is longer than " + std::to_string(kMaxLinePoints) +
+                           " points");
         return {};
     }
     const bool steep = spanY > spanX;
@@ -56,11 +57,13 @@ int FirstXInRow(const std::vector<Point>& line, int row) {
         if (q.Y == row) return q.X;
     return 0;
 }
-bool Contains(const std::vector<Point>& line, Point p) { return std::find(line.begin(), line.end(), p) != line.end(); }
+bool Contains(const std::vector<Point>& line, Point p) {
+    return std::find(line.begin(), line.end(), p) != line.end();
+}
 } // namespace
 
-bool IsPointBetweenLines(Point p, const std::vector<Point>& leftMarginLine, const std::vector<Point>& rightMarginLine,
-                         bool includeBorders) {
+bool IsPointBetweenLines(Point p, const std::vector<Point>& leftMarginLine,
+                         const std::vector<Point>& rightMarginLine, bool includeBorders) {
     if (includeBorders && (Contains(leftMarginLine, p) || Contains(rightMarginLine, p))) return true;
     const int left = FirstXInRow(leftMarginLine, p.Y);
     const int right = FirstXInRow(rightMarginLine, p.Y);

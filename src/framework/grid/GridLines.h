@@ -11,7 +11,7 @@ namespace BW {
 std::vector<Point> GetPointsOnLine(int x0, int y0, int x1, int y1);
 // With includeBorders a point on either line is inside. Otherwise (or when it is on neither) the
 // first point of each line in p's row bounds it (x 0 for a line without a point in that row).
-bool IsPointBetweenLines(Point p, const std::vector<Point>& leftMarginLine, const std::vector<Point>& rightMarginLine,
-                         bool includeBorders);
+bool IsPointBetweenLines(Point p, const std::vector<Point>& leftMarginLine,
+                         const std::vector<Point>& rightMarginLine, bool includeBorders);
 
 } // namespace BW

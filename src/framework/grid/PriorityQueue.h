@@ -12,7 +12,7 @@
 namespace BW {
 
 template <class T> class PriorityQueue {
-public:
+  public:
     int Count() const { return static_cast<int>(heap_.size()); }
     bool Empty() const { return heap_.empty(); }
 
@@ -38,7 +38,7 @@ public:
     }
     void Reserve(std::size_t n) { heap_.reserve(n); }
 
-private:
+  private:
     struct Entry {
         double priority;
         std::uint64_t order;

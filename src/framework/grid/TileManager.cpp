@@ -173,7 +173,8 @@ Point TileManager::FindPointAtPosition(Engine::Vec3 position) const {
 Engine::Vec3 TileManager::Position(Point p) const {
     auto it = PointCenters.find(p);
     if (it == PointCenters.end()) {
-        Engine::Log::Error("TileManager.Position: no tile at " + p.ToString() + "; call Setup and ask for a tile point");
+        Engine::Log::Error("TileManager.Position: no tile at " + p.ToString() +
+                           "; call Setup and ask for a tile point");
         return {};
     }
     return it->second;
@@ -209,7 +210,8 @@ std::vector<Point> TileManager::Neighbors(Point p) const {
     return out;
 }
 
-Tile* TileManager::FindNeighbourCostingLess(Tile* t, float minimalCost, int maxDepth, int currentDepth) const {
+Tile* TileManager::FindNeighbourCostingLess(Tile* t, float minimalCost, int maxDepth,
+                                            int currentDepth) const {
     if (!t) return nullptr;
     const std::vector<Tile*> around = Neighbors(*t);
     for (Tile* n : around)
@@ -217,11 +219,13 @@ Tile* TileManager::FindNeighbourCostingLess(Tile* t, float minimalCost, int maxD
     if (currentDepth + 1 > maxDepth) return nullptr;
     for (Tile* n : around)
         if (n != t)
-            if (Tile* found = FindNeighbourCostingLess(n, minimalCost, maxDepth, currentDepth + 1)) return found;
+            if (Tile* found = FindNeighbourCostingLess(n, minimalCost, maxDepth, currentDepth + 1))
+                return found;
     return nullptr;
 }
 
-TileManager::CameFrom TileManager::AStar(Tile* start, Tile* goal, bool includeBlockedEnd, bool ignoreCosts) const {
+TileManager::CameFrom TileManager::AStar(Tile* start, Tile* goal, bool includeBlockedEnd,
+                                         bool ignoreCosts) const {
     MapAStarStore<Tile*, std::hash<Tile*>> store;
     if (!start || !goal) return store.cameFrom;
     AStarOptions options;
@@ -231,7 +235,8 @@ TileManager::CameFrom TileManager::AStar(Tile* start, Tile* goal, bool includeBl
     AStarSearch(
         start, goal, options, store,
         [this](Tile* t, auto&& visit) {
-            for (Tile* n : Neighbors(*t)) visit(n);
+            for (Tile* n : Neighbors(*t))
+                visit(n);
         },
         [](Tile* t) { return t->Cost; }, [](Tile* a, Tile* b) { return a->DistanceFrom(*b); });
     return store.cameFrom;
@@ -260,7 +265,9 @@ std::vector<Tile*> TileManager::AStarPath(Tile* start, Tile* goal, bool includeB
     return AStarFindPath(start, goal, manager->AStar(start, goal, includeBlockedEnd, ignoreCosts));
 }
 
-bool TileManager::PointerAllowed() const { return DoNotKillMouseUpOverUI || !TT::IsPointerOverUIObject(); }
+bool TileManager::PointerAllowed() const {
+    return DoNotKillMouseUpOverUI || !TT::IsPointerOverUIObject();
+}
 
 // A grid without tiles (Setup not called yet) raises nothing rather than a null tile.
 void TileManager::OnPointerDown(const Engine::PointerEventData& event) {

@@ -19,7 +19,7 @@
 namespace BW {
 
 class Tile : public Engine::Component {
-public:
+  public:
     int GridX = 0;
     int GridY = 0;
     float Cost = 0; // 0 is free; 1 or more blocks the tile
@@ -40,12 +40,12 @@ public:
     // North, East, West, South, then with diagonals NE, NW, SE, SW: the tiles that exist.
     std::vector<Tile*> GetNeighbours() const;
 
-private:
+  private:
     void ShowDebugLabel();
 };
 
 class TileManager : public Engine::Component, public Engine::PointerHandler {
-public:
+  public:
     template <class T> using PriorityQueue = BW::PriorityQueue<T>;
     using CameFrom = std::unordered_map<Tile*, Tile*>; // valid for the frame it was made in
 
@@ -86,7 +86,9 @@ public:
     static std::vector<Tile*> AStarFindPath(Tile* start, Tile* goal, const CameFrom& cameFrom);
     static std::vector<Tile*> AStarPath(Tile* start, Tile* goal, bool includeBlockedEnd, bool ignoreCosts);
 
-    static std::vector<Point> GetPointsOnLine(int x0, int y0, int x1, int y1) { return BW::GetPointsOnLine(x0, y0, x1, y1); }
+    static std::vector<Point> GetPointsOnLine(int x0, int y0, int x1, int y1) {
+        return BW::GetPointsOnLine(x0, y0, x1, y1);
+    }
     static bool IsPointBetweenLines(Point p, const std::vector<Point>& left, const std::vector<Point>& right,
                                     bool includeBorders) {
         return BW::IsPointBetweenLines(p, left, right, includeBorders);
@@ -95,11 +97,11 @@ public:
     void OnPointerDown(const Engine::PointerEventData& event) override;
     void OnPointerUp(const Engine::PointerEventData& event) override;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     struct Vec3Hash {
         std::size_t operator()(const Engine::Vec3& v) const noexcept;
     };

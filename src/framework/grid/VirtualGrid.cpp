@@ -27,7 +27,8 @@ Point VirtualGrid::FindPointAtPosition(Engine::Vec3 position) const {
         // rint rounds to nearest with ties to even in the default rounding mode.
         return static_cast<int>(std::rint(units)) + central;
     };
-    return {axis(position.x, origin.x, scale.x, CentralGridX), axis(position.y, origin.y, scale.y, CentralGridY)};
+    return {axis(position.x, origin.x, scale.x, CentralGridX),
+            axis(position.y, origin.y, scale.y, CentralGridY)};
 }
 
 Engine::Vec3 VirtualGrid::FindPositionAtPoint(int x, int y) const {
@@ -60,7 +61,8 @@ std::vector<Point> VirtualGrid::AllPoints() const {
     if (Width() <= 0 || Height() <= 0) return points;
     points.reserve(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()));
     for (int y = 0; y < Height(); ++y)
-        for (int x = 0; x < Width(); ++x) points.emplace_back(x, y);
+        for (int x = 0; x < Width(); ++x)
+            points.emplace_back(x, y);
     return points;
 }
 
@@ -116,7 +118,8 @@ struct GridStore {
 };
 } // namespace
 
-VirtualGrid::CameFrom VirtualGrid::AStar(Point start, Point goal, bool includeBlockedEnd, bool ignoreCosts) const {
+VirtualGrid::CameFrom VirtualGrid::AStar(Point start, Point goal, bool includeBlockedEnd,
+                                         bool ignoreCosts) const {
     AStarOptions options;
     options.includeBlockedEnd = includeBlockedEnd;
     options.ignoreCosts = ignoreCosts;
@@ -160,7 +163,9 @@ std::vector<Point> VirtualGrid::AStarPath(Point start, Point goal, bool includeB
 
 // ---- pointer ----
 
-bool VirtualGrid::PointerAllowed() const { return DoNotKillMouseUpOverUI || !TT::IsPointerOverUIObject(); }
+bool VirtualGrid::PointerAllowed() const {
+    return DoNotKillMouseUpOverUI || !TT::IsPointerOverUIObject();
+}
 
 void VirtualGrid::OnPointerDown(const Engine::PointerEventData& event) {
     if (PointerAllowed()) TileSelected.Raise(FindPointAtPosition(event.worldPosition));

@@ -25,7 +25,7 @@ namespace BW {
 
 // The came-from links of one search over a bounded grid (dense, one slot per grid point).
 class GridCameFrom {
-public:
+  public:
     GridCameFrom() = default;
     GridCameFrom(int width, int height);
 
@@ -40,7 +40,7 @@ public:
 
     bool InGrid(Point p) const { return p.X >= 0 && p.Y >= 0 && p.X < width_ && p.Y < height_; }
 
-private:
+  private:
     int Index(Point p) const { return p.Y * width_ + p.X; }
     bool Has(int index) const { return index >= 0 && from_[static_cast<std::size_t>(index)] >= 0; }
 
@@ -53,7 +53,7 @@ private:
 };
 
 class VirtualGrid : public Engine::Component, public Engine::PointerHandler {
-public:
+  public:
     template <class T> using PriorityQueue = BW::PriorityQueue<T>;
     using CameFrom = GridCameFrom;
 
@@ -100,7 +100,9 @@ public:
     // AStarFindPath over I's search; the start alone when there is no grid.
     static std::vector<Point> AStarPath(Point start, Point goal, bool includeBlockedEnd, bool ignoreCosts);
 
-    static std::vector<Point> GetPointsOnLine(int x0, int y0, int x1, int y1) { return BW::GetPointsOnLine(x0, y0, x1, y1); }
+    static std::vector<Point> GetPointsOnLine(int x0, int y0, int x1, int y1) {
+        return BW::GetPointsOnLine(x0, y0, x1, y1);
+    }
     static bool IsPointBetweenLines(Point p, const std::vector<Point>& left, const std::vector<Point>& right,
                                     bool includeBorders) {
         return BW::IsPointBetweenLines(p, left, right, includeBorders);
@@ -114,11 +116,11 @@ public:
 
     std::optional<Point> LastHoveredPoint() const { return lastHovered_; }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     bool PointerAllowed() const;
     std::optional<Point> lastHovered_;
 
@@ -139,7 +141,7 @@ template <class Visit> void VirtualGrid::ForEachNeighbor(Point p, Visit&& visit)
 
 // A marker on the virtual grid: placed on its point, labelled "X Y".
 class VirtualGridTile : public Engine::Component {
-public:
+  public:
     int X = 0;
     int Y = 0;
     Engine::Ref<Engine::Component> Label; // a text component (world or UI)

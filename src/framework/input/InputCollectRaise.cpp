@@ -10,8 +10,8 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "framework/Hooks.h"
-#include "framework/debug/Qologger.h"
 #include "framework/core/SimpleGameManager.h"
+#include "framework/debug/Qologger.h"
 
 namespace BW {
 
@@ -25,7 +25,8 @@ constexpr float kSpeedUpSeconds = 2.0f;
 constexpr float kReactivationDelay = 0.35f;
 
 std::string Upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -52,14 +53,15 @@ void InputCollectRaise::Awake() {
     GameEvent.Subscribe([](InputTypeEvent) {});
     // One handler per dispatcher, withdrawn with it: one scene has one dispatcher, so one
     // disconnection gives one match pause and one log line however many scenes went before.
-    disconnectHandler_ = Engine::TheInput().ControllerDisconnected.Subscribe([](const Engine::ControllerInfo& c) {
-        try {
-            if (Hooks().ControllerDisconnected) Hooks().ControllerDisconnected();
-            Engine::Log::Info("A controller was disconnected! Name = " + c.name + " Id = " + std::to_string(c.id) +
-                              " Type = " + c.type);
-        } catch (...) {
-        }
-    });
+    disconnectHandler_ =
+        Engine::TheInput().ControllerDisconnected.Subscribe([](const Engine::ControllerInfo& c) {
+            try {
+                if (Hooks().ControllerDisconnected) Hooks().ControllerDisconnected();
+                Engine::Log::Info("A controller was disconnected! Name = " + c.name +
+                                  " Id = " + std::to_string(c.id) + " Type = " + c.type);
+            } catch (...) {
+            }
+        });
 }
 
 void InputCollectRaise::Start() {
@@ -188,7 +190,9 @@ void InputCollectRaise::Vibrate(float duration) {
     Engine::TheInput().Vibrate(0, 1.0f, duration);
 }
 
-void InputCollectRaise::ShowMouse() { Engine::TheInput().SetCursorVisible(true); }
+void InputCollectRaise::ShowMouse() {
+    Engine::TheInput().SetCursorVisible(true);
+}
 
 void InputCollectRaise::HideMouse() {
     if (!SuspendListening) Engine::TheInput().SetCursorVisible(false);

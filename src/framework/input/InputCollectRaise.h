@@ -50,7 +50,7 @@ std::string_view InputTypeEventName(InputTypeEvent e);
 // The base of the sprite buttons contexts focus and launch (the shell's SpriteButton, the house
 // map's rooms), so the contexts need not know the game's button class.
 class SpriteButtonBase : public Engine::Component {
-public:
+  public:
     // Set up lazily (the button may not have woken yet when a context focuses it).
     virtual void SetupOnAwake() {}
     virtual void Selected(bool fromPointer) = 0;
@@ -80,7 +80,7 @@ struct EventsReaction {
 using ReactionPtr = std::shared_ptr<EventsReaction>;
 
 class InputCollectRaise : public Engine::Component {
-public:
+  public:
     // The scene's dispatcher, or null.
     static InputCollectRaise* I() { return instance_.Get(); }
     // Shared by every scene of the run; re-decided when a scene's play state first runs.
@@ -111,13 +111,13 @@ public:
     // Forgets the run-wide flag (tests, a new run).
     static void ResetStatics() { DoubleClickSpeedsUp = false; }
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void RebuildDebug();
     void DecideDoubleClick();
     void Poll();
@@ -134,7 +134,7 @@ private:
 };
 
 class InputReactionConfig : public Engine::Component {
-public:
+  public:
     enum class WhenBecomesCurrent { DEFAULT = 0, ON_ENABLE = 1, PILOTED = 2 };
 
     float DelayInBecomingCurrent = 0;
@@ -176,13 +176,13 @@ public:
     void UpdateDebug(const std::string& add = {});
     bool IsSubscribed() const { return subscribed_; }
 
-protected:
+  protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void MoveBack();
     void MoveForward();
     void BecomeCurrentLater(bool checkActive);

@@ -3,9 +3,9 @@
 
 #include "engine/Scheduler.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/input/InputCollectRaise.h"
-#include "framework/debug/Qologger.h"
 #include "framework/core/SimpleGameManager.h"
+#include "framework/debug/Qologger.h"
+#include "framework/input/InputCollectRaise.h"
 
 namespace BW {
 
@@ -104,9 +104,13 @@ void InputReactionConfig::OnEnable() {
     if (WhenBecomesCurrentType == WhenBecomesCurrent::ON_ENABLE) BecomeCurrentLater(true);
 }
 
-void InputReactionConfig::OnDisable() { TurnOff(); }
+void InputReactionConfig::OnDisable() {
+    TurnOff();
+}
 
-void InputReactionConfig::OnDestroy() { TurnOff(); }
+void InputReactionConfig::OnDestroy() {
+    TurnOff();
+}
 
 void InputReactionConfig::Setup() {
     if (subscribed_) return;
@@ -189,7 +193,9 @@ std::vector<ReactionPtr> InputReactionConfig::FillTabbing() const {
 
 void InputReactionConfig::SetFocusedDefault(SpriteButtonBase* jumpFocusTo) {
     const auto ring = FillTabbing();
-    const auto inRing = [&](const ReactionPtr& r) { return std::find(ring.begin(), ring.end(), r) != ring.end(); };
+    const auto inRing = [&](const ReactionPtr& r) {
+        return std::find(ring.begin(), ring.end(), r) != ring.end();
+    };
     if (focusedEvent && !jumpFocusTo && inRing(focusedEvent) && focusedEvent->SeemsEnabled()) {
         SetFocused(focusedEvent);
     } else if (MoveManagement) {
@@ -221,12 +227,14 @@ bool InputReactionConfig::IsDirection(InputTypeEvent e) {
 
 bool InputReactionConfig::IsPreviousTabbing(InputTypeEvent e) const {
     if (e == InputTypeEvent::LEFT) return true;
-    return UpDownForTabbing && e == (UpDownForTabbingSwitchDirection ? InputTypeEvent::DOWN : InputTypeEvent::UP);
+    return UpDownForTabbing &&
+           e == (UpDownForTabbingSwitchDirection ? InputTypeEvent::DOWN : InputTypeEvent::UP);
 }
 
 bool InputReactionConfig::IsNextTabbing(InputTypeEvent e) const {
     if (e == InputTypeEvent::RIGHT) return true;
-    return UpDownForTabbing && e == (UpDownForTabbingSwitchDirection ? InputTypeEvent::UP : InputTypeEvent::DOWN);
+    return UpDownForTabbing &&
+           e == (UpDownForTabbingSwitchDirection ? InputTypeEvent::UP : InputTypeEvent::DOWN);
 }
 
 void InputReactionConfig::MoveBack() {

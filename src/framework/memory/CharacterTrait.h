@@ -13,7 +13,7 @@
 namespace BW {
 
 template <class T> class CharacterTrait {
-public:
+  public:
     struct CharacterEpisode {
         float DecayedImpact = 0;
         float Impact = 0;
@@ -33,8 +33,9 @@ public:
             if (!(value >= 0 && value <= 1)) throw std::invalid_argument("Must use % as boundaries");
             Boundaries.push_back({static_cast<float>(value), label});
         }
-        std::stable_sort(Boundaries.begin(), Boundaries.end(),
-                         [](const Boundary& a, const Boundary& b) { return a.BoundaryValue > b.BoundaryValue; });
+        std::stable_sort(Boundaries.begin(), Boundaries.end(), [](const Boundary& a, const Boundary& b) {
+            return a.BoundaryValue > b.BoundaryValue;
+        });
     }
     CharacterTrait(std::initializer_list<std::pair<float, T>> boundaries, float oldEpisodesDecay = 1)
         : CharacterTrait(std::vector<std::pair<float, T>>(boundaries), oldEpisodesDecay) {}
@@ -49,7 +50,8 @@ public:
     }
 
     void AddLog(bool positive, std::string log, float impact) {
-        for (auto& e : AllEpisodes) e.DecayedImpact *= OldEpisodesDecay;
+        for (auto& e : AllEpisodes)
+            e.DecayedImpact *= OldEpisodesDecay;
         AllEpisodes.push_back({impact, impact, std::move(log), positive});
     }
 
@@ -68,7 +70,7 @@ public:
     std::vector<Boundary> Boundaries; // highest first
     float OldEpisodesDecay = 1;
 
-private:
+  private:
     float Share(bool positive) const {
         float part = 0, all = 0;
         for (const auto& e : AllEpisodes) {

@@ -11,7 +11,8 @@ namespace BW {
 std::vector<std::string> Memory::AllEpisodes() const {
     std::vector<std::string> labels;
     labels.reserve(episodes.size());
-    for (const auto& [label, strength] : episodes) labels.push_back(label);
+    for (const auto& [label, strength] : episodes)
+        labels.push_back(label);
     return labels;
 }
 
@@ -38,7 +39,8 @@ void Memory::AddEpisode(std::string_view episodeLabel) {
     episodes = std::move(aged);
 }
 
-std::optional<std::string> Memory::GetMostFresh(const std::vector<std::string>& possibleEpisodes, bool addChosenAsEpisode) {
+std::optional<std::string> Memory::GetMostFresh(const std::vector<std::string>& possibleEpisodes,
+                                                bool addChosenAsEpisode) {
     if (possibleEpisodes.empty()) return std::nullopt;
     float threshold = 1;
     for (const std::string& candidate : possibleEpisodes) {
@@ -62,7 +64,8 @@ nlohmann::ordered_json Memory::ToJson() const {
     nlohmann::ordered_json json;
     json["decay"] = decay;
     json["episodes"] = nlohmann::ordered_json::object();
-    for (const auto& [label, strength] : episodes) json["episodes"][label] = strength;
+    for (const auto& [label, strength] : episodes)
+        json["episodes"][label] = strength;
     return json;
 }
 
@@ -82,7 +85,8 @@ Memory Memory::FromJson(const nlohmann::ordered_json& json) {
         }
         float strength = value.get<float>();
         if (!(strength > 0)) {
-            Engine::Log::Warning("Memory: episode \"" + label + "\" has strength " + std::to_string(strength) + "; dropped");
+            Engine::Log::Warning("Memory: episode \"" + label + "\" has strength " +
+                                 std::to_string(strength) + "; dropped");
             continue;
         }
         if (strength > 1) strength = 1;

@@ -17,7 +17,7 @@
 namespace BW {
 
 class Memory {
-public:
+  public:
     Memory() = default;
     explicit Memory(float decayPerEpisode) : decay(decayPerEpisode) {}
 
@@ -27,7 +27,7 @@ public:
     // The label's strength, 0 when it is not remembered.
     float EpisodeCurrentMemory(std::string_view episode) const;
     template <class T>
-        requires requires(const T& t) { t.ToString(); }
+    requires requires(const T& t) { t.ToString(); }
     float EpisodeCurrentMemory(const T& episode) const {
         return EpisodeCurrentMemory(std::string_view(episode.ToString()));
     }
@@ -36,7 +36,8 @@ public:
     void AddEpisode(std::string_view episodeLabel);
     // One of the candidates held least strongly (an unknown one first), drawn with TT::Shuffle;
     // nothing for an empty list. With addChosenAsEpisode the pick is recorded.
-    std::optional<std::string> GetMostFresh(const std::vector<std::string>& possibleEpisodes, bool addChosenAsEpisode);
+    std::optional<std::string> GetMostFresh(const std::vector<std::string>& possibleEpisodes,
+                                            bool addChosenAsEpisode);
 
     // Saved form: {"decay": d, "episodes": {label: strength, ...}} in memory order. Strengths
     // outside (0, 1] in a file are clamped or dropped, with a warning.

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/Time.h"
 #include "engine/Scheduler.h"
+#include "engine/Time.h"
 #include "engine/input/Input.h"
-#include "framework/toolkit/RendererExtensions.h"
 #include "engine/render/Screen.h"
 #include "framework/core/SimpleGameManager.h"
+#include "framework/toolkit/RendererExtensions.h"
 #include "framework/toolkit/TTScreen.h"
 
 namespace BW {
@@ -24,7 +24,8 @@ bool InProduction() {
 
 std::string Num(float v) {
     std::string s = std::to_string(v);
-    while (s.size() > 1 && s.back() == '0') s.pop_back();
+    while (s.size() > 1 && s.back() == '0')
+        s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
 }
@@ -37,8 +38,8 @@ float CameraSizeManager::Scale(float a, float b) {
     return hi > 0 ? lo / hi : 1.0f;
 }
 
-float CameraSizeManager::FittedSize(float baseSize, float zoomFactor, bool adaptToAspect, float referenceScale,
-                                    float currentScale) {
+float CameraSizeManager::FittedSize(float baseSize, float zoomFactor, bool adaptToAspect,
+                                    float referenceScale, float currentScale) {
     if (!adaptToAspect) return zoomFactor * baseSize;
     return zoomFactor * baseSize * (1 - std::fabs(referenceScale - currentScale));
 }
@@ -88,7 +89,9 @@ void CanvasAspectRatioPreserver::Apply() {
     scaler->matchWidthOrHeight = MatchFor(cam->aspect(), scaler->referenceResolution);
 }
 
-void CanvasAspectRatioPreserver::Start() { Apply(); }
+void CanvasAspectRatioPreserver::Start() {
+    Apply();
+}
 
 void CanvasAspectRatioPreserver::Update() {
     if (InProduction() || !(UpdateInterval > 0)) return;
@@ -137,9 +140,9 @@ void OrthographicParallax::Start() {
         Engine::Log::Warning("OrthographicParallax: no camera on " + gameObject().name());
         return;
     }
-    const Engine::Vec3 corner = cam->ScreenToWorldPoint(
-        {static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()),
-         std::fabs(transform().Position().z)});
+    const Engine::Vec3 corner = cam->ScreenToWorldPoint({static_cast<float>(Engine::Screen::width()),
+                                                         static_cast<float>(Engine::Screen::height()),
+                                                         std::fabs(transform().Position().z)});
     screenBounds_ = {corner.x, corner.y};
     for (auto& ref : levels) {
         auto* layer = ref.Get();
@@ -150,7 +153,8 @@ void OrthographicParallax::Start() {
         const int n = CopiesFor(screenBounds_.x, w, choke);
         if (n < 0) {
             // A choke as wide as the sprite would need endless copies.
-            Engine::Log::Error("OrthographicParallax: layer " + layer->name() + " is no wider than its choke");
+            Engine::Log::Error("OrthographicParallax: layer " + layer->name() +
+                               " is no wider than its choke");
             continue;
         }
         const Engine::Vec3 at = layer->transform().Position();
@@ -358,11 +362,14 @@ float CircularFill::Next(float value) {
     return v < kWrapBelow ? 1.0f : v;
 }
 
-void CircularFill::Start() { revealOffset = 1; }
+void CircularFill::Start() {
+    revealOffset = 1;
+}
 
 void CircularFill::Update() {
     revealOffset = Next(revealOffset);
-    if (auto* r = gameObject().GetComponent<Engine::Renderer>()) r->material().SetFloat("_Cutoff", revealOffset);
+    if (auto* r = gameObject().GetComponent<Engine::Renderer>())
+        r->material().SetFloat("_Cutoff", revealOffset);
     Engine::Log::Info("revealOffset " + Num(revealOffset));
 }
 

@@ -16,7 +16,7 @@
 namespace BW {
 
 class CameraSizeManager : public Engine::Component {
-public:
+  public:
     float ReferenceWidth = 1920;
     float ReferenceHeight = 1080;
     float UpdateInterval = 1;
@@ -31,50 +31,52 @@ public:
 
     void SetSize();
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     float baseSize_ = 0;
     float lastTime_ = 0;
     float referenceScale_ = 1;
 };
 
 class CanvasAspectRatioPreserver : public Engine::Component {
-public:
+  public:
     float UpdateInterval = 0;
     // 1 (match height) when the camera is wider than the reference resolution, else 0.
     static float MatchFor(float cameraAspect, Engine::Vec2 referenceResolution);
     void Apply();
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     float lastTime_ = 0;
 };
 
 class CanvasMatchWidthHeightFix : public Engine::Component {
-public:
-    static float MatchFor(float screenWidth, float screenHeight) { return screenWidth / screenHeight > 0.5f ? 1.0f : 0.0f; }
+  public:
+    static float MatchFor(float screenWidth, float screenHeight) {
+        return screenWidth / screenHeight > 0.5f ? 1.0f : 0.0f;
+    }
 
-protected:
+  protected:
     void Start() override;
 };
 
 class FullImage : public Engine::Component {
-public:
+  public:
     Engine::Ref<Engine::SpriteRenderer> FullImageObj;
     Engine::Ref<Engine::GameObject> FullImageObjTransform;
 
-protected:
+  protected:
     void Awake() override;
 };
 
 class OrthographicParallax : public Engine::Component {
-public:
+  public:
     static constexpr float kSmoothTime = 0.3f;
 
     std::vector<Engine::Ref<Engine::GameObject>> levels;
@@ -90,12 +92,12 @@ public:
 
     Engine::Vec2 ScreenBounds() const { return screenBounds_; }
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
 
-private:
+  private:
     void Recycle(Engine::GameObject& layer, float cameraX);
 
     Engine::Vec3 lastCamera_{};
@@ -104,7 +106,7 @@ private:
 };
 
 class FollowCamera : public Engine::Component {
-public:
+  public:
     static constexpr float kBump = 0.1f;
     static constexpr float kBumpSeconds = 0.1f;
     static constexpr float kLerp = 0.25f;
@@ -125,11 +127,11 @@ public:
     bool BumpRunningX() const { return xBump_; }
     bool BumpRunningY() const { return yBump_; }
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     bool Visible(const Engine::Ref<Engine::Renderer>& boundary) const;
     void Bump(bool horizontal, float amount);
 
@@ -143,25 +145,25 @@ private:
 };
 
 class FollowThePath : public Engine::Component {
-public:
+  public:
     std::vector<Engine::Ref<Engine::GameObject>> waypoints;
     float moveSpeed = 2;
     int waypointIndex = 0;
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 };
 
 class CircularFill : public Engine::Component {
-public:
+  public:
     static constexpr float kStep = 0.005f;
     static constexpr float kWrapBelow = 0.01f;
     float revealOffset = 1;
     // The value after one frame.
     static float Next(float value);
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 };

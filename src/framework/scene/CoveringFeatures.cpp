@@ -37,7 +37,8 @@ void CoveringFeatures::OnDestroy() {
     if (instance_.Get() == this) instance_.Reset();
 }
 
-void CoveringFeatures::FadeLayer(const Engine::Ref<Engine::SpriteRenderer>& layer, float alpha, float seconds) {
+void CoveringFeatures::FadeLayer(const Engine::Ref<Engine::SpriteRenderer>& layer, float alpha,
+                                 float seconds) {
     auto* sprite = layer.Get();
     if (!sprite) return;
     Engine::Tweens().KillTarget(sprite->InstanceId());
@@ -133,12 +134,14 @@ std::shared_ptr<Engine::Material> BlurMaterial(Engine::GameObject* blur) {
     return image->material; // shared on purpose: every panel on it blurs together
 }
 
-void TweenSize(const std::shared_ptr<Engine::Material>& m, float to, float seconds, std::function<void()> done) {
+void TweenSize(const std::shared_ptr<Engine::Material>& m, float to, float seconds,
+               std::function<void()> done) {
     const std::string id = std::string(kBlurTweenId) + m->name();
     Engine::Tweens().Kill(id);
     std::weak_ptr<Engine::Material> weak = m;
     Engine::Tweens()
-        .To([weak] {
+        .To(
+            [weak] {
                 auto mm = weak.lock();
                 return mm ? mm->GetFloat(kSizeProperty) : 0.0f;
             },

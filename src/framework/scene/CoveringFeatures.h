@@ -17,7 +17,7 @@
 namespace BW {
 
 class CoveringFeatures : public Engine::Component {
-public:
+  public:
     static constexpr float kFadeSeconds = 0.3f;
     static constexpr float kVignetteOutSeconds = 0.4f;
     static constexpr float kVignetteCovered = 0.9f;
@@ -39,12 +39,12 @@ public:
     // Ends in the first frame after more than fadeTime seconds of frame time have passed.
     static Engine::Routine FadeBlurBehindOut(float fadeTime);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     static void FadeLayer(const Engine::Ref<Engine::SpriteRenderer>& layer, float alpha, float seconds);
     static void SetParticles(bool on);
 

@@ -15,7 +15,9 @@ void LightFlicker::Capture() {
     }
 }
 
-void LightFlicker::Awake() { Capture(); }
+void LightFlicker::Awake() {
+    Capture();
+}
 
 void LightFlicker::OnEnable() {
     minIntensity_ = baseIntensity_;

@@ -6,19 +6,19 @@
 namespace BW {
 
 class LightFlicker : public Engine::Component {
-public:
+  public:
     bool loop = false; // kept for the scene files; nothing reads it
     float smoothFactor = 1;
     float addIntensity = 1;
 
     float BaseIntensity() const { return baseIntensity_; }
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     void Capture();
 
     bool captured_ = false;

@@ -60,8 +60,8 @@ void SceneChanger::ChangeScene(const std::string& sceneName, bool doFadeOut) {
     if (doFadeOut) Engine::TheAudio().FadeOutAllSources(kAudioFadeOutSeconds);
     auto* self = I();
     if (!self || !self->Cover) {
-        Engine::Log::Error("SceneChanger.ChangeScene: no scene changer with a cover here; loading " + sceneName +
-                           " at once");
+        Engine::Log::Error("SceneChanger.ChangeScene: no scene changer with a cover here; loading " +
+                           sceneName + " at once");
         Engine::Scenes::LoadScene(sceneName);
         return;
     }
@@ -145,7 +145,8 @@ void SceneTester::RunAllSceneTests() {
 void SceneTester::LogTest(bool result, const std::string& name) {
     Passed = Passed && result;
     (result ? totalPassed : totalFailed) += 1;
-    Engine::Log::Info(std::string(result ? "<color=#00ff00>PASSED</color> " : "<color=#ff0000>FAILED</color> ") + name);
+    Engine::Log::Info(
+        std::string(result ? "<color=#00ff00>PASSED</color> " : "<color=#ff0000>FAILED</color> ") + name);
 }
 
 } // namespace BW

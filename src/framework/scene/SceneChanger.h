@@ -18,7 +18,7 @@
 namespace BW {
 
 class SceneChanger : public Engine::Component {
-public:
+  public:
     static constexpr float kCoverSeconds = 0.5f;
     static constexpr float kTransitionSeconds = 0.7f;
     static constexpr float kAudioFadeOutSeconds = 0.5f;
@@ -38,28 +38,28 @@ public:
     static void DoTransitionOut();
     static void DoTransitionInOut();
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     static void FadeCover(float to, float seconds, std::function<void()> done);
     static inline Engine::Ref<SceneChanger> instance_;
     bool duplicate_ = false;
 };
 
 class TheScene : public Engine::Component {
-public:
+  public:
     std::vector<Engine::Ref<Engine::GameObject>> activateOnStartup;
     std::vector<Engine::Ref<Engine::GameObject>> deactivateOnStartup;
 
-protected:
+  protected:
     void Awake() override;
 };
 
 class SceneTester : public Engine::Component {
-public:
+  public:
     bool Passed = true;
     // In the order the subclass entered them.
     std::vector<std::pair<std::string, std::function<void()>>> allTests;
@@ -69,7 +69,7 @@ public:
     void RunAllSceneTests();
     void LogTest(bool result, const std::string& name);
 
-protected:
+  protected:
     virtual void AddTests() = 0;
 };
 

@@ -7,8 +7,8 @@
 
 #include "engine/Scheduler.h"
 #include "engine/audio/AudioManager.h"
-#include "framework/debug/Qologger.h"
 #include "framework/Hooks.h"
+#include "framework/debug/Qologger.h"
 
 namespace BW {
 
@@ -33,7 +33,8 @@ int CodePoints(std::string_view s) {
 }
 
 void StopTypingSound(const TFX::RevealCharactersConfig& cf) {
-    if (cf.FeedbackSoundID && !cf.FeedbackSoundID->empty() && Hooks().StopSound) Hooks().StopSound(*cf.FeedbackSoundID);
+    if (cf.FeedbackSoundID && !cf.FeedbackSoundID->empty() && Hooks().StopSound)
+        Hooks().StopSound(*cf.FeedbackSoundID);
 }
 
 // A reveal that cannot type still releases its caller.
@@ -54,7 +55,8 @@ std::string ComponentName(const TFX::RevealCharactersConfig& cf) {
 } // namespace
 
 TFX::RevealCharactersConfig::RevealCharactersConfig(Engine::Text* textComponent, std::string text,
-                                                    float delayBetweenCharReveal, float timePerCharWaitWhenFinished)
+                                                    float delayBetweenCharReveal,
+                                                    float timePerCharWaitWhenFinished)
     : DelayBetweenCharReveal(delayBetweenCharReveal), Text(std::move(text)),
       TextComponent(textComponent ? &textComponent->component() : nullptr),
       TimePerCharWaitWhenFinished(timePerCharWaitWhenFinished) {}
@@ -88,9 +90,11 @@ void TFX::FillSpecials(std::string_view text, std::string_view tag, std::set<int
     for (const Span& s : TagSpans(text, tag)) {
         // The first occurrence of the matched text, not the match itself: two identical segments
         // mark only the first.
-        const auto first = text.find(text.substr(static_cast<std::size_t>(s.start), static_cast<std::size_t>(s.length)));
+        const auto first =
+            text.find(text.substr(static_cast<std::size_t>(s.start), static_cast<std::size_t>(s.length)));
         const int pos = static_cast<int>(first);
-        for (int i = pos; i <= pos + s.length; ++i) specialIndexes.insert(i);
+        for (int i = pos; i <= pos + s.length; ++i)
+            specialIndexes.insert(i);
     }
 }
 
@@ -127,8 +131,8 @@ void TFX::RevealCharacters(RevealCharactersConfig cf, int startFromChar, bool do
             if (auto* parent = component->gameObject().Parent()) parent->SetActive(true);
             DoReveal(startFromChar, &cf, doDebug);
         } else {
-            Qologger::Log(kBizarre, "Request of reveal with TextComponent turned off: " + ComponentName(cf) + "\n" +
-                                        cf.Text);
+            Qologger::Log(kBizarre, "Request of reveal with TextComponent turned off: " + ComponentName(cf) +
+                                        "\n" + cf.Text);
             ReleaseCaller(cf);
         }
     } catch (const std::exception& e) {
@@ -154,7 +158,8 @@ void TFX::DoReveal(int /*startFromChar*/, const RevealCharactersConfig* request,
     }
     auto& go = text->component().gameObject();
     if (!go.activeInHierarchy()) {
-        Qologger::Log(kBizarre, "Request of reveal with gameObject turned off: " + go.name() + "\n" + cf.Text);
+        Qologger::Log(kBizarre,
+                      "Request of reveal with gameObject turned off: " + go.name() + "\n" + cf.Text);
         ReleaseCaller(cf);
         return;
     }
@@ -166,7 +171,8 @@ void TFX::DoReveal(int /*startFromChar*/, const RevealCharactersConfig* request,
     text->SetText(shown);
     text->SetMaxVisibleCharacters(0);
 
-    float s = cf.SlowdownOnSpecialTag > 0 ? cf.SlowdownOnSpecialTag : Hooks().UISettings().SlowdownOnSpecialTag;
+    float s =
+        cf.SlowdownOnSpecialTag > 0 ? cf.SlowdownOnSpecialTag : Hooks().UISettings().SlowdownOnSpecialTag;
     if (!(s > 0) || !std::isfinite(s)) s = 1; // a zero slow-down would never type
     const float d = cf.DelayBetweenCharReveal;
     const float slowed = d / s;
@@ -203,18 +209,21 @@ void TFX::DoReveal(int /*startFromChar*/, const RevealCharactersConfig* request,
         if (resize) {
             const float half = delay / 2;
             auto grow = Engine::Tweens()
-                            .To([target, i] {
+                            .To(
+                                [target, i] {
                                     auto* t = dynamic_cast<Engine::Text*>(target.Get());
                                     return t ? t->CharacterScale(i) : Engine::Vec3{1, 1, 1};
                                 },
                                 [target, i](Engine::Vec3 v) {
-                                    if (auto* t = dynamic_cast<Engine::Text*>(target.Get())) t->SetCharacterScale(i, v);
+                                    if (auto* t = dynamic_cast<Engine::Text*>(target.Get()))
+                                        t->SetCharacterScale(i, v);
                                 },
                                 Engine::Vec3{kPopGrowth, kPopGrowth, 0}, half)
                             .SetRelative()
                             .SetEase(Engine::Ease::InOutSine);
             auto shrink = Engine::Tweens()
-                              .To([target, i] {
+                              .To(
+                                  [target, i] {
                                       auto* t = dynamic_cast<Engine::Text*>(target.Get());
                                       return t ? t->CharacterScale(i) : Engine::Vec3{1, 1, 1};
                                   },
@@ -254,8 +263,9 @@ void TFX::DoReveal(int /*startFromChar*/, const RevealCharactersConfig* request,
         StopTypingSound(*copy);
         if (copy->CallbackOnTypeEnded) copy->CallbackOnTypeEnded();
         auto* t = dynamic_cast<Engine::Text*>(target.Get());
-        const float pause = copy->AdditionalDelayOnCompletionCallback +
-                            copy->TimePerCharWaitWhenFinished * static_cast<float>(t ? CodePoints(t->text()) : 0);
+        const float pause =
+            copy->AdditionalDelayOnCompletionCallback +
+            copy->TimePerCharWaitWhenFinished * static_cast<float>(t ? CodePoints(t->text()) : 0);
         Engine::Tweens().DelayedCall(pause, [copy, target] {
             if (copy->DisableParentOnEnd) {
                 if (auto* tt = dynamic_cast<Engine::Text*>(target.Get())) {
@@ -277,14 +287,17 @@ void TFX::DoReveal(int /*startFromChar*/, const RevealCharactersConfig* request,
 std::string TFX::FormatNumber(float value, std::string_view format) {
     const auto dot = format.find('.');
     const std::string_view intPart = format.substr(0, dot);
-    const std::string_view fracPart = dot == std::string_view::npos ? std::string_view{} : format.substr(dot + 1);
+    const std::string_view fracPart =
+        dot == std::string_view::npos ? std::string_view{} : format.substr(dot + 1);
     int minInt = 0;
     for (char c : intPart)
         if (c == '0') ++minInt;
     int minFrac = 0, maxFrac = 0;
     for (char c : fracPart) {
-        if (c == '0') ++minFrac, ++maxFrac;
-        else if (c == '#') ++maxFrac;
+        if (c == '0')
+            ++minFrac, ++maxFrac;
+        else if (c == '#')
+            ++maxFrac;
     }
     if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
     // Halves round away from zero, as the custom formats do.
@@ -294,22 +307,24 @@ std::string TFX::FormatNumber(float value, std::string_view format) {
     std::snprintf(buf, sizeof buf, "%.*f", maxFrac, rounded);
     std::string s = buf;
     if (maxFrac > minFrac) {
-        while (s.size() > 1 && s.back() == '0' && static_cast<int>(s.size() - s.find('.') - 1) > minFrac) s.pop_back();
+        while (s.size() > 1 && s.back() == '0' && static_cast<int>(s.size() - s.find('.') - 1) > minFrac)
+            s.pop_back();
         if (s.back() == '.') s.pop_back();
     }
     const auto p = s.find('.');
     std::string integer = s.substr(0, p);
     const std::string rest = p == std::string::npos ? "" : s.substr(p);
     if (integer == "0" && minInt == 0 && !rest.empty()) integer.clear();
-    while (static_cast<int>(integer.size()) < minInt) integer.insert(0, "0");
+    while (static_cast<int>(integer.size()) < minInt)
+        integer.insert(0, "0");
     std::string out = integer + rest;
     if (out.empty()) out = "0";
     const bool negative = value < 0 && rounded != 0;
     return negative ? "-" + out : out;
 }
 
-void TFX::RollToScore(Engine::Text* textComponent, float start, float end, float step, std::function<void()> callback,
-                      std::string numberpostfix) {
+void TFX::RollToScore(Engine::Text* textComponent, float start, float end, float step,
+                      std::function<void()> callback, std::string numberpostfix) {
     RollToScoreConfig c;
     c.textComponent = textComponent ? &textComponent->component() : nullptr;
     c.start = start;
@@ -333,7 +348,8 @@ void TFX::RollToStep(const RollToScoreConfig& rtsc) {
     auto value = std::make_shared<float>(rtsc.start);
     const float duration = rtsc.stepDuration * std::fabs(rtsc.end - rtsc.start);
     Engine::Tweens()
-        .To([value] { return *value; }, [value, state](float v) { *value = v + state->step; }, rtsc.end, duration)
+        .To([value] { return *value; }, [value, state](float v) { *value = v + state->step; }, rtsc.end,
+            duration)
         .SetEase(Engine::Ease::Linear)
         .SetTarget(rtsc.textComponent.Id())
         .OnUpdate([value, state] {

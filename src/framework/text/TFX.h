@@ -27,7 +27,7 @@
 namespace BW {
 
 class TFX {
-public:
+  public:
     enum class RevealAnimationStyle { NONE = 0, RESIZE = 1 };
     enum class CharEffect { TEXT_DROP = 0 };
 
@@ -103,7 +103,7 @@ public:
     // A custom numeric format of 0 and # digits with an optional '.' ("0", "0.00", "#0.#").
     static std::string FormatNumber(float value, std::string_view format);
 
-private:
+  private:
     static void RollToStep(const RollToScoreConfig& rtsc);
 };
 

@@ -10,7 +10,8 @@ struct HSBColor {
     float h = 0, s = 0, b = 0, a = 1;
 
     HSBColor() = default;
-    HSBColor(float hue, float saturation, float brightness, float alpha) : h(hue), s(saturation), b(brightness), a(alpha) {}
+    HSBColor(float hue, float saturation, float brightness, float alpha)
+        : h(hue), s(saturation), b(brightness), a(alpha) {}
     HSBColor(float hue, float saturation, float brightness) : HSBColor(hue, saturation, brightness, 1) {}
     explicit HSBColor(Engine::Color c) : HSBColor(FromColor(c)) {}
 

@@ -11,7 +11,8 @@ namespace {
 const std::array<std::uint8_t, 512>& Permutation() {
     static const std::array<std::uint8_t, 512> table = [] {
         std::array<std::uint8_t, 256> p{};
-        for (int i = 0; i < 256; ++i) p[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+        for (int i = 0; i < 256; ++i)
+            p[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
         std::uint32_t state = 0x2545F491u;
         for (int i = 255; i > 0; --i) {
             state = state * 1664525u + 1013904223u;
@@ -19,25 +20,38 @@ const std::array<std::uint8_t, 512>& Permutation() {
             std::swap(p[static_cast<std::size_t>(i)], p[j]);
         }
         std::array<std::uint8_t, 512> doubled{};
-        for (std::size_t i = 0; i < 512; ++i) doubled[i] = p[i & 255];
+        for (std::size_t i = 0; i < 512; ++i)
+            doubled[i] = p[i & 255];
         return doubled;
     }();
     return table;
 }
 
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float Gradient(std::uint8_t hash, float x, float y) {
     switch (hash & 7) {
-    case 0: return x + y;
-    case 1: return -x + y;
-    case 2: return x - y;
-    case 3: return -x - y;
-    case 4: return x;
-    case 5: return -x;
-    case 6: return y;
-    default: return -y;
+    case 0:
+        return x + y;
+    case 1:
+        return -x + y;
+    case 2:
+        return x - y;
+    case 3:
+        return -x - y;
+    case 4:
+        return x;
+    case 5:
+        return -x;
+    case 6:
+        return y;
+    default:
+        return -y;
     }
 }
 } // namespace

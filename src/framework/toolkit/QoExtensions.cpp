@@ -10,8 +10,12 @@ using Engine::Rect;
 Rect RectExtensions::Shift(Rect r, float x, float y, float width, float height) {
     return {r.x + x, r.y + y, r.width + width, r.height + height};
 }
-Rect RectExtensions::Expand(Rect r, float amount) { return Shift(r, -amount, -amount, 2 * amount, 2 * amount); }
-Rect RectExtensions::Contract(Rect r, float amount) { return Shift(r, amount, amount, -2 * amount, -2 * amount); }
+Rect RectExtensions::Expand(Rect r, float amount) {
+    return Shift(r, -amount, -amount, 2 * amount, 2 * amount);
+}
+Rect RectExtensions::Contract(Rect r, float amount) {
+    return Shift(r, amount, amount, -2 * amount, -2 * amount);
+}
 
 Rect RectExtensions::Fit(Rect r, float w, float h, bool shrinkOnly) {
     if (shrinkOnly && r.width <= w && r.height <= h) return r;
@@ -55,7 +59,9 @@ Rect RectExtensions::SetCenterY(Rect r, float value) {
 }
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 } // namespace
 
 bool StringExtensions::IsNullOrEmpty(const char* s, bool trimSpaces) {
@@ -72,9 +78,15 @@ void TransformExtensions::SetY(Engine::Transform& t, float value) {
     p.y = value;
     t.SetPosition(p);
 }
-void TransformExtensions::SetLocalX(Engine::Transform& t, float value) { t.localPosition.x = value; }
-void TransformExtensions::SetLocalY(Engine::Transform& t, float value) { t.localPosition.y = value; }
-void TransformExtensions::SetLocalScale(Engine::Transform& t, float value) { t.localScale = {value, value, value}; }
+void TransformExtensions::SetLocalX(Engine::Transform& t, float value) {
+    t.localPosition.x = value;
+}
+void TransformExtensions::SetLocalY(Engine::Transform& t, float value) {
+    t.localPosition.y = value;
+}
+void TransformExtensions::SetLocalScale(Engine::Transform& t, float value) {
+    t.localScale = {value, value, value};
+}
 
 namespace {
 std::optional<Engine::Rng>& ListRng() {
@@ -90,6 +102,8 @@ Engine::Rng& ListExtensions::Generator() {
     return *rng;
 }
 
-void ListExtensions::Seed(std::uint32_t seed) { ListRng().emplace(seed); }
+void ListExtensions::Seed(std::uint32_t seed) {
+    ListRng().emplace(seed);
+}
 
 } // namespace KX::QoExtensions

@@ -52,7 +52,9 @@ void MakeButtonSafe(float deadTime) {
     });
 }
 
-void MakeButtonSafeForOneSec() { MakeButtonSafe(1); }
+void MakeButtonSafeForOneSec() {
+    MakeButtonSafe(1);
+}
 
 void PlayNTimes(const Engine::AudioClipRecord& clip, int times, float volume) {
     Engine::AudioClipRecord once = clip;
@@ -60,9 +62,8 @@ void PlayNTimes(const Engine::AudioClipRecord& clip, int times, float volume) {
     once.loop = false;
     Engine::TheAudio().Play(once);
     if (times - 1 > 0)
-        Engine::Tweens().DelayedCall(Engine::TheAudio().ClipLength(clip), [clip, times, volume] {
-            PlayNTimes(clip, times - 1, volume);
-        });
+        Engine::Tweens().DelayedCall(Engine::TheAudio().ClipLength(clip),
+                                     [clip, times, volume] { PlayNTimes(clip, times - 1, volume); });
 }
 
 } // namespace BW::TT

@@ -16,7 +16,7 @@ namespace BW {
 // is built lazily from Build, kept after it ends (so it can be replayed or played backwards), and
 // created paused unless AutoPlay.
 class TweenClip : public Engine::Component {
-public:
+  public:
     std::function<Engine::Tween(TweenClip&)> Build;
     float Delay = 0;
     std::string Id;
@@ -24,7 +24,7 @@ public:
 
     Engine::Tween tween; // inactive until generated
 
-protected:
+  protected:
     void OnDestroy() override { tween.Kill(); }
 };
 

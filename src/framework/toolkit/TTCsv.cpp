@@ -7,7 +7,8 @@ namespace BW::TT {
 std::vector<std::string> SplitCsvLine(std::string_view line) {
     // Quotes from each position to the end of the line, so each comma's test is O(1).
     std::vector<std::size_t> quotesAfter(line.size() + 1, 0);
-    for (std::size_t i = line.size(); i-- > 0;) quotesAfter[i] = quotesAfter[i + 1] + (line[i] == '"' ? 1 : 0);
+    for (std::size_t i = line.size(); i-- > 0;)
+        quotesAfter[i] = quotesAfter[i + 1] + (line[i] == '"' ? 1 : 0);
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -30,7 +31,8 @@ std::vector<std::string> SplitCsvLines(std::string_view text) {
             continue;
         }
         lines.emplace_back(text.substr(start, i - start));
-        const bool pair = i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c;
+        const bool pair =
+            i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c;
         i += pair ? 2 : 1;
         start = i;
     }
@@ -86,8 +88,10 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 std::string DecodeSpecialCharsFromCSV(std::string_view value) {
     std::size_t b = 0, e = value.size();
-    while (b < e && value[b] == '"') ++b;
-    while (e > b && value[e - 1] == '"') --e;
+    while (b < e && value[b] == '"')
+        ++b;
+    while (e > b && value[e - 1] == '"')
+        --e;
     std::string out;
     out.reserve(e - b);
     for (std::size_t i = b; i < e; ++i)
@@ -108,7 +112,8 @@ std::vector<CsvRow> ParseCSV(std::string_view text) {
         const std::size_t n = std::min(columns, fields.size());
         CsvRow row;
         row.reserve(n);
-        for (std::size_t f = 0; f < n; ++f) row.push_back(DecodeSpecialCharsFromCSV(fields[f]));
+        for (std::size_t f = 0; f < n; ++f)
+            row.push_back(DecodeSpecialCharsFromCSV(fields[f]));
         rows.push_back(std::move(row));
     }
     return rows;

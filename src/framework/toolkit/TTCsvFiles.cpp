@@ -2,8 +2,8 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "framework/core/FrameworkError.h"
 #include "framework/Hooks.h"
+#include "framework/core/FrameworkError.h"
 
 namespace BW::TT {
 
@@ -34,10 +34,11 @@ std::vector<CsvRow> ReadCSV(std::string_view file) {
     return ParseCSV(*text);
 }
 
-Engine::Routine DownloadCSVRoutine(std::string docId, std::function<void(const std::string&)> callback, bool saveAsset,
-                                   std::string assetName, std::string sheetId) {
+Engine::Routine DownloadCSVRoutine(std::string docId, std::function<void(const std::string&)> callback,
+                                   bool saveAsset, std::string assetName, std::string sheetId) {
     const bool save = saveAsset && Hooks().InEditor();
-    const std::filesystem::path folder = SpreadsheetFolder.empty() ? Files::DataFolder() / "sheets" : SpreadsheetFolder;
+    const std::filesystem::path folder =
+        SpreadsheetFolder.empty() ? Files::DataFolder() / "sheets" : SpreadsheetFolder;
     std::string error = Files::CheckFileName(docId);
     if (error.empty() && !sheetId.empty()) error = Files::CheckFileName(sheetId);
     std::optional<std::string> text;

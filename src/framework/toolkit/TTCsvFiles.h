@@ -28,6 +28,7 @@ inline std::filesystem::path EditorResourceFolder = "Assets/Resources";
 // and the callback is not called. saveAsset is honoured only inside an editor, where a missing
 // assetName raises "assetName is null".
 Engine::Routine DownloadCSVRoutine(std::string docId, std::function<void(const std::string&)> callback,
-                                   bool saveAsset = false, std::string assetName = {}, std::string sheetId = {});
+                                   bool saveAsset = false, std::string assetName = {},
+                                   std::string sheetId = {});
 
 } // namespace BW::TT

@@ -31,15 +31,27 @@ template <class C> Engine::Tween FadeColorAlpha(C* component, Color& (*field)(C&
     return Engine::Tweens().To(getter, setter, to, duration).SetTarget(component->InstanceId());
 }
 
-Color& SpriteColor(Engine::SpriteRenderer& s) { return s.color; }
-Color& WorldTextColor(Engine::WorldText& t) { return t.color; }
-Color& UITextColor(Engine::UIText& t) { return t.color; }
-Color& ImageColor(Engine::UIImage& i) { return i.color; }
+Color& SpriteColor(Engine::SpriteRenderer& s) {
+    return s.color;
+}
+Color& WorldTextColor(Engine::WorldText& t) {
+    return t.color;
+}
+Color& UITextColor(Engine::UIText& t) {
+    return t.color;
+}
+Color& ImageColor(Engine::UIImage& i) {
+    return i.color;
+}
 
 Engine::Tween FadeGroupAlpha(Engine::CanvasGroup* group, float to, float duration) {
     Ref<Engine::CanvasGroup> ref = group;
     return Engine::Tweens()
-        .To([ref] { return ref ? ref->alpha : 0.0f; }, [ref](float a) { if (ref) ref->alpha = a; }, to, duration)
+        .To([ref] { return ref ? ref->alpha : 0.0f; },
+            [ref](float a) {
+                if (ref) ref->alpha = a;
+            },
+            to, duration)
         .SetTarget(group->InstanceId());
 }
 
@@ -48,7 +60,10 @@ Engine::Tween SlideGroup(Engine::CanvasGroup* group, Engine::Vec3 to, float dura
     Ref<Engine::CanvasGroup> ref = group;
     Engine::Tween t = Engine::Tweens()
                           .To([ref] { return ref ? ref->transform().localPosition : Engine::Vec3{}; },
-                              [ref](Engine::Vec3 p) { if (ref) ref->transform().localPosition = p; }, to, duration)
+                              [ref](Engine::Vec3 p) {
+                                  if (ref) ref->transform().localPosition = p;
+                              },
+                              to, duration)
                           .SetTarget(group->InstanceId());
     if (curve)
         t.SetEase(curve);
@@ -72,7 +87,8 @@ void RunCallback(const Shared& fc) {
 // After a single target's fade-in: hold and fade out (IN_OUT) or report (IN).
 void AfterSingleFadeIn(const Shared& fc) {
     if (fc->Type == FadeType::IN_OUT)
-        RunLater(fc->TimeBeforeFadeOut, [fc] { FadeOutAndMove(*fc); }, fc->TweendId);
+        RunLater(
+            fc->TimeBeforeFadeOut, [fc] { FadeOutAndMove(*fc); }, fc->TweendId);
     else
         RunCallback(fc);
 }
@@ -90,7 +106,8 @@ void FadeTreeIn(GameObject& tree, const Shared& fc) {
     }
     // The hold counts from the start of the fade-in here, unlike the single targets.
     if (fc->Type == FadeType::IN_OUT)
-        RunLater(fc->TimeBeforeFadeOut, [fc] { FadeOutAndMove(*fc); }, fc->TweendId);
+        RunLater(
+            fc->TimeBeforeFadeOut, [fc] { FadeOutAndMove(*fc); }, fc->TweendId);
     else if (fc->Callback)
         RunLater(fc->FadeInDuration, [fc] { RunCallback(fc); });
 }
@@ -99,7 +116,9 @@ void FadeTextIn(Engine::UIText* text, const Shared& fc) {
     text->color.a = 0;
     text->gameObject().SetActive(true);
     // No id on this one: only a kill of everything stops it.
-    FadeColorAlpha(text, &UITextColor, fc->FadeToValue, fc->FadeInDuration).OnComplete([fc] { AfterSingleFadeIn(fc); });
+    FadeColorAlpha(text, &UITextColor, fc->FadeToValue, fc->FadeInDuration).OnComplete([fc] {
+        AfterSingleFadeIn(fc);
+    });
 }
 
 void FadeImageIn(Engine::UIImage* image, const Shared& fc) {
@@ -117,7 +136,8 @@ void FadeCanvasIn(Engine::CanvasGroup* group, const Shared& fc) {
         Engine::Vec3& position = group->transform().localPosition;
         const Engine::Vec3 home = position;
         position = home - *fc->DeltaMovingIn;
-        SlideGroup(group, home, fc->FadeInDuration, fc->MovingInEase, fc->MovingInEaseCurve).SetId(fc->TweendId);
+        SlideGroup(group, home, fc->FadeInDuration, fc->MovingInEase, fc->MovingInEaseCurve)
+            .SetId(fc->TweendId);
     }
     FadeGroupAlpha(group, fc->FadeToValue, fc->FadeInDuration).SetId(fc->TweendId).OnComplete([fc] {
         AfterSingleFadeIn(fc);
@@ -158,7 +178,9 @@ void FadeOutAndMove(FadeConfiguration request) {
         return;
     }
     if (Engine::CanvasGroup* group = fc->Canvas.Get()) {
-        FadeGroupAlpha(group, 0, fc->FadeOutDuration).SetId(fc->TweendId).OnComplete(EndSingleFadeOut(&group->gameObject(), fc));
+        FadeGroupAlpha(group, 0, fc->FadeOutDuration)
+            .SetId(fc->TweendId)
+            .OnComplete(EndSingleFadeOut(&group->gameObject(), fc));
         if (fc->DeltaMovingOut)
             SlideGroup(group, group->transform().localPosition + *fc->DeltaMovingOut, fc->FadeOutDuration,
                        fc->MovingOutEase, fc->MovingOutEaseCurve)
@@ -184,8 +206,9 @@ void FadeInOut(FadeConfiguration request) {
 }
 
 namespace {
-FadeConfiguration FadeInRequest(bool alsoFadeOut, float fadeInDuration, float timeBeforeFadeOut, float fadeOutDuration,
-                                float fadeToValue, std::function<void()> callback, std::string tweenId) {
+FadeConfiguration FadeInRequest(bool alsoFadeOut, float fadeInDuration, float timeBeforeFadeOut,
+                                float fadeOutDuration, float fadeToValue, std::function<void()> callback,
+                                std::string tweenId) {
     FadeConfiguration fc(alsoFadeOut ? FadeType::IN_OUT : FadeType::IN);
     fc.FadeInDuration = fadeInDuration;
     fc.TimeBeforeFadeOut = timeBeforeFadeOut;
@@ -197,39 +220,40 @@ FadeConfiguration FadeInRequest(bool alsoFadeOut, float fadeInDuration, float ti
 }
 } // namespace
 
-void FadeIn(GameObject* tree, float fadeInDuration, bool alsoFadeOut, float timeBeforeFadeOut, float fadeOutDuration,
-            float fadeToValue, std::function<void()> callback, std::string tweenId) {
-    FadeConfiguration fc = FadeInRequest(alsoFadeOut, fadeInDuration, timeBeforeFadeOut, fadeOutDuration, fadeToValue,
-                                         std::move(callback), std::move(tweenId));
+void FadeIn(GameObject* tree, float fadeInDuration, bool alsoFadeOut, float timeBeforeFadeOut,
+            float fadeOutDuration, float fadeToValue, std::function<void()> callback, std::string tweenId) {
+    FadeConfiguration fc = FadeInRequest(alsoFadeOut, fadeInDuration, timeBeforeFadeOut, fadeOutDuration,
+                                         fadeToValue, std::move(callback), std::move(tweenId));
     fc.TreeOfSpritesAndText = tree;
     FadeInOut(std::move(fc));
 }
 
 void FadeIn(Engine::UIImage* image, float fadeInDuration, bool alsoFadeOut, float timeBeforeFadeOut,
             float fadeOutDuration, float fadeToValue, std::function<void()> callback, std::string tweenId) {
-    FadeConfiguration fc = FadeInRequest(alsoFadeOut, fadeInDuration, timeBeforeFadeOut, fadeOutDuration, fadeToValue,
-                                         std::move(callback), std::move(tweenId));
+    FadeConfiguration fc = FadeInRequest(alsoFadeOut, fadeInDuration, timeBeforeFadeOut, fadeOutDuration,
+                                         fadeToValue, std::move(callback), std::move(tweenId));
     fc.ImageUI = image;
     FadeInOut(std::move(fc));
 }
 
 void FadeIn(Engine::UIText* text, float fadeInDuration, bool alsoFadeOut, float timeBeforeFadeOut,
             float fadeOutDuration, float fadeToValue, std::function<void()> callback, std::string tweenId) {
-    FadeConfiguration fc = FadeInRequest(alsoFadeOut, fadeInDuration, timeBeforeFadeOut, fadeOutDuration, fadeToValue,
-                                         std::move(callback), std::move(tweenId));
+    FadeConfiguration fc = FadeInRequest(alsoFadeOut, fadeInDuration, timeBeforeFadeOut, fadeOutDuration,
+                                         fadeToValue, std::move(callback), std::move(tweenId));
     fc.Text = text;
     FadeInOut(std::move(fc));
 }
 
 void FadeIn(Engine::CanvasGroup* canvas, float fadeInDuration, bool alsoFadeOut, float timeBeforeFadeOut,
             float fadeOutDuration, float fadeToValue, std::function<void()> callback, std::string tweenId) {
-    FadeConfiguration fc = FadeInRequest(alsoFadeOut, fadeInDuration, timeBeforeFadeOut, fadeOutDuration, fadeToValue,
-                                         std::move(callback), std::move(tweenId));
+    FadeConfiguration fc = FadeInRequest(alsoFadeOut, fadeInDuration, timeBeforeFadeOut, fadeOutDuration,
+                                         fadeToValue, std::move(callback), std::move(tweenId));
     fc.Canvas = canvas;
     FadeInOut(std::move(fc));
 }
 
-void FadeInCallback(GameObject* tree, float fadeInDuration, std::function<void()> callback, std::string tweenId) {
+void FadeInCallback(GameObject* tree, float fadeInDuration, std::function<void()> callback,
+                    std::string tweenId) {
     FadeIn(tree, fadeInDuration, false, 2, 0.5f, 1, std::move(callback), std::move(tweenId));
 }
 
@@ -265,15 +289,21 @@ template <class C> Engine::Tween ColorTo(C* component, Color& (*field)(C&), Colo
     Ref<C> ref = component;
     return Engine::Tweens()
         .To([ref, field] { return ref ? field(*ref.Get()) : Color{}; },
-            [ref, field](Color c) { if (ref) field(*ref.Get()) = c; }, to, duration)
+            [ref, field](Color c) {
+                if (ref) field(*ref.Get()) = c;
+            },
+            to, duration)
         .SetTarget(component->InstanceId());
 }
 
-bool IsActive(const Engine::Component& c) { return c.isActiveAndEnabled(); }
+bool IsActive(const Engine::Component& c) {
+    return c.isActiveAndEnabled();
+}
 } // namespace
 
 void DOColorTree(GameObject* root, Color color, Color colorForTexts, float duration,
-                 const std::vector<GameObject*>& doNotRecolor, std::function<void()> callback, Engine::Ease ease) {
+                 const std::vector<GameObject*>& doNotRecolor, std::function<void()> callback,
+                 Engine::Ease ease) {
     if (!root) return;
     const std::string id = root->name() + "_DOCOLOR";
     // By name: two roots with the same name cancel each other, as they always have.
@@ -298,7 +328,10 @@ void DOColorTree(GameObject* root, Color color, Color colorForTexts, float durat
             Ref<Engine::Component> ref = &component;
             Engine::Tweens()
                 .To([ref, text] { return ref ? text->color : Color{}; },
-                    [ref, text](Color c) { if (ref) text->color = c; }, colorForTexts, duration)
+                    [ref, text](Color c) {
+                        if (ref) text->color = c;
+                    },
+                    colorForTexts, duration)
                 .SetTarget(component.InstanceId())
                 .SetEase(ease)
                 .SetId(id);

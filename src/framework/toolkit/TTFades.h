@@ -59,18 +59,18 @@ void FadeInOut(FadeConfiguration fc);
 // The fade-out half: for OUT requests, and after the wait of IN_OUT.
 void FadeOutAndMove(FadeConfiguration fc);
 
-void FadeIn(Engine::GameObject* tree, float fadeInDuration, bool alsoFadeOut = false, float timeBeforeFadeOut = 2,
-            float fadeOutDuration = 0.5f, float fadeToValue = 1, std::function<void()> callback = {},
-            std::string tweenId = {});
-void FadeIn(Engine::UIImage* image, float fadeInDuration, bool alsoFadeOut = false, float timeBeforeFadeOut = 2,
-            float fadeOutDuration = 0.5f, float fadeToValue = 1, std::function<void()> callback = {},
-            std::string tweenId = {});
+void FadeIn(Engine::GameObject* tree, float fadeInDuration, bool alsoFadeOut = false,
+            float timeBeforeFadeOut = 2, float fadeOutDuration = 0.5f, float fadeToValue = 1,
+            std::function<void()> callback = {}, std::string tweenId = {});
+void FadeIn(Engine::UIImage* image, float fadeInDuration, bool alsoFadeOut = false,
+            float timeBeforeFadeOut = 2, float fadeOutDuration = 0.5f, float fadeToValue = 1,
+            std::function<void()> callback = {}, std::string tweenId = {});
 void FadeIn(Engine::UIText* text, float fadeInDuration, bool alsoFadeOut = false, float timeBeforeFadeOut = 2,
             float fadeOutDuration = 0.5f, float fadeToValue = 1, std::function<void()> callback = {},
             std::string tweenId = {});
-void FadeIn(Engine::CanvasGroup* canvas, float fadeInDuration, bool alsoFadeOut = false, float timeBeforeFadeOut = 2,
-            float fadeOutDuration = 0.5f, float fadeToValue = 1, std::function<void()> callback = {},
-            std::string tweenId = {});
+void FadeIn(Engine::CanvasGroup* canvas, float fadeInDuration, bool alsoFadeOut = false,
+            float timeBeforeFadeOut = 2, float fadeOutDuration = 0.5f, float fadeToValue = 1,
+            std::function<void()> callback = {}, std::string tweenId = {});
 void FadeInCallback(Engine::GameObject* tree, float fadeInDuration, std::function<void()> callback = {},
                     std::string tweenId = {});
 void FadeInCallback(Engine::CanvasGroup* canvas, float fadeInDuration, std::function<void()> callback = {},

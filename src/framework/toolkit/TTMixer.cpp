@@ -28,8 +28,12 @@ void MusicDefault() {
     MoveMixer(kMusicGroup, kDefaultSnapshot, kMusicSnapshotSeconds);
 }
 
-void UISfxOff() { MoveMixer(kUIGroup, kUISfxOffSnapshot, 0); }
-void UISfxOn() { MoveMixer(kUIGroup, kDefaultSnapshot, 0); }
+void UISfxOff() {
+    MoveMixer(kUIGroup, kUISfxOffSnapshot, 0);
+}
+void UISfxOn() {
+    MoveMixer(kUIGroup, kDefaultSnapshot, 0);
+}
 
 void ResetMusicMuffling() {
     NumberOfLowMuffledCalls = 0;

@@ -30,8 +30,7 @@ template <class T> void Shuffle(std::vector<T>& list) {
 // than r. A draw at (or rounded up to) the total gives the last key with a positive weight rather
 // than nothing, so any spectrum with some weight always yields a key. Weights that are zero,
 // negative or not a number are never chosen. Nothing to choose from gives K{}.
-template <class Range>
-auto GetRandomWeightObjectAt(const Range& spectrumOfChancesForEach, float r) {
+template <class Range> auto GetRandomWeightObjectAt(const Range& spectrumOfChancesForEach, float r) {
     using Key = std::remove_cvref_t<decltype(std::begin(spectrumOfChancesForEach)->first)>;
     float sum = 0;
     const Key* lastPositive = nullptr;
@@ -95,23 +94,28 @@ template <class Map, class Key> void AddOrIncrement(Map& counts, const Key& key)
 // ---- sequences and strings ----
 
 template <class T>
-concept StringLike = std::convertible_to<const T&, std::string_view> || std::same_as<std::decay_t<T>, const char*> ||
-                     std::same_as<std::decay_t<T>, char*>;
+concept StringLike = std::convertible_to<const T&, std::string_view> || std::same_as < std::decay_t<T>,
+const char* > || std::same_as<std::decay_t<T>, char*>;
 
 template <class C>
 concept Sequence = std::ranges::range<const C> && !StringLike<C>;
 
 // Not null and not empty.
-template <Sequence C> bool Ex(const C* o) { return o && !std::ranges::empty(*o); }
-template <Sequence C> bool Ex(const C& o) { return !std::ranges::empty(o); }
+template <Sequence C> bool Ex(const C* o) {
+    return o && !std::ranges::empty(*o);
+}
+template <Sequence C> bool Ex(const C& o) {
+    return !std::ranges::empty(o);
+}
 
 bool ExOne(const char* s);
 bool ExOne(std::string_view s);
 // Every string is set and not blank; true for none.
-inline bool Ex() { return true; }
+inline bool Ex() {
+    return true;
+}
 template <StringLike... S>
-    requires(sizeof...(S) > 0)
-bool Ex(const S&... strings) {
+requires(sizeof...(S) > 0) bool Ex(const S&... strings) {
     return (ExOne(strings) && ...);
 }
 
@@ -129,15 +133,23 @@ template <class E> std::vector<E> EnumValues() {
 // ---- saturating levels ----
 
 enum class FinNum : int { Zero = 0, One = 1, Two = 2, Three = 3 };
-enum class RelativeFinNum : int { MinusThree = -3, MinusTwo = -2, MinusOne = -1, Zero = 0, One = 1, Two = 2, Three = 3 };
+enum class RelativeFinNum : int {
+    MinusThree = -3,
+    MinusTwo = -2,
+    MinusOne = -1,
+    Zero = 0,
+    One = 1,
+    Two = 2,
+    Three = 3
+};
 
 template <> struct EnumTraits<FinNum> {
     static constexpr std::array values{FinNum::Zero, FinNum::One, FinNum::Two, FinNum::Three};
 };
 template <> struct EnumTraits<RelativeFinNum> {
-    static constexpr std::array values{RelativeFinNum::MinusThree, RelativeFinNum::MinusTwo, RelativeFinNum::MinusOne,
-                                       RelativeFinNum::Zero,       RelativeFinNum::One,      RelativeFinNum::Two,
-                                       RelativeFinNum::Three};
+    static constexpr std::array values{
+        RelativeFinNum::MinusThree, RelativeFinNum::MinusTwo, RelativeFinNum::MinusOne, RelativeFinNum::Zero,
+        RelativeFinNum::One,        RelativeFinNum::Two,      RelativeFinNum::Three};
 };
 
 FinNum IncreaseFinNum(FinNum fn);

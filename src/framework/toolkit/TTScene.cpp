@@ -50,7 +50,8 @@ void DoSearches(Transform& target, std::string_view name, bool alsoInactive, std
     GameObject& node = target.gameObject();
     if (node.IsDestroyed() || (!alsoInactive && !node.activeSelf())) return;
     if (node.name() == name) found.push_back(&target);
-    for (GameObject* child : node.Children()) DoSearches(child->transform(), name, alsoInactive, found);
+    for (GameObject* child : node.Children())
+        DoSearches(child->transform(), name, alsoInactive, found);
 }
 
 std::vector<Transform*> Searches(Transform& target, std::string_view name, bool alsoInactive) {
@@ -71,7 +72,8 @@ Engine::Vec3 RotatePointAroundPivot(Engine::Vec3 point, Engine::Vec3 pivot, Engi
     rotate(x, y, angles.z * toRad); // about z
     rotate(y, z, angles.x * toRad); // about x
     rotate(z, x, angles.y * toRad); // about y
-    return {pivot.x + static_cast<float>(x), pivot.y + static_cast<float>(y), pivot.z + static_cast<float>(z)};
+    return {pivot.x + static_cast<float>(x), pivot.y + static_cast<float>(y),
+            pivot.z + static_cast<float>(z)};
 }
 
 } // namespace BW::TT

@@ -33,7 +33,8 @@ inline const std::string SecondMesh = "Generic/SecondMesh";
 // The first node under parent (pre-order, inactive ones included) with the tag; never parent itself.
 Engine::GameObject* FindObjectChildWithTag(const Engine::GameObject* parent, std::string_view tag);
 // Every node of parent's subtree with the tag, parent included, inactive ones included, pre-order.
-std::vector<Engine::GameObject*> FindObjectsChildrenWithTag(const Engine::GameObject* parent, std::string_view tag);
+std::vector<Engine::GameObject*> FindObjectsChildrenWithTag(const Engine::GameObject* parent,
+                                                            std::string_view tag);
 
 // The first node named `name`, target itself first, pre-order. With alsoInactive false only the
 // target's own inactive children (and their subtrees) are skipped; deeper inactive nodes are still
@@ -41,8 +42,10 @@ std::vector<Engine::GameObject*> FindObjectsChildrenWithTag(const Engine::GameOb
 Engine::Transform* Search(Engine::Transform& target, std::string_view name, bool alsoInactive = true);
 // Every node named `name` in target's subtree, target included, each once, pre-order; with
 // alsoInactive false inactive nodes and their subtrees are left out at every depth.
-std::vector<Engine::Transform*> Searches(Engine::Transform& target, std::string_view name, bool alsoInactive = true);
-void DoSearches(Engine::Transform& target, std::string_view name, bool alsoInactive, std::vector<Engine::Transform*>& found);
+std::vector<Engine::Transform*> Searches(Engine::Transform& target, std::string_view name,
+                                         bool alsoInactive = true);
+void DoSearches(Engine::Transform& target, std::string_view name, bool alsoInactive,
+                std::vector<Engine::Transform*>& found);
 
 // pivot + rotation(angles) applied to (point - pivot); angles in degrees, applied z, then x, then y.
 Engine::Vec3 RotatePointAroundPivot(Engine::Vec3 point, Engine::Vec3 pivot, Engine::Vec3 angles);

@@ -20,14 +20,16 @@ bool IsPointerOverUIObject(std::string_view filteringTag) {
 }
 
 bool IsOutOfScreen(const Engine::GameObject& uiElement) {
-    const Engine::Rect screen{0, 0, static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height())};
+    const Engine::Rect screen{0, 0, static_cast<float>(Engine::Screen::width()),
+                              static_cast<float>(Engine::Screen::height())};
     for (const Engine::Vec3& corner : Engine::UI::GetWorldCorners(uiElement))
         if (!screen.Contains({corner.x, corner.y})) return true;
     return false;
 }
 
 Engine::Rect ScreenRect() {
-    const float w = static_cast<float>(Engine::Screen::width()), h = static_cast<float>(Engine::Screen::height());
+    const float w = static_cast<float>(Engine::Screen::width()),
+                h = static_cast<float>(Engine::Screen::height());
     return {-w / 2, -h / 2, w, h};
 }
 
@@ -48,7 +50,8 @@ void FitSpriteToCamera(Engine::Transform& spriteTransform, const Engine::SpriteR
     spriteTransform.localScale = {s.x * factor, s.y * factor, 0};
 }
 
-void FitImageToText(Engine::Text& textComponent, const std::string& text, Engine::SpriteRenderer& backgroundImage) {
+void FitImageToText(Engine::Text& textComponent, const std::string& text,
+                    Engine::SpriteRenderer& backgroundImage) {
     textComponent.SetText("A sample text");
     textComponent.ForceMeshUpdate();
     const float sample = textComponent.textBounds().size.y;

@@ -23,7 +23,8 @@ Engine::Rect ScreenRect();
 void FitSpriteToCamera(Engine::Transform& spriteTransform, const Engine::SpriteRenderer& spriteBgnd);
 // Multiplies the background's y scale by the height of `text` over that of "A sample text"; the
 // text component is left showing `text`.
-void FitImageToText(Engine::Text& textComponent, const std::string& text, Engine::SpriteRenderer& backgroundImage);
+void FitImageToText(Engine::Text& textComponent, const std::string& text,
+                    Engine::SpriteRenderer& backgroundImage);
 
 bool ContainsParam(const Engine::Animator& animator, std::string_view paramName);
 

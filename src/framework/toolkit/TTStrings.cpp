@@ -12,8 +12,12 @@
 
 namespace BW::TT {
 
-bool IsNullOrWhitespace(const char* s) { return KX::QoExtensions::StringExtensions::IsNullOrEmpty(s, true); }
-bool IsNullOrWhitespace(std::string_view s) { return KX::QoExtensions::StringExtensions::IsNullOrEmpty(s, true); }
+bool IsNullOrWhitespace(const char* s) {
+    return KX::QoExtensions::StringExtensions::IsNullOrEmpty(s, true);
+}
+bool IsNullOrWhitespace(std::string_view s) {
+    return KX::QoExtensions::StringExtensions::IsNullOrEmpty(s, true);
+}
 
 std::string ConstPrettify(std::string_view s) {
     std::string out(s);
@@ -99,7 +103,9 @@ bool Betweenf(float num, float lower, float upper, bool inclusive) {
     return inclusive ? lower <= num && num <= upper : lower < num && num < upper;
 }
 
-bool IsEven(int x) { return (static_cast<unsigned>(x) & 1u) == 0; }
+bool IsEven(int x) {
+    return (static_cast<unsigned>(x) & 1u) == 0;
+}
 
 std::int64_t CurrentUnixTimeMillis() {
     using namespace std::chrono;
@@ -107,7 +113,9 @@ std::int64_t CurrentUnixTimeMillis() {
 }
 
 namespace {
-int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+int Digit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : -1;
+}
 
 int BadSheetCode(std::string_view code) {
     Engine::Log::Warning("TT.GetFromSheet: \"" + std::string(code) +
@@ -137,7 +145,9 @@ std::string FloatToString(float value) {
 }
 
 namespace {
-int ToByte(float channel) { return static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+int ToByte(float channel) {
+    return static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -164,11 +174,14 @@ Engine::Color HexToColor(std::string_view hex) {
     for (int i = 0; ok && i < 3; ++i) {
         const int hi = HexDigit(hex[static_cast<std::size_t>(2 * i)]);
         const int lo = HexDigit(hex[static_cast<std::size_t>(2 * i + 1)]);
-        if (hi < 0 || lo < 0) ok = false;
-        else bytes[i] = hi * 16 + lo;
+        if (hi < 0 || lo < 0)
+            ok = false;
+        else
+            bytes[i] = hi * 16 + lo;
     }
     if (!ok) {
-        Engine::Log::Warning("TT.HexToColor: \"" + std::string(hex) + "\" is not RRGGBB (no \"#\"); using white");
+        Engine::Log::Warning("TT.HexToColor: \"" + std::string(hex) +
+                             "\" is not RRGGBB (no \"#\"); using white");
         return Engine::Color::White();
     }
     return {static_cast<float>(bytes[0]) / 255.0f, static_cast<float>(bytes[1]) / 255.0f,

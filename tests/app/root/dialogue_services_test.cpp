@@ -11,7 +11,7 @@
 namespace {
 
 class DialogueServicesTest : public Testing::AppTest {
-protected:
+  protected:
     void TearDown() override {
         DebugConsole::ResetHooks();
         DebugConsole::LoqConsole::Reset();
@@ -35,7 +35,8 @@ TEST_F(DialogueServicesTest, TheDialogueEnginesConsoleIsTheDebugConsole) {
     LoqConsole::Open();
     ASSERT_TRUE(LoqConsole::isOpen());
     KX::Loquent::Loqlogger::IntLogError("Sender", "shown");
-    EXPECT_NE(LoqConsole::shownText().find("Sender</color> ► shown"), std::string::npos) << LoqConsole::shownText();
+    EXPECT_NE(LoqConsole::shownText().find("Sender</color> ► shown"), std::string::npos)
+        << LoqConsole::shownText();
     EXPECT_EQ(LoqConsole::shownText().find("hidden"), std::string::npos);
     LoqConsole::ClearLogs();
     LoqConsole::OnLogAllAudioClips();

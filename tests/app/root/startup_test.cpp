@@ -3,9 +3,9 @@
 
 #include "app/AppTest.h"
 #include "app/root/Language.h"
-#include "app/save/PersistenceManager.h"
 #include "app/root/RootServices.h"
 #include "app/root/SFManager.h"
+#include "app/save/PersistenceManager.h"
 #include "dialogue/ProjectFiles.h"
 #include "engine/Time.h"
 #include "engine/input/InputScript.h"
@@ -33,7 +33,7 @@ class StartupTest : public Testing::AppTest {
         Engine::GameObject::DontDestroyOnLoad(host);
         // A project load that takes `loadFrames` frames.
         SF::TheApp().Services.LoadProject = [this](const std::string& path,
-                                                KX::Loquent::SystemLanguage language) {
+                                                   KX::Loquent::SystemLanguage language) {
             loads.emplace_back(path, language);
             auto outcome = std::make_shared<KX::Loquent::LoadOutcome>();
             if (failLoad) outcome->Fail("index.txt is missing");
@@ -423,8 +423,8 @@ TEST_F(StartupTest, TheDevelopmentChampionshipPlaysThreeInventedMatches) {
     standings->adversary = &awayTeam;
     SF::TeamServices::SetHome(&homeTeam);
     std::vector<std::pair<int, int>> scores;
-    SF::Hooks().MatchEnded = [&](SF::DramaturgTypes::MatchResult& r, int h, int a,
-                                        SF::TeamServices& home, SF::TeamServices& away) {
+    SF::Hooks().MatchEnded = [&](SF::DramaturgTypes::MatchResult& r, int h, int a, SF::TeamServices& home,
+                                 SF::TeamServices& away) {
         EXPECT_EQ(r, SF::DramaturgTypes::MatchResult{}); // constructed empty
         EXPECT_EQ(&home, &homeTeam);
         EXPECT_EQ(&away, &awayTeam);

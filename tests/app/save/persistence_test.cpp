@@ -4,8 +4,8 @@
 
 #include "app/AppTest.h"
 #include "app/root/Language.h"
-#include "app/save/PersistenceManager.h"
 #include "app/root/SFManager.h"
+#include "app/save/PersistenceManager.h"
 #include "app/settings/SettingsConfig.h"
 #include "engine/Platform.h"
 #include "engine/Scheduler.h"

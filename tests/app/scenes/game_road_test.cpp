@@ -7,19 +7,18 @@
 #include <string>
 #include <vector>
 
-
 #include "app/root/AppLifetime.h"
+#include "app/save/PersistenceManager.h"
 #include "app/scenes/AutoPlayer.h"
 #include "app/scenes/GameScenes.h"
-#include "app/save/PersistenceManager.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Platform.h"
-#include "engine/render/Text.h"
 #include "engine/Scene.h"
+#include "engine/render/Text.h"
 #include "support/BundledGame.h"
 #include "support/EngineTest.h"
 
@@ -43,14 +42,16 @@ class GameRoadTest : public Testing::EngineTest {
         for (int i = 0; i < maxFrames && !player.Finished() && !on.QuitRequested(); ++i)
             on.RunFrame();
     }
-    bool Saved(const std::string& file) const { return std::filesystem::exists(SF::PersistenceManager::AppDatapath() / file); }
+    bool Saved(const std::string& file) const {
+        return std::filesystem::exists(SF::PersistenceManager::AppDatapath() / file);
+    }
 
     Testing::BundledGame game;
 };
 
-const std::vector<std::string> kRoad = {"the title is up",      "started a new game", "reached the first scene",
-                                        "went on to the house", "the game saved",     "went back to the title",
-                                        "continued the save",   "quit"};
+const std::vector<std::string> kRoad = {
+    "the title is up", "started a new game",     "reached the first scene", "went on to the house",
+    "the game saved",  "went back to the title", "continued the save",      "quit"};
 
 TEST_F(GameRoadTest, ThePlayerGoesFromTheTitleToASaveBackAndContinues) {
     Engine::Scenes::LoadScene("Intro");
@@ -112,7 +113,8 @@ TEST_F(GameRoadTest, TheKeyboardAloneGetsFromTheWarningToANewGame) {
         backend.Script().Add(e);
     };
     auto runUntil = [this](const std::function<bool()>& reached) {
-        for (int i = 0; i < 1200 && !reached(); ++i) loop.RunFrame();
+        for (int i = 0; i < 1200 && !reached(); ++i)
+            loop.RunFrame();
         return reached();
     };
     auto active = [](const char* name) {
@@ -143,7 +145,8 @@ TEST_F(GameRoadTest, EveryPlaceholderSceneCanBeLeft) {
     Engine::Scenes::LoadScene("Intro");
     SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
     auto runUntil = [&](const std::function<bool()>& reached) {
-        for (int i = 0; i < 3000 && !reached(); ++i) loop.RunFrame();
+        for (int i = 0; i < 3000 && !reached(); ++i)
+            loop.RunFrame();
         return reached();
     };
     auto stepDone = [&](const std::string& step) {
@@ -168,7 +171,8 @@ TEST_F(GameRoadTest, EveryPlaceholderSceneCanBeLeft) {
     const struct {
         const char* exit;
         const char* scene;
-    } exits[] = {{"ToTheatreButton", "Theatre"}, {"ToMatchButton", "Match"}, {"ToCutScenesButton", "CutScenes"}};
+    } exits[] = {
+        {"ToTheatreButton", "Theatre"}, {"ToMatchButton", "Match"}, {"ToCutScenesButton", "CutScenes"}};
     for (const auto& e : exits) {
         RunSeconds(1.2); // past the button's press guard
         clickWhenReady(e.exit);
@@ -190,7 +194,8 @@ TEST_F(GameRoadTest, ThePlaceholderScenesSpeakThePlayersLanguage) {
             if (s == "reached the first scene") return true;
         return false;
     };
-    for (int i = 0; i < 3000 && !reached() && !player.Finished(); ++i) loop.RunFrame();
+    for (int i = 0; i < 3000 && !reached() && !player.Finished(); ++i)
+        loop.RunFrame();
     Engine::Platform::SetLanguageOverride(Engine::Platform::SystemLanguage::Unknown);
     ASSERT_TRUE(reached()) << player.Failure();
     auto text = [](const char* name) {

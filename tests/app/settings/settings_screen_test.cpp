@@ -8,11 +8,11 @@
 #include "app/root/DialogueServices.h"
 #include "app/root/FrameworkWiring.h"
 #include "app/root/Language.h"
-#include "app/ui/Layout.h"
-#include "app/save/PersistenceManager.h"
 #include "app/root/SFManager.h"
+#include "app/save/PersistenceManager.h"
 #include "app/settings/SettingsManager.h"
 #include "app/transitions/TransitionManager.h"
+#include "app/ui/Layout.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/I18n.h"
 #include "dialogue/ProjectFiles.h"
@@ -100,7 +100,8 @@ class SettingsTest : public Testing::AppTest {
     int Muffles() const { return BW::TT::NumberOfLowMuffledCalls; }
     bool PanelShown() { return S().SettingsPanel->activeSelf(); }
     GameObject* Object(std::string_view name) {
-        for (GameObject* root : {S().SettingsPanel.Get(), S().LanguagePickPanel.Get(), S().ControlsMapCanvas.Get()})
+        for (GameObject* root :
+             {S().SettingsPanel.Get(), S().LanguagePickPanel.Get(), S().ControlsMapCanvas.Get()})
             if (GameObject* found = FindIn(root, name)) return found;
         return nullptr;
     }
@@ -121,7 +122,8 @@ class SettingsTest : public Testing::AppTest {
         return shown;
     }
     std::string Stored(std::string_view key) {
-        const Engine::SaveReader r = Engine::SaveStore(SF::PersistenceManager::AppDatapath()).Read("SfableSettings.es3");
+        const Engine::SaveReader r =
+            Engine::SaveStore(SF::PersistenceManager::AppDatapath()).Read("SfableSettings.es3");
         return r.KeyExists(key) ? r.Load<std::string>(key, "") : std::string("<absent>");
     }
     bool SettingsFileExists() { return Exists(GameFile("SfableSettings.es3")); }
@@ -138,7 +140,9 @@ struct JamCase {
     JamState state;
     bool paused;
 };
-void PrintTo(const JamCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JamCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpenCloseTable : public SettingsTest, public ::testing::WithParamInterface<JamCase> {};
 
@@ -355,7 +359,8 @@ TEST_F(SettingsTest, DifficultyWritesTheSmartnessAndMarksItsButton) {
     smartness = -1;
     S().SetDifficultyLevel(7);
     EXPECT_EQ(smartness, -1);
-    EXPECT_EQ(Marks({"DifficultyStory", "DifficultyDefault", "DifficultyHard"}), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(Marks({"DifficultyStory", "DifficultyDefault", "DifficultyHard"}),
+              (std::vector<bool>{false, false, false}));
 
     // Reopening focuses the current difficulty's button.
     S().SetDifficultyLevel(2);
@@ -400,7 +405,8 @@ TEST_F(SettingsTest, TogglesWriteTheirSettingAndMarks) {
     Click("QualityHighBtn");
     EXPECT_EQ(SettingsConfig::Statics().RenderQuality, 2);
     EXPECT_EQ(Engine::RenderSettings::QualityLevel(), 2);
-    EXPECT_EQ(Marks({"QualityLowBtn", "QualityDefaultBtn", "QualityHighBtn"}), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(Marks({"QualityLowBtn", "QualityDefaultBtn", "QualityHighBtn"}),
+              (std::vector<bool>{false, false, true}));
 
     // The relearn switch reaches the match.
     auto* match = GameObject::Create("MatchManager")->AddComponent<FakeMatch>();
@@ -408,8 +414,10 @@ TEST_F(SettingsTest, TogglesWriteTheirSettingAndMarks) {
     Click("RelearnControlsButton");
     EXPECT_TRUE(SettingsConfig::Statics().RelearnControlsDo);
     EXPECT_TRUE(match->ShowTutorial);
-    EXPECT_TRUE(BW::TT::FindObjectChildWithTag(Object("RelearnControlsButton"), BW::TT::FirstImage)->activeSelf());
-    EXPECT_FALSE(Object("OpenControlsMapButton")->activeSelf()) << "the control map is offered on the title only";
+    EXPECT_TRUE(
+        BW::TT::FindObjectChildWithTag(Object("RelearnControlsButton"), BW::TT::FirstImage)->activeSelf());
+    EXPECT_FALSE(Object("OpenControlsMapButton")->activeSelf())
+        << "the control map is offered on the title only";
 }
 
 // ---- video
@@ -424,8 +432,8 @@ TEST_F(SettingsTest, TheResolutionWalkPassesThroughFullScreenAtBothEnds) {
         int from;
         bool less;
         int to;
-    } steps[] = {{-1, false, 0}, {-1, true, 2}, {0, true, -1}, {2, false, -1}, {0, false, 1}, {1, false, 2},
-                 {2, true, 1},   {1, true, 0}};
+    } steps[] = {{-1, false, 0}, {-1, true, 2}, {0, true, -1}, {2, false, -1},
+                 {0, false, 1},  {1, false, 2}, {2, true, 1},  {1, true, 0}};
     for (const auto& s : steps) {
         SCOPED_TRACE(::testing::Message() << s.from << (s.less ? " less" : " more"));
         S().atRes = s.from;
@@ -435,8 +443,9 @@ TEST_F(SettingsTest, TheResolutionWalkPassesThroughFullScreenAtBothEnds) {
             EXPECT_EQ(S().VideoResolution->text(), "FULLSCREEN");
         } else {
             const auto& r = modes[static_cast<std::size_t>(s.to)];
-            EXPECT_EQ(S().VideoResolution->text(),
-                      std::to_string(r.width) + " x " + std::to_string(r.height) + " (" + std::to_string(r.refreshRate) + ")");
+            EXPECT_EQ(S().VideoResolution->text(), std::to_string(r.width) + " x " +
+                                                       std::to_string(r.height) + " (" +
+                                                       std::to_string(r.refreshRate) + ")");
         }
     }
 
@@ -479,7 +488,8 @@ TEST_F(SettingsTest, EachPanelHasAFocusRingAndCancelGoesBack) {
     RunSeconds(1.0);
     ASSERT_EQ(input->GetCurrentConfig(), S().ButtonListController.Get());
     auto focused = [&] {
-        const BW::EventsReaction* r = input->GetCurrentConfig() ? input->GetCurrentConfig()->GetFocused() : nullptr;
+        const BW::EventsReaction* r =
+            input->GetCurrentConfig() ? input->GetCurrentConfig()->GetFocused() : nullptr;
         const BW::SpriteButtonBase* b = r ? r->LaunchedSpriteButton.Get() : nullptr;
         return b ? b->gameObject().name() : std::string("none");
     };
@@ -501,10 +511,12 @@ TEST_F(SettingsTest, EachPanelHasAFocusRingAndCancelGoesBack) {
 
 TEST_F(SettingsTest, TheOpenPanelTakesThePointerAwayFromTheScene) {
     Open("World");
-    SF::TransitionManager::I()->HideCoverIfUnused(); // the scene starts black, and a black cover takes the pointer
+    SF::TransitionManager::I()
+        ->HideCoverIfUnused(); // the scene starts black, and a black cover takes the pointer
     RunSeconds(0.7);
     int clicks = 0;
-    SF::Layout::Button(SF::Layout::Group(nullptr, "Scene"), "SceneButton", "", {-7, 0}, {1, 1}, [&clicks] { ++clicks; });
+    SF::Layout::Button(SF::Layout::Group(nullptr, "Scene"), "SceneButton", "", {-7, 0}, {1, 1},
+                       [&clicks] { ++clicks; });
     // World (-7, 0) on the 1920 x 1080 screen.
     const Engine::Vec2 at{260, 540};
     auto click = [&] {
@@ -557,7 +569,8 @@ class LanguageTest : public SettingsTest {
     void SetUp() override {
         SettingsTest::SetUp();
         KX::Loquent::ProjectFiles::SetDataLocation(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets");
-        auto load = KX::Loquent::LoquentManager::LoadProject(KX::Loquent::FileManager::DefaultProjectPath, true);
+        auto load =
+            KX::Loquent::LoquentManager::LoadProject(KX::Loquent::FileManager::DefaultProjectPath, true);
         for (int i = 0; i < 600 && !load.IsDone(); ++i)
             loop.RunFrame();
         ASSERT_TRUE(load.Succeeded());

@@ -7,11 +7,11 @@
 
 #include "app/AppTest.h"
 #include "app/root/DialogueServices.h"
-#include "app/title/IntroManager.h"
-#include "app/save/PersistenceManager.h"
 #include "app/root/RootServices.h"
 #include "app/root/SFManager.h"
+#include "app/save/PersistenceManager.h"
 #include "app/settings/SettingsManager.h"
+#include "app/title/IntroManager.h"
 #include "app/transitions/TransitionManager.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/I18n.h"
@@ -59,7 +59,7 @@ class TitleTest : public Testing::AppTest {
             BW::I18n::I()->SetupI18n();
         };
         SF::Hooks().MatchEnded = [this](DT::MatchResult&, int h, int a, SF::TeamServices&,
-                                               SF::TeamServices&) { results.emplace_back(h, a); };
+                                        SF::TeamServices&) { results.emplace_back(h, a); };
         Engine::Platform::SetUrlOpener([this](std::string_view url) {
             opened.emplace_back(url);
             return true;
@@ -442,7 +442,8 @@ TEST_F(TitleTest, AFailedRestoreUncoversTheTitleAndDisablesItsButton) {
         ASSERT_TRUE(PersistenceManager::SaveTwoFiles(slot));
         WriteText(PersistenceManager::DialogueFilePath(slot), "not a dialogue save");
         IntroManager& title = StartReturningTitle();
-        SF::SpriteButton* button = c.chapter < 0 ? title.ContinueButton.Get() : title.ContinueChapterButton.Get();
+        SF::SpriteButton* button =
+            c.chapter < 0 ? title.ContinueButton.Get() : title.ContinueChapterButton.Get();
         ASSERT_FALSE(button->Disabled());
         if (c.chapter < 0) {
             title.Continue();

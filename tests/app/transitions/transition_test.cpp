@@ -5,10 +5,10 @@
 
 #include "app/AppTest.h"
 #include "app/root/FrameworkWiring.h"
-#include "app/ui/Layout.h"
 #include "app/root/RootServices.h"
 #include "app/root/SFManager.h"
 #include "app/transitions/TransitionManager.h"
+#include "app/ui/Layout.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/ProjectFiles.h"
 #include "engine/Scheduler.h"
@@ -18,9 +18,9 @@
 
 namespace {
 
-using SF::DramaturgTypes::FocusedScene;
 using SF::FocusedSceneName;
 using SF::TransitionManager;
+using SF::DramaturgTypes::FocusedScene;
 namespace LoqVar = KX::Loquent::LoqVar;
 
 class FakeCamera : public SF::DirectorServices {
@@ -109,7 +109,9 @@ struct RequestCase {
     bool error;
 };
 
-void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RequestTable : public TransitionTest, public ::testing::WithParamInterface<RequestCase> {};
 
@@ -133,7 +135,8 @@ TEST_P(RequestTable, ActsOnTheRequestedScene) {
     }
     RunSeconds(2);
 
-    const std::vector<std::string> expected = *c.loads ? std::vector<std::string>{c.loads} : std::vector<std::string>{};
+    const std::vector<std::string> expected =
+        *c.loads ? std::vector<std::string>{c.loads} : std::vector<std::string>{};
     EXPECT_EQ(builds, expected);
     EXPECT_EQ(StringVar("QUEST_NEXT_SCENE"), c.ended ? c.request : "");
     EXPECT_EQ(StringVar("CUT_SCENE_ID"), c.ended ? "" : "CS_ENDING");
@@ -155,17 +158,26 @@ TEST_P(RequestTable, ActsOnTheRequestedScene) {
 
 INSTANTIATE_TEST_SUITE_P(
     TransitionToRequired, RequestTable,
-    ::testing::Values(
-        RequestCase{"StoryEnded", FocusedScene::WORLD, "World", "MATCH", true, false, "Intro", Continuation::Dropped, false},
-        RequestCase{"Empty", FocusedScene::WORLD, "World", "", false, false, "", Continuation::Run, false},
-        RequestCase{"SameFocus", FocusedScene::WORLD, "World", "WORLD", false, false, "", Continuation::Run, false},
-        RequestCase{"ForcedSameFocus", FocusedScene::WORLD, "World", "WORLD", false, true, "World", Continuation::Stored, false},
-        RequestCase{"World", FocusedScene::MATCH, "Match", "WORLD", false, false, "World", Continuation::Stored, false},
-        RequestCase{"Theatre", FocusedScene::WORLD, "World", "THEATRE", false, false, "Theatre", Continuation::Dropped, false},
-        RequestCase{"Match", FocusedScene::WORLD, "World", "MATCH", false, false, "Match", Continuation::Stored, false},
-        RequestCase{"CutScenes", FocusedScene::WORLD, "World", "CUTSCENES", false, false, "CutScenes", Continuation::Stored, false},
-        RequestCase{"IntroGoesToTheTitle", FocusedScene::WORLD, "World", "INTRO", false, false, "Intro", Continuation::Dropped, false},
-        RequestCase{"BadNameIsClearedAndLogged", FocusedScene::WORLD, "World", "World", false, false, "", Continuation::Run, true}),
+    ::testing::Values(RequestCase{"StoryEnded", FocusedScene::WORLD, "World", "MATCH", true, false, "Intro",
+                                  Continuation::Dropped, false},
+                      RequestCase{"Empty", FocusedScene::WORLD, "World", "", false, false, "",
+                                  Continuation::Run, false},
+                      RequestCase{"SameFocus", FocusedScene::WORLD, "World", "WORLD", false, false, "",
+                                  Continuation::Run, false},
+                      RequestCase{"ForcedSameFocus", FocusedScene::WORLD, "World", "WORLD", false, true,
+                                  "World", Continuation::Stored, false},
+                      RequestCase{"World", FocusedScene::MATCH, "Match", "WORLD", false, false, "World",
+                                  Continuation::Stored, false},
+                      RequestCase{"Theatre", FocusedScene::WORLD, "World", "THEATRE", false, false, "Theatre",
+                                  Continuation::Dropped, false},
+                      RequestCase{"Match", FocusedScene::WORLD, "World", "MATCH", false, false, "Match",
+                                  Continuation::Stored, false},
+                      RequestCase{"CutScenes", FocusedScene::WORLD, "World", "CUTSCENES", false, false,
+                                  "CutScenes", Continuation::Stored, false},
+                      RequestCase{"IntroGoesToTheTitle", FocusedScene::WORLD, "World", "INTRO", false, false,
+                                  "Intro", Continuation::Dropped, false},
+                      RequestCase{"BadNameIsClearedAndLogged", FocusedScene::WORLD, "World", "World", false,
+                                  false, "", Continuation::Run, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TransitionTest, ABadRequestDoesNotFailAgainAtTheNextRequest) {
@@ -236,7 +248,9 @@ TEST_F(TransitionTest, ChangeSceneKillsEveryPendingCallAndActivatesOnlyPastTheTh
     auto* hidden = Engine::GameObject::Create("Hud");
     M().StuffTODisableOnChangeScene = {hidden, nullptr};
     std::vector<std::string> ran;
-    Engine::Tweens().DelayedCall(0.2f, [&ran] { ran.push_back("persistent"); }).SetTarget(keeper->InstanceId());
+    Engine::Tweens()
+        .DelayedCall(0.2f, [&ran] { ran.push_back("persistent"); })
+        .SetTarget(keeper->InstanceId());
     Engine::Tweens().DelayedCall(0.3f, [&ran] { ran.push_back("untargeted"); });
     float value = 0;
     Engine::Tweens()
@@ -274,7 +288,8 @@ TEST_F(TransitionTest, ChangeSceneKillsEveryPendingCallAndActivatesOnlyPastTheTh
     }
 
     RunSeconds(1);
-    EXPECT_EQ(ran, std::vector<std::string>{"after"}) << "nothing scheduled before the change runs, completed or not";
+    EXPECT_EQ(ran, std::vector<std::string>{"after"})
+        << "nothing scheduled before the change runs, completed or not";
     EXPECT_FLOAT_EQ(value, 0);
 }
 
@@ -362,7 +377,9 @@ struct CoverCase {
     const char* rememberedAfter;
 };
 
-void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CoverTable : public TransitionTest, public ::testing::WithParamInterface<CoverCase> {};
 
@@ -377,10 +394,13 @@ TEST_P(CoverTable, ShowsTheTitleForItsTimeThenRevealsTheScene) {
     bool ran = false;
     std::string typed;
     const float start = Now();
-    M().ShowCoverMessage(c.message, [&] {
-        ran = true;
-        typed = M().coverText->text();
-    }, c.resetMessage, false);
+    M().ShowCoverMessage(
+        c.message,
+        [&] {
+            ran = true;
+            typed = M().coverText->text();
+        },
+        c.resetMessage, false);
     EXPECT_TRUE(M().Transitioning);
     EXPECT_EQ(M().NumberOfNoTickOpenPanels, 1);
     EXPECT_FALSE(director->DoTick);
@@ -402,11 +422,12 @@ TEST_P(CoverTable, ShowsTheTitleForItsTimeThenRevealsTheScene) {
 
 INSTANTIATE_TEST_SUITE_P(
     ShowCoverMessage, CoverTable,
-    ::testing::Values(CoverCase{"NewTitle", "Round one", "", true, false, "Round one", 3.5f, "Round one"},
-                      CoverCase{"RepeatShowsDots", "Round one", "Round one", true, false, "...", 1.0f, "Round one"},
-                      CoverCase{"Empty", "", "", true, false, "", 1.0f, ""},
-                      CoverCase{"KeptWithoutReset", "Round two", "Round one", false, false, "Round two", 3.5f, "Round one"},
-                      CoverCase{"TrainingTitle", "Round one", "", false, true, "TRAINING_MATCH_TITLE", 3.5f, ""}),
+    ::testing::Values(
+        CoverCase{"NewTitle", "Round one", "", true, false, "Round one", 3.5f, "Round one"},
+        CoverCase{"RepeatShowsDots", "Round one", "Round one", true, false, "...", 1.0f, "Round one"},
+        CoverCase{"Empty", "", "", true, false, "", 1.0f, ""},
+        CoverCase{"KeptWithoutReset", "Round two", "Round one", false, false, "Round two", 3.5f, "Round one"},
+        CoverCase{"TrainingTitle", "Round one", "", false, true, "TRAINING_MATCH_TITLE", 3.5f, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TransitionTest, AMessageWithinThreeSecondsIsIgnoredButItsCallbackRunsAtTheEnd) {
@@ -414,9 +435,11 @@ TEST_F(TransitionTest, AMessageWithinThreeSecondsIsIgnoredButItsCallbackRunsAtTh
     RunSeconds(1.5);
     std::vector<std::string> ran;
     const float start = Now();
-    M().ShowCoverMessage("First", [&] { ran.push_back("first"); }, true, false);
+    M().ShowCoverMessage(
+        "First", [&] { ran.push_back("first"); }, true, false);
     RunSeconds(1);
-    M().ShowCoverMessage("Second", [&] { ran.push_back("second"); }, true, false);
+    M().ShowCoverMessage(
+        "Second", [&] { ran.push_back("second"); }, true, false);
     RunUntil([&] { return !ran.empty(); });
     EXPECT_EQ(ran, std::vector<std::string>{"second"});
     EXPECT_NEAR(Now() - start, 3.5f, 0.1f);
@@ -424,7 +447,8 @@ TEST_F(TransitionTest, AMessageWithinThreeSecondsIsIgnoredButItsCallbackRunsAtTh
     EXPECT_EQ(SF::TransitionConfig::lastShownMessage(), "First");
 
     RunUntil([&] { return !M().Transitioning; });
-    M().ShowCoverMessage("Third", [&] { ran.push_back("third"); }, true, false);
+    M().ShowCoverMessage(
+        "Third", [&] { ran.push_back("third"); }, true, false);
     RunUntil([&] { return ran.size() == 2; });
     EXPECT_EQ(M().coverText->text(), "Third") << "a later message in the same scene shows normally";
 }
@@ -452,10 +476,12 @@ TEST_F(TransitionTest, TheEpisodeTheTheatreStartsIsHeldByAHandleThatReadsAsNoneO
 TEST_F(TransitionTest, AMessageWhileOneIsStartingIsIgnored) {
     Open("World");
     std::vector<std::string> ran;
-    M().ShowCoverMessage("First", [&] { ran.push_back("first"); }, true, true);
+    M().ShowCoverMessage(
+        "First", [&] { ran.push_back("first"); }, true, true);
     RunSeconds(0.5);
     EXPECT_TRUE(M().showingCoverMessage);
-    M().ShowCoverMessage("Second", [&] { ran.push_back("second"); }, true, false);
+    M().ShowCoverMessage(
+        "Second", [&] { ran.push_back("second"); }, true, false);
     EXPECT_EQ(M().NumberOfNoTickOpenPanels, 1);
     RunUntil([&] { return !ran.empty(); });
     EXPECT_EQ(ran, std::vector<std::string>{"second"});
@@ -469,7 +495,8 @@ TEST_F(TransitionTest, TheCompletedPanelShowsOncePerQuestAlsoAcrossScenes) {
     director->latestCompleted = SF::DramaturgServices::CompletedQuestFacts{"Q1", ""};
     SetVar("QUEST_COMPLETED", "The skates are back");
     bool ran = false;
-    M().ShowCoverMessage("Next day", [&] { ran = true; }, true, false);
+    M().ShowCoverMessage(
+        "Next day", [&] { ran = true; }, true, false);
     RunSeconds(0.5);
     EXPECT_TRUE(M().QuestCompleted->gameObject().activeSelf());
     EXPECT_TRUE(M().typingQuestCompleted);
@@ -493,7 +520,8 @@ TEST_F(TransitionTest, TheCompletedPanelShowsOncePerQuestAlsoAcrossScenes) {
     // The same quest, in this scene and in the next one: no panel.
     ran = false;
     RunSeconds(3);
-    M().ShowCoverMessage("Later", [&] { ran = true; }, true, false);
+    M().ShowCoverMessage(
+        "Later", [&] { ran = true; }, true, false);
     RunSeconds(0.5);
     EXPECT_FALSE(M().QuestCompleted->gameObject().activeSelf());
     RunUntil([&] { return !M().Transitioning; });
@@ -521,7 +549,8 @@ TEST_F(TransitionTest, InhibitedFeedbackSkipsThePanelAndClearsItsVariables) {
     SetVar("QUEST_COMPLETED", "Done");
     KX::Loquent::LoquentVars::SetBool("QUEST_INHIBIT_FEEDBACK", true);
     bool ran = false;
-    M().ShowCoverMessage("Next day", [&] { ran = true; }, true, false);
+    M().ShowCoverMessage(
+        "Next day", [&] { ran = true; }, true, false);
     RunSeconds(0.5);
     EXPECT_FALSE(M().QuestCompleted->gameObject().activeSelf());
     EXPECT_FALSE(KX::Loquent::LoquentVars::GetBool("QUEST_INHIBIT_FEEDBACK"));
@@ -537,7 +566,8 @@ TEST_F(TransitionTest, TheNewQuestBannerWaitsForAClickOnItsCloseButton) {
     RunSeconds(1.5);
     SetVar("QUEST_META_DESCRIPTION", "Find the skates");
     bool ran = false;
-    M().ShowCoverMessage("Lost skates", [&] { ran = true; }, true, false);
+    M().ShowCoverMessage(
+        "Lost skates", [&] { ran = true; }, true, false);
     RunSeconds(0.5);
     EXPECT_TRUE(M().QuestIntro->gameObject().activeSelf());
     EXPECT_TRUE(M().typingQuestIntro);
@@ -552,8 +582,7 @@ TEST_F(TransitionTest, TheNewQuestBannerWaitsForAClickOnItsCloseButton) {
     RunSeconds(4);
     EXPECT_FALSE(ran);
 
-    backend.LoadInputScript(Engine::InputScript{}.ClickOn(Engine::ScriptTime::Frame(1),
-                                                                   "QuestIntroClose"));
+    backend.LoadInputScript(Engine::InputScript{}.ClickOn(Engine::ScriptTime::Frame(1), "QuestIntroClose"));
     Frames(3);
     EXPECT_TRUE(ran);
     EXPECT_FALSE(M().QuestIntro->gameObject().activeSelf());
@@ -576,9 +605,8 @@ TEST_F(TransitionTest, TheOpenPanelCountNeverGoesBelowZeroAndDrivesTheTick) {
         int count;
         bool tick;
     };
-    const Step steps[] = {{Add, 1, false},      {Add, 2, false},      {Decrease, 1, false},
-                          {Decrease, 0, true},  {Decrease, 0, true},  {Add, 1, false},
-                          {Reset, 0, false},    {Decrease, 0, true}};
+    const Step steps[] = {{Add, 1, false},     {Add, 2, false}, {Decrease, 1, false}, {Decrease, 0, true},
+                          {Decrease, 0, true}, {Add, 1, false}, {Reset, 0, false},    {Decrease, 0, true}};
     int i = 0;
     for (const Step& s : steps) {
         if (s.op == Add) M().NumberOfOpenPanelsAdd();
@@ -633,8 +661,10 @@ TEST_F(TransitionTest, ShowAfterBlackHidesOrShowsTheOverlayObjectsAndRunsARepeat
     auto* b = Engine::GameObject::Create("MapB");
     M().StuffTODisableOnOverlay = {a, nullptr, b};
     std::vector<std::string> ran;
-    M().ShowAfterBlack([&] { ran.push_back("first"); }, false, TransitionManager::BackgroundObject::HIDE, true, 0.5f);
-    M().ShowAfterBlack([&] { ran.push_back("repeat"); }, false, TransitionManager::BackgroundObject::SHOW, true, 0.5f);
+    M().ShowAfterBlack([&] { ran.push_back("first"); }, false, TransitionManager::BackgroundObject::HIDE,
+                       true, 0.5f);
+    M().ShowAfterBlack([&] { ran.push_back("repeat"); }, false, TransitionManager::BackgroundObject::SHOW,
+                       true, 0.5f);
     EXPECT_EQ(ran, std::vector<std::string>{"repeat"});
     EXPECT_TRUE(a->activeSelf());
     EXPECT_FALSE(M().coverText->gameObject().activeSelf());
@@ -646,7 +676,8 @@ TEST_F(TransitionTest, ShowAfterBlackHidesOrShowsTheOverlayObjectsAndRunsARepeat
     RunSeconds(0.55);
     EXPECT_FALSE(M().Cover->gameObject().activeSelf());
 
-    M().ShowAfterBlack([&] { ran.push_back("show"); }, false, TransitionManager::BackgroundObject::SHOW, false, 0.3f);
+    M().ShowAfterBlack([&] { ran.push_back("show"); }, false, TransitionManager::BackgroundObject::SHOW,
+                       false, 0.3f);
     RunSeconds(1);
     EXPECT_TRUE(a->activeSelf());
     EXPECT_TRUE(b->activeSelf());
@@ -691,7 +722,9 @@ struct HideCase {
     float after;
 };
 
-void PrintTo(const HideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HideCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HideTable : public TransitionTest, public ::testing::WithParamInterface<HideCase> {};
 

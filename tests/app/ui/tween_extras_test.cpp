@@ -161,7 +161,8 @@ TEST_F(ClipPluginTest, ProvidersAnswerOnlyOurTypesAndId) {
         ASSERT_EQ(p != nullptr, !c.properties.empty());
         if (!p) continue;
         std::vector<std::string> names;
-        for (const auto& prop : p->properties) names.push_back(prop.name);
+        for (const auto& prop : p->properties)
+            names.push_back(prop.name);
         EXPECT_EQ(names, c.properties);
     }
     EXPECT_EQ(TweenTimelinePlugins::GetActionPlugin(nullptr), nullptr);
@@ -213,11 +214,13 @@ TEST_F(ClipPluginTest, UnknownTracksWriteNothing) {
         {"Engine::VirtualCamera", "CameraOffset", {{0, {1, 1, 1}}}}, // offset lives on the extension type
         {"Engine::VirtualCamera", "FieldOfView", {}},
     };
-    for (const auto& t : tracks) EXPECT_FALSE(t.Apply(cam, 0)) << t.targetType << "." << t.property;
+    for (const auto& t : tracks)
+        EXPECT_FALSE(t.Apply(cam, 0)) << t.targetType << "." << t.property;
     EXPECT_FLOAT_EQ(cam.lens.fieldOfView, 60);
     EXPECT_FLOAT_EQ(cam.cameraOffset.x, 0);
     EXPECT_TRUE(LoggedWarning("animates nothing we know"));
-    const SF::ActionTrack foreign{"Other.Set", std::string(TweenTimelinePlugins::kSetPriorityAction), {{0.5f, 99}}};
+    const SF::ActionTrack foreign{
+        "Other.Set", std::string(TweenTimelinePlugins::kSetPriorityAction), {{0.5f, 99}}};
     EXPECT_EQ(foreign.Play(cam, 0, 1), 0);
     EXPECT_EQ(cam.priority, 10);
 }
@@ -226,8 +229,8 @@ TEST_F(ClipPluginTest, PriorityActionSwitchesTheLiveCamera) {
     VirtualCamera& wide = Vcam("Wide", 20);
     VirtualCamera& close = Vcam("Close", 10);
     EXPECT_EQ(VirtualCamera::Live(), &wide);
-    const SF::ActionTrack track{"SF.Camera", std::string(TweenTimelinePlugins::kSetPriorityAction),
-                                {{1, 30}, {2, 5}}};
+    const SF::ActionTrack track{
+        "SF.Camera", std::string(TweenTimelinePlugins::kSetPriorityAction), {{1, 30}, {2, 5}}};
     EXPECT_EQ(track.Play(close, 0, 0.5f), 0);
     EXPECT_EQ(VirtualCamera::Live(), &wide);
     EXPECT_EQ(track.Play(close, 0.5f, 1), 1); // a firing on the window's end counts once

@@ -88,7 +88,8 @@ TEST_F(ExpressionTest, PrintedValues) {
         {"{=true + 1}", ""},
         {"{=\"open}", "{=\"open}"}, // the quote hides the "}": the text does not parse and shows as written
     };
-    for (const PrintCase& c : cases) EXPECT_EQ(Eval(c.text), c.shown) << c.text;
+    for (const PrintCase& c : cases)
+        EXPECT_EQ(Eval(c.text), c.shown) << c.text;
     EXPECT_TRUE(LoggedWarning("Invalid statement found: {=1 < $i < 3}"));
 }
 
@@ -154,7 +155,7 @@ struct AssignCase {
     const char* setup; // run first, in Default mode
     const char* text;
     const char* id;
-    const char* expected; // the variable's text afterwards
+    const char* expected;                               // the variable's text afterwards
     DialogueVarType localType = DialogueVarType::Unset; // for locals: the type afterwards
 };
 

@@ -42,7 +42,8 @@ struct NodeDef {
 };
 
 inline std::shared_ptr<KX::Loquent::Dialogue> BuildDialogue(const std::string& guid, const std::string& title,
-                                                            const std::string& entryTarget, const std::vector<NodeDef>& nodes) {
+                                                            const std::string& entryTarget,
+                                                            const std::vector<NodeDef>& nodes) {
     using namespace KX::Loquent;
     DialogueDraft draft;
     draft.guid = draft.Add(guid);
@@ -58,15 +59,18 @@ inline std::shared_ptr<KX::Loquent::Dialogue> BuildDialogue(const std::string& g
         n.mood = draft.Add(s.mood);
         n.textsFirst = static_cast<std::uint32_t>(draft.refs.size());
         n.textsCount = static_cast<std::uint32_t>(s.texts.size());
-        for (const std::string& t : s.texts) draft.refs.push_back(draft.Add(t));
+        for (const std::string& t : s.texts)
+            draft.refs.push_back(draft.Add(t));
         n.connFirst = static_cast<std::uint32_t>(draft.refs.size());
         n.connCount = static_cast<std::uint32_t>(s.outputs.size());
-        for (const std::string& o : s.outputs) draft.refs.push_back(draft.Add(o));
+        for (const std::string& o : s.outputs)
+            draft.refs.push_back(draft.Add(o));
         if (!s.triggers.empty()) {
             AccessoryDraft a;
             a.trigFirst = static_cast<std::uint32_t>(draft.triggers.size());
             a.trigCount = static_cast<std::uint32_t>(s.triggers.size());
-            for (const auto& t : s.triggers) draft.triggers.push_back({draft.Add(t.text), t.type, t.eventType});
+            for (const auto& t : s.triggers)
+                draft.triggers.push_back({draft.Add(t.text), t.type, t.eventType});
             n.accFirst = static_cast<std::uint32_t>(draft.accessories.size());
             n.accCount = 1;
             draft.accessories.push_back(a);
@@ -77,14 +81,15 @@ inline std::shared_ptr<KX::Loquent::Dialogue> BuildDialogue(const std::string& g
     entry.type = NodeType::Entry;
     entry.outputs = {entryTarget};
     fill(draft.entry, entry);
-    for (const NodeDef& s : nodes) fill(draft.nodes.emplace_back(), s);
+    for (const NodeDef& s : nodes)
+        fill(draft.nodes.emplace_back(), s);
     auto d = std::make_shared<Dialogue>();
     d->CopyValuesFromDraft(std::move(draft));
     return d;
 }
 
 class RunnerTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         KX::Loquent::LoquentManager::ResetForTests();

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "framework/FrameworkTest.h"
 #include "framework/core/FrameworkError.h"
 #include "framework/core/SimpleGameManager.h"
 #include "framework/core/SimpleGameTimeManager.h"
@@ -15,12 +15,12 @@
 namespace {
 
 class FakeRoot : public BW::SimpleGameManager {
-public:
+  public:
     static inline int registrations = 0;
     static inline int allStarts = 0;
     int starts = 0;
 
-protected:
+  protected:
     void SetConcreteInstance() override {
         InjectedReferrableInstance = this;
         ++registrations;
@@ -39,7 +39,7 @@ struct RootConfig {
 };
 
 class GameManagerTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void TearDown() override {
         Engine::Platform::SetApplicationVersion("");
         FrameworkTest::TearDown();
@@ -73,7 +73,8 @@ TEST_F(GameManagerTest, CreationSettlesThePlayStateSeedAndPersistence) {
     FakeRoot* root = MakeRoot();
     EXPECT_EQ(BW::SimpleGameManager::Root(), root);
     EXPECT_EQ(sleepTimeouts, std::vector<int>{-1});
-    EXPECT_EQ(Engine::Random::Engine().Next(), Engine::Rng(42).Next()) << "engine stream seeded from the root seed";
+    EXPECT_EQ(Engine::Random::Engine().Next(), Engine::Rng(42).Next())
+        << "engine stream seeded from the root seed";
     EXPECT_TRUE(root->FrameworkAndPlayState.IsSetupping());
     EXPECT_EQ(root->FrameworkAndPlayState.processesToBeCompleted, 1);
     EXPECT_TRUE(BW::SimpleGameManager::NotReadyYet());
@@ -180,17 +181,17 @@ TEST_F(GameManagerTest, SwitchQueries) {
 // ---- game clock ----
 
 class FakeClock : public BW::SimpleGameTimeManager {
-public:
+  public:
     int updates = 0;
     float fraction = 1;
 
-protected:
+  protected:
     void OnUpdate() override { ++updates; }
     float FractionOfRealTime() override { return fraction; }
 };
 
 class GameClockTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         backend.SetStep(20'000); // 0.02 s frames

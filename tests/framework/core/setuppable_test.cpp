@@ -26,16 +26,50 @@ TEST(SetuppableTest, LatchSequencesEndInTheirStateAndCount) {
     const std::vector<LatchCase> cases = {
         {"fresh", [](Setuppable&) {}, Latch::TO_BE_SETUPPED, 0},
         {"fresh completed once", [](Setuppable& s) { s.SetupCompleted(); }, Latch::SETUPPED, -1},
-        {"completed twice", [](Setuppable& s) { s.SetupCompleted(); s.SetupCompleted(); }, Latch::SETUPPED, -2},
-        {"3 then forced", [](Setuppable& s) { s.Setupping(3); s.SetupCompleted(true); }, Latch::SETUPPED, 0},
-        {"3 then two completes", [](Setuppable& s) { s.Setupping(3); s.SetupCompleted(); s.SetupCompleted(); },
-         Latch::SETUPPING, 1},
-        {"2 then two completes", [](Setuppable& s) { s.Setupping(2); s.SetupCompleted(); s.SetupCompleted(); },
+        {"completed twice",
+         [](Setuppable& s) {
+             s.SetupCompleted();
+             s.SetupCompleted();
+         },
+         Latch::SETUPPED, -2},
+        {"3 then forced",
+         [](Setuppable& s) {
+             s.Setupping(3);
+             s.SetupCompleted(true);
+         },
          Latch::SETUPPED, 0},
-        {"Setupping on a SETUPPED latch", [](Setuppable& s) { s.SetupCompleted(); s.Setupping(1); }, Latch::SETUPPING, 0},
-        {"  ... and completed again", [](Setuppable& s) { s.SetupCompleted(); s.Setupping(1); s.SetupCompleted(); },
+        {"3 then two completes",
+         [](Setuppable& s) {
+             s.Setupping(3);
+             s.SetupCompleted();
+             s.SetupCompleted();
+         },
+         Latch::SETUPPING, 1},
+        {"2 then two completes",
+         [](Setuppable& s) {
+             s.Setupping(2);
+             s.SetupCompleted();
+             s.SetupCompleted();
+         },
+         Latch::SETUPPED, 0},
+        {"Setupping on a SETUPPED latch",
+         [](Setuppable& s) {
+             s.SetupCompleted();
+             s.Setupping(1);
+         },
+         Latch::SETUPPING, 0},
+        {"  ... and completed again",
+         [](Setuppable& s) {
+             s.SetupCompleted();
+             s.Setupping(1);
+             s.SetupCompleted();
+         },
          Latch::SETUPPED, -1},
-        {"forcing a negative count leaves it", [](Setuppable& s) { s.SetupCompleted(); s.SetupCompleted(true); },
+        {"forcing a negative count leaves it",
+         [](Setuppable& s) {
+             s.SetupCompleted();
+             s.SetupCompleted(true);
+         },
          Latch::SETUPPED, -2},
     };
     for (const auto& c : cases) {
@@ -70,7 +104,8 @@ TEST_F(LatchMisuseTest, APlainLatchOrStateThrowsFromEveryOperationButIsNotReady)
         {"State.Run", [&] { state.Run(); }},
         {"State.ToString", [&] { (void)state.ToString(); }},
     };
-    for (const auto& [name, call] : calls) EXPECT_EQ(ThrownMessage(call), "Setuppable NewInstance lacking") << name;
+    for (const auto& [name, call] : calls)
+        EXPECT_EQ(ThrownMessage(call), "Setuppable NewInstance lacking") << name;
     EXPECT_EQ(latch.processesToBeCompleted, 0) << "a refused call changes nothing";
 }
 
@@ -92,17 +127,62 @@ TEST_F(LatchMisuseTest, PlayStateTransitionsAndTheirRefusals) {
         {"Run before set-up", [](State& s) { s.Run(); }, "Not setupped", Progress::WAITING_SETUP, false},
         {"Pause before set-up", [](State& s) { s.Pause(); }, "Not setupped", Progress::WAITING_SETUP, false},
         {"End before set-up", [](State& s) { s.End(); }, "Not setupped", Progress::WAITING_SETUP, false},
-        {"Run while still setting up", [](State& s) { s.Setupping(2); s.SetupCompleted(); s.Run(); }, "Not setupped",
-         Progress::WAITING_SETUP, false},
+        {"Run while still setting up",
+         [](State& s) {
+             s.Setupping(2);
+             s.SetupCompleted();
+             s.Run();
+         },
+         "Not setupped", Progress::WAITING_SETUP, false},
         {"set up", setUp, "", Progress::WAITING_SETUP, true},
-        {"End while waiting", [&](State& s) { setUp(s); s.End(); }, "Not running", Progress::WAITING_SETUP, true},
-        {"Run", [&](State& s) { setUp(s); s.Run(); }, "", Progress::RUNNING, false},
-        {"Run then End", [&](State& s) { setUp(s); s.Run(); s.End(); }, "", Progress::ENDED, false},
-        {"End twice", [&](State& s) { setUp(s); s.Run(); s.End(); s.End(); }, "Not running", Progress::ENDED, false},
-        {"Run revives an ended state", [&](State& s) { setUp(s); s.Run(); s.End(); s.Run(); }, "", Progress::RUNNING,
-         false},
-        {"Pause a waiting state", [&](State& s) { setUp(s); s.Pause(); }, "", Progress::PAUSED, true},
-        {"Pause then End", [&](State& s) { setUp(s); s.Pause(); s.End(); }, "", Progress::ENDED, false},
+        {"End while waiting",
+         [&](State& s) {
+             setUp(s);
+             s.End();
+         },
+         "Not running", Progress::WAITING_SETUP, true},
+        {"Run",
+         [&](State& s) {
+             setUp(s);
+             s.Run();
+         },
+         "", Progress::RUNNING, false},
+        {"Run then End",
+         [&](State& s) {
+             setUp(s);
+             s.Run();
+             s.End();
+         },
+         "", Progress::ENDED, false},
+        {"End twice",
+         [&](State& s) {
+             setUp(s);
+             s.Run();
+             s.End();
+             s.End();
+         },
+         "Not running", Progress::ENDED, false},
+        {"Run revives an ended state",
+         [&](State& s) {
+             setUp(s);
+             s.Run();
+             s.End();
+             s.Run();
+         },
+         "", Progress::RUNNING, false},
+        {"Pause a waiting state",
+         [&](State& s) {
+             setUp(s);
+             s.Pause();
+         },
+         "", Progress::PAUSED, true},
+        {"Pause then End",
+         [&](State& s) {
+             setUp(s);
+             s.Pause();
+             s.End();
+         },
+         "", Progress::ENDED, false},
     };
     for (const auto& c : cases) {
         State state = State::NewInstance();
@@ -123,13 +203,13 @@ TEST(StateTest, TextFormNamesBothValues) {
 // ---- prototype pool ----
 
 class Card : public Engine::Component {
-public:
+  public:
     void Setup() { ++setups; }
     int setups = 0;
 };
 
 class PrototypeTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         parent = Engine::GameObject::Create("Hand");
@@ -161,7 +241,8 @@ TEST_F(PrototypeTest, TheTemplateHidesAndClonesComeOutSetUpWithItsLocalValues) {
         EXPECT_EQ(c->transform().localScale, (Engine::Vec3{2, 2, 1}));
         EXPECT_EQ(c->transform().rect.sizeDelta, (Engine::Vec2{40, 60}));
         EXPECT_FALSE(c->gameObject().GetComponent<BW::SetuppablePrototype>()->isOriginalPrototype());
-        EXPECT_EQ(c->gameObject().GetComponent<BW::SetuppablePrototype>()->GetOriginal<Card>(), templ->GetComponent<Card>());
+        EXPECT_EQ(c->gameObject().GetComponent<BW::SetuppablePrototype>()->GetOriginal<Card>(),
+                  templ->GetComponent<Card>());
     }
     Frames(1);
     EXPECT_TRUE(first->gameObject().activeSelf()) << "a clone must not hide itself like the template";
@@ -192,11 +273,13 @@ TEST_F(PrototypeTest, MisusedPoolsLogAndStillActSafely) {
     Card* b = prototype->Instantiate<Card>();
     auto* protoA = a->gameObject().GetComponent<BW::SetuppablePrototype>();
     protoA->AddToPool(b->gameObject().GetComponent<BW::SetuppablePrototype>());
-    EXPECT_TRUE(LoggedError("to prototype pool of CardTemplate(Clone) but this appears to be an instance itself?"));
+    EXPECT_TRUE(
+        LoggedError("to prototype pool of CardTemplate(Clone) but this appears to be an instance itself?"));
     EXPECT_FALSE(b->gameObject().activeSelf()) << "pooled anyway";
 
     prototype->ReturnToPool();
-    EXPECT_TRUE(LoggedError("Can't return to pool because the original prototype doesn't exist. Is this prototype the original?"));
+    EXPECT_TRUE(LoggedError("Can't return to pool because the original prototype doesn't exist. Is this "
+                            "prototype the original?"));
     EXPECT_FALSE(templ->IsAlive());
 }
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/FrameworkTest.h"
+#include "framework/debug/Qologger.h"
 #include "framework/toolkit/HSBColor.h"
 #include "framework/toolkit/QoExtensions.h"
-#include "framework/debug/Qologger.h"
 
 namespace {
 
@@ -42,14 +42,17 @@ TEST_F(QologgerTest, LevelFilter) {
     for (const auto& c : cases) {
         Qologger::verbosity = c.level;
         EXPECT_EQ(Qologger::Passes(false, c.type, c.verbose, c.force), c.passes)
-            << "level " << int(c.level) << " type " << int(c.type) << " verbose " << c.verbose << " force " << c.force;
+            << "level " << int(c.level) << " type " << int(c.type) << " verbose " << c.verbose << " force "
+            << c.force;
     }
     Qologger::verbosity = Verbosity::Normal;
     Qologger::editorVerbosity = Verbosity::None;
-    EXPECT_FALSE(Qologger::Passes(true, LogType::Error, false, false)) << "editor lines follow editorVerbosity";
+    EXPECT_FALSE(Qologger::Passes(true, LogType::Error, false, false))
+        << "editor lines follow editorVerbosity";
     EXPECT_TRUE(Qologger::Passes(false, LogType::Error, false, false));
     Qologger::enabled = false;
-    EXPECT_FALSE(Qologger::Passes(false, LogType::Error, false, true)) << "disabled silences even forced lines";
+    EXPECT_FALSE(Qologger::Passes(false, LogType::Error, false, true))
+        << "disabled silences even forced lines";
 }
 
 TEST_F(QologgerTest, LineFormat) {
@@ -65,21 +68,26 @@ TEST_F(QologgerTest, LineFormat) {
     const std::vector<Case> cases = {
         {-1, false, "Dramaturg", "Updating mental state meter", false, "",
          "<color=#6b854a>Dramaturg</color> \u25BA Updating mental state meter"},
-        {-1, false, "Dramaturg", "m", false, "ff0000", "<color=#ff0000><color=#6b854a>Dramaturg</color> \u25BA m</color>"},
-        {-1, false, "Dramaturg", "m", false, "#ff0000", "<color=#ff0000><color=#6b854a>Dramaturg</color> \u25BA m</color>"},
+        {-1, false, "Dramaturg", "m", false, "ff0000",
+         "<color=#ff0000><color=#6b854a>Dramaturg</color> \u25BA m</color>"},
+        {-1, false, "Dramaturg", "m", false, "#ff0000",
+         "<color=#ff0000><color=#6b854a>Dramaturg</color> \u25BA m</color>"},
         {-1, false, nullptr, "only the message", false, "", "only the message"},
         {-1, false, nullptr, "m", false, "00ff00", "<color=#00ff00>m</color>"},
         {-1, false, "ICR", nullptr, false, "", "<color=#6b854a>ICR</color> \u25BA "},
         {-1, false, "ICR", "v", true, "ff0000", "<color=#666666><color=#6b854a>ICR</color> \u25BA v</color>"},
         {-1, true, "ICR", "e", false, "", "[Editor] <color=#6b854a>ICR</color> \u25BA e"},
         {1, false, "TICK", "t", false, "", star + "<b><color=#785814>TICK</color> \u25BA t</b>"},
-        {0, false, "TICK", "t", false, "", star + "<size=14><b><color=#785814>TICK</color> \u25BA t</b></size>"},
-        {2, false, "TICK", "t", true, "", star + "<size=14><b><color=#666666><color=#6b854a>TICK</color> \u25BA t</color></b></size>"},
+        {0, false, "TICK", "t", false, "",
+         star + "<size=14><b><color=#785814>TICK</color> \u25BA t</b></size>"},
+        {2, false, "TICK", "t", true, "",
+         star + "<size=14><b><color=#666666><color=#6b854a>TICK</color> \u25BA t</color></b></size>"},
         {-1, false, 12, 3.5, false, "", "<color=#6b854a>12</color> \u25BA 3.5"},
         {-1, false, "f", 0.1f, false, "", "<color=#6b854a>f</color> \u25BA 0.1"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Qologger::BuildLine(c.importance, c.editor, c.sender, c.message, c.verbose, c.hex), c.line) << c.line;
+        EXPECT_EQ(Qologger::BuildLine(c.importance, c.editor, c.sender, c.message, c.verbose, c.hex), c.line)
+            << c.line;
 }
 
 TEST_F(QologgerTest, WritesToTheEngineLogByTypeAndStripsOnRequest) {
@@ -116,13 +124,12 @@ TEST(RectExtensionsTest, FitKeepsAspectAndShrinksOnlyWhenAsked) {
         Rect out;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 10, 10}, 20, 40, true, {0, 0, 10, 10}},
-        {{0, 0, 10, 10}, 20, 40, false, {0, 0, 20, 20}},
-        {{5, 6, 40, 10}, 20, 20, true, {5, 6, 20, 5}},
-        {{5, 6, 40, 10}, 20, 20, false, {5, 6, 20, 5}},
+        {{0, 0, 10, 10}, 20, 40, true, {0, 0, 10, 10}}, {{0, 0, 10, 10}, 20, 40, false, {0, 0, 20, 20}},
+        {{5, 6, 40, 10}, 20, 20, true, {5, 6, 20, 5}},  {{5, 6, 40, 10}, 20, 20, false, {5, 6, 20, 5}},
         {{0, 0, 0, 10}, 20, 5, true, {0, 0, 0, 10}}, // degenerate: left alone, no division by zero
     };
-    for (const auto& c : cases) EXPECT_EQ(RectExtensions::Fit(c.r, c.w, c.h, c.shrinkOnly), c.out);
+    for (const auto& c : cases)
+        EXPECT_EQ(RectExtensions::Fit(c.r, c.w, c.h, c.shrinkOnly), c.out);
 }
 
 TEST(RectExtensionsTest, EditsReturnCopies) {
@@ -173,7 +180,7 @@ TEST(HSBColorTest, PrimariesBlackAndHuesOffTheWheel) {
         {{1, 0, 0, 1}, 0, 1, 1},
         {{0, 1, 0, 1}, 1.0f / 3, 1, 1},
         {{0, 0, 1, 1}, 2.0f / 3, 1, 1},
-        {{1, 0, 1, 1}, 5.0f / 6, 1, 1},    // blue is tested before red
+        {{1, 0, 1, 1}, 5.0f / 6, 1, 1},      // blue is tested before red
         {{1, 0, 0.5f, 1}, 11.0f / 12, 1, 1}, // red max with b > g takes the +360 branch
         {{0.5f, 0.5f, 0.5f, 1}, 0, 0, 0.5f},
     };

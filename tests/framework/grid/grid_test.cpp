@@ -61,7 +61,8 @@ TEST(PointTest, TextHashAndDistances) {
 class PointParseTest : public Testing::FrameworkTest {};
 
 TEST_F(PointParseTest, MalformedTextGivesNothing) {
-    for (const char* text : {"3", "a b", "3 x", "", "1 2 3"}) EXPECT_EQ(Point::FromString(text), std::nullopt) << text;
+    for (const char* text : {"3", "a b", "3 x", "", "1 2 3"})
+        EXPECT_EQ(Point::FromString(text), std::nullopt) << text;
     EXPECT_TRUE(LoggedWarning("is not two integers"));
 }
 
@@ -92,7 +93,7 @@ TEST(LinesTest, BetweenTwoLines) {
 }
 
 class VirtualGridTest : public Testing::FrameworkTest {
-protected:
+  protected:
     VirtualGrid* MakeGrid(int central, bool leftLower = false) {
         auto* object = Engine::GameObject::Create("Grid");
         auto* grid = object->AddComponent<VirtualGrid>();
@@ -110,8 +111,12 @@ TEST_F(VirtualGridTest, ExtentsAndPicking) {
         int x;
         bool in;
     };
-    for (const Case& c : std::vector<Case>{{false, -1, false}, {false, 0, true}, {false, 4, true}, {false, 5, false},
-                                           {true, 3, true}, {true, 4, false}}) {
+    for (const Case& c : std::vector<Case>{{false, -1, false},
+                                           {false, 0, true},
+                                           {false, 4, true},
+                                           {false, 5, false},
+                                           {true, 3, true},
+                                           {true, 4, false}}) {
         grid->IsLeftLowerNotCentered = c.leftLower;
         EXPECT_EQ(grid->IsPointInGrid({c.x, 0}), c.in) << c.x << " left-lower " << c.leftLower;
     }
@@ -140,16 +145,19 @@ TEST_F(VirtualGridTest, PathGoesAroundABlockedCentre) {
     EXPECT_EQ(path.front(), Point(0, 0));
     EXPECT_EQ(path.back(), Point(2, 2));
     EXPECT_EQ(std::count(path.begin(), path.end(), Point(1, 1)), 0);
-    for (std::size_t i = 1; i < path.size(); ++i) EXPECT_TRUE(Adjacent(path[i - 1], path[i]));
+    for (std::size_t i = 1; i < path.size(); ++i)
+        EXPECT_TRUE(Adjacent(path[i - 1], path[i]));
 
     EXPECT_EQ(VirtualGrid::AStarPath({0, 0}, {0, 0}, false, false), (Path{{0, 0}})) << "start equal to goal";
-    EXPECT_EQ(VirtualGrid::AStarPath({0, 0}, {2, 2}, false, true).size(), 5u) << "still five steps, centre allowed";
+    EXPECT_EQ(VirtualGrid::AStarPath({0, 0}, {2, 2}, false, true).size(), 5u)
+        << "still five steps, centre allowed";
 }
 
 TEST_F(VirtualGridTest, BlockedGoalCheapCellsAndIgnoredCosts) {
     VirtualGrid* grid = MakeGrid(1);
     grid->SetCost({2, 0}, 1);
-    EXPECT_EQ(VirtualGrid::AStarPath({0, 0}, {2, 0}, false, false), (Path{{2, 0}})) << "unreached: the goal alone";
+    EXPECT_EQ(VirtualGrid::AStarPath({0, 0}, {2, 0}, false, false), (Path{{2, 0}}))
+        << "unreached: the goal alone";
     EXPECT_EQ(VirtualGrid::AStarPath({0, 0}, {2, 0}, true, false).front(), Point(0, 0));
 
     // A 3 x 1 corridor whose middle costs 0.5 is still walked through.
@@ -165,23 +173,27 @@ TEST_F(VirtualGridTest, BlockedGoalCheapCellsAndIgnoredCosts) {
 TEST_F(VirtualGridTest, UnreachableGoalsEndTheSearch) {
     VirtualGrid* grid = MakeGrid(10);
     grid->ShowWarnings = true;
-    for (int y = 0; y < grid->Height(); ++y) grid->SetCost({15, y}, 1); // a wall across the grid
+    for (int y = 0; y < grid->Height(); ++y)
+        grid->SetCost({15, y}, 1); // a wall across the grid
     const Path walled = VirtualGrid::AStarPath({0, 0}, {20, 20}, false, false);
     EXPECT_EQ(walled, (Path{{20, 20}}));
     EXPECT_TRUE(Logged("step not found in path 20 20", Engine::LogType::Info));
     const auto cameFrom = grid->AStar({0, 0}, {20, 20}, false, false);
     EXPECT_EQ(cameFrom.size(), 15u * 21u) << "every cell left of the wall, nothing beyond the grid";
 
-    EXPECT_EQ(VirtualGrid::AStarPath({0, 0}, {-5, 3}, false, false), (Path{{-5, 3}})) << "a goal off the grid";
+    EXPECT_EQ(VirtualGrid::AStarPath({0, 0}, {-5, 3}, false, false), (Path{{-5, 3}}))
+        << "a goal off the grid";
     grid->CostPerPoint.clear();
     EXPECT_EQ(VirtualGrid::AStarPath({-1, 0}, {1, 0}, false, false), (Path{{-1, 0}, {0, 0}, {1, 0}}))
         << "a start just off the grid walks in";
-    EXPECT_EQ(VirtualGrid::AStarPath(Point::Infinity, {1, 0}, false, false), (Path{{1, 0}})) << "far off: no way in";
+    EXPECT_EQ(VirtualGrid::AStarPath(Point::Infinity, {1, 0}, false, false), (Path{{1, 0}}))
+        << "far off: no way in";
     grid->EnableDiagonals = true;
     grid->CostToDistanceMultiplier = -3;
     grid->CostPerPoint.clear();
     grid->SetCost({5, 5}, 0.5f);
-    EXPECT_EQ(VirtualGrid::AStarPath({0, 0}, {3, 3}, false, false).size(), 4u) << "a negative multiplier cannot loop";
+    EXPECT_EQ(VirtualGrid::AStarPath({0, 0}, {3, 3}, false, false).size(), 4u)
+        << "a negative multiplier cannot loop";
 }
 
 TEST_F(VirtualGridTest, NeighboursAreUnboundedAndOrdered) {

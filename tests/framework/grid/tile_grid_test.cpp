@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Text.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/support/GridTester.h"
+#include "framework/FrameworkTest.h"
 #include "framework/grid/TileManager.h"
 #include "framework/grid/VirtualGrid.h"
+#include "framework/support/GridTester.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ const Color kEven{0.8f, 0.8f, 0.8f, 1};
 // A 3 x 3 layout as a scene file gives it: rows named 0..2 under the root, tiles named 0..2 in each
 // row, placed one unit apart; every tile has a "Debug" child with a text.
 class TileGridTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         root = GameObject::Create("Grid");
@@ -52,7 +52,8 @@ protected:
     Tile* At(int x, int y) { return tiles[y][x]; }
     static std::vector<Point> Points(const std::vector<Tile*>& path) {
         std::vector<Point> out;
-        for (Tile* t : path) out.push_back(t->TilePoint);
+        for (Tile* t : path)
+            out.push_back(t->TilePoint);
         return out;
     }
 
@@ -99,7 +100,8 @@ TEST_F(TileGridTest, PathAroundABlockedCentreAndBlockedGoals) {
     At(2, 2)->Cost = 1;
     EXPECT_EQ(Points(TileManager::AStarPath(At(0, 0), At(2, 2), false, false)), (std::vector<Point>{{2, 2}}));
     EXPECT_EQ(TileManager::AStarPath(At(0, 0), At(2, 2), true, false).size(), 5u);
-    EXPECT_EQ(TileManager::AStarPath(At(0, 0), At(2, 2), false, true).size(), 5u) << "ignoreCosts frees every tile";
+    EXPECT_EQ(TileManager::AStarPath(At(0, 0), At(2, 2), false, true).size(), 5u)
+        << "ignoreCosts frees every tile";
     EXPECT_EQ(Points(TileManager::AStarPath(At(0, 0), At(0, 0), false, false)), (std::vector<Point>{{0, 0}}));
 
     // Walled in: the search ends once the reachable tiles are exhausted.
@@ -120,7 +122,8 @@ TEST_F(TileGridTest, NeighboursPickingAndCheaperTiles) {
     EXPECT_EQ(manager->FindTileAtPosition({1.9f, 0.2f, 0}), At(2, 0));
     EXPECT_EQ(manager->FindPointAtPosition({0.1f, 2.2f, 5}), Point(0, 2));
     GameObject::Destroy(&At(2, 0)->gameObject());
-    EXPECT_EQ(manager->FindTileAtPosition({1.9f, 0.2f, 0}), nullptr) << "a remembered answer stays (now gone)";
+    EXPECT_EQ(manager->FindTileAtPosition({1.9f, 0.2f, 0}), nullptr)
+        << "a remembered answer stays (now gone)";
     EXPECT_EQ(manager->FindTileAtPosition({1.8f, 0.2f, 0}), At(1, 0));
     EXPECT_EQ(manager->Position({7, 7}), (Engine::Vec3{}));
     EXPECT_TRUE(LoggedError("no tile at 7 7"));
@@ -136,8 +139,8 @@ TEST_F(TileGridTest, NeighboursPickingAndCheaperTiles) {
 TEST_F(TileGridTest, ColoursByCost) {
     const Color magenta{1, 0, 1, 1};
     const std::vector<std::pair<float, Color>> cases = {
-        {0, kEven}, {0.5f, magenta}, {0.95f, Color::Black()}, {3, Color::Black()},
-        {0.9f, Color::White()}, {-1, Color::White()}, // left as it was
+        {0, kEven},          {0.5f, magenta},        {0.95f, Color::Black()},
+        {3, Color::Black()}, {0.9f, Color::White()}, {-1, Color::White()}, // left as it was
     };
     Tile* t = At(1, 1);
     for (const auto& [cost, color] : cases) {
@@ -163,7 +166,7 @@ TEST_F(TileGridTest, MissingSetupIsNoticedOnceAfterThreeSeconds) {
 // ---- pointer ----
 
 class GridPointerTest : public TileGridTest {
-protected:
+  protected:
     void SetUp() override {
         TileGridTest::SetUp();
         Engine::Screen::SetSize(800, 600);
@@ -208,7 +211,8 @@ TEST_F(GridPointerTest, TesterShowsTheSearchThenRestoresColours) {
     RunSeconds(1.1);
     int green = 0;
     for (auto& row : tiles)
-        for (Tile* t : row) green += t->Sprite->color == tester->PathColor;
+        for (Tile* t : row)
+            green += t->Sprite->color == tester->PathColor;
     EXPECT_EQ(green, 3) << "the path between the ends";
     RunSeconds(2);
     EXPECT_FALSE(tester->ShowingPath());
@@ -217,7 +221,7 @@ TEST_F(GridPointerTest, TesterShowsTheSearchThenRestoresColours) {
 }
 
 class VirtualGridPointerTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         Engine::Screen::SetSize(800, 600);

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/input/InputScript.h"
 #include "engine/input/Input.h"
-#include "framework/input/InputCollectRaise.h"
+#include "engine/input/InputScript.h"
+#include "framework/FrameworkTest.h"
 #include "framework/Hooks.h"
 #include "framework/core/SimpleGameManager.h"
+#include "framework/input/InputCollectRaise.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using BW::InputTypeEvent;
 using E = InputTypeEvent;
 
 class FakeButton : public BW::SpriteButtonBase {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     bool disabled = false;
     bool selected = false;
@@ -39,14 +39,14 @@ public:
 };
 
 class Root : public BW::SimpleGameManager {
-protected:
+  protected:
     void SetConcreteInstance() override { InjectedReferrableInstance = this; }
     void OnStart() override {}
     void SetPlayStateToRunAndFirstStartTime() override {}
 };
 
 class DispatchTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         BW::ResetHooks();
@@ -64,9 +64,9 @@ protected:
         d->GameEvent.Subscribe([this](InputTypeEvent e) { raised.push_back(e); });
         return d;
     }
-    InputReactionConfig* MakeContext(const std::string& name,
-                                     InputReactionConfig::WhenBecomesCurrent when =
-                                         InputReactionConfig::WhenBecomesCurrent::PILOTED) {
+    InputReactionConfig* MakeContext(
+        const std::string& name,
+        InputReactionConfig::WhenBecomesCurrent when = InputReactionConfig::WhenBecomesCurrent::PILOTED) {
         auto* go = Engine::GameObject::Create(name);
         go->SetActive(false);
         auto* c = go->AddComponent<InputReactionConfig>();
@@ -100,7 +100,9 @@ struct PollCase {
     float scaleAfter; // engine time scale right after the presses
 };
 
-void PrintTo(const PollCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PollCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PollTable : public DispatchTest, public ::testing::WithParamInterface<PollCase> {};
 
@@ -122,18 +124,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 24 frames = 0.4 s, 30 frames = exactly 0.5 s
         PollCase{"double_press", true, false, "frame 1 press FIRE\nframe 25 press FIRE\n", {E::FIRE}, 2.0f},
-        PollCase{"exactly_half_second", true, false, "frame 1 press FIRE\nframe 31 press FIRE\n",
-                 {E::FIRE, E::FIRE}, 1.0f},
-        PollCase{"speed_up_off", false, false, "frame 1 press FIRE\nframe 25 press FIRE\n", {E::FIRE, E::FIRE}, 1.0f},
-        PollCase{"double_press_ends_poll", true, false,
-                 "frame 1 press FIRE\nframe 25 press FIRE\nframe 25 press RIGHT\n", {E::FIRE}, 2.0f},
-        PollCase{"same_frame_in_order", false, false, "frame 1 press RIGHT\nframe 1 press FIRE\nframe 1 press FIRE2\n",
-                 {E::FIRE, E::CANCEL2, E::RIGHT}, 1.0f},
-        PollCase{"mobile_swap", true, true, "frame 1 press FIRE\nframe 3 press CANCEL\n", {E::CANCEL, E::FIRE}, 1.0f},
-        PollCase{"mobile_double_cancel", true, true, "frame 1 press CANCEL\nframe 10 press CANCEL\n", {E::FIRE},
+        PollCase{"exactly_half_second",
+                 true,
+                 false,
+                 "frame 1 press FIRE\nframe 31 press FIRE\n",
+                 {E::FIRE, E::FIRE},
+                 1.0f},
+        PollCase{"speed_up_off",
+                 false,
+                 false,
+                 "frame 1 press FIRE\nframe 25 press FIRE\n",
+                 {E::FIRE, E::FIRE},
+                 1.0f},
+        PollCase{"double_press_ends_poll",
+                 true,
+                 false,
+                 "frame 1 press FIRE\nframe 25 press FIRE\nframe 25 press RIGHT\n",
+                 {E::FIRE},
                  2.0f},
-        PollCase{"mobile_fire_is_no_double", true, true, "frame 1 press FIRE\nframe 10 press FIRE\n",
-                 {E::CANCEL, E::CANCEL}, 1.0f}),
+        PollCase{"same_frame_in_order",
+                 false,
+                 false,
+                 "frame 1 press RIGHT\nframe 1 press FIRE\nframe 1 press FIRE2\n",
+                 {E::FIRE, E::CANCEL2, E::RIGHT},
+                 1.0f},
+        PollCase{"mobile_swap",
+                 true,
+                 true,
+                 "frame 1 press FIRE\nframe 3 press CANCEL\n",
+                 {E::CANCEL, E::FIRE},
+                 1.0f},
+        PollCase{"mobile_double_cancel",
+                 true,
+                 true,
+                 "frame 1 press CANCEL\nframe 10 press CANCEL\n",
+                 {E::FIRE},
+                 2.0f},
+        PollCase{"mobile_fire_is_no_double",
+                 true,
+                 true,
+                 "frame 1 press FIRE\nframe 10 press FIRE\n",
+                 {E::CANCEL, E::CANCEL},
+                 1.0f}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DispatchTest, SpeedUpRestoresAfterTwoSecondsOfDelayedCallTime) {
@@ -223,7 +255,9 @@ struct DecisionCase {
     bool expected;
 };
 
-void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.phase << " " << c.task << " " << c.scene; }
+void PrintTo(const DecisionCase& c, std::ostream* os) {
+    *os << c.phase << " " << c.task << " " << c.scene;
+}
 
 class DecisionTable : public DispatchTest, public ::testing::WithParamInterface<DecisionCase> {};
 
@@ -237,7 +271,8 @@ TEST_P(DecisionTable, DecidedOnceThePlayStateRuns) {
         MakeDispatcher();
     });
     Engine::Scenes::LoadScene(c.scene);
-    for (int i = 0; i < 200 && Engine::Scenes::ActiveSceneName() != c.scene; ++i) Frames(1);
+    for (int i = 0; i < 200 && Engine::Scenes::ActiveSceneName() != c.scene; ++i)
+        Frames(1);
     Frames(1);
     auto* d = InputCollectRaise::I();
     ASSERT_NE(d, nullptr);
@@ -317,7 +352,7 @@ TEST_F(DispatchTest, ReactivationAfterRemovalUnlessSomethingWasPushed) {
 // ---- contexts and focus rings ---------------------------------------------------------
 
 class RingTest : public DispatchTest {
-protected:
+  protected:
     void SetUp() override {
         DispatchTest::SetUp();
         d = MakeDispatcher();
@@ -356,7 +391,9 @@ struct RingCase {
     int expected;
 };
 
-void PrintTo(const RingCase& c, std::ostream* os) { *os << c.action << " from " << c.start; }
+void PrintTo(const RingCase& c, std::ostream* os) {
+    *os << c.action << " from " << c.start;
+}
 
 class RingTable : public RingTest, public ::testing::WithParamInterface<RingCase> {};
 
@@ -371,15 +408,13 @@ TEST_P(RingTable, MovesTheFocus) {
     EXPECT_TRUE(buttons[static_cast<std::size_t>(c.expected)]->selected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rings, RingTable,
-                         ::testing::Values(RingCase{true, false, false, 2, "RIGHT", 0},
-                                           RingCase{true, false, false, 0, "LEFT", 2},
-                                           RingCase{false, false, false, 2, "RIGHT", 2},
-                                           RingCase{false, false, false, 0, "LEFT", 0},
-                                           RingCase{false, true, false, 0, "DOWN", 1},
-                                           RingCase{false, true, true, 1, "DOWN", 0},
-                                           RingCase{false, true, true, 1, "UP", 2}),
-                         [](const auto& p) { return std::to_string(p.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Rings, RingTable,
+    ::testing::Values(RingCase{true, false, false, 2, "RIGHT", 0}, RingCase{true, false, false, 0, "LEFT", 2},
+                      RingCase{false, false, false, 2, "RIGHT", 2},
+                      RingCase{false, false, false, 0, "LEFT", 0}, RingCase{false, true, false, 0, "DOWN", 1},
+                      RingCase{false, true, true, 1, "DOWN", 0}, RingCase{false, true, true, 1, "UP", 2}),
+    [](const auto& p) { return std::to_string(p.index); });
 
 TEST_F(RingTest, DefaultFocusIsTheFirstEnabledRingMember) {
     EXPECT_EQ(Focus(), 0);

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/Random.h"
+#include "framework/FrameworkTest.h"
 #include "framework/memory/CharacterTrait.h"
 #include "framework/memory/Memory.h"
 #include "framework/support/TraitDemos.h"
@@ -19,8 +19,10 @@ class MemoryTest : public Testing::FrameworkTest {};
 
 TEST_F(MemoryTest, DecayOrderAndLeastRecentPicks) {
     Memory memory(0.01f);
-    for (const char* label : {"a", "b", "c", "d", "b", "e"}) memory.AddEpisode(label);
-    EXPECT_EQ(memory.AllEpisodes(), (std::vector<std::string>{"a", "b", "c", "d", "e"})) << "b keeps its place";
+    for (const char* label : {"a", "b", "c", "d", "b", "e"})
+        memory.AddEpisode(label);
+    EXPECT_EQ(memory.AllEpisodes(), (std::vector<std::string>{"a", "b", "c", "d", "e"}))
+        << "b keeps its place";
     EXPECT_NEAR(memory.EpisodeCurrentMemory("a"), 0.95f, 1e-5);
     EXPECT_NEAR(memory.EpisodeCurrentMemory("b"), 0.99f, 1e-5);
     EXPECT_NEAR(memory.EpisodeCurrentMemory("c"), 0.97f, 1e-5);
@@ -40,14 +42,17 @@ TEST_F(MemoryTest, DecayOrderAndLeastRecentPicks) {
 
 TEST_F(MemoryTest, SinglePrecisionDecidesWhenAnEpisodeIsForgotten) {
     // Survival counts of float subtraction; in double the 0.1 and 0.01 counts would differ by one.
-    const std::vector<std::pair<float, int>> cases = {{0.2f, 5}, {0.1f, 9}, {0.01f, 100}, {0.5f, 1}, {0.25f, 3}};
+    const std::vector<std::pair<float, int>> cases = {
+        {0.2f, 5}, {0.1f, 9}, {0.01f, 100}, {0.5f, 1}, {0.25f, 3}};
     for (const auto& [decay, survives] : cases) {
         Memory memory(decay);
         memory.AddEpisode("old");
-        for (int i = 1; i <= survives; ++i) memory.AddEpisode("new" + std::to_string(i));
+        for (int i = 1; i <= survives; ++i)
+            memory.AddEpisode("new" + std::to_string(i));
         EXPECT_GT(memory.EpisodeCurrentMemory("old"), 0.0f) << "decay " << decay << " after " << survives;
         memory.AddEpisode("one more");
-        EXPECT_EQ(memory.EpisodeCurrentMemory("old"), 0.0f) << "decay " << decay << " forgotten by " << survives + 1;
+        EXPECT_EQ(memory.EpisodeCurrentMemory("old"), 0.0f)
+            << "decay " << decay << " forgotten by " << survives + 1;
         EXPECT_EQ(memory.AllEpisodes().front(), "new1");
     }
 }
@@ -56,9 +61,11 @@ TEST_F(MemoryTest, WithoutDecayThePickIsUniformAmongKnownCandidates) {
     Engine::Random::SetMasterSeed(3);
     Memory memory;
     const std::vector<std::string> candidates{"x", "y", "z"};
-    for (const auto& c : candidates) memory.AddEpisode(c);
+    for (const auto& c : candidates)
+        memory.AddEpisode(c);
     std::map<std::string, int> picks;
-    for (int i = 0; i < 300; ++i) ++picks[*memory.GetMostFresh(candidates, true)];
+    for (int i = 0; i < 300; ++i)
+        ++picks[*memory.GetMostFresh(candidates, true)];
     for (const auto& c : candidates) {
         EXPECT_EQ(memory.EpisodeCurrentMemory(c), 1.0f);
         EXPECT_GT(picks[c], 70) << c;
@@ -73,7 +80,8 @@ TEST_F(MemoryTest, SavedFormRoundTripsAndRejectsBadStrengths) {
     EXPECT_EQ(back.decay, 0.2f);
     EXPECT_EQ(back.episodes, memory.episodes);
 
-    const auto json = nlohmann::ordered_json::parse(R"({"decay":0.1,"episodes":{"z":0.5,"neg":-1,"big":3,"txt":"x","a":1}})");
+    const auto json = nlohmann::ordered_json::parse(
+        R"({"decay":0.1,"episodes":{"z":0.5,"neg":-1,"big":3,"txt":"x","a":1}})");
     const Memory loaded = Memory::FromJson(json);
     EXPECT_EQ(loaded.AllEpisodes(), (std::vector<std::string>{"z", "big", "a"})) << "file order kept";
     EXPECT_EQ(loaded.EpisodeCurrentMemory("big"), 1.0f);
@@ -93,7 +101,8 @@ TEST(CharacterTraitTest, BoundaryWalk) {
     trait.PositiveEpisode().PositiveEpisode();
     EXPECT_EQ(trait.HowMuchPositivityInPerc(), 0.8f);
     EXPECT_EQ(trait.State(), "HIGH") << "exactly 0.8 qualifies";
-    for (int i = 0; i < 6; ++i) trait.NegativeEpisode();
+    for (int i = 0; i < 6; ++i)
+        trait.NegativeEpisode();
     EXPECT_NEAR(trait.HowMuchPositivityInPerc(), 4.0f / 11, 1e-6);
     EXPECT_EQ(trait.State(), "LOW");
     EXPECT_NEAR(trait.HowMuchNegativityInPerc(), 7.0f / 11, 1e-6);

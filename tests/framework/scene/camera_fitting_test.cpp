@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "framework/FrameworkTest.h"
 #include "framework/scene/CameraFitting.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using namespace BW;
 
 class CameraFittingTest : public Testing::FrameworkTest {
-protected:
+  protected:
     Engine::Camera* MakeCamera(float z = -10) {
         auto* go = Engine::GameObject::Create("Main Camera");
         go->SetTag("MainCamera");
@@ -34,7 +34,9 @@ struct SizeCase {
     float expected;
 };
 
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.width << "x" << c.height << (c.adapt ? " adapt" : ""); }
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << (c.adapt ? " adapt" : "");
+}
 
 class CameraSizeTable : public CameraFittingTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -72,7 +74,9 @@ struct MatchCase {
     float screenMatch; // CanvasMatchWidthHeightFix
 };
 
-void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class CanvasMatchTable : public CameraFittingTest, public ::testing::WithParamInterface<MatchCase> {};
 
@@ -148,7 +152,7 @@ TEST_F(CameraFittingTest, ParallaxKeepsTheViewCoveredMovingOneCopyPerFrame) {
 }
 
 class FollowCameraTest : public CameraFittingTest {
-protected:
+  protected:
     void SetUp() override {
         CameraFittingTest::SetUp();
         Engine::Screen::SetSize(1920, 1080);
@@ -187,7 +191,7 @@ TEST_F(FollowCameraTest, TwoQuickPansIntoABoundaryGiveOneBump) {
     RunSeconds(0.15);
     EXPECT_FALSE(follow->BumpRunningX());
     EXPECT_NEAR(cam->transform().Position().x, 0, 1e-4f); // went and came back
-    follow->FollowPosition({0, -2}); // no south boundary: moves
+    follow->FollowPosition({0, -2});                      // no south boundary: moves
     EXPECT_FLOAT_EQ(cam->transform().Position().y, -2);
 }
 
@@ -208,7 +212,8 @@ TEST(CircularFillNumbers, FallsAndWrapsBeforeZero) {
     EXPECT_FLOAT_EQ(CircularFill::Next(1), 0.995f);
     EXPECT_FLOAT_EQ(CircularFill::Next(0.0149f), 1); // 0.0099 is below 0.01
     float v = 1, low = 1;
-    for (int i = 0; i < 1000; ++i) low = std::min(low, v = CircularFill::Next(v));
+    for (int i = 0; i < 1000; ++i)
+        low = std::min(low, v = CircularFill::Next(v));
     EXPECT_GT(low, 0.0f);
 }
 
@@ -246,7 +251,8 @@ TEST_F(CameraFittingTest, PathStopsAfterTheLastWaypointOrOneOffThePlane) {
 }
 
 TEST(IdImages, LookUpByExactName) {
-    std::vector<IdImageThumb> table{{{"Star", "star.png"}, "star_t.png"}, {{"Moon", "moon.png"}, "moon_t.png"}};
+    std::vector<IdImageThumb> table{{{"Star", "star.png"}, "star_t.png"},
+                                    {{"Moon", "moon.png"}, "moon_t.png"}};
     ASSERT_NE(FindIdImage(table, "Moon"), nullptr);
     EXPECT_EQ(FindIdImage(table, "Moon")->ImageThumb, "moon_t.png");
     EXPECT_EQ(FindIdImage(table, "moon"), nullptr);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
 #include "engine/render/Material.h"
+#include "framework/FrameworkTest.h"
 #include "framework/scene/CoveringFeatures.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using BW::CoveringFeatures;
 
 class CoverTest : public Testing::FrameworkTest {
-protected:
+  protected:
     CoveringFeatures* MakeCover(const std::string& name = "Cover") {
         auto* go = Engine::GameObject::Create(name);
         go->SetActive(false);
@@ -150,7 +150,9 @@ struct WaitCase {
     int framesToEnd; // frames run before the routine reads done
 };
 
-void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.fadeTime; }
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.fadeTime;
+}
 
 class BlurWaitTable : public CoverTest, public ::testing::WithParamInterface<WaitCase> {};
 

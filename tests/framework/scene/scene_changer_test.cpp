@@ -2,26 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/ui/Canvas.h"
-#include "framework/scene/SceneChanger.h"
+#include "framework/FrameworkTest.h"
 #include "framework/core/SimpleGameManager.h"
+#include "framework/scene/SceneChanger.h"
 
 namespace {
 
 using BW::SceneChanger;
 
 class Root : public BW::SimpleGameManager {
-protected:
+  protected:
     void SetConcreteInstance() override { InjectedReferrableInstance = this; }
     void OnStart() override {}
     void SetPlayStateToRunAndFirstStartTime() override {}
 };
 
 class SceneChangerTest : public Testing::FrameworkTest {
-protected:
+  protected:
     SceneChanger* MakeChanger() {
         auto* go = Engine::GameObject::Create("Changer");
         go->SetActive(false);
@@ -135,10 +135,10 @@ TEST_F(SceneChangerTest, TheSceneActivatesFirstSoBothListsEndInactive) {
 }
 
 class Tester : public BW::SceneTester {
-public:
+  public:
     bool withTests = false;
 
-protected:
+  protected:
     void AddTests() override {
         if (!withTests) return;
         allTests.emplace_back("b_first", [this] { LogTest(true, "b_first"); });

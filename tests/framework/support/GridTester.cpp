@@ -64,7 +64,9 @@ Engine::Routine GridTester::ShowPath() {
     showing_ = false;
 }
 
-void GridTester::TestBresenham() { Engine::StartRoutine(*this, ShowLine()); }
+void GridTester::TestBresenham() {
+    Engine::StartRoutine(*this, ShowLine());
+}
 
 Engine::Routine GridTester::ShowLine() {
     std::vector<Engine::Ref<Tile>> line;

@@ -10,7 +10,7 @@
 namespace BW {
 
 class GridTester : public Engine::Component {
-public:
+  public:
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     Engine::Color StartColor{1, 1, 0, 1};
     Engine::Color GoalColor{1, 0, 0, 1};
@@ -20,12 +20,12 @@ public:
     void TestBresenham();
     bool ShowingPath() const { return showing_; }
 
-protected:
+  protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Listen();
     void OnTileClicked(Tile* tile);
     Engine::Routine ShowPath();

@@ -11,19 +11,19 @@
 namespace BW {
 
 class TTTest : public Engine::Component {
-public:
+  public:
     // Seven ModifyBy cases with whether each holds.
     std::vector<std::pair<std::string, bool>> TestFinNumOperations() const;
 };
 
 class MemoryTest : public Engine::Component {
-public:
+  public:
     // A memory of decay 0.01, five labels (one twice), three GetMostFresh calls logged.
     void Test();
 };
 
 class CharacterTraitTest : public Engine::Component {
-protected:
+  protected:
     // Four states, built twice (decay 1 and 0.8), a run of episodes, the state after each group.
     void Start() override;
 };

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/Scheduler.h"
 #include "engine/render/Text.h"
+#include "framework/FrameworkTest.h"
 #include "framework/text/TFX.h"
 
 namespace {
@@ -21,7 +21,7 @@ using Cfg = BW::TFX::RevealCharactersConfig;
 constexpr float kD = 0.047f; // no event falls on a 10 ms frame edge
 
 class TypewriterTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         BW::ResetHooks();
@@ -71,7 +71,8 @@ TEST_F(TypewriterTest, FiveLettersTypeOneDelayApartAndCompleteOneDelayAfterAll) 
     TFX::RevealCharacters(cf);
     EXPECT_EQ(text->maxVisibleCharacters(), 0);
     const auto seen = Run(40);
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(seen.at(i), FrameAt((i - 1) * kD)) << i;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(seen.at(i), FrameAt((i - 1) * kD)) << i;
     EXPECT_EQ(seen.at(TFX::kAllVisible), FrameAt(5 * kD));
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events[0], "typed@" + std::to_string(FrameAt(6 * kD)));
@@ -100,7 +101,9 @@ struct ResizeCase {
     double allAt;                 // in slowed delays
 };
 
-void PrintTo(const ResizeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ResizeCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class ResizeTable : public TypewriterTest, public ::testing::WithParamInterface<ResizeCase> {};
 
@@ -116,7 +119,8 @@ TEST_P(ResizeTable, EveryLetterUsesTheSlowedDelay) {
     int n = 0;
     for (double at : c.letterAt) {
         ++n;
-        while (!text->textInfo().characters()[static_cast<std::size_t>(n - 1)].visible) ++n;
+        while (!text->textInfo().characters()[static_cast<std::size_t>(n - 1)].visible)
+            ++n;
         EXPECT_EQ(seen.at(n), FrameAt(at * d2)) << c.text << " letter " << n;
     }
     EXPECT_EQ(seen.at(TFX::kAllVisible), FrameAt(c.allAt * d2));
@@ -153,7 +157,8 @@ TEST_F(TypewriterTest, OnlyTheFirstOfTwoIdenticalColouredSegmentsTypesSlowly) {
     TFX::RevealCharacters(cf);
     const auto seen = Run(60);
     const std::vector<double> at = {0, d2, 2 * d2, 2 * d2 + kD, 2 * d2 + 2 * kD, 2 * d2 + 3 * kD};
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(seen.at(i), FrameAt(at[static_cast<std::size_t>(i - 1)])) << i;
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(seen.at(i), FrameAt(at[static_cast<std::size_t>(i - 1)])) << i;
     EXPECT_EQ(seen.at(TFX::kAllVisible), FrameAt(2 * d2 + 4 * kD));
 }
 
@@ -163,7 +168,9 @@ struct SpanCase {
     std::vector<TFX::Span> spans;
 };
 
-void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.tag << " in " << c.text; }
+void PrintTo(const SpanCase& c, std::ostream* os) {
+    *os << c.tag << " in " << c.text;
+}
 
 class SpanTable : public ::testing::TestWithParam<SpanCase> {};
 
@@ -178,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpanCase{"<size=2>a</size><size=3>b</size>", "size", {{5, 4}, {21, 4}}},
                       SpanCase{"<size=2>a", "size", {}},                           // never closed
                       SpanCase{"<color=a><color=b>x</color>", "color", {{6, 13}}}, // lazy to the first close
-                      SpanCase{"<color=é>ü</color>", "color", {{6, 6}}},                // byte offsets
+                      SpanCase{"<color=é>ü</color>", "color", {{6, 6}}},           // byte offsets
                       SpanCase{"no tags", "color", {}}),
     [](const auto& p) { return std::to_string(p.index); });
 
@@ -186,7 +193,8 @@ TEST(TypewriterSpecials, FirstOccurrenceAndOneCharacterBeyond) {
     std::set<int> s;
     TFX::FillSpecials("<color=#f00>ab</color>", "color", s);
     std::set<int> expected;
-    for (int i = 6; i <= 14; ++i) expected.insert(i); // attributes, text and the closing '<'
+    for (int i = 6; i <= 14; ++i)
+        expected.insert(i); // attributes, text and the closing '<'
     EXPECT_EQ(s, expected);
 }
 
@@ -211,7 +219,9 @@ struct RefusalCase {
     const char* logged;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusalTable : public TypewriterTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -230,9 +240,10 @@ TEST_P(RefusalTable, ARefusedRevealStillReleasesItsCaller) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusalTable,
-    ::testing::Values(RefusalCase{"empty", "", true, true, "Request of reveal with no text: Line"},
-                      RefusalCase{"inactive", "hi", true, false, "Request of reveal with gameObject turned off: Line"},
-                      RefusalCase{"disabled", "hi", false, true, "Request of reveal with TextComponent turned off: Line"}),
+    ::testing::Values(
+        RefusalCase{"empty", "", true, true, "Request of reveal with no text: Line"},
+        RefusalCase{"inactive", "hi", true, false, "Request of reveal with gameObject turned off: Line"},
+        RefusalCase{"disabled", "hi", false, true, "Request of reveal with TextComponent turned off: Line"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TypewriterTest, AnExceptionRunsBothCallbacksAndStopsTheSound) {
@@ -270,7 +281,8 @@ TEST_F(TypewriterTest, ATextDestroyedWhileTypingStopsTheSound) {
     TFX::RevealCharacters(cf);
     Run(3);
     Engine::GameObject::Destroy(parent);
-    for (int i = 0; i < 100; ++i) Frames(1);
+    for (int i = 0; i < 100; ++i)
+        Frames(1);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(sounds, (std::vector<std::string>{"play typing", "stop typing"}));
 }
@@ -308,7 +320,9 @@ struct FormatCase {
     const char* expected;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.value << " as " << c.format; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.value << " as " << c.format;
+}
 
 class FormatTable : public ::testing::TestWithParam<FormatCase> {};
 
@@ -320,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, FormatTable,
                          ::testing::Values(FormatCase{3, "0.00", "3.00"}, FormatCase{4.5f, "0", "5"},
                                            FormatCase{-2.25f, "0.0", "-2.3"}, FormatCase{0.5f, "#.##", ".5"},
                                            FormatCase{7, "00", "07"}, FormatCase{1.25f, "0.0#", "1.25"},
-                                           FormatCase{1.2f, "0.0#", "1.2"}, FormatCase{-0.001f, "0.0", "0.0"}),
+                                           FormatCase{1.2f, "0.0#", "1.2"},
+                                           FormatCase{-0.001f, "0.0", "0.0"}),
                          [](const auto& p) { return std::to_string(p.index); });
 
 } // namespace

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/Scheduler.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/FrameworkTest.h"
 #include "framework/toolkit/TTAnimation.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace TT = BW::TT;
 using Engine::GameObject;
 
 class ButtonGuardTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         events = GameObject::Create("Events")->AddComponent<Engine::EventSystem>();
@@ -49,7 +49,7 @@ TEST_F(ButtonGuardTest, AClickedButtonIsOffForTheDeadTimeOnUnscaledTime) {
 }
 
 class RepeatSoundTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         Engine::TheAudio().Catalogue().Add("TICK", "fx/tick.ogg", 0.25f);
@@ -80,12 +80,13 @@ TEST_F(RepeatSoundTest, PlaysMaxOfTimesAndOneBackToBack) {
     TT::PlayNTimes(tick, 3, 0.7f);
     RunSeconds(1);
     ASSERT_EQ(plays.size(), 3u);
-    for (const Play& p : plays) EXPECT_FLOAT_EQ(p.volume, 0.7f);
+    for (const Play& p : plays)
+        EXPECT_FLOAT_EQ(p.volume, 0.7f);
     EXPECT_NEAR(Engine::MicrosToSeconds(plays[2].time - plays[0].time), 0.5, 0.05) << "one clip length apart";
 }
 
 class TweenClipTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         object = GameObject::Create("Badge");

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "framework/FrameworkTest.h"
 #include "framework/toolkit/TTCsvFiles.h"
 
 namespace {
@@ -17,11 +17,12 @@ namespace TT = BW::TT;
 namespace fs = std::filesystem;
 
 class CsvFilesTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        root = fs::temp_directory_path() / ("fw_csv_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("fw_csv_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "data" / "sheets");
         previousData = Engine::Files::DataFolder();
@@ -39,15 +40,18 @@ protected:
         fs::remove_all(root);
         FrameworkTest::TearDown();
     }
-    static void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    static void Write(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
 
     // Runs the download to its end and gives what the callback received (nothing when not called).
     std::optional<std::string> Download(std::string docId, std::string sheetId = {}, bool save = false,
                                         std::string assetName = {}) {
         owner = Engine::GameObject::Create("Downloader");
         std::optional<std::string> got;
-        Engine::StartRoutine(*owner, TT::DownloadCSVRoutine(std::move(docId), [&](const std::string& text) { got = text; },
-                                                            save, std::move(assetName), std::move(sheetId)));
+        Engine::StartRoutine(*owner, TT::DownloadCSVRoutine(
+                                         std::move(docId), [&](const std::string& text) { got = text; }, save,
+                                         std::move(assetName), std::move(sheetId)));
         Frames(3);
         return got;
     }

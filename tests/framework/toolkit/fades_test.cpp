@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/Scheduler.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "framework/FrameworkTest.h"
 #include "framework/toolkit/TTFades.h"
 
 namespace {
@@ -21,7 +21,7 @@ using FadeType = TT::FadeConfiguration::FadeType;
 // A sprite tree (root sprite, a child sprite, an inactive child sprite, a world text and a UI text
 // under it) and, on a canvas, a UI image, a UI text and a canvas group.
 class FadesTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         tree = GameObject::Create("Tree");
@@ -207,7 +207,7 @@ TEST_F(FadesTest, DestroyedTargetsAreDroppedQuietly) {
 // ---- colour tree ----
 
 class ColorTreeTest : public Testing::FrameworkTest {
-protected:
+  protected:
     // button (sprite, text) -> face (sprite) -> caption (world text); -> badge (sprite), -> title (text)
     void SetUp() override {
         FrameworkTest::SetUp();

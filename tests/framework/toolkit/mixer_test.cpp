@@ -11,7 +11,7 @@ namespace {
 namespace TT = BW::TT;
 
 class MixerTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         Engine::TheAudio().SetObserver([this](const Engine::AudioCall& call) {
@@ -33,20 +33,36 @@ TEST_F(MixerTest, MufflingFollowsTheOpenPanels) {
     };
     const std::vector<Case> cases = {
         {"one panel", "m", 1, TT::MusicState::MUFFLED, {"Music:musicLowpass@15"}},
-        {"open and close", "md", 0, TT::MusicState::DEFAULT, {"Music:musicLowpass@15", "Music:defaultSnapshot@15"}},
+        {"open and close",
+         "md",
+         0,
+         TT::MusicState::DEFAULT,
+         {"Music:musicLowpass@15", "Music:defaultSnapshot@15"}},
         {"two panels, one closed", "mmd", 1, TT::MusicState::MUFFLED, {"Music:musicLowpass@15"}},
-        {"two panels closed", "mmdd", 0, TT::MusicState::DEFAULT, {"Music:musicLowpass@15", "Music:defaultSnapshot@15"}},
+        {"two panels closed",
+         "mmdd",
+         0,
+         TT::MusicState::DEFAULT,
+         {"Music:musicLowpass@15", "Music:defaultSnapshot@15"}},
         {"a stray release stays at zero", "d", 0, TT::MusicState::DEFAULT, {}},
         // A stray release never lets the first close un-muffle while the second panel is open.
-        {"stray release then two panels, one closed", "dmmd", 1, TT::MusicState::MUFFLED, {"Music:musicLowpass@15"}},
-        {"extra releases after closing", "mddd", 0, TT::MusicState::DEFAULT,
+        {"stray release then two panels, one closed",
+         "dmmd",
+         1,
+         TT::MusicState::MUFFLED,
+         {"Music:musicLowpass@15"}},
+        {"extra releases after closing",
+         "mddd",
+         0,
+         TT::MusicState::DEFAULT,
          {"Music:musicLowpass@15", "Music:defaultSnapshot@15"}},
     };
     for (const auto& c : cases) {
         TT::NumberOfLowMuffledCalls = 0;
         TT::MState = TT::MusicState::DEFAULT;
         moves.clear();
-        for (char op : c.ops) op == 'm' ? TT::MusicMuffled() : TT::MusicDefault();
+        for (char op : c.ops)
+            op == 'm' ? TT::MusicMuffled() : TT::MusicDefault();
         EXPECT_EQ(TT::NumberOfLowMuffledCalls, c.count) << c.name;
         EXPECT_EQ(TT::MState, c.state) << c.name;
         EXPECT_EQ(moves, c.moves) << c.name;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -12,10 +11,11 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/FrameworkTest.h"
+#include "framework/core/SimpleGameManager.h"
 #include "framework/debug/DebugManager.h"
 #include "framework/scene/LightFlicker.h"
 #include "framework/toolkit/RendererExtensions.h"
-#include "framework/core/SimpleGameManager.h"
 #include "framework/toolkit/TTScreen.h"
 
 namespace {
@@ -24,7 +24,7 @@ namespace TT = BW::TT;
 using Engine::GameObject;
 
 class ScreenTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         Engine::Screen::SetSize(800, 600);
@@ -73,7 +73,7 @@ TEST_F(ScreenTest, PointerOverUIWithAndWithoutATag) {
 }
 
 TEST_F(ScreenTest, FitSpriteCoversTheLongerSide) {
-    MakeCamera(5); // 800 x 600: a view 13.33 x 10 units
+    MakeCamera(5);                                   // 800 x 600: a view 13.33 x 10 units
     Engine::Images::Register("bg", {200, 100, 100}); // 2 x 1 units
     GameObject* object = GameObject::Create("Bg");
     object->transform().localPosition = {3, 4, 1};
@@ -134,25 +134,25 @@ TEST_F(ScreenTest, ColourAndVisibilityExtensions) {
 // ---- debug manager and light flicker ----
 
 class TestDebugManager : public BW::DebugManager {
-public:
+  public:
     int starts = 0;
 
-protected:
+  protected:
     void OnStart() override { ++starts; }
 };
 
 class TestRoot : public BW::SimpleGameManager {
-public:
+  public:
     explicit TestRoot(bool production) { Production = production; }
 
-protected:
+  protected:
     void SetConcreteInstance() override { InjectedReferrableInstance = this; }
     void OnStart() override {}
     void SetPlayStateToRunAndFirstStartTime() override {}
 };
 
 class DebugManagerTest : public ScreenTest {
-protected:
+  protected:
     TestDebugManager* MakeDebug(bool production) {
         GameObject::Create("Root")->AddComponent<TestRoot>(production);
         GameObject* canvasObject = GameObject::Create("DebugCanvas");
@@ -166,7 +166,8 @@ protected:
     }
     void PressKeys(std::initializer_list<Engine::Key> keys) {
         Engine::TheInput().BeginFrame();
-        for (Engine::Key k : keys) Engine::TheInput().SetKey(k, true);
+        for (Engine::Key k : keys)
+            Engine::TheInput().SetKey(k, true);
     }
     Engine::Canvas* canvas = nullptr;
     GameObject* panel = nullptr;

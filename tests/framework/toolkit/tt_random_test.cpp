@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/Random.h"
+#include "framework/FrameworkTest.h"
 #include "framework/toolkit/QoExtensions.h"
 #include "framework/toolkit/TTRandom.h"
 
@@ -23,9 +23,14 @@ TEST(LevelsTest, FinNumSaturatesOneStepAtATime) {
         FinNum to;
     };
     const std::vector<Case> cases = {
-        {FinNum::Zero, 2, FinNum::Two},   {FinNum::Two, 2, FinNum::Three},     {FinNum::Two, -3, FinNum::Zero},
-        {FinNum::Two, -2, FinNum::Zero},  {FinNum::One, 0, FinNum::One},       {FinNum::Three, 1, FinNum::Three},
-        {FinNum::Zero, -1, FinNum::Zero}, {FinNum::One, 2147483647, FinNum::Three},
+        {FinNum::Zero, 2, FinNum::Two},
+        {FinNum::Two, 2, FinNum::Three},
+        {FinNum::Two, -3, FinNum::Zero},
+        {FinNum::Two, -2, FinNum::Zero},
+        {FinNum::One, 0, FinNum::One},
+        {FinNum::Three, 1, FinNum::Three},
+        {FinNum::Zero, -1, FinNum::Zero},
+        {FinNum::One, 2147483647, FinNum::Three},
         {FinNum::Two, -2147483647 - 1, FinNum::Zero},
     };
     for (const auto& c : cases)
@@ -48,7 +53,8 @@ TEST(LevelsTest, RelativeFinNumSaturatesAtBothEnds) {
         {RelativeFinNum::MinusThree, 6, RelativeFinNum::Three},
         {RelativeFinNum::Two, 0, RelativeFinNum::Two},
     };
-    for (const auto& c : cases) EXPECT_EQ(TT::ModifyRelativeFinNum(c.from, c.delta), c.to) << TT::ToString(c.from);
+    for (const auto& c : cases)
+        EXPECT_EQ(TT::ModifyRelativeFinNum(c.from, c.delta), c.to) << TT::ToString(c.from);
     EXPECT_EQ(TT::IncreaseRelativeFinNum(RelativeFinNum::Three), RelativeFinNum::Three);
     EXPECT_EQ(TT::DecreaseRelativeFinNum(RelativeFinNum::MinusThree), RelativeFinNum::MinusThree);
 }
@@ -61,7 +67,8 @@ TEST(LevelsTest, ModifyByReturnsANewValue) {
     EXPECT_EQ(TT::ModifyBy(FinNum::Three, RelativeFinNum::MinusTwo), FinNum::One);
     EXPECT_EQ(TT::FinNumPercDistrib(FinNum::Zero), 0.25f);
     EXPECT_EQ(TT::FinNumPercDistrib(FinNum::Three), 1.0f);
-    EXPECT_EQ(TT::EnumValues<FinNum>(), (std::vector<FinNum>{FinNum::Zero, FinNum::One, FinNum::Two, FinNum::Three}));
+    EXPECT_EQ(TT::EnumValues<FinNum>(),
+              (std::vector<FinNum>{FinNum::Zero, FinNum::One, FinNum::Two, FinNum::Three}));
     EXPECT_EQ(TT::EnumValues<RelativeFinNum>().front(), RelativeFinNum::MinusThree);
 }
 
@@ -72,22 +79,24 @@ using Spectrum = std::vector<std::pair<std::string, float>>;
 TEST(WeightedChoiceTest, FirstRunningSumAboveTheDrawWins) {
     const Spectrum spectrum{{"K1", 1}, {"K2", 0}, {"K3", 3}};
     const std::vector<std::pair<float, std::string>> cases = {
-        {0.0f, "K1"}, {0.5f, "K1"}, {0.999f, "K1"}, {1.0f, "K3"}, {3.99f, "K3"},
-        {4.0f, "K3"}, // a draw at the total still gives a key: the last one with a weight
+        {0.0f, "K1"},  {0.5f, "K1"}, {0.999f, "K1"}, {1.0f, "K3"},
+        {3.99f, "K3"}, {4.0f, "K3"}, // a draw at the total still gives a key: the last one with a weight
         {9.0f, "K3"},
     };
-    for (const auto& [r, key] : cases) EXPECT_EQ(TT::GetRandomWeightObjectAt(spectrum, r), key) << "r = " << r;
+    for (const auto& [r, key] : cases)
+        EXPECT_EQ(TT::GetRandomWeightObjectAt(spectrum, r), key) << "r = " << r;
 }
 
 TEST(WeightedChoiceTest, NothingToChooseFromGivesTheDefault) {
     EXPECT_EQ(TT::GetRandomWeightObject(Spectrum{}), "");
     EXPECT_EQ(TT::GetRandomWeightObject(Spectrum{{"A", 0}, {"B", 0}}), "");
-    EXPECT_EQ(TT::GetRandomWeightObjectAt(Spectrum{{"bad", -2}, {"ok", 1}}, 0.5f), "ok") << "a negative weight is never chosen";
+    EXPECT_EQ(TT::GetRandomWeightObjectAt(Spectrum{{"bad", -2}, {"ok", 1}}, 0.5f), "ok")
+        << "a negative weight is never chosen";
     EXPECT_EQ(TT::GetRandomWeightObject(std::map<int, float>{{7, 2.0f}}), 7);
 }
 
 class SeededTest : public Testing::FrameworkTest {
-protected:
+  protected:
     void SetUp() override {
         FrameworkTest::SetUp();
         Engine::Random::SetMasterSeed(1234);
@@ -100,7 +109,8 @@ TEST_F(SeededTest, WeightedDrawsAlwaysGiveAPositiveKeyInProportion) {
     Engine::Rng replay = Engine::Random::Engine();
     for (int i = 0; i < 4000; ++i) {
         const std::string key = TT::GetRandomWeightObject(spectrum);
-        EXPECT_EQ(key, TT::GetRandomWeightObjectAt(spectrum, replay.Range(0.0f, 4.0f))) << "one engine float per draw";
+        EXPECT_EQ(key, TT::GetRandomWeightObjectAt(spectrum, replay.Range(0.0f, 4.0f)))
+            << "one engine float per draw";
         ++seen[key];
     }
     EXPECT_EQ(seen.count("K2"), 0u);
@@ -116,7 +126,8 @@ TEST_F(SeededTest, ShuffleSettlesTheLastSlotFirstOnTheShuffleStream) {
         std::vector<std::string> pair{"a", "b"};
         TT::Shuffle(pair);
         const bool swapped = replay.Range(0, 2) == 0;
-        EXPECT_EQ(pair, swapped ? (std::vector<std::string>{"b", "a"}) : (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(pair,
+                  swapped ? (std::vector<std::string>{"b", "a"}) : (std::vector<std::string>{"a", "b"}));
         Engine::Rng engineAfter = Engine::Random::Engine();
         EXPECT_EQ(Engine::Rng(engineBefore).Next(), engineAfter.Next()) << "the engine stream is untouched";
     }

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/FrameworkTest.h"
 #include "engine/Random.h"
+#include "framework/FrameworkTest.h"
 #include "framework/toolkit/TTCsv.h"
 #include "framework/toolkit/TTScene.h"
 #include "framework/toolkit/TTStrings.h"
@@ -17,7 +17,7 @@ using Engine::GameObject;
 // ---- scene search ----
 
 class SceneSearchTest : public Testing::FrameworkTest {
-protected:
+  protected:
     // panel(tag T) -> a(T, inactive) -> a1(T)
     //              -> b -> b1(T)
     void SetUp() override {
@@ -27,7 +27,8 @@ protected:
         a1 = GameObject::Create("a1", a);
         b = GameObject::Create("b", panel);
         b1 = GameObject::Create("b1", b);
-        for (GameObject* o : {panel, a, a1, b1}) o->SetTag(TT::FirstText);
+        for (GameObject* o : {panel, a, a1, b1})
+            o->SetTag(TT::FirstText);
         a->SetActive(false);
     }
     GameObject *panel, *a, *a1, *b, *b1;
@@ -38,7 +39,8 @@ TEST_F(SceneSearchTest, TagSearchesIncludeInactiveNodesAndDifferOnTheParent) {
     EXPECT_EQ(TT::FindObjectChildWithTag(b, TT::FirstText), b1);
     EXPECT_EQ(TT::FindObjectChildWithTag(panel, TT::SecondText), nullptr);
     EXPECT_EQ(TT::FindObjectChildWithTag(nullptr, TT::FirstText), nullptr);
-    EXPECT_EQ(TT::FindObjectsChildrenWithTag(panel, TT::FirstText), (std::vector<GameObject*>{panel, a, a1, b1}));
+    EXPECT_EQ(TT::FindObjectsChildrenWithTag(panel, TT::FirstText),
+              (std::vector<GameObject*>{panel, a, a1, b1}));
     GameObject::Destroy(a);
     EXPECT_EQ(TT::FindObjectChildWithTag(panel, TT::FirstText), b1) << "a destroyed node is gone at once";
 }
@@ -56,10 +58,12 @@ TEST_F(SceneSearchTest, NameSearchSkipsOnlyDirectInactiveChildrenWhileSearchesSk
     EXPECT_EQ(TT::Search(panel->transform(), "a1", false), nullptr) << "a is a direct inactive child";
     EXPECT_EQ(TT::Search(panel->transform(), "a1", true), &a1->transform());
     b1->SetActive(false);
-    EXPECT_EQ(TT::Search(panel->transform(), "deep", false), &deep->transform()) << "deeper inactive nodes are searched";
+    EXPECT_EQ(TT::Search(panel->transform(), "deep", false), &deep->transform())
+        << "deeper inactive nodes are searched";
     EXPECT_TRUE(TT::Searches(panel->transform(), "deep", false).empty());
     EXPECT_EQ(TT::Searches(panel->transform(), "deep", true).size(), 1u);
-    EXPECT_EQ(TT::Search(panel->transform(), "panel", false), &panel->transform()) << "the target itself first";
+    EXPECT_EQ(TT::Search(panel->transform(), "panel", false), &panel->transform())
+        << "the target itself first";
 }
 
 TEST(RotateTest, RotatesAroundThePivot) {
@@ -84,7 +88,9 @@ TEST(CsvTest, ParsesTheDesignersDialect) {
     const std::vector<Case> cases = {
         {"quoted comma and doubled quotes", "a,b\n1,\"x, \"\"y\"\"\"", {{"1", "x, 'y'"}}},
         {"line break inside quotes", "a,b\n1,\"two\nlines\"\n2,z", {{"1", "two\nlines"}, {"2", "z"}}},
-        {"CRLF inside quotes stays in its cell", "a,b\r\n1,\"two\r\nlines\"\r\n2,z", {{"1", "two\nlines"}, {"2", "z"}}},
+        {"CRLF inside quotes stays in its cell",
+         "a,b\r\n1,\"two\r\nlines\"\r\n2,z",
+         {{"1", "two\nlines"}, {"2", "z"}}},
         {"lone CR inside quotes", "a,b\r1,\"x\ry\"\r2,z", {{"1", "x\ny"}, {"2", "z"}}},
         {"trailing line break gives an empty row", "a,b\n1,2\n", {{"1", "2"}, {""}}},
         {"rows keep at most the header's columns", "a,b\n1,2,3\n4", {{"1", "2"}, {"4"}}},
@@ -94,7 +100,8 @@ TEST(CsvTest, ParsesTheDesignersDialect) {
         {"backslashes dropped", "h\nC:\\path", {{"C:path"}}},
         {"markers decoded", "h,i\na<br>b,c<c>d", {{"a\nb", "c,d"}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(TT::ParseCSV(c.text), c.rows) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(TT::ParseCSV(c.text), c.rows) << c.name;
 }
 
 TEST(CsvTest, SplittersFollowTheirPatterns) {
@@ -150,9 +157,11 @@ TEST_F(SheetCodeTest, CodesAndMalformedCodes) {
         EXPECT_LE(v, 3);
     }
     const std::vector<std::pair<const char*, int>> cases = {
-        {"", 0}, {"M2", -2}, {"P2", 2}, {"X7", 7}, {"R0505", 5}, {"M", 0}, {"R01", 0}, {"Rab12", 0}, {"Pz", 0},
+        {"", 0},  {"M2", -2}, {"P2", 2},    {"X7", 7}, {"R0505", 5},
+        {"M", 0}, {"R01", 0}, {"Rab12", 0}, {"Pz", 0},
     };
-    for (const auto& [code, value] : cases) EXPECT_EQ(TT::GetFromSheet(code), value) << code;
+    for (const auto& [code, value] : cases)
+        EXPECT_EQ(TT::GetFromSheet(code), value) << code;
     EXPECT_TRUE(LoggedWarning("\"R01\" is not a sheet code"));
 }
 
@@ -161,7 +170,8 @@ class ColorsTest : public Testing::FrameworkTest {};
 TEST_F(ColorsTest, HexRoundTripContrastAndBrighten) {
     EXPECT_EQ(TT::ColorToHex({1, 0.5f, 0, 1}), "FF8000");
     EXPECT_EQ(TT::ColorToHex({2, -1, 0.0039f, 0.3f}), "FF0001") << "clamped, rounded, no alpha";
-    for (const char* hex : {"FF8000", "00A0FF", "123456"}) EXPECT_EQ(TT::ColorToHex(TT::HexToColor(hex)), hex);
+    for (const char* hex : {"FF8000", "00A0FF", "123456"})
+        EXPECT_EQ(TT::ColorToHex(TT::HexToColor(hex)), hex);
     EXPECT_EQ(TT::HexToColor("ff8000").a, 1);
     EXPECT_EQ(TT::HexToColor("#FF8000"), Engine::Color::White());
     EXPECT_EQ(TT::HexToColor("FF80"), Engine::Color::White());
