@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/AudioConfiguration.h"
-#include "app/AutoPlayer.h"
-#include "app/GameScenes.h"
+#include "app/audio/AudioConfiguration.h"
+#include "app/scenes/AutoPlayer.h"
+#include "app/scenes/GameScenes.h"
 #include "engine/ConfigAssets.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/headless/AudioRecorder.h"
-#include "framework/Memory.h"
+#include "framework/memory/Memory.h"
 #include "support/BundledGame.h"
 #include "support/EngineTest.h"
 
