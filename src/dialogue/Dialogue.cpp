@@ -17,7 +17,8 @@ namespace KX::Loquent {
 
 // ---- look-up table
 
-void NodeIndex::Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f) {
+void NodeIndex::Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f,
+                      std::vector<std::uint32_t>* repeats) {
     field = f;
     std::size_t size = 8;
     while (size < nodes.size() * 2)
@@ -36,7 +37,10 @@ void NodeIndex::Build(std::span<const DialogueNode> nodes, std::string_view Dial
             }
             at = (at + 1) & mask;
         }
-        if (!seen) slots[at] = static_cast<std::uint32_t>(n + 1);
+        if (!seen)
+            slots[at] = static_cast<std::uint32_t>(n + 1);
+        else if (repeats)
+            repeats->push_back(static_cast<std::uint32_t>(n));
     }
 }
 
@@ -247,8 +251,8 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
     if (!indexGuid.empty() && draft.View(draft.guid) != indexGuid) {
         // The index's GUID is the one every look-up uses.
         if (problems)
-            problems->push_back("the file's GUID \"" + std::string(draft.View(draft.guid)) +
-                                "\" differs from the index's \"" + std::string(indexGuid) +
+            problems->push_back("the file's GUID \"" + Text::Excerpt(draft.View(draft.guid), 40) +
+                                "\" differs from the index's \"" + Text::Excerpt(indexGuid, 40) +
                                 "\"; the index's is used");
         draft.guid = draft.Add(indexGuid);
     }
@@ -261,7 +265,7 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
             }
 
     c.stringBytes = draft.strings.size();
-    c.strings = std::make_unique<char[]>(c.stringBytes ? c.stringBytes : 1);
+    c.strings = std::make_unique_for_overwrite<char[]>(c.stringBytes ? c.stringBytes : 1);
     if (c.stringBytes) std::memcpy(c.strings.get(), draft.strings.data(), c.stringBytes);
     const char* base = c.strings.get();
     auto view = [base](StrRef r) { return std::string_view(base + r.offset, r.size); };
@@ -318,14 +322,21 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
     c.nodes.resize(draft.nodes.size());
     for (std::size_t k = 0; k < draft.nodes.size(); ++k)
         make(draft.nodes[k], c.nodes[k]);
-    c.byGuid.Build(c.nodes, &DialogueNode::guid);
+    std::vector<std::uint32_t> repeated;
+    c.byGuid.Build(c.nodes, &DialogueNode::guid, problems ? &repeated : nullptr);
     c.byCustomId.Build(c.nodes, &DialogueNode::customId);
-    if (problems)
-        for (std::size_t n = 0; n < c.nodes.size(); ++n)
-            if (!c.nodes[n].guid.empty() && c.byGuid.Find(c.nodes, c.nodes[n].guid) != &c.nodes[n])
-                problems->push_back("node " + std::to_string(n) + " has the GUID " +
-                                    std::string(c.nodes[n].guid) +
-                                    " of an earlier node; look-ups find the earlier one");
+    if (problems) {
+        for (std::uint32_t n : repeated)
+            problems->push_back("node " + std::to_string(n) + " has the GUID " +
+                                Text::Excerpt(c.nodes[n].guid, 40) +
+                                " of an earlier node; look-ups find the earlier one");
+        // The entry node is not searched, but it keeps its visit count under its GUID too.
+        if (const DialogueNode* same = c.byGuid.Find(c.nodes, c.entryNode.guid))
+            problems->push_back("node " + std::to_string(same - c.nodes.data()) + " has the GUID " +
+                                Text::Excerpt(same->guid, 40) +
+                                " of the entry node; look-ups of it find the node, and the two share one "
+                                "visit count");
+    }
     return c;
 }
 

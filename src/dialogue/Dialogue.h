@@ -129,7 +129,9 @@ struct NodeIndex {
     std::size_t mask = 0;
     std::string_view DialogueNode::*field = nullptr;
 
-    void Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f);
+    // `repeats` (when given) receives the nodes whose key an earlier node already has.
+    void Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f,
+               std::vector<std::uint32_t>* repeats = nullptr);
     const DialogueNode* Find(std::span<const DialogueNode> nodes, std::string_view key) const;
 };
 

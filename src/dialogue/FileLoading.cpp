@@ -55,7 +55,7 @@ Engine::Routine LoadDialogueRoutine(std::shared_ptr<Dialogue> dialogue, std::str
         co_return fail(fmt::format("Dialogue file doesn't exist: {}", Quote(path)));
     if (read == ReadResult::Failed)
         co_return fail(fmt::format("Error while loading dialogue file {} ({})", Quote(path), error));
-    ReportWarnings("FileManager.LoadDialogue", problems);
+    ReportProblems("FileManager.LoadDialogue", problems);
     if (!parsed) co_return fail(problems.error + "; the dialogue is not loaded");
     for (const auto& p : contentProblems)
         Log::IntLogWarning("FileManager.LoadDialogue", fmt::format("{}: {}", path, p));
@@ -143,10 +143,10 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
             fmt::format("Error while loading project index file {} ({})", Quote(indexPath), error));
     auto index = std::make_unique<ProjectIndex>();
     if (!ProjectReader::ReadIndex(s.buffer, indexPath, *index, problems)) {
-        ReportWarnings("FileManager", problems);
+        ReportProblems("FileManager", problems);
         co_return fail(problems.error + "; the project is not loaded");
     }
-    ReportWarnings("FileManager", problems);
+    ReportProblems("FileManager", problems);
     for (const auto& p : index->BuildLookups())
         Log::IntLogWarning("FileManager", fmt::format("{}: {}", indexPath, p));
     s.index = std::move(index);
@@ -186,7 +186,7 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
                                    problems.error + "; portraits and audio clips resolve to none");
                 *s.refs = {};
             }
-            ReportWarnings("FileManager", problems);
+            ReportProblems("FileManager", problems);
         }
     }
     s.refs->BuildLookups();
@@ -201,10 +201,10 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
     auto vars = std::make_shared<LoquentVars>();
     problems = {};
     if (!ProjectReader::ReadVars(s.buffer, varsPath, *vars, problems)) {
-        ReportWarnings("FileManager", problems);
+        ReportProblems("FileManager", problems);
         co_return fail(problems.error + "; the project is not loaded");
     }
-    ReportWarnings("FileManager", problems);
+    ReportProblems("FileManager", problems);
     if (data) data->vars = vars;
 
     // Actors.
@@ -218,10 +218,10 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
     std::vector<Actor> actors;
     problems = {};
     if (!ProjectReader::ReadActors(s.buffer, actorsPath, actors, problems)) {
-        ReportWarnings("FileManager", problems);
+        ReportProblems("FileManager", problems);
         co_return fail(problems.error + "; the project is not loaded");
     }
-    ReportWarnings("FileManager", problems);
+    ReportProblems("FileManager", problems);
     if (data) {
         data->actors.clear();
         for (Actor& a : actors) {
