@@ -333,8 +333,9 @@ WaitHandle FileManager::LoadDialogue(std::string_view dialogueGuid, std::shared_
     }
     const CollectionIndex& collection = s.index->collections[static_cast<std::size_t>(at.collection)];
     const DialogueIndex& entry = collection.dialogues[static_cast<std::size_t>(at.dialogue)];
+    const std::string folder = collection.GetFolderName(), file = entry.GetFileName();
     // Names from the index become a path: they must stay inside the project folder.
-    for (const std::string& part : {collection.GetFolderName(), entry.GetFileName()}) {
+    for (const std::string_view part : {std::string_view(folder), std::string_view(file)}) {
         if (const std::string why = ProjectFiles::CheckName(part); !why.empty()) {
             Log::IntLogError(
                 "FileManager.LoadDialogue",
@@ -360,7 +361,9 @@ WaitHandle FileManager::LoadDialogue(std::string_view dialogueGuid, std::shared_
     auto dialogue = std::make_shared<Dialogue>();
     if (out) *out = dialogue;
     s.beingLoaded.emplace_back(dialogueGuid);
-    const std::string path = *s.saPath + collection.GetFolderName() + "/" + entry.GetFileName();
+    std::string path;
+    path.reserve(s.saPath->size() + folder.size() + 1 + file.size());
+    path.append(*s.saPath).append(folder).append(1, '/').append(file);
     auto outcome = std::make_shared<LoadOutcome>();
     Engine::RoutineHandle routine =
         Engine::StartRoutine(*host, LoadDialogueRoutine(dialogue, std::string(dialogueGuid), path, options,

@@ -128,7 +128,7 @@ class Json {
     }
 
     // As View, telling whether a string was there (null keeps the default).
-    bool View(Element& v, std::string_view key, std::string_view& out, bool& seen) {
+    [[gnu::always_inline]] bool View(Element& v, std::string_view key, std::string_view& out, bool& seen) {
         if (auto e = v.GetString(out)) return v.IsNull() ? true : Value(e, key, "a string");
         seen = true;
         return true;
@@ -260,7 +260,7 @@ class DialogueFile {
   public:
     DialogueFile(Json& json, DialogueDraft& draft) : json_(json), d_(draft) {}
 
-    bool Str(Element& v, std::string_view key, StrRef& out, bool* present = nullptr) {
+    [[gnu::always_inline]] bool Str(Element& v, std::string_view key, StrRef& out, bool* present = nullptr) {
         std::string_view s;
         bool had = false;
         if (!json_.View(v, key, s, had)) return false;
@@ -458,7 +458,7 @@ bool ReadDialogue(const ProjectFiles::FileBuffer& text, std::string_view file, D
                   Problems& problems) {
     d.Clear();
     // Unescaped strings never outgrow the text, so the buffer never moves while it fills.
-    d.strings.reserve(text.text().size());
+    d.Reserve(text.text().size());
     Json json(text, file, problems);
     DialogueFile reader(json, d);
     bool sawEntry = false;
