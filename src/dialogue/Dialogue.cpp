@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -129,6 +130,10 @@ int DialogueNode::count() const {
 }
 void DialogueNode::SetCount(int c) const {
     if (dialogue) LocalDataStore::NodeLocalData::SetCount(dialogue->guid(), guid, c);
+}
+void DialogueNode::AddVisit() const {
+    const int c = count();
+    if (c < std::numeric_limits<int>::max()) SetCount(c + 1);
 }
 
 std::shared_ptr<const Actor> DialogueNode::GetActor() const {

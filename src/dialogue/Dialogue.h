@@ -107,6 +107,8 @@ class DialogueNode {
     // The enter count, kept in the local data store.
     int count() const;
     void SetCount(int count) const;
+    // One more visit. The count stops at the largest int (a save may hold any count).
+    void AddVisit() const;
 
     std::shared_ptr<const Actor> GetActor() const;
     bool HasActorOfType(ActorType type) const;

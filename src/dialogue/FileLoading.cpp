@@ -327,8 +327,9 @@ WaitHandle FileManager::LoadDialogue(std::string_view dialogueGuid, std::shared_
     }
     const auto at = s.index->GetCollectionAndDialogueIndexes(dialogueGuid);
     if (at.collection < 0) {
-        Log::IntLogError("FileManager.LoadDialogue",
-                         fmt::format("No dialogue exists with the given GUID ({})", dialogueGuid));
+        Log::IntLogError(
+            "FileManager.LoadDialogue",
+            fmt::format("No dialogue exists with the given GUID ({})", Text::Excerpt(dialogueGuid, 40)));
         return {};
     }
     const CollectionIndex& collection = s.index->collections[static_cast<std::size_t>(at.collection)];
@@ -340,7 +341,9 @@ WaitHandle FileManager::LoadDialogue(std::string_view dialogueGuid, std::shared_
             Log::IntLogError(
                 "FileManager.LoadDialogue",
                 fmt::format("{}index.txt: dialogue {} ({}) would be read from {}, which is refused: {}",
-                            s.saPath.value_or(""), Quote(entry.name), dialogueGuid, Quote(part), why));
+                            s.saPath.value_or(""), Quote(Text::Excerpt(entry.name, 60)),
+                            Text::Excerpt(dialogueGuid, 40), Quote(Text::Excerpt(part, 60)),
+                            Text::Excerpt(why, 120)));
             return {};
         }
     }
