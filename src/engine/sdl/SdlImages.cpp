@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "engine/Files.h"
@@ -15,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kExtensions[] = {".png", ".jpg", ".jpeg", ".bmp", ".tga", ".webp"};
+// Pictures drawn by tools/gen_art.py are SVG: SDL2_image draws them at their declared size.
+constexpr const char* kExtensions[] = {".png", ".jpg", ".jpeg", ".bmp", ".tga", ".webp", ".svg"};
 
 // Width and height from a PNG's header (bytes 16..23 of the IHDR chunk), without decoding it.
 bool PngSize(const fs::path& file, int& w, int& h) {
@@ -31,6 +34,26 @@ bool PngSize(const fs::path& file, int& w, int& h) {
     };
     w = be(16);
     h = be(20);
+    return w > 0 && h > 0;
+}
+
+// Width and height from the width="..." and height="..." of an SVG's root element, without
+// drawing it.
+bool SvgSize(const fs::path& file, int& w, int& h) {
+    auto bytes = Files::ReadBytes(file);
+    if (!bytes) return false;
+    const std::string text(reinterpret_cast<const char*>(bytes->data()), std::min<std::size_t>(bytes->size(), 4096));
+    const std::size_t root = text.find("<svg");
+    if (root == std::string::npos) return false;
+    const std::size_t end = text.find('>', root);
+    const std::string tag = text.substr(root, end == std::string::npos ? std::string::npos : end - root);
+    const auto attribute = [&](const char* name) {
+        const std::string key = std::string(" ") + name + "=\"";
+        const std::size_t at = tag.find(key);
+        return at == std::string::npos ? 0 : std::atoi(tag.c_str() + at + key.size());
+    };
+    w = attribute("width");
+    h = attribute("height");
     return w > 0 && h > 0;
 }
 
@@ -107,7 +130,7 @@ int ImageLibrary::RegisterSizes() {
         if (ec) continue;
         rel.replace_extension();
         int w = 0, h = 0;
-        if (!PngSize(file, w, h)) {
+        if (!PngSize(file, w, h) && !(ext == ".svg" && SvgSize(file, w, h))) {
             if (SDL_Surface* s = IMG_Load(file.string().c_str())) {
                 w = s->w;
                 h = s->h;
