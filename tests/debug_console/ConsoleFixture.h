@@ -89,6 +89,7 @@ class ConsoleTest : public Testing::EngineTest {
         scratch_ = std::filesystem::temp_directory_path() /
                    ("skatefable-console-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(scratch_);
         std::filesystem::create_directories(scratch_ / "config");
         if (!optionsJson.empty()) std::ofstream(scratch_ / "config/DebugConsoleOptions.json") << optionsJson;
         Engine::Files::SetDataFolder(scratch_);
