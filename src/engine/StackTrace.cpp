@@ -57,7 +57,7 @@ int OnPcInfo(void* data, std::uintptr_t, const char* file, int line, const char*
 
 void OnSymbol(void* data, std::uintptr_t, const char* symbol, std::uintptr_t, std::uintptr_t) {
     auto* f = static_cast<Frame*>(data);
-    if (symbol && f->function.empty()) {
+    if (symbol) {
         f->function = Demangled(symbol);
         f->found = true;
     }
@@ -89,7 +89,9 @@ std::string DescribeStack(const CapturedStack& stack) {
         Frame f;
         if (state) {
             backtrace_pcinfo(state, pc, OnPcInfo, Ignore, &f);
-            if (f.function.empty()) backtrace_syminfo(state, pc, OnSymbol, Ignore, &f);
+            // The debug information may name a member by itself ("TestBody"); the symbol table
+            // has the qualified name.
+            if (f.function.find("::") == std::string::npos) backtrace_syminfo(state, pc, OnSymbol, Ignore, &f);
         }
         std::string_view file = f.file;
         if (!root.empty() && file.starts_with(root)) file.remove_prefix(root.size());
