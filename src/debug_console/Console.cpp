@@ -40,7 +40,8 @@ bool Console::isConsoleOpen() {
     return RuntimeConsole::isOpen();
 }
 
-RuntimeConsole* Console::EnableConsole(std::optional<Engine::Key> toggleOpenKey, std::optional<Gesture> toggleOpenGesture,
+RuntimeConsole* Console::EnableConsole(std::optional<Engine::Key> toggleOpenKey,
+                                       std::optional<Gesture> toggleOpenGesture,
                                        std::optional<ConsoleGesture::GestureTolerance> gestureTolerance,
                                        std::optional<bool> autoOpenOnError) {
     if constexpr (Engine::Platform::Production()) {
@@ -71,7 +72,8 @@ RuntimeConsole* Console::EnableConsole(std::optional<Engine::Key> toggleOpenKey,
             console->AddExtraReportInfo(o->extraReportInfo);
             console->ShowPopupOnError(o->showPopupOnError, o->errorPopupMessage);
             console->SetMailTo(o->canSendMail, o->mailAddress, o->mailSubject);
-            console->logDB.ChangeFilters(console->showNormalLogs, console->showWarningLogs, console->showErrorLogs);
+            console->logDB.ChangeFilters(console->showNormalLogs, console->showWarningLogs,
+                                         console->showErrorLogs);
         }
         return console;
     }

@@ -27,10 +27,11 @@ class Console {
     // Creates and configures the console on the first call; each setting comes from its argument,
     // else the options asset, else the console's default (F8, Circle, Precise, auto-open on).
     // A second call logs a warning and returns the console unchanged. Null in Production.
-    static RuntimeConsole* EnableConsole(std::optional<Engine::Key> toggleOpenKey = std::nullopt,
-                                         std::optional<Gesture> toggleOpenGesture = std::nullopt,
-                                         std::optional<ConsoleGesture::GestureTolerance> gestureTolerance = std::nullopt,
-                                         std::optional<bool> autoOpenOnError = std::nullopt);
+    static RuntimeConsole*
+    EnableConsole(std::optional<Engine::Key> toggleOpenKey = std::nullopt,
+                  std::optional<Gesture> toggleOpenGesture = std::nullopt,
+                  std::optional<ConsoleGesture::GestureTolerance> gestureTolerance = std::nullopt,
+                  std::optional<bool> autoOpenOnError = std::nullopt);
     static bool isConsoleActive();
     static bool isConsoleOpen();
     // The options asset, loaded at first use; none when there is none.

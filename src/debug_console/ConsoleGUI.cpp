@@ -33,14 +33,15 @@ std::string RowText(const std::string& message) {
     return message.substr(0, end);
 }
 
-
 } // namespace
 
 ConsoleGUI::ConsoleGUI(RuntimeConsole& console, DebugGUI& kit)
-    : _console(console), kit_(kit), _logsScrollView(kit, true, false), _logEvidenceScrollView(kit, true, false),
-      _versionStr("v" + std::string(Console::Version)), _openTween(0.3f, &kit) {
+    : _console(console), kit_(kit), _logsScrollView(kit, true, false),
+      _logEvidenceScrollView(kit, true, false), _versionStr("v" + std::string(Console::Version)),
+      _openTween(0.3f, &kit) {
     // Every newly shown record brings the list to its end.
-    newLogSubscription_ = console.logDB.OnNewFilteredLogAdded.Subscribe([this] { _logsScrollView.SendToBottom(); });
+    newLogSubscription_ =
+        console.logDB.OnNewFilteredLogAdded.Subscribe([this] { _logsScrollView.SendToBottom(); });
 }
 
 ConsoleGUI::~ConsoleGUI() {
@@ -82,7 +83,8 @@ bool ConsoleGUI::ImageToggle(Engine::ImmediateGui& gui, Rect r, bool on, Img ico
     gui.SetContentColor(on ? kWhite : kFaint);
     const bool result = gui.Toggle(r, on, {}, on ? t.logToggleOn : t.logToggleOff);
     const float side = S(22);
-    Icon(gui, kit_, {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, icon, on ? kWhite : kFaint);
+    Icon(gui, kit_, {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, icon,
+         on ? kWhite : kFaint);
     gui.SetContentColor(kWhite);
     return result;
 }
@@ -118,7 +120,8 @@ void ConsoleGUI::Draw_Toolbar(Engine::ImmediateGui& gui) {
         return;
     }
     LogDB& db = _console.logDB;
-    if (gui.Button(l.pause, {}, db.isPaused() ? t.btResume : t.btPause)) db.isPaused() ? db.Resume() : db.Pause();
+    if (gui.Button(l.pause, {}, db.isPaused() ? t.btResume : t.btPause))
+        db.isPaused() ? db.Resume() : db.Pause();
     _console.showTimeLabels = ImageToggle(gui, l.time, _console.showTimeLabels, Img::IcoTime);
     const bool big = ImageToggle(gui, l.bigFonts, kit_.style.useBigFonts, Img::IcoFontUpscale);
     if (big != kit_.style.useBigFonts) {
@@ -156,7 +159,8 @@ void ConsoleGUI::Draw_LogsList(Engine::ImmediateGui& gui) {
     const std::size_t n = db.filteredCount();
     const float h = S(_LogRowH);
     const Rect list = layout_.list;
-    const Rect content = _logsScrollView.BeginScrollView(gui, list, {0, 0, list.width, static_cast<float>(n) * h});
+    const Rect content =
+        _logsScrollView.BeginScrollView(gui, list, {0, 0, list.width, static_cast<float>(n) * h});
     const Engine::GuiEvent& e = gui.CurrentEvent();
     const bool input = gui.enabled() && e.button == 0;
     const bool press = input && e.type == GuiEventType::MouseDown;
@@ -173,7 +177,8 @@ void ConsoleGUI::Draw_LogsList(Engine::ImmediateGui& gui) {
         const bool quick =
             Engine::MicrosToSeconds(RealTimeMicros() - _pressTime) <= static_cast<double>(_MaxClickInterval);
         const auto i = static_cast<std::size_t>(std::max(0.0f, std::floor(p.y / h)));
-        if (quick && inList && p.y >= 0 && p.x >= 0 && p.x <= content.width && i < n && db.filtered(i).id == pressed) {
+        if (quick && inList && p.y >= 0 && p.x >= 0 && p.x <= content.width && i < n &&
+            db.filtered(i).id == pressed) {
             if (currLogEvidence_ && currLogEvidence_->id == pressed)
                 ClearSelection();
             else
@@ -189,11 +194,12 @@ void ConsoleGUI::Draw_LogsList(Engine::ImmediateGui& gui) {
         if (!(scroll - h < y)) continue;
         const LogData& log = db.filtered(i);
         const bool selected = currLogEvidence_ && currLogEvidence_->id == log.id;
-        const float sceneW =
-            _console.showSceneLabel ? gui.CalcSize(s.sceneLabel, log.scene).x : 0;
-        const RowLayout r = LayoutRow(content.width, i, _console.showTimeLabels, _console.showSceneLabel, sceneW);
-        gui.SetBackgroundColor(selected ? Color::Black() : (i % 2 == 0 ? Color{0.14f, 0.14f, 0.14f, 1}
-                                                                         : Color{0.10f, 0.10f, 0.10f, 1}));
+        const float sceneW = _console.showSceneLabel ? gui.CalcSize(s.sceneLabel, log.scene).x : 0;
+        const RowLayout r =
+            LayoutRow(content.width, i, _console.showTimeLabels, _console.showSceneLabel, sceneW);
+        gui.SetBackgroundColor(
+            selected ? Color::Black()
+                     : (i % 2 == 0 ? Color{0.14f, 0.14f, 0.14f, 1} : Color{0.10f, 0.10f, 0.10f, 1}));
         gui.Box(r.row, {}, s.bg);
         gui.SetBackgroundColor(kWhite);
         Icon(gui, kit_, r.icon, ImgDB::GetLogTypeIcon(log.type));
@@ -234,7 +240,8 @@ void ConsoleGUI::Draw_LogEvidence(Engine::ImmediateGui& gui) {
         w -= kit_.style.Global.vScrollbar.fixedWidth + 1;
         std::tie(messageH, stackH) = measure(w);
     }
-    const Rect content = _logEvidenceScrollView.BeginScrollView(gui, area, {0, 0, area.width, messageH + stackH});
+    const Rect content =
+        _logEvidenceScrollView.BeginScrollView(gui, area, {0, 0, area.width, messageH + stackH});
     gui.SetBackgroundColor({0.05f, 0.05f, 0.05f, 1});
     gui.Box({0, 0, content.width, std::max(content.height, area.height)}, {}, s.bg);
     gui.SetBackgroundColor(kWhite);
@@ -257,7 +264,8 @@ void ConsoleGUI::Draw_LogEvidenceToolbar(Engine::ImmediateGui& gui, Rect bar) {
     if (gui.Button(l.copy, {}, s.btCopy)) _console.CopyToClipboard(log);
     if (_console.canSendMail && gui.Button(l.mail, {}, s.btMail)) _console.SendMail(log);
     const Engine::GuiEvent& e = gui.CurrentEvent();
-    if (gui.enabled() && e.type == GuiEventType::MouseDown && e.button == 0 && Engine::InsideRect(bar, e.mousePosition))
+    if (gui.enabled() && e.type == GuiEventType::MouseDown && e.button == 0 &&
+        Engine::InsideRect(bar, e.mousePosition))
         _logsScrollView.SendToY(_currLogEvidenceScrollY);
 }
 

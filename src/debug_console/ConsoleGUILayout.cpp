@@ -86,7 +86,8 @@ RowLayout LayoutRow(float width, std::size_t i, bool timeLabels, bool sceneLabel
     return l;
 }
 
-EvidenceBarLayout LayoutEvidenceBar(Rect bar, float sceneTextWidth, Engine::Vec2 copyImage, Engine::Vec2 mailImage) {
+EvidenceBarLayout LayoutEvidenceBar(Rect bar, float sceneTextWidth, Engine::Vec2 copyImage,
+                                    Engine::Vec2 mailImage) {
     EvidenceBarLayout l;
     l.line = {bar.x, bar.y, bar.width, S(2)};
     l.fill = {bar.x, bar.y + l.line.height, bar.width, bar.height - l.line.height};

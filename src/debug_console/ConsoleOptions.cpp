@@ -20,8 +20,8 @@ Loaded& TheLoaded() {
 }
 
 template <class E, std::size_t N>
-E ByName(const Engine::ConfigReader& r, std::string_view field, const std::array<std::pair<std::string_view, E>, N>& names,
-         E fallback) {
+E ByName(const Engine::ConfigReader& r, std::string_view field,
+         const std::array<std::pair<std::string_view, E>, N>& names, E fallback) {
     std::string text;
     if (!r.Optional(field, text)) return fallback;
     for (const auto& [name, value] : names)
@@ -59,8 +59,9 @@ void ReadConsole(const Engine::ConfigReader& r, ConsoleOptions& o) {
             r.Fail("toggleOpenKey", fmt::format("names no key (\"{}\")", key));
     }
     using T = ConsoleGesture::GestureTolerance;
-    o.toggleOpenGesture = ByName<Gesture, 2>(r, "toggleOpenGesture", {{{"None", Gesture::None}, {"Circle", Gesture::Circle}}},
-                                             o.toggleOpenGesture);
+    o.toggleOpenGesture =
+        ByName<Gesture, 2>(r, "toggleOpenGesture", {{{"None", Gesture::None}, {"Circle", Gesture::Circle}}},
+                           o.toggleOpenGesture);
     o.gestureTolerance = ByName<T, 4>(r, "gestureTolerance",
                                       {{{"Precise", T::Precise},
                                         {"Normal", T::Normal},

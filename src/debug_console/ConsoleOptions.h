@@ -27,7 +27,8 @@ struct ConsoleOptions {
     bool advancedStackTrace = true; // not read at run time
     std::string extraReportInfo;
     bool showPopupOnError = false;
-    std::string errorPopupMessage = "Oops, <b>an error happened</b>!!!\n\nPlease send the log to the developers";
+    std::string errorPopupMessage =
+        "Oops, <b>an error happened</b>!!!\n\nPlease send the log to the developers";
     bool canSendMail = false;
     std::string mailAddress;
     std::string mailSubject = "Game log report";
@@ -45,7 +46,8 @@ struct DebugConsoleOptions {
     // The asset of the run, loaded at the first call; none when there is none.
     static std::optional<DebugConsoleOptions>& I();
     // Reads a JSON text; throws Engine::ConfigError naming the field that is wrong.
-    static DebugConsoleOptions Parse(std::string_view json, std::string_view file = "config/DebugConsoleOptions.json");
+    static DebugConsoleOptions Parse(std::string_view json,
+                                     std::string_view file = "config/DebugConsoleOptions.json");
     // Forgets the loaded asset, so the next I() reads the file again (tests).
     static void Reset();
 };

@@ -1,8 +1,8 @@
 #include "debug_console/ConsolePopup.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "debug_console/ConsoleGUI.h"
 #include "debug_console/LogData.h"
@@ -71,17 +71,18 @@ void ConsolePopup::Draw(Engine::ImmediateGui& gui) {
     _contentRect = {_winRect.x, _winRect.y, width, height - footer};
 
     Fill(gui, kit_, {0, 0, screen.x, screen.y}, {0, 0, 0, 0.3f});
-    Fill(gui, kit_, Grown(_winRect, static_cast<float>(ScaledInt(2))), error ? Color::White() : Color::Black());
+    Fill(gui, kit_, Grown(_winRect, static_cast<float>(ScaledInt(2))),
+         error ? Color::White() : Color::Black());
     Fill(gui, kit_, _winRect, error ? Color{0.93f, 0.09f, 0.05f, 1} : Color::White());
     gui.Label(_contentRect, _message, content);
 
-    Rect ok{_footerRect.x + _footerRect.width - gap - bt.x, _footerRect.y + _footerRect.height - gap - bt.y, bt.x,
-            bt.y};
+    Rect ok{_footerRect.x + _footerRect.width - gap - bt.x, _footerRect.y + _footerRect.height - gap - bt.y,
+            bt.x, bt.y};
     const Rect cancel = ok;
     if (_hasCancelButton) ok.x -= bt.x + static_cast<float>(ScaledInt(5));
     const Img okImage = _popupType == PopupType::ErrorWithMailTo ? Img::IcoMailTo
-                        : _hasCancelButton                      ? Img::IcoOk
-                                                                : Img::IcoCancel;
+                        : _hasCancelButton                       ? Img::IcoOk
+                                                                 : Img::IcoCancel;
     if (PopupButton(gui, kit_, ok, okImage)) {
         std::function<void()> action = std::exchange(_onOk, {});
         gui.UseEvent();
@@ -140,7 +141,8 @@ void ConsoleCopyPopup::Draw(Engine::ImmediateGui& gui) {
 
     const Engine::Vec2 bt = ButtonSize(kit_);
     const float edge = static_cast<float>(ScaledInt(1));
-    const Rect cancel{footer.x + footer.width - edge - bt.x, footer.y + footer.height - edge - bt.y, bt.x, bt.y};
+    const Rect cancel{footer.x + footer.width - edge - bt.x, footer.y + footer.height - edge - bt.y, bt.x,
+                      bt.y};
     const Rect ok{cancel.x - static_cast<float>(ScaledInt(3)) - bt.x, cancel.y, bt.x, bt.y};
     if (PopupButton(gui, kit_, ok, Img::IcoOk)) {
         Engine::Platform::SetClipboardText(_copyStr);

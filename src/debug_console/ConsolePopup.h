@@ -52,7 +52,8 @@ class ConsolePopup {
 class ConsoleCopyPopup {
   public:
     static constexpr std::string_view kHeader = "Copy the following information to the clipboard?";
-    explicit ConsoleCopyPopup(DebugGUI& kit) : kit_(kit), _scrollArea(kit, true, false), _openTween(0.16f, &kit) {}
+    explicit ConsoleCopyPopup(DebugGUI& kit)
+        : kit_(kit), _scrollArea(kit, true, false), _openTween(0.16f, &kit) {}
 
     bool isOpen() const { return isOpen_; }
     void Open(const LogData& log);

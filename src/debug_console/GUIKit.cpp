@@ -43,7 +43,8 @@ void Icon(Engine::ImmediateGui& gui, const DebugGUI& kit, Rect rect, Img image, 
     const Engine::Color before = gui.contentColor();
     gui.SetContentColor(color);
     gui.DrawTexture(rect, kit.images[image],
-                    image == Img::WhiteSquare ? Engine::ScaleMode::StretchToFill : Engine::ScaleMode::ScaleToFit);
+                    image == Img::WhiteSquare ? Engine::ScaleMode::StretchToFill
+                                              : Engine::ScaleMode::ScaleToFit);
     gui.SetContentColor(before);
 }
 
@@ -140,7 +141,8 @@ Rect ScrollDragArea::BeginScrollView(Engine::ImmediateGui& gui, Rect position, R
     const float barW = g.vScrollbar.fixedWidth, barH = g.hScrollbar.fixedHeight;
     if (needV && !dragHorizontally_) content.width -= barW + 1;
     if (needH && !dragVertically_) content.height -= barH + 1;
-    viewport_ = {position.x, position.y, position.width - (needV ? barW : 0), position.height - (needH ? barH : 0)};
+    viewport_ = {position.x, position.y, position.width - (needV ? barW : 0),
+                 position.height - (needH ? barH : 0)};
 
     if (needV) {
         const float maxY = fullViewRect.height - position.height;
@@ -154,7 +156,8 @@ Rect ScrollDragArea::BeginScrollView(Engine::ImmediateGui& gui, Rect position, R
         const float range = std::max(0.0f, track.height - padTop - padBottom);
         const float thumbH = std::max(std::min(barW, range), range * position.height / fullViewRect.height);
         thumbTravel_ = std::max(0.0f, range - thumbH);
-        const Rect thumb{track.x, track.y + padTop + (maxY > 0 ? thumbTravel_ * scroll_.y / maxY : 0), barW, thumbH};
+        const Rect thumb{track.x, track.y + padTop + (maxY > 0 ? thumbTravel_ * scroll_.y / maxY : 0), barW,
+                         thumbH};
         const Engine::GuiEvent& e = gui.CurrentEvent();
         if (gui.enabled() && e.button == 0) {
             if (e.type == GuiEventType::MouseDown && Engine::InsideRect(thumb, e.mousePosition)) {
@@ -162,7 +165,8 @@ Rect ScrollDragArea::BeginScrollView(Engine::ImmediateGui& gui, Rect position, R
                 currDragMouseP_ = e.mousePosition;
                 gui.UseEvent();
             } else if (thumbDragging_ && e.type == GuiEventType::MouseDrag) {
-                if (thumbTravel_ > 0) scroll_.y += (e.mousePosition.y - currDragMouseP_.y) * maxY / thumbTravel_;
+                if (thumbTravel_ > 0)
+                    scroll_.y += (e.mousePosition.y - currDragMouseP_.y) * maxY / thumbTravel_;
                 currDragMouseP_ = e.mousePosition;
                 Clamp();
                 gui.UseEvent();
@@ -180,7 +184,8 @@ Rect ScrollDragArea::BeginScrollView(Engine::ImmediateGui& gui, Rect position, R
                             kit_.images[icon], Engine::ScaleMode::ScaleToFit);
         };
         jump({track.x + barW - side, position.y, side, side}, Img::IcoUpFast, 0);
-        jump({track.x + barW - side, position.y + position.height - side, side, side}, Img::IcoDownFast, maxY);
+        jump({track.x + barW - side, position.y + position.height - side, side, side}, Img::IcoDownFast,
+             maxY);
     }
     gui.BeginGroup(viewport_);
     gui.BeginGroup({-scroll_.x, -scroll_.y, content.width, content.height});

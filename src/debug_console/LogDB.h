@@ -38,7 +38,9 @@ class LogDB {
     void ChangeFilter(LogType type, bool add);
     void ChangeFilters(bool showLogs, bool showWarnings, bool showErrors);
     void RefreshFiltered();
-    bool LogHasValidFilter(const LogData& log) const { return _currFilters[static_cast<std::size_t>(SlotOf(log.type))]; }
+    bool LogHasValidFilter(const LogData& log) const {
+        return _currFilters[static_cast<std::size_t>(SlotOf(log.type))];
+    }
     bool Filter(int slot) const { return _currFilters[static_cast<std::size_t>(slot)]; }
 
     std::size_t allCount() const { return allLogs_.size(); }

@@ -120,8 +120,8 @@ std::string LogData::ConvertToTimeString(std::int64_t ms) {
 
 std::string LogData::ConverToMailFormat() const {
     const Engine::Platform::DeviceInfo d = Engine::Platform::CurrentDeviceInfo();
-    std::string out = fmt::format("::: LOG ({})\ntime: {}, frame: {}\nscene: {}\n\n{}", KindName(type), timeStr,
-                                  frameStr, scene, message);
+    std::string out = fmt::format("::: LOG ({})\ntime: {}, frame: {}\nscene: {}\n\n{}", KindName(type),
+                                  timeStr, frameStr, scene, message);
     if (!IsBlank(stackTrace())) out.append("\n\n").append(TrimEnd(stackTrace()));
     if (!IsBlank(extraReportInfo)) out.append("\n\n").append(extraReportInfo);
     const float selfDpi = ConsoleUtils::GetDPI(Engine::GuiBackend());
@@ -130,18 +130,19 @@ std::string LogData::ConverToMailFormat() const {
                        d.productName, d.appIdentifier, d.appVersion, d.engineVersion, d.operatingSystem,
                        d.operatingSystemFamily, d.systemLanguage);
     // The system memory under its own name (it is not the graphics memory of the later line).
-    out += fmt::format("\nSystem memory size: {}\nProcessor type: {}\nProcessor count: {}\nProcessor frequency: {}"
-                       "\nDevice type: {}\nDevice model: {}",
-                       FormatN0(d.systemMemoryMB), d.processorType, d.processorCount,
-                       FormatN0(d.processorFrequencyMHz), d.deviceType, d.deviceModel);
+    out += fmt::format(
+        "\nSystem memory size: {}\nProcessor type: {}\nProcessor count: {}\nProcessor frequency: {}"
+        "\nDevice type: {}\nDevice model: {}",
+        FormatN0(d.systemMemoryMB), d.processorType, d.processorCount, FormatN0(d.processorFrequencyMHz),
+        d.deviceType, d.deviceModel);
     out += fmt::format("\nGraphics device type: {}\nGraphics device ID: {}\nGraphics device vendor: {}"
                        "\nGraphics device version: {}\nGraphics memory size: {}\nGraphics shader level: {}",
-                       d.graphicsDeviceType, d.graphicsDeviceID, d.graphicsDeviceVendor, d.graphicsDeviceVersion,
-                       FormatN0(d.graphicsMemoryMB), d.graphicsShaderLevel);
+                       d.graphicsDeviceType, d.graphicsDeviceID, d.graphicsDeviceVendor,
+                       d.graphicsDeviceVersion, FormatN0(d.graphicsMemoryMB), d.graphicsShaderLevel);
     out += fmt::format("\nScreen resolution: {} x {} @ {}Hz\nScreen DPI (platform/self-determined): {}/{}"
                        "\nScreen orientation: {}\nInternet reachability: {}",
-                       d.screenWidth, d.screenHeight, d.refreshRate, d.screenDpi, selfDpi, d.screenOrientation,
-                       d.internetReachability);
+                       d.screenWidth, d.screenHeight, d.refreshRate, d.screenDpi, selfDpi,
+                       d.screenOrientation, d.internetReachability);
     return out;
 }
 
@@ -159,7 +160,8 @@ std::optional<std::string> LogData::GetFormattedStackTrace() const {
     while (true) {
         const std::size_t nl = text.find('\n', pos);
         if (pos > 0) out += '\n';
-        out += FormatStackLine(text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
+        out += FormatStackLine(
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }

@@ -58,9 +58,11 @@ struct CaptureQueue {
             if (!tracked[static_cast<std::size_t>(SlotOf(type))]) return;
         }
         // The stack of the log call itself, on whatever thread logged.
-        Pending line{type, e.message, e.stack, e.stack.empty() ? Engine::CaptureStack(1) : Engine::CapturedStack{}};
+        Pending line{type, e.message, e.stack,
+                     e.stack.empty() ? Engine::CaptureStack(1) : Engine::CapturedStack{}};
         if (!nested && Engine::IsMainThread() && owner && !owner->busy_) {
-            owner->HandleLog(line.type, std::move(line.text), std::move(line.stack), std::move(line.captured));
+            owner->HandleLog(line.type, std::move(line.text), std::move(line.stack),
+                             std::move(line.captured));
             return;
         }
         std::lock_guard lock(mutex);
@@ -106,7 +108,8 @@ bool RuntimeConsole::isAnyPopupOpen() {
     return c && (c->popup_.isOpen() || c->copyPopup_.isOpen());
 }
 
-void RuntimeConsole::HandleLog(LogType type, std::string text, std::string stack, Engine::CapturedStack captured) {
+void RuntimeConsole::HandleLog(LogType type, std::string text, std::string stack,
+                               Engine::CapturedStack captured) {
     const int slot = SlotOf(type);
     if (!trackedLogTypes[static_cast<std::size_t>(slot)]) return;
     busy_ = true;
@@ -167,7 +170,8 @@ void RuntimeConsole::Close() {
 }
 
 void RuntimeConsole::SendMail(const LogData& log) {
-    Engine::Platform::OpenMailLink(MailLink(mailAddress, mailSubject, log.ConverToMailFormat(), kMaxMailReport));
+    Engine::Platform::OpenMailLink(
+        MailLink(mailAddress, mailSubject, log.ConverToMailFormat(), kMaxMailReport));
 }
 
 void RuntimeConsole::CopyToClipboard(const LogData& log) {

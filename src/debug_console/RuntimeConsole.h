@@ -56,7 +56,9 @@ class RuntimeConsole : public Engine::Component {
     bool canSendMail = false;
     std::string mailAddress, mailSubject;
     std::array<bool, 3> trackedLogTypes{true, true, true};
-    bool& ShowFlag(int slot) { return slot == 0 ? showNormalLogs : slot == 1 ? showWarningLogs : showErrorLogs; }
+    bool& ShowFlag(int slot) {
+        return slot == 0 ? showNormalLogs : slot == 1 ? showWarningLogs : showErrorLogs;
+    }
 
     void Open();
     void Close();
@@ -68,7 +70,8 @@ class RuntimeConsole : public Engine::Component {
 
     // ---- configuration (each returns the console)
     RuntimeConsole& SetControlMethods(Engine::Key toggleOpenKey, Gesture openGesture,
-                                      ConsoleGesture::GestureTolerance gestureTolerance, bool autoOpenOnError);
+                                      ConsoleGesture::GestureTolerance gestureTolerance,
+                                      bool autoOpenOnError);
     RuntimeConsole& AddExtraReportInfo(std::string info);
     RuntimeConsole& SetViewOptions(bool showTimeAndFrame, bool showScene, bool bigFonts);
     RuntimeConsole& ShowPopupOnError(bool open, std::string message);

@@ -292,7 +292,8 @@ bool OpenURL(std::string_view url) {
 
 bool IsOpenableMailLink(std::string_view url) {
     constexpr std::string_view scheme = "mailto:";
-    if (url.size() <= scheme.size() || url.size() > kMaxMailLinkLength || !url.starts_with(scheme)) return false;
+    if (url.size() <= scheme.size() || url.size() > kMaxMailLinkLength || !url.starts_with(scheme))
+        return false;
     std::string_view rest = url.substr(scheme.size());
     const std::size_t q = rest.find('?');
     const std::string_view address = rest.substr(0, q);
@@ -314,7 +315,8 @@ bool IsOpenableMailLink(std::string_view url) {
         if (c == '%') {
             if (i + 2 >= query.size() || !IsHexDigit(query[i + 1]) || !IsHexDigit(query[i + 2])) return false;
             i += 2;
-        } else if (!std::isalnum(static_cast<unsigned char>(c)) && valueExtra.find(c) == std::string_view::npos) {
+        } else if (!std::isalnum(static_cast<unsigned char>(c)) &&
+                   valueExtra.find(c) == std::string_view::npos) {
             return false;
         }
     }

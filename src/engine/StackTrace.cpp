@@ -91,7 +91,8 @@ std::string DescribeStack(const CapturedStack& stack) {
             backtrace_pcinfo(state, pc, OnPcInfo, Ignore, &f);
             // The debug information may name a member by itself ("TestBody"); the symbol table
             // has the qualified name.
-            if (f.function.find("::") == std::string::npos) backtrace_syminfo(state, pc, OnSymbol, Ignore, &f);
+            if (f.function.find("::") == std::string::npos)
+                backtrace_syminfo(state, pc, OnSymbol, Ignore, &f);
         }
         std::string_view file = f.file;
         if (!root.empty() && file.starts_with(root)) file.remove_prefix(root.size());

@@ -86,9 +86,10 @@ class ConsoleTest : public Testing::EngineTest {
 
     // A data folder without the options asset (or with the given text as the asset).
     void UseDataFolder(const std::string& optionsJson = {}) {
-        scratch_ = std::filesystem::temp_directory_path() /
-                   ("skatefable-console-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        scratch_ =
+            std::filesystem::temp_directory_path() /
+            ("skatefable-console-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(scratch_);
         std::filesystem::create_directories(scratch_ / "config");
         if (!optionsJson.empty()) std::ofstream(scratch_ / "config/DebugConsoleOptions.json") << optionsJson;

@@ -39,9 +39,11 @@ TEST_F(CaptureTest, EachLineIsKeptOrDroppedAndAnErrorOpensTheConsoleAsConfigured
         {Engine::LogType::Warning, true, true, false, false, true, false, true, false, {}},
         {Engine::LogType::Error, true, true, false, false, false, false, true, true, {}},
         {Engine::LogType::Error, true, true, false, false, true, false, true, true, PopupType::Error},
-        {Engine::LogType::Error, true, true, false, false, true, true, true, true, PopupType::ErrorWithMailTo},
+        {Engine::LogType::Error, true, true, false, false, true, true, true, true,
+         PopupType::ErrorWithMailTo},
         {Engine::LogType::Error, true, false, false, false, true, true, true, false, {}},
-        {Engine::LogType::Error, true, true, true, false, true, true, true, true, {}}, // already open: no popup
+        {Engine::LogType::Error, true, true, true, false, true, true, true, true, {}},  // already open: no
+                                                                                        // popup
         {Engine::LogType::Error, true, true, false, true, true, true, true, false, {}}, // paused: only stored
         {Engine::LogType::Error, false, true, false, false, true, true, false, false, {}},
     };
@@ -51,8 +53,8 @@ TEST_F(CaptureTest, EachLineIsKeptOrDroppedAndAnErrorOpensTheConsoleAsConfigured
         RuntimeConsole* console = Enable();
         const int slot = c.kind == Engine::LogType::Info ? 0 : c.kind == Engine::LogType::Warning ? 1 : 2;
         console->trackedLogTypes[static_cast<std::size_t>(slot)] = c.tracked;
-        console->SetControlMethods(Engine::Key::F8, Gesture::Circle, ConsoleGesture::GestureTolerance::Precise,
-                                   c.autoOpen);
+        console->SetControlMethods(Engine::Key::F8, Gesture::Circle,
+                                   ConsoleGesture::GestureTolerance::Precise, c.autoOpen);
         console->ShowPopupOnError(c.popupOn, "Oops");
         console->SetMailTo(c.mailOn, "qa@example.com", "Report");
         if (c.alreadyOpen) console->Open();
@@ -92,7 +94,8 @@ TEST_F(CaptureTest, OkOnTheMailPopupOpensOneLinkWithThatErrorsReportAfterClosing
     Frames(1);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_FALSE(popupOpenWhenMailed) << "the box closes before its action runs";
-    EXPECT_EQ(opened[0].rfind("mailto:qa@example.com?subject=Game%20log%20report&body=%3a%3a%3a%20LOG%20(Error)", 0),
+    EXPECT_EQ(opened[0].rfind(
+                  "mailto:qa@example.com?subject=Game%20log%20report&body=%3a%3a%3a%20LOG%20(Error)", 0),
               0u)
         << opened[0];
     EXPECT_NE(opened[0].find("disk%20full"), std::string::npos);
@@ -107,7 +110,8 @@ TEST_F(CaptureTest, EscapingKeepsEveryPartOfTheLinkItsOwn) {
         {"\xC3\xA9", "%c3%a9"},
         {"50%", "50%25"},
         {"&bcc=x@evil.example", "%26bcc%3dx%40evil.example"},
-        {"@&;:<>=?\"'/\\!#%+$,{}|^[]`", "%40%26%3b%3a%3c%3e%3d%3f%22%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%60"},
+        {"@&;:<>=?\"'/\\!#%+$,{}|^[]`",
+         "%40%26%3b%3a%3c%3e%3d%3f%22%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%60"},
         {"~-_.()*", "~-_.()*"},
         {"Az09", "Az09"},
         {std::string("\x01\x7f", 2), "%01%7f"},
@@ -118,8 +122,8 @@ TEST_F(CaptureTest, EscapingKeepsEveryPartOfTheLinkItsOwn) {
     EXPECT_TRUE(Engine::Platform::IsOpenableMailLink(link));
     EXPECT_NE(link.find("%0D%0A%5breport%20truncated%5d"), std::string::npos);
     EXPECT_LT(link.size(), 17'000u);
-    for (const char* address : {"qa@example.com?cc=x@y.z", "qa@example.com&bcc=x", "q a@example.com", "", "@x",
-                                "qa@ex ample.com", "qa@example.com#x", "qa%40x@example.com"})
+    for (const char* address : {"qa@example.com?cc=x@y.z", "qa@example.com&bcc=x", "q a@example.com", "",
+                                "@x", "qa@ex ample.com", "qa@example.com#x", "qa%40x@example.com"})
         EXPECT_FALSE(Engine::Platform::IsOpenableMailLink(MailLink(address, "s", "b", 100))) << address;
     EXPECT_FALSE(Engine::Platform::IsOpenableMailLink("mailto:qa@example.com?body=a b"));
     EXPECT_FALSE(Engine::Platform::IsOpenableMailLink("mailto:qa@example.com?body=%zz"));

@@ -35,10 +35,28 @@ TEST_F(FacadeTest, EachControlComesFromItsArgumentElseTheAssetElseTheDefault) {
         {true, {}, {}, {}, {}, Engine::Key::F9, Gesture::None, Tolerance::VeryTolerant, false, true, false},
         {true, Engine::Key::F2, Gesture::Circle, Tolerance::Normal, true, Engine::Key::F2, Gesture::Circle,
          Tolerance::Normal, true, true, true},
-        {false, Engine::Key::None, {}, {}, false, Engine::Key::None, Gesture::Circle, Tolerance::Precise, false, false,
+        {false,
+         Engine::Key::None,
+         {},
+         {},
+         false,
+         Engine::Key::None,
+         Gesture::Circle,
+         Tolerance::Precise,
+         false,
+         false,
          true},
-        {false, {}, Gesture::None, Tolerance::Tolerant, {}, Engine::Key::F8, Gesture::None, Tolerance::Tolerant, true,
-         true, false},
+        {false,
+         {},
+         Gesture::None,
+         Tolerance::Tolerant,
+         {},
+         Engine::Key::F8,
+         Gesture::None,
+         Tolerance::Tolerant,
+         true,
+         true,
+         false},
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -99,9 +117,9 @@ TEST_F(FacadeTest, ASecondActivationWarnsAndChangesNothing) {
 }
 
 TEST_F(FacadeTest, ABrokenAssetCountsAsNoneWithOneWarning) {
-    for (const char* text : {"{ not json", R"({"console": {"toggleOpenKey": "F99"}})",
-                             R"({"console": {"gestureTolerance": "Sloppy"}})",
-                             R"({"console": {"trackedLogTypes": [true]}})"}) {
+    for (const char* text :
+         {"{ not json", R"({"console": {"toggleOpenKey": "F99"}})",
+          R"({"console": {"gestureTolerance": "Sloppy"}})", R"({"console": {"trackedLogTypes": [true]}})"}) {
         Console::ResetForTests();
         UseDataFolder(text);
         logs.clear();

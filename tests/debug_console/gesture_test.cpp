@@ -50,9 +50,9 @@ TEST_F(GestureTest, ARingAroundItsOwnCentrePassesWithinTheTolerancesMargin) {
     } cases[] = {
         {Ring(clean), true, true, true, true},
         {Ring(wobbly), false, false, true, true},
-        {{{500, 400}, {500, 400}}, false, false, false, false},                            // a tap
+        {{{500, 400}, {500, 400}}, false, false, false, false},                                     // a tap
         {{{100, 100}, {200, 100}, {300, 100}, {400, 100}, {500, 100}}, false, false, false, false}, // a line
-        {{{100, 100}, {200, 100}, {200, 200}}, false, false, false, false},                // 3 points
+        {{{100, 100}, {200, 100}, {200, 200}}, false, false, false, false}, // 3 points
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

@@ -21,9 +21,9 @@ TEST_F(KitTest, TheScaleFollowsTheDpiAndIgnoresDpiValuesThatMeanNothing) {
     struct Case {
         float dpi, scale;
         int scaled28;
-    } cases[] = {{0, 1, 28},       {96, 1, 28},     {120, 1, 28},  {149.9f, 1, 28}, {150, 1, 28},
-                 {300, 2, 56},     {420, 2.8f, 78}, {nan, 1, 28},  {-300, 1, 28},   {inf, 1, 28},
-                 {160.5f, 1.07f, 29}};
+    } cases[] = {{0, 1, 28},    {96, 1, 28},  {120, 1, 28},       {149.9f, 1, 28},
+                 {150, 1, 28},  {300, 2, 56}, {420, 2.8f, 78},    {nan, 1, 28},
+                 {-300, 1, 28}, {inf, 1, 28}, {160.5f, 1.07f, 29}};
     for (const Case& c : cases) {
         gui.SetDpi(c.dpi);
         DebugGUI kit;

@@ -96,7 +96,8 @@ TEST_F(ReportTest, TheReportHasItsBlocksOnlyWhenTheyHoldText) {
         "Product name: Skatefable\nApp identifier: skatefable\nApp version: 0.1.0\nEngine version: headless\n"
         "Operating system: Linux 6.1.0 Debian GNU/Linux 12 (bookworm)\nOperating system family: Linux\n"
         "System language: English\nSystem memory size: 16,000\nProcessor type: Test CPU\nProcessor count: 8\n"
-        "Processor frequency: 3,600\nDevice type: Desktop\nDevice model: Desktop\nGraphics device type: None\n"
+        "Processor frequency: 3,600\nDevice type: Desktop\nDevice model: Desktop\nGraphics device type: "
+        "None\n"
         "Graphics device ID: 0\nGraphics device vendor: unknown\nGraphics device version: unknown\n"
         "Graphics memory size: 0\nGraphics shader level: 0\nScreen resolution: 1920 x 1080 @ 60Hz\n"
         "Screen DPI (platform/self-determined): 96/96\nScreen orientation: LandscapeLeft\n"
@@ -114,7 +115,8 @@ TEST_F(ReportTest, TheReportHasItsBlocksOnlyWhenTheyHoldText) {
     for (const Case& c : cases) {
         LogData::extraReportInfo = c.extra;
         DebugConsole::LogDB db;
-        EXPECT_EQ(db.AddLog(LogType::Warning, "careful", c.stack).ConverToMailFormat(), c.expected) << c.stack;
+        EXPECT_EQ(db.AddLog(LogType::Warning, "careful", c.stack).ConverToMailFormat(), c.expected)
+            << c.stack;
     }
 }
 

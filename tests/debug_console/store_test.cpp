@@ -69,7 +69,8 @@ TEST_F(StoreTest, PauseFiltersAndClearDecideWhatTheListShows) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"a", "b"})) << "frozen while paused";
     EXPECT_EQ(db.totNormalLogs + db.totWarningLogs + db.totErrorLogs, 5) << "but still counted";
     db.ChangeFilter(LogType::Log, false);
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"b"})) << "a filter changed while paused shows older lines only";
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"b"}))
+        << "a filter changed while paused shows older lines only";
     db.Resume();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"b", "d", "e"}));
     db.ChangeFilters(true, false, true);
@@ -88,7 +89,8 @@ TEST_F(StoreTest, PauseFiltersAndClearDecideWhatTheListShows) {
 
 TEST_F(StoreTest, CounterTextsHaveCommaGroups) {
     const std::pair<long long, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {12345, "12,345"}, {1234567, "1,234,567"}, {-4500, "-4,500"}};
+        {0, "0"},          {999, "999"},           {1000, "1,000"},
+        {12345, "12,345"}, {1234567, "1,234,567"}, {-4500, "-4,500"}};
     for (auto [n, text] : cases)
         EXPECT_EQ(DebugConsole::FormatN0(n), text);
     for (int i = 0; i < 1000; ++i)

@@ -116,7 +116,8 @@ TEST_F(WindowTest, SwitchingOffAKindClosesTheDetailsOfItsSelectedRecord) {
         RuntimeConsole* c = OpenWith(2, 2);
         TapRow(slot == 1 ? 0 : 3);
         ASSERT_NE(SelectedId(c), -1);
-        const Rect toggle = LayoutToolbar({0, 0, 1280, 40}, {0, 0, 1280, 720}, c->trackedLogTypes).kinds[slot];
+        const Rect toggle =
+            LayoutToolbar({0, 0, 1280, 40}, {0, 0, 1280, 720}, c->trackedLogTypes).kinds[slot];
         Tap(toggle.x + toggle.width / 2, toggle.y + toggle.height / 2);
         EXPECT_FALSE(c->logDB.Filter(slot));
         EXPECT_FALSE(c->showWarningLogs && c->showErrorLogs);
@@ -172,7 +173,8 @@ TEST_F(WindowTest, DeleteEmptiesTheListAndItsCountersAndEndsTheSelection) {
     Frames(1);
     EXPECT_EQ(c->window().layout().list.height, 0);
     const auto drawn = gui.Drawn();
-    EXPECT_EQ(std::ranges::count_if(drawn, [](const auto& call) { return call.op == "Toggle" && call.text == "0"; }),
+    EXPECT_EQ(std::ranges::count_if(drawn,
+                                    [](const auto& call) { return call.op == "Toggle" && call.text == "0"; }),
               3)
         << "three counters at 0";
 }
@@ -203,7 +205,8 @@ TEST_F(WindowTest, TheErrorPopupHasOneCrossWithoutMailAndMailThenCrossWithIt) {
     auto buttons = [&] {
         std::vector<std::pair<std::string, float>> out;
         for (const auto& call : gui.Drawn())
-            if (call.op == "Button" && call.style == "Popup.bt") out.emplace_back(call.image, call.screenRect.x);
+            if (call.op == "Button" && call.style == "Popup.bt")
+                out.emplace_back(call.image, call.screenRect.x);
         return out;
     };
     EXPECT_EQ(buttons().size(), 1u);

@@ -87,9 +87,11 @@ TEST_F(ConsoleWindowTest, F8OpensTheConsoleOverTheHouseWithItsToolbarListAndDeta
 
     // The toolbar strip's dusk plum along the top, the details bar's blue under the list.
     const float w = static_cast<float>(Frame().width);
-    EXPECT_GT(PixelsNear({0, h - toolbarH + 4, w, toolbarH - 8}, Rgb(0x2B, 0x22, 0x33), 30), static_cast<int>(w * 10));
+    EXPECT_GT(PixelsNear({0, h - toolbarH + 4, w, toolbarH - 8}, Rgb(0x2B, 0x22, 0x33), 30),
+              static_cast<int>(w * 10));
     const Engine::Rect details = console->window().layout().details;
-    EXPECT_GT(PixelsNear({0, h - details.y - rowH + 4, w, rowH - 8}, Rgb(DebugConsole::ConsoleGUI::EvidenceColor), 30),
+    EXPECT_GT(PixelsNear({0, h - details.y - rowH + 4, w, rowH - 8},
+                         Rgb(DebugConsole::ConsoleGUI::EvidenceColor), 30),
               static_cast<int>(w * 5));
     // The close button's red, drawn from its picture.
     EXPECT_GT(PixelsNear({0, h - toolbarH, 50, toolbarH}, Rgb(0xD4, 0x54, 0x4B), 40), 100);

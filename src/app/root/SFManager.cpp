@@ -65,7 +65,8 @@ void SFManager::OnStart() {
     // The one place the game enables the debug console: development builds, when the root's
     // asset asks for it and a window can show it (a headless run could neither see nor close it,
     // and an error would stop its clock for good).
-    if (!Production && assets_->Root.DebugConsole && Engine::GuiBackend()) DebugConsole::Console::EnableConsole();
+    if (!Production && assets_->Root.DebugConsole && Engine::GuiBackend())
+        DebugConsole::Console::EnableConsole();
 }
 
 void SFManager::PrepareModulesSetuppableTestimonies() {

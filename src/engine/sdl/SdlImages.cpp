@@ -42,7 +42,8 @@ bool PngSize(const fs::path& file, int& w, int& h) {
 bool SvgSize(const fs::path& file, int& w, int& h) {
     auto bytes = Files::ReadBytes(file);
     if (!bytes) return false;
-    const std::string text(reinterpret_cast<const char*>(bytes->data()), std::min<std::size_t>(bytes->size(), 4096));
+    const std::string text(reinterpret_cast<const char*>(bytes->data()),
+                           std::min<std::size_t>(bytes->size(), 4096));
     const std::size_t root = text.find("<svg");
     if (root == std::string::npos) return false;
     const std::size_t end = text.find('>', root);
