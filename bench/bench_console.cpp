@@ -20,24 +20,9 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/RecordingGui.h"
 #include "engine/input/InputScript.h"
+#include "support/ConsoleSession.h"
 
 namespace {
-
-// A tap on the list's third row, so the details pane is drawn too.
-void SelectARow(Engine::InputScriptPlayer& input, Engine::Loop& loop) {
-    auto add = [&](Engine::ScriptOp op) {
-        Engine::ScriptEvent e;
-        e.at = Engine::ScriptTime::Frame(1);
-        e.op = op;
-        e.position = {400, 720 - (40 + 28 * 2 + 14), 0};
-        input.Add(e);
-    };
-    add(Engine::ScriptOp::Move);
-    add(Engine::ScriptOp::MouseDown);
-    loop.RunFrame();
-    add(Engine::ScriptOp::MouseUp);
-    loop.RunFrame();
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -91,20 +76,11 @@ BENCHMARK(BM_StoreLinesFromFourThreads)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_DrawConsoleWith100000Lines(benchmark::State& state) {
     Engine::ResetEngine();
     Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
-    DebugConsole::Console::ResetForTests();
     Engine::Headless::HeadlessBackend backend;
     Engine::Loop loop(backend);
     Engine::Headless::RecordingGui gui;
     Engine::SetGuiBackend(&gui);
-    DebugConsole::RuntimeConsole* console = DebugConsole::Console::EnableConsole({}, {}, {}, false);
-    for (int i = 0; i < 100'000; ++i)
-        console->logDB.AddLog(i % 3 ? DebugConsole::LogType::Log : DebugConsole::LogType::Warning,
-                              "SFAudioManager \u25BA line " + std::to_string(i) + " of the long session",
-                              "  at x");
-    console->Open();
-    for (int i = 0; i < 30; ++i)
-        loop.RunFrame();
-    SelectARow(backend.Script(), loop);
+    DebugConsole::RuntimeConsole* console = Bench::OpenConsoleWith100000Lines(backend.Script(), loop, 720);
     for (auto _ : state) {
         gui.ClearCalls();
         Engine::DrawGuiOverlays();

@@ -22,24 +22,9 @@
 #include "engine/input/InputScript.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlGui.h"
+#include "support/ConsoleSession.h"
 
 namespace {
-
-// A tap on the list's third row, so the details pane is drawn too.
-void SelectARow(Engine::InputScriptPlayer& input, Engine::Loop& loop) {
-    auto add = [&](Engine::ScriptOp op) {
-        Engine::ScriptEvent e;
-        e.at = Engine::ScriptTime::Frame(1);
-        e.op = op;
-        e.position = {400, 720 - (40 + 28 * 2 + 14), 0};
-        input.Add(e);
-    };
-    add(Engine::ScriptOp::Move);
-    add(Engine::ScriptOp::MouseDown);
-    loop.RunFrame();
-    add(Engine::ScriptOp::MouseUp);
-    loop.RunFrame();
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -71,17 +56,7 @@ void BM_SdlConsoleWith100000Lines(benchmark::State& state) {
         return;
     }
     Engine::Loop loop(*backend);
-    DebugConsole::Console::ResetForTests();
-    DebugConsole::RuntimeConsole* console = DebugConsole::Console::EnableConsole({}, {}, {}, false);
-    for (int i = 0; i < 100'000; ++i)
-        console->logDB.AddLog(i % 3 ? DebugConsole::LogType::Log : DebugConsole::LogType::Warning,
-                              "<color=#6b854a>SFAudioManager</color> \u25BA line " + std::to_string(i) +
-                                  " of the long session",
-                              "  at Game::Foo() (src/game/Foo.cpp:12)\nat Game::Bar() (src/game/Bar.cpp:40)");
-    console->Open();
-    for (int i = 0; i < 30; ++i)
-        loop.RunFrame();
-    SelectARow((*backend).Script(), loop);
+    DebugConsole::RuntimeConsole* console = Bench::OpenConsoleWith100000Lines(backend->Script(), loop, 720);
     std::vector<double> gui;
     Engine::Sdl::SdlGui& painter = backend->Gui();
     for (auto _ : state) {
