@@ -1,7 +1,8 @@
 // The debug console drawn in the window (Dear ImGui's draw lists through SDL's software
 // renderer) with 100,000 lines in its list and one selected: the time of the console's GUI phase
-// (its passes, the draw lists and their hand-over to the renderer) per frame, median and 99th
-// percentile. Goal: under 2 ms a frame.
+// (its passes, the draw lists and their hand-over to SDL's software renderer, which rasterises
+// them there) per frame, median and 99th percentile, and the part up to the draw lists. Goal:
+// under 2 ms a frame.
 //   tools/with-display build/release/bench_sdl_console
 // Without a display it runs on SDL's offscreen video driver (label "offscreen").
 #include <benchmark/benchmark.h>
@@ -57,18 +58,22 @@ void BM_SdlConsoleWith100000Lines(benchmark::State& state) {
     }
     Engine::Loop loop(*backend);
     DebugConsole::RuntimeConsole* console = Bench::OpenConsoleWith100000Lines(backend->Script(), loop, 720);
-    std::vector<double> gui;
+    std::vector<double> gui, lists;
     Engine::Sdl::SdlGui& painter = backend->Gui();
     for (auto _ : state) {
         const auto start = Clock::now();
         painter.BeginFrame({1280, 720}, 1.0f / 60, {});
         Engine::DrawGuiOverlays();
+        const auto drawn = Clock::now();
         painter.EndFrame();
         gui.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        lists.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
         loop.RunFrame();
     }
     state.counters["console_median_ms"] = Percentile(gui, 0.5);
     state.counters["console_p99_ms"] = Percentile(gui, 0.99);
+    // The console's passes up to ImGui's draw lists, without SDL's rasterising of them.
+    state.counters["draw_lists_median_ms"] = Percentile(lists, 0.5);
     state.counters["vertices"] = painter.LastVertexCount();
     state.counters["rows_laid_out"] = static_cast<double>(console->window().rowsDrawn());
     state.counters["selected"] = console->window().hasLogEvidence() ? 1 : 0;
