@@ -47,7 +47,8 @@ class Recorder : public EventLog {
     }
     int Lines(std::string_view needle) const {
         int n = 0;
-        for (const std::string& l : Trace()) n += l.find(needle) != std::string::npos ? 1 : 0;
+        for (const std::string& l : Trace())
+            n += l.find(needle) != std::string::npos ? 1 : 0;
         return n;
     }
 };

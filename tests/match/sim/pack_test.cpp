@@ -12,7 +12,8 @@ class PackTest : public SimFixture {
     void SetUp() override { Make(); }
     // Home blockers at the given rows (slot 2), away blockers far away and out of the pack.
     void HomeRows(std::array<int, 4> rows) {
-        for (int i = 0; i < 4; ++i) Place(HB(i), rows[static_cast<std::size_t>(i)], 2);
+        for (int i = 0; i < 4; ++i)
+            Place(HB(i), rows[static_cast<std::size_t>(i)], 2);
         for (int i = 0; i < 4; ++i) {
             Place(AB(i), 60 + 2 * i, 4);
             AB(i).inPack = false;
@@ -20,7 +21,8 @@ class PackTest : public SimFixture {
     }
     std::vector<int> InPackRows() {
         std::vector<int> r;
-        for (Blocker* b : mm->Jam.blockersInPack) r.push_back(b->CurrentPosition.Row);
+        for (Blocker* b : mm->Jam.blockersInPack)
+            r.push_back(b->CurrentPosition.Row);
         return r;
     }
 };
@@ -58,7 +60,8 @@ TEST_F(PackTest, ABoxSitterInsideThePackIsListedAndOffTrackCellsAreFree) {
 
 TEST_F(PackTest, AnEmptiedPackFormsAgainAroundTheBlockersInFreeMovement) {
     HomeRows({10, 11, 12, 40});
-    for (int i = 0; i < 4; ++i) HB(i).inPack = false; // nobody both in the pack and in play
+    for (int i = 0; i < 4; ++i)
+        HB(i).inPack = false; // nobody both in the pack and in play
     JamHelper::UpdateBlockersInPack(mm->Jam);
     EXPECT_EQ(InPackRows(), (std::vector<int>{10, 11, 12}));
     EXPECT_TRUE(HB(0).inPack);

@@ -37,9 +37,11 @@ TEST_F(SkaterTest, ExhaustionThresholdsAndTheRestThatFollows) {
     EXPECT_EQ(HB(0).RemainingExhaustedTicks, mm->Params.TICK_RESTING_TIME);
     // The rest is sat out, then she recovers: the effect's reset does not cancel it.
     const float before = HJ().Energy;
-    for (int i = 0; i < mm->Params.TICK_RESTING_TIME - 1; ++i) EXPECT_FALSE(HJ().OvercomeStunAndExhaustion());
+    for (int i = 0; i < mm->Params.TICK_RESTING_TIME - 1; ++i)
+        EXPECT_FALSE(HJ().OvercomeStunAndExhaustion());
     EXPECT_TRUE(HJ().OvercomeStunAndExhaustion());
-    EXPECT_FLOAT_EQ(HJ().Energy, before + mm->Params.TICKS_RECOVERED_BY_RESTING * mm->Params.JAM_DURATION_MINUTES);
+    EXPECT_FLOAT_EQ(HJ().Energy,
+                    before + mm->Params.TICKS_RECOVERED_BY_RESTING * mm->Params.JAM_DURATION_MINUTES);
     EXPECT_EQ(out.Lines("RECOVERED!!!"), 1);
 }
 
@@ -48,8 +50,10 @@ TEST_F(SkaterTest, PerTickSpendByUsageLevel) {
         EnergyUsage usage;
         bool lowHigh;
         float spent;
-    } cases[] = {{EnergyUsage::LOW, false, 0 + 1}, {EnergyUsage::MEDIUM, false, 0.1f + 1},
-                 {EnergyUsage::HIGH, false, 0.5f + 1}, {EnergyUsage::HIGH, true, 0.8f * 0.5f + 1}};
+    } cases[] = {{EnergyUsage::LOW, false, 0 + 1},
+                 {EnergyUsage::MEDIUM, false, 0.1f + 1},
+                 {EnergyUsage::HIGH, false, 0.5f + 1},
+                 {EnergyUsage::HIGH, true, 0.8f * 0.5f + 1}};
     for (const Case& c : cases) {
         setup.LowHighEnergyConsumption = c.lowHigh;
         Make();
@@ -93,7 +97,8 @@ TEST_F(SkaterTest, CellMemoryForgetsAfterTenMoves) {
     m.AddEpisode({12, 3});
     m.AddEpisode({13, 3});
     EXPECT_FLOAT_EQ(2.0f - m.EpisodeCurrentMemory({12, 3}), 1.1f);
-    for (int i = 0; i < 8; ++i) m.AddEpisode({14 + i, 3});
+    for (int i = 0; i < 8; ++i)
+        m.AddEpisode({14 + i, 3});
     EXPECT_GT(m.EpisodeCurrentMemory({12, 3}), 0); // nine newer episodes: still remembered
     m.AddEpisode({30, 3});
     EXPECT_EQ(m.EpisodeCurrentMemory({12, 3}), 0); // ten: forgotten (single precision)

@@ -29,17 +29,20 @@ TEST(TrackTest, BehindTakesTheShortWayRound) {
     struct Case {
         int a, b;
         bool before;
-    } cases[] = {{84, 2, true}, {2, 84, false}, {10, 51, true}, {10, 52, false}, {52, 10, true}, {10, 10, false}};
-    for (const Case& c : cases) EXPECT_EQ(TPM::IsBefore(c.a, c.b), c.before) << c.a << " before " << c.b;
+    } cases[] = {{84, 2, true},   {2, 84, false}, {10, 51, true},
+                 {10, 52, false}, {52, 10, true}, {10, 10, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TPM::IsBefore(c.a, c.b), c.before) << c.a << " before " << c.b;
 }
 
 TEST(TrackTest, DistancesOfTheSelfTest) {
     struct Case {
         RS from, to;
         float d;
-    } cases[] = {{{5, 3}, {6, 4}, 1.5f}, {{5, 3}, {5, 4}, 1},    {{5, 3}, {7, 4}, 2.5f}, {{5, 3}, {7, 5}, 3},
-                 {{5, 3}, {5, 3}, 0},    {{5, 3}, {7, 3}, 2},    {{84, 3}, {1, 3}, 2},   {{2, 3}, {84, 3}, 3}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(TPM::Distance(c.from, c.to), c.d);
+    } cases[] = {{{5, 3}, {6, 4}, 1.5f}, {{5, 3}, {5, 4}, 1}, {{5, 3}, {7, 4}, 2.5f}, {{5, 3}, {7, 5}, 3},
+                 {{5, 3}, {5, 3}, 0},    {{5, 3}, {7, 3}, 2}, {{84, 3}, {1, 3}, 2},   {{2, 3}, {84, 3}, 3}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(TPM::Distance(c.from, c.to), c.d);
 }
 
 TEST(TrackTest, DirectionsTurnsAndSteps) {

@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
         std::printf("%s %d : %d %s%s\n", home->Name.c_str(), o.HomeScore, o.AwayScore, away->Name.c_str(),
                     o.LostByExhaustion ? " (lost by exhaustion)" : "");
         if (o.LostByExhaustion)
-            std::printf("exhausted: %s of the %s team\n", o.ExhaustedShortName.c_str(), o.ExhaustedWasHome ? "home" : "away");
+            std::printf("exhausted: %s of the %s team\n", o.ExhaustedShortName.c_str(),
+                        o.ExhaustedWasHome ? "home" : "away");
         for (const auto& [jam, points] : o.PartialScores)
             std::printf("jam %d: %d : %d\n", jam + 1, points[0], points[1]);
         std::printf("frames %lld, events %llu\n", static_cast<long long>(match.Frame()),
