@@ -72,13 +72,10 @@ void Blocker::UpdateDecayableState() {
 }
 
 void Blocker::CreatePerformance() {
-    const bool canReason = OvercomeStunAndExhaustion();
-    if (!canReason || OutOfTrackOrTransient()) {
-        LogNoPerformance();
-        return;
+    if (CanReasonThisTick()) {
+        BlockerAI::CreateIdeas(*this);
+        SlidingEntityAI::AttemptIdea(*this);
     }
-    BlockerAI::CreateIdeas(*this);
-    SlidingEntityAI::AttemptIdea(*this);
 }
 
 // ---- rule set

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Neighbours.h"
 #include "engine/Time.h"
 #include "match/sim/AIT.h"
 #include "match/sim/TPM.h"
@@ -24,15 +25,8 @@ class Team;
 
 class JamStateAtTickSupport {
   public:
-    enum class JamState : std::uint8_t {
-        UNDEFINED = 0,
-        ENTER = 1,
-        PREPARE = 2,
-        RUNNING_NORMAL = 3,
-        PAUSED = 4,
-        ENDED = 5,
-        STRATEGY = 6
-    };
+    // One enumeration for the shell (which pauses a jam from the settings) and the simulation.
+    using JamState = MatchManagerServices::JamState;
 
     std::array<Blocker*, 8> AllBlockers{}; // home blockers, then away blockers
     std::vector<Blocker*> blockersInPack;

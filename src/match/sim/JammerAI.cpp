@@ -59,13 +59,10 @@ void Jammer::UpdateDecayableState() {
 }
 
 void Jammer::CreatePerformance() {
-    const bool canReason = OvercomeStunAndExhaustion();
-    if (!canReason || OutOfTrackOrTransient()) {
-        LogNoPerformance();
-        return;
+    if (CanReasonThisTick()) {
+        JammerAI::CreateIdeas(*this);
+        SlidingEntityAI::AttemptIdea(*this);
     }
-    JammerAI::CreateIdeas(*this);
-    SlidingEntityAI::AttemptIdea(*this);
 }
 
 int Jammer::CandidatesLeft() const {

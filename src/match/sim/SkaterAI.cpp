@@ -16,38 +16,38 @@ float SlidingEntityAI::AdjustedValue(int row, int slot, float value, const Slidi
     return value - se.RecentLocations.EpisodeCurrentMemory({row, slot});
 }
 
-void SlidingEntityAI::AddTransfer(std::string_view theme, float value, BW::TT::FinNum difficulty, int row,
-                                  int slot, float energyCost, SlidingEntity& se, bool lookBackwards) {
-    AIT::Idea idea;
+namespace {
+AIT::Idea& NewIdea(SlidingEntity& se, std::string_view theme, SuccessAction action, int row, int slot,
+                   float energyCost, float value, BW::TT::FinNum difficulty) {
+    AIT::Idea& idea = se.Ideas.emplace_back();
     idea.Theme = theme;
     idea.Performer = &se;
-    idea.Action = SuccessAction::TRANSFER;
+    idea.Action = action;
     idea.Row = row;
     idea.Slot = slot;
-    idea.LookBackwards = lookBackwards;
     idea.EnergyCost = energyCost;
-    idea.Value = AdjustedValue(row, slot, value, se);
+    idea.Value = value;
     idea.Difficulty = difficulty;
-    se.Ideas.push_back(std::move(idea));
+    return idea;
+}
+} // namespace
+
+void SlidingEntityAI::AddTransfer(std::string_view theme, float value, BW::TT::FinNum difficulty, int row,
+                                  int slot, float energyCost, SlidingEntity& se, bool lookBackwards) {
+    NewIdea(se, theme, SuccessAction::TRANSFER, row, slot, energyCost, AdjustedValue(row, slot, value, se),
+            difficulty)
+        .LookBackwards = lookBackwards;
 }
 
 void SlidingEntityAI::AddHitToBounceAndStun(std::string_view theme, SlidingEntity& victim, float value,
                                             BW::TT::FinNum difficulty, int rowVictim, int slotVictim,
                                             float energyCost, SlidingEntity& se, bool forcedSuccess,
                                             int forcedStun) {
-    AIT::Idea idea;
-    idea.Theme = theme;
-    idea.Performer = &se;
-    idea.Action = SuccessAction::HIT_TO_BOUNCE;
-    idea.Row = rowVictim;
-    idea.Slot = slotVictim;
-    idea.EnergyCost = energyCost;
-    idea.Value = value;
-    idea.Difficulty = difficulty;
+    AIT::Idea& idea = NewIdea(se, theme, SuccessAction::HIT_TO_BOUNCE, rowVictim, slotVictim, energyCost,
+                              value, difficulty);
     idea.Victim = &victim;
     idea.HackedSuccess = forcedSuccess;
     idea.HackedStun = forcedStun;
-    se.Ideas.push_back(std::move(idea));
 }
 
 bool SlidingEntityAI::ApproximatelyEqual(float v, float b) {

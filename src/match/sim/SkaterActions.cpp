@@ -60,6 +60,13 @@ AIT::Performable SlidingEntity::Attempt(const AIT::Idea& idea) {
     return {success, idea, AIT::FailureAction::STILL};
 }
 
+bool SlidingEntity::CanReasonThisTick() {
+    const bool canReason = OvercomeStunAndExhaustion();
+    if (canReason && !OutOfTrackOrTransient()) return true;
+    LogNoPerformance();
+    return false;
+}
+
 void SlidingEntity::LogNoPerformance() {
     if (!MM->Debugging() || !DebugAI) return;
     if (RemainingStunnedTicks > 0)

@@ -213,6 +213,9 @@ class SlidingEntity : public SlidingEntityState {
 
     // ---- actions (SkaterActions.cpp)
     AIT::Performable Attempt(const AIT::Idea& idea);
+    // The start of a role's turn: the stun and the rest count down; false (and the reason
+    // logged) when she cannot reason this tick or is off the track.
+    bool CanReasonThisTick();
     void LogNoPerformance();
 
     // ---- movement (SkaterMovement.cpp)

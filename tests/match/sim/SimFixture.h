@@ -37,6 +37,23 @@ inline TeamData MakeTeam(const std::string& id, bool characters) {
     return t;
 }
 
+// An idea as the rule sets make them: a hit on `victim` at her cell, or (no victim) a move onto
+// the performer's own cell.
+inline AIT::Idea MakeIdea(SlidingEntity& by, SlidingEntity* victim, bool forced = false) {
+    AIT::Idea i;
+    i.Theme = victim ? "hit" : "move";
+    i.Performer = &by;
+    i.Action = victim ? AIT::SuccessAction::HIT_TO_BOUNCE : AIT::SuccessAction::TRANSFER;
+    const RS at = victim ? victim->CurrentPosition : by.CurrentPosition;
+    i.Row = at.Row;
+    i.Slot = at.Slot;
+    i.EnergyCost = victim ? 4 : 0;
+    i.Difficulty = BW::TT::FinNum::Two;
+    i.Victim = victim;
+    i.HackedSuccess = forced;
+    return i;
+}
+
 // The event log with a trace, and the development lines kept apart.
 class Recorder : public EventLog {
   public:

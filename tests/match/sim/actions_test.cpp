@@ -14,17 +14,7 @@ using BW::TT::FinNum;
 class ActionsTest : public SimFixture {
   protected:
     AIT::Idea Hit(SlidingEntity& by, SlidingEntity& victim, bool forced = false) {
-        AIT::Idea i;
-        i.Theme = "hit";
-        i.Performer = &by;
-        i.Action = AIT::SuccessAction::HIT_TO_BOUNCE;
-        i.Row = victim.CurrentPosition.Row;
-        i.Slot = victim.CurrentPosition.Slot;
-        i.EnergyCost = 4;
-        i.Difficulty = FinNum::Two;
-        i.Victim = &victim;
-        i.HackedSuccess = forced;
-        return i;
+        return MakeIdea(by, &victim, forced);
     }
 };
 

@@ -16,15 +16,7 @@ using BW::TT::FinNum;
 class JamTest : public SimFixture {
   protected:
     AIT::Performable Perf(SlidingEntity& by, SlidingEntity* victim, bool success) {
-        AIT::Idea i;
-        i.Theme = victim ? "hit" : "move";
-        i.Performer = &by;
-        i.Action = victim ? AIT::SuccessAction::HIT_TO_BOUNCE : AIT::SuccessAction::TRANSFER;
-        i.Row = victim ? victim->CurrentPosition.Row : by.CurrentPosition.Row;
-        i.Slot = victim ? victim->CurrentPosition.Slot : by.CurrentPosition.Slot;
-        i.Difficulty = FinNum::Two;
-        i.Victim = victim;
-        return {success, i, AIT::FailureAction::STILL};
+        return {success, MakeIdea(by, victim), AIT::FailureAction::STILL};
     }
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
