@@ -5,6 +5,9 @@
 
 #include <set>
 
+#include "engine/Loop.h"
+#include "match/sim/MatchLoopPhase.h"
+
 namespace SimTest {
 namespace {
 
@@ -180,6 +183,31 @@ TEST_F(TickTest, AStartDuringAPauseKeepsThePause) {
     EXPECT_EQ(mm->Jam.State, JS::PAUSED);
     mm->Jam.RestoreState();
     EXPECT_EQ(mm->Jam.State, JS::RUNNING_NORMAL);
+}
+
+} // namespace
+} // namespace SimTest
+
+namespace SimTest {
+namespace {
+
+struct FixedStep : Engine::Backend {
+    Engine::Micros FrameDelta() override { return 16'667; }
+};
+
+TEST_F(TickTest, TheFrameLoopStepsTheMatchFromItsSchedulerPhaseWhileThePhaseLives) {
+    Make();
+    FixedStep backend;
+    Engine::Loop loop(backend);
+    {
+        MatchLoopPhase phase(*mm);
+        loop.Run(5);
+        EXPECT_EQ(mm->Frame(), 5);
+        EXPECT_EQ(mm->Now(), 5 * 16'667);
+    }
+    loop.Run(3);
+    EXPECT_EQ(mm->Frame(), 5);
+    Engine::ResetEngine();
 }
 
 } // namespace
