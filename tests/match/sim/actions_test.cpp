@@ -100,12 +100,13 @@ TEST_F(ActionsTest, ForcedIdeasAndMovesCostNoIdeaEnergyButSpeedCostsItsLoss) {
 
 class FoulTest : public ActionsTest {
   protected:
-    // A failed hit by `by` (slot `slot`) at tick `tick`, with the foul draw `f`.
-    bool Foul(SlidingEntity& by, int slot, int tick, double f) {
+    // A failed hit by figure `id` (slot `slot`) at tick `tick`, with the foul draw `f`; each call
+    // makes a new match, so the figure is named by id.
+    bool Foul(int id, int slot, int tick, double f) {
         rolls = ScriptedDice{f};
         Make(true, tick);
         configure();
-        SlidingEntity& who = *mm->ById(by.Id);
+        SlidingEntity& who = *mm->ById(id);
         Place(who, 20, slot);
         SlidingEntity& victim = who.IsHome() ? static_cast<SlidingEntity&>(AJ()) : HJ();
         Place(victim, 21, slot);
@@ -117,7 +118,7 @@ class FoulTest : public ActionsTest {
 
 TEST_F(FoulTest, TheWindowTheSharpnessAndTheThreshold) {
     Make();
-    SlidingEntity& blocker = HB(0);
+    const int blocker = HB(0).Id;
     // The window: c = 15 x 1.3 + the last call (0) = 19.5 ticks.
     EXPECT_TRUE(Foul(blocker, 2, 20, 0.1));
     EXPECT_FALSE(Foul(blocker, 2, 19, 0.1));
@@ -130,19 +131,19 @@ TEST_F(FoulTest, TheWindowTheSharpnessAndTheThreshold) {
 TEST_F(FoulTest, NoCallWhileSomeoneLeavesOnThatSideOrTheRefereeIsFriendly) {
     Make();
     configure = [&] { mm->Jam.SomeoneGoingOutExternal = true; };
-    EXPECT_FALSE(Foul(HB(0), 5, 30, 0.1));
-    EXPECT_TRUE(Foul(HB(0), 3, 30, 0.1)); // the inner side is clear
+    EXPECT_FALSE(Foul(HB(0).Id, 5, 30, 0.1));
+    EXPECT_TRUE(Foul(HB(0).Id, 3, 30, 0.1)); // the inner side is clear
     configure = [&] { mm->Jam.RefereeBecameFriendlyAtTick = true; };
-    EXPECT_FALSE(Foul(HB(0), 2, 30, 0.1));
-    EXPECT_TRUE(Foul(AB(0), 2, 30, 0.1)); // the card helps the home team only
+    EXPECT_FALSE(Foul(HB(0).Id, 2, 30, 0.1));
+    EXPECT_TRUE(Foul(AB(0).Id, 2, 30, 0.1)); // the card helps the home team only
 }
 
 TEST_F(FoulTest, WhileTheBoxIsBusyOnlyTheHomeJammerIsCalled) {
     Make();
     configure = [&] { mm->Jam.SomeoneGoingOrSittingInBox = true; };
-    EXPECT_FALSE(Foul(HB(0), 2, 30, 0.1));
-    EXPECT_FALSE(Foul(AJ(), 2, 30, 0.1));
-    EXPECT_TRUE(Foul(HJ(), 2, 30, 0.1));
+    EXPECT_FALSE(Foul(HB(0).Id, 2, 30, 0.1));
+    EXPECT_FALSE(Foul(AJ().Id, 2, 30, 0.1));
+    EXPECT_TRUE(Foul(HJ().Id, 2, 30, 0.1));
     EXPECT_EQ(out.Lines("GlobalMessage PLAYER_FOUL HOME_J"), 1);
 }
 
