@@ -200,6 +200,9 @@ void MatchManager::ManagerUpdate() {
             Out()->UpdateStats();
         }
     }
+    // A jam the statistics step just ended gets no tick: it would count passes after the jam's
+    // points were written down, and the score would no longer be the sum of the jams.
+    if (Jam.State != JS::PREPARE && Jam.State != JS::RUNNING_NORMAL) return;
     const Engine::Micros tick = Params.TickMicros();
     if (tickAccrued_ >= tick) {
         tickAccrued_ = std::min(tickAccrued_ - tick, tick);

@@ -80,6 +80,13 @@ TEST(SoakTest, SeededBoutsKeepTheirInvariantsAfterEveryTick) {
         if (!ended) inv.Fail(mm, "the bout did not end");
         if (!mm.LostByExhaustion && mm.NumberOfJamsCompleted != mm.Params.TOT_JAMS_IN_MATCH)
             inv.Fail(mm, "not every jam ended");
+        if (!mm.LostByExhaustion) {
+            int home = 0, away = 0;
+            for (const auto& [jam, points] : mm.PartialScores)
+                home += points[0], away += points[1];
+            if (home != mm.Home.Score || away != mm.Away.Score)
+                inv.Fail(mm, "the scores are not the sums of the jams' points");
+        }
         exhausted += mm.LostByExhaustion ? 1 : 0;
         if (inv.failures) {
             ++failedBouts;

@@ -75,8 +75,15 @@ TEST_F(TickTest, TheJamRunsItsLengthInVirtualTimeAtAnyFrameStep) {
         StartJam();
         const int startTick = mm->Jam.TICK_NUMBER;
         const Engine::Micros start = mm->Now();
-        while (mm->Jam.State == JS::RUNNING_NORMAL)
+        int tickBefore = 0;
+        while (mm->Jam.State == JS::RUNNING_NORMAL) {
+            tickBefore = mm->Jam.TICK_NUMBER;
             mm->Step(frame);
+        }
+        // The statistics step that ends the jam is the frame's last word: no tick counts passes
+        // after the jam's points were written down.
+        EXPECT_EQ(mm->Jam.TICK_NUMBER, tickBefore) << frame;
+        EXPECT_EQ(mm->PartialScores[0][0], HJ().JamPointsScored);
         const double seconds = Engine::MicrosToSeconds(mm->Now() - start);
         EXPECT_NEAR(seconds, mm->TotalJamTime(), 0.25) << frame;
         EXPECT_NEAR(mm->Jam.TICK_NUMBER - startTick, mm->TotalJamTime() / mm->Params.TICK_TIME, 2) << frame;
