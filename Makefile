@@ -2,7 +2,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build play test bench asan clean
+.PHONY: deps configure build play test bench asan format format-check clean
 
 deps:
 	@tools/install-deps
@@ -27,6 +27,14 @@ bench:
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# The C++ sources of src/ tests/ bench/ fuzz/ in the layout of .clang-format; the check changes
+# nothing and fails on a file that is not formatted.
+format: deps
+	@tools/format
+
+format-check: deps
+	@tools/format --check
 
 clean:
 	rm -rf build

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
 #include "engine/Random.h"
-#include "framework/VirtualGrid.h"
+#include "framework/grid/VirtualGrid.h"
 
 namespace {
 

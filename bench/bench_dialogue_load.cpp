@@ -30,8 +30,8 @@
 namespace fs = std::filesystem;
 using namespace KX::Loquent;
 using Bench::Generated;
-using Bench::Project;
 using Bench::kDialogues;
+using Bench::Project;
 
 namespace {
 
@@ -44,7 +44,9 @@ void Prepare() {
     ProjectFiles::SetDataLocation(Generated().root);
 }
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+std::size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
 std::size_t Resident() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -68,7 +70,8 @@ void BM_LoadProject(benchmark::State& state) {
         return;
     }
     std::size_t modelBytes = 0;
-    for (const auto& d : FileManager::LoadedDialogues()) modelBytes += d->MemoryBytes();
+    for (const auto& d : FileManager::LoadedDialogues())
+        modelBytes += d->MemoryBytes();
     for (auto _ : state) {
         state.PauseTiming();
         LoquentManager::UnloadProject();
@@ -80,14 +83,16 @@ void BM_LoadProject(benchmark::State& state) {
     state.counters["nodes"] = p.nodes;
     state.counters["heap_x"] = static_cast<double>(heapAfter - heapBefore) / static_cast<double>(p.bytes);
     state.counters["model_x"] = static_cast<double>(modelBytes) / static_cast<double>(p.bytes);
-    state.counters["rss_x"] = static_cast<double>(rssAfter > rssBefore ? rssAfter - rssBefore : 0) / static_cast<double>(p.bytes);
+    state.counters["rss_x"] =
+        static_cast<double>(rssAfter > rssBefore ? rssAfter - rssBefore : 0) / static_cast<double>(p.bytes);
     LoquentManager::ResetForTests();
 }
 
 std::vector<simdjson::padded_string>& Padded() {
     static std::vector<simdjson::padded_string> files = [] {
         std::vector<simdjson::padded_string> out;
-        for (const auto& f : Generated().files) out.emplace_back(f);
+        for (const auto& f : Generated().files)
+            out.emplace_back(f);
         return out;
     }();
     return files;

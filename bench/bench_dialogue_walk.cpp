@@ -45,14 +45,30 @@ void* operator new[](std::size_t size) {
     if (void* p = Allocate(size)) return p;
     throw std::bad_alloc();
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 using namespace KX::Loquent;
 
@@ -67,7 +83,8 @@ struct NodeDef {
     std::string actorGuid;
 };
 
-std::shared_ptr<const Dialogue> Build(const std::string& guid, const std::string& first, const std::vector<NodeDef>& nodes) {
+std::shared_ptr<const Dialogue> Build(const std::string& guid, const std::string& first,
+                                      const std::vector<NodeDef>& nodes) {
     DialogueDraft draft;
     draft.guid = draft.Add(guid);
     draft.title = draft.Add(guid);
@@ -79,13 +96,16 @@ std::shared_ptr<const Dialogue> Build(const std::string& guid, const std::string
         n.actorGuid = draft.Add(s.actorGuid);
         n.textsFirst = static_cast<std::uint32_t>(draft.refs.size());
         n.textsCount = static_cast<std::uint32_t>(s.texts.size());
-        for (const auto& t : s.texts) draft.refs.push_back(draft.Add(t));
+        for (const auto& t : s.texts)
+            draft.refs.push_back(draft.Add(t));
         n.connFirst = static_cast<std::uint32_t>(draft.refs.size());
         n.connCount = static_cast<std::uint32_t>(s.outputs.size());
-        for (const auto& o : s.outputs) draft.refs.push_back(draft.Add(o));
+        for (const auto& o : s.outputs)
+            draft.refs.push_back(draft.Add(o));
     };
     fill(draft.entry, {guid + "-entry", DialogueNodeType::Entry, {}, {first}, "", ""});
-    for (const NodeDef& s : nodes) fill(draft.nodes.emplace_back(), s);
+    for (const NodeDef& s : nodes)
+        fill(draft.nodes.emplace_back(), s);
     auto d = std::make_shared<Dialogue>();
     d->CopyValuesFromDraft(std::move(draft));
     return d;
@@ -96,20 +116,32 @@ std::shared_ptr<const Dialogue> Build(const std::string& guid, const std::string
 std::shared_ptr<const Dialogue> Quest(int k) {
     const std::string q = "quest-" + std::to_string(k);
     const std::string phase = k % 2 ? "INTRO" : "SEASON";
-    return Build(q, q + "-route",
-                 {{q + "-route", DialogueNodeType::MultiCondition,
-                   {"CMD == \"COMPUTE_RUNNABLE_AND_PRIORITY\"", "CMD == \"COMPUTE_WORLD_SETUP\"", "CMD == \"SET_TASK_AND_PARAMS\""},
-                   {q + "-can", q + "-setup", q + "-task", q + "-done"}, "", ""},
-                  {q + "-can", DialogueNodeType::Condition, {"STORY_PHASE != \"CRISIS\"", "!QUEST_FAILED_ALREADY"},
-                   {q + "-no", q + "-yes"}, "", ""},
-                  {q + "-no", DialogueNodeType::Text, {"{QUEST_CAN_RUN = false}{QUEST_PRIORITY = 0.0}"}, {""}, "", ""},
-                  {q + "-yes", DialogueNodeType::Text,
-                   {"{QUEST_CAN_RUN = true}{QUEST_PRIORITY = 1.5 + SELF_ESTEEM * 0.5}{QUEST_FOR_PHASE = \"" + phase +
-                    "\"}{QUEST_AFFECTED_NPC = \"ZAZE\"}"},
-                   {""}, "", ""},
-                  {q + "-setup", DialogueNodeType::Text, {"{ACTOR_1 = \"ZAZE\"}"}, {""}, "", ""},
-                  {q + "-task", DialogueNodeType::Text, {"{TASK_TYPE = 1}"}, {""}, "", ""},
-                  {q + "-done", DialogueNodeType::Text, {"{QUEST_COMPLETED = \"\"}"}, {""}, "", ""}});
+    return Build(
+        q, q + "-route",
+        {{q + "-route",
+          DialogueNodeType::MultiCondition,
+          {"CMD == \"COMPUTE_RUNNABLE_AND_PRIORITY\"", "CMD == \"COMPUTE_WORLD_SETUP\"",
+           "CMD == \"SET_TASK_AND_PARAMS\""},
+          {q + "-can", q + "-setup", q + "-task", q + "-done"},
+          "",
+          ""},
+         {q + "-can",
+          DialogueNodeType::Condition,
+          {"STORY_PHASE != \"CRISIS\"", "!QUEST_FAILED_ALREADY"},
+          {q + "-no", q + "-yes"},
+          "",
+          ""},
+         {q + "-no", DialogueNodeType::Text, {"{QUEST_CAN_RUN = false}{QUEST_PRIORITY = 0.0}"}, {""}, "", ""},
+         {q + "-yes",
+          DialogueNodeType::Text,
+          {"{QUEST_CAN_RUN = true}{QUEST_PRIORITY = 1.5 + SELF_ESTEEM * 0.5}{QUEST_FOR_PHASE = \"" + phase +
+           "\"}{QUEST_AFFECTED_NPC = \"ZAZE\"}"},
+          {""},
+          "",
+          ""},
+         {q + "-setup", DialogueNodeType::Text, {"{ACTOR_1 = \"ZAZE\"}"}, {""}, "", ""},
+         {q + "-task", DialogueNodeType::Text, {"{TASK_TYPE = 1}"}, {""}, "", ""},
+         {q + "-done", DialogueNodeType::Text, {"{QUEST_COMPLETED = \"\"}"}, {""}, "", ""}});
 }
 
 // A long conversation: speaking text nodes alternate with condition nodes that always hold.
@@ -119,10 +151,19 @@ std::shared_ptr<const Dialogue> LongDialogue(int textNodes) {
     for (int k = 0; k < textNodes; ++k) {
         const std::string t = "t" + std::to_string(k), c = "c" + std::to_string(k);
         const std::string next = k + 1 < textNodes ? "t" + std::to_string(k + 1) : "";
-        nodes.push_back({t, DialogueNodeType::Text,
-                         {":) Lap " + std::to_string(k) + ", coach: [fast|faster|fastest]. {=$count$} {$laps += 1}"}, {c}, "", zaze});
-        nodes.push_back({c, DialogueNodeType::Condition, {"$laps > 0", "SELF_ESTEEM >= 0 && !QUEST_FAILED_ALREADY"},
-                         {"", next}, "", ""});
+        nodes.push_back(
+            {t,
+             DialogueNodeType::Text,
+             {":) Lap " + std::to_string(k) + ", coach: [fast|faster|fastest]. {=$count$} {$laps += 1}"},
+             {c},
+             "",
+             zaze});
+        nodes.push_back({c,
+                         DialogueNodeType::Condition,
+                         {"$laps > 0", "SELF_ESTEEM >= 0 && !QUEST_FAILED_ALREADY"},
+                         {"", next},
+                         "",
+                         ""});
     }
     return Build("long", "t0", nodes);
 }
@@ -137,12 +178,15 @@ struct Setup {
     }
 };
 
-void TheEngine() { static Setup setup; }
+void TheEngine() {
+    static Setup setup;
+}
 
 void BM_QuestRunnableAndPriority(benchmark::State& state) {
     TheEngine();
     std::vector<std::shared_ptr<const Dialogue>> quests;
-    for (int k = 0; k < 100; ++k) quests.push_back(Quest(k));
+    for (int k = 0; k < 100; ++k)
+        quests.push_back(Quest(k));
     float sum = 0;
     long long walks = 0;
     const long long before = g_allocations.load();
@@ -157,7 +201,8 @@ void BM_QuestRunnableAndPriority(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["allocs_per_walk"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(walks);
+    state.counters["allocs_per_walk"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(walks);
 }
 BENCHMARK(BM_QuestRunnableAndPriority)->Unit(benchmark::kMicrosecond);
 
@@ -169,11 +214,13 @@ void BM_LongTextAndConditionWalk(benchmark::State& state) {
     const long long before = g_allocations.load();
     for (auto _ : state) {
         DialogueRunner walk(d);
-        for (const DialogueNode* n = walk.Start(); n; n = walk.Next(0)) benchmark::DoNotOptimize(walk.parsedContents());
+        for (const DialogueNode* n = walk.Start(); n; n = walk.Next(0))
+            benchmark::DoNotOptimize(walk.parsedContents());
         nodes += 2LL * textNodes; // every text node and every condition node
     }
     state.SetItemsProcessed(nodes);
-    state.counters["allocs_per_node"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(nodes);
+    state.counters["allocs_per_node"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(nodes);
 }
 BENCHMARK(BM_LongTextAndConditionWalk)->Arg(500)->Unit(benchmark::kMillisecond);
 

@@ -12,16 +12,15 @@
 #include "engine/Loop.h"
 #include "engine/headless/HeadlessBackend.h"
 
-
 namespace {
 
 class Spinner : public Engine::Component {
-protected:
+  protected:
     void Update() override { transform().localEulerAngles.z += 1.0f; }
 };
 
 class Follower : public Engine::Component {
-protected:
+  protected:
     void LateUpdate() override {
         auto p = transform().Position();
         sum_ += p.x;
@@ -39,7 +38,8 @@ void BM_FrameOf2000Objects(benchmark::State& state) {
         o->AddComponent<Spinner>();
         o->AddComponent<Follower>();
     }
-    for (int i = 0; i < 10; ++i) loop.RunFrame(); // warm up: Start calls, list growth
+    for (int i = 0; i < 10; ++i)
+        loop.RunFrame(); // warm up: Start calls, list growth
     long before = Bench::Allocations();
     long frames = 0;
     for (auto _ : state) {

@@ -2,11 +2,13 @@
 // nodes) between two translations written the way the authoring tool writes them: one UTF-16
 // .csv per dialogue with a header, an actor column, quoted cells, about 6.7 MB per language.
 // Next to it, a bare read and UTF-16 decode of the same files. Goal: a switch under 100 ms, and
-// within 3x the bare read and decode.
+// within 3x the bare read and decode. A language read once is kept: switching back to it only
+// picks its blocks again.
 //
 //   build/release/bench_language_switch
 //
-// Counters: csv_MB (bytes of one language's files), texts (texts one switch replaces).
+// Counters: csv_MB (bytes of one language's files), texts (texts one switch replaces), kept_MB
+// (the heap two kept languages add).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -40,8 +42,9 @@ struct Translations {
 };
 
 std::string TranslatedWords(std::mt19937_64& g, int count) {
-    static const char* words[] = {"pattino", "pista", "lanciatrice", "perno", "blocco", "allenatrice", "la", "e", "noi",
-                                  "mai", "ancora", "ruote", "incontro", "casa", "mattina", "stanca", "pronta", "via"};
+    static const char* words[] = {"pattino",  "pista", "lanciatrice", "perno",  "blocco", "allenatrice",
+                                  "la",       "e",     "noi",         "mai",    "ancora", "ruote",
+                                  "incontro", "casa",  "mattina",     "stanca", "pronta", "via"};
     std::string s;
     for (int k = 0; k < count; ++k) {
         if (k) s += ' ';
@@ -77,9 +80,11 @@ Translations& Generated() {
                     text += guid;
                     text += '\t'; // the actor column, empty as for the narrator
                     for (int k = 0; k < count; ++k) {
-                        std::string cell = (count > 1 ? "(+)" : ":) ") + TranslatedWords(g, 2 + static_cast<int>(g() % 3)) +
+                        std::string cell = (count > 1 ? "(+)" : ":) ") +
+                                           TranslatedWords(g, 2 + static_cast<int>(g() % 3)) +
                                            (g() % 3 ? " {SELF_ESTEEM > 1}" : "");
-                        if (g() % 10 == 0) cell = "\"\"\"" + cell + "\"\"\""; // a quoted cell with quotes inside
+                        if (g() % 10 == 0)
+                            cell = "\"\"\"" + cell + "\"\"\""; // a quoted cell with quotes inside
                         text += '\t';
                         text += cell;
                         if (l == 0) ++out.texts;
@@ -103,15 +108,53 @@ void Prepare() {
     ProjectFiles::SetDataLocation(Bench::Generated().root);
 }
 
+bool LoadGenerated(benchmark::State& state) {
+    WaitHandle load = LoquentManager::LoadProject(kPath, true);
+    if (load.Succeeded() && FileManager::LoadedDialogues().size() == Bench::kDialogues) return true;
+    state.SkipWithError("the generated project did not load");
+    return false;
+}
+
+std::size_t LoadedBytes() {
+    std::size_t bytes = 0;
+    for (const auto& d : FileManager::LoadedDialogues())
+        bytes += d->MemoryBytes();
+    return bytes;
+}
+
+// The first switch to a language: every translation file is read, parsed and made a block of texts.
 void BM_SwitchLanguage(benchmark::State& state) {
     Translations& t = Generated();
     Prepare();
     FileManager::readAheadWorkers = static_cast<int>(state.range(0));
-    WaitHandle load = LoquentManager::LoadProject(kPath, true);
-    if (!load.Succeeded() || FileManager::LoadedDialogues().size() != Bench::kDialogues) {
-        state.SkipWithError("the generated project did not load");
-        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoquentManager::UnloadProject();
+        if (!LoadGenerated(state)) break;
+        state.ResumeTiming();
+        WaitHandle h = FileManager::SwitchLanguage(kLanguages[0]);
+        if (!h.Succeeded()) {
+            state.SkipWithError("the switch failed");
+            break;
+        }
     }
+    state.counters["csv_MB"] = static_cast<double>(t.bytes[0]) / 1e6;
+    state.counters["texts"] = static_cast<double>(t.texts);
+    LoquentManager::ResetForTests();
+}
+
+// Switching between two languages read before: each dialogue takes the block it kept.
+// Counter: kept_MB, the heap the two kept languages add to the loaded dialogues.
+void BM_SwitchBetweenLanguagesReadBefore(benchmark::State& state) {
+    Prepare();
+    if (!LoadGenerated(state)) return;
+    const std::size_t before = LoadedBytes();
+    for (const char* language : kLanguages)
+        if (!FileManager::SwitchLanguage(language).Succeeded()) {
+            state.SkipWithError("the switch failed");
+            return;
+        }
+    const std::size_t kept = LoadedBytes() - before;
     int next = 0;
     for (auto _ : state) {
         WaitHandle h = FileManager::SwitchLanguage(kLanguages[next]);
@@ -121,8 +164,7 @@ void BM_SwitchLanguage(benchmark::State& state) {
         }
         next = 1 - next;
     }
-    state.counters["csv_MB"] = static_cast<double>(t.bytes[0]) / 1e6;
-    state.counters["texts"] = static_cast<double>(t.texts);
+    state.counters["kept_MB"] = static_cast<double>(kept) / 1e6;
     LoquentManager::ResetForTests();
 }
 
@@ -148,6 +190,7 @@ void BM_BareReadAndDecode(benchmark::State& state) {
 
 // Argument: read-ahead workers (-1: the default, one per core but one, at most 8; 0: main thread only).
 BENCHMARK(BM_SwitchLanguage)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(-1)->Arg(0);
+BENCHMARK(BM_SwitchBetweenLanguagesReadBefore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareReadAndDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -40,9 +40,11 @@ std::vector<Npc> MakeRecord() {
     std::vector<Npc> npcs(24);
     for (std::size_t i = 0; i < npcs.size(); ++i) {
         for (int j = 0; j < 70; ++j)
-            npcs[i].changeLogs.push_back({"talked about the match " + std::to_string(j), j % 7 - 3, 0.1f * static_cast<float>(j), j % 3,
+            npcs[i].changeLogs.push_back({"talked about the match " + std::to_string(j), j % 7 - 3,
+                                          0.1f * static_cast<float>(j), j % 3,
                                           "NPC_" + std::to_string((i + j) % 24)});
-        for (int j = 0; j < 20; ++j) npcs[i].episodes["episode_" + std::to_string(j)] = 0.37f * static_cast<float>(j);
+        for (int j = 0; j < 20; ++j)
+            npcs[i].episodes["episode_" + std::to_string(j)] = 0.37f * static_cast<float>(j);
     }
     return npcs;
 }
@@ -81,7 +83,8 @@ void BM_BareWriteAndSync(benchmark::State& state) {
     const auto path = f.folder / "bare.es3";
     for (auto _ : state) {
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, f.bytes.data(), f.bytes.size()) != static_cast<ssize_t>(f.bytes.size()) || ::fsync(fd) != 0)
+        if (fd < 0 || ::write(fd, f.bytes.data(), f.bytes.size()) != static_cast<ssize_t>(f.bytes.size()) ||
+            ::fsync(fd) != 0)
             state.SkipWithError("write failed");
         ::close(fd);
     }
@@ -91,20 +94,24 @@ void BM_BareWriteAndSync(benchmark::State& state) {
 void BM_SaveStoreBatch(benchmark::State& state) {
     Fixture& f = TheFixture();
     Engine::SaveStore store(f.folder / "store");
-    for (auto _ : state) store.Batch("Sfable.es3").Put("NPCS", f.record).Commit();
+    for (auto _ : state)
+        store.Batch("Sfable.es3").Put("NPCS", f.record).Commit();
 }
 
 void BM_SaveStoreReplace(benchmark::State& state) {
     Fixture& f = TheFixture();
     Engine::SaveStore store(f.folder / "store");
-    for (auto _ : state) store.Replace("Sfable.es3").Put("NPCS", f.record).Commit();
+    for (auto _ : state)
+        store.Replace("Sfable.es3").Put("NPCS", f.record).Commit();
 }
 
 void BM_PairWrite(benchmark::State& state) {
     Fixture& f = TheFixture();
-    const auto game = f.folder / "SAVES" / "Sfable.es3", dialogue = f.folder / "loquent_Skatefable.Loquent.sav";
+    const auto game = f.folder / "SAVES" / "Sfable.es3",
+               dialogue = f.folder / "loquent_Skatefable.Loquent.sav";
     for (auto _ : state)
-        if (!Engine::Files::WritePairAtomically({game, f.bytes}, {dialogue, f.bytes})) state.SkipWithError("write failed");
+        if (!Engine::Files::WritePairAtomically({game, f.bytes}, {dialogue, f.bytes}))
+            state.SkipWithError("write failed");
 }
 
 BENCHMARK(BM_AtomicWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -17,7 +17,6 @@
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
 
-
 namespace {
 
 using Engine::Ease;
@@ -87,8 +86,8 @@ struct Scene {
 };
 
 void ReportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(Bench::Allocations() - before) /
-                                                            static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(Bench::Allocations() - before) / static_cast<double>(state.iterations()));
     state.counters["live"] = benchmark::Counter(static_cast<double>(Tweens().ActiveCount()));
 }
 

@@ -1,7 +1,7 @@
 // Frame time in the SDL back end with the software renderer: the game's own title screen (with
-// its settings screen open too), the busiest scene so far (the rink: 120 named skaters as cards, world texts, a followed skater with
-// particles and a highlight, a rich-text HUD). Reports the median and the 99th percentile of the
-// whole frame, and of the game's CPU work (the frame less SDL's present, where the software
+// its settings screen open too), the busiest scene so far (the rink: 120 named skaters as cards, world texts,
+// a followed skater with particles and a highlight, a rich-text HUD). Reports the median and the 99th
+// percentile of the whole frame, and of the game's CPU work (the frame less SDL's present, where the software
 // renderer rasterises and the window is handed to X). Goal: the game's work under 4 ms a frame.
 //   tools/with-display build/release/bench_sdl_frame
 // Without a display it runs on SDL's offscreen video driver (label "offscreen").
@@ -17,10 +17,10 @@
 #include <unistd.h>
 
 #include "../tests/sdl/Scenes.h"
-#include "app/AppLifetime.h"
-#include "app/GameScenes.h"
-#include "app/SettingsManager.h"
-#include "app/SpriteButton.h"
+#include "app/root/AppLifetime.h"
+#include "app/scenes/GameScenes.h"
+#include "app/settings/SettingsManager.h"
+#include "app/ui/SpriteButton.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/ProjectFiles.h"
 #include "engine/Files.h"
@@ -55,14 +55,17 @@ void PrepareGameTitle(Loop& loop, bool settings) {
     SF::ResetAppLifetime();
     SF::RegisterGameScenes();
     Scenes::LoadScene("Intro");
-    for (int i = 0; i < 600; ++i) loop.RunFrame();
+    for (int i = 0; i < 600; ++i)
+        loop.RunFrame();
     if (GameObject* goOn = GameObject::Find("ContentWarningGoOn")) {
         if (auto* b = goOn->GetComponent<SF::SpriteButton>()) b->Launched();
-        for (int i = 0; i < 400; ++i) loop.RunFrame();
+        for (int i = 0; i < 400; ++i)
+            loop.RunFrame();
     }
     if (settings && SF::SettingsManager::I()) {
         SF::SettingsManager::I()->OpenSettings();
-        for (int i = 0; i < 60; ++i) loop.RunFrame();
+        for (int i = 0; i < 60; ++i)
+            loop.RunFrame();
     }
 }
 
@@ -94,9 +97,11 @@ void RunScene(benchmark::State& state, const char* scene) {
         SdlScenes::Register(120);
         Scenes::Register("Empty", [] { SdlScenes::MainCamera(SdlScenes::kTitleBackground); });
         Scenes::LoadScene(scene);
-        for (int i = 0; i < 200 && Scenes::ActiveSceneName() != scene; ++i) loop.RunFrame();
+        for (int i = 0; i < 200 && Scenes::ActiveSceneName() != scene; ++i)
+            loop.RunFrame();
     }
-    for (int i = 0; i < 30; ++i) loop.RunFrame(); // warm: atlases, textures, layouts
+    for (int i = 0; i < 30; ++i)
+        loop.RunFrame(); // warm: atlases, textures, layouts
 
     std::vector<double> frame, game, present;
     frame.reserve(4096);
@@ -105,7 +110,8 @@ void RunScene(benchmark::State& state, const char* scene) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         loop.RunFrame();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         const double p = backend->LastRenderTiming().presentMs;
         frame.push_back(ms);
         present.push_back(p);
@@ -118,7 +124,8 @@ void RunScene(benchmark::State& state, const char* scene) {
     state.counters["present_median_ms"] = Percentile(present, 0.5);
     state.counters["glyphs"] = backend->Drawer().LastStats().glyphs;
     state.counters["cards"] = backend->Drawer().LastStats().cards;
-    state.SetLabel(std::string(offscreen ? "offscreen" : "x11") + (backend->IsSoftwareRenderer() ? " software" : " accelerated"));
+    state.SetLabel(std::string(offscreen ? "offscreen" : "x11") +
+                   (backend->IsSoftwareRenderer() ? " software" : " accelerated"));
     KX::Loquent::LoquentManager::UnloadProject();
     backend.reset();
     ResetEngine();
@@ -126,11 +133,21 @@ void RunScene(benchmark::State& state, const char* scene) {
 }
 
 // The floor under the others: a camera clearing the frame, presented.
-void BM_SdlEmptyFrame(benchmark::State& state) { RunScene(state, "Empty"); }
-void BM_SdlTitleFrame(benchmark::State& state) { RunScene(state, "Title"); }
-void BM_SdlGameTitleFrame(benchmark::State& state) { RunScene(state, "GameTitle"); }
-void BM_SdlGameSettingsFrame(benchmark::State& state) { RunScene(state, "GameSettings"); }
-void BM_SdlRinkFrame(benchmark::State& state) { RunScene(state, "Rink"); }
+void BM_SdlEmptyFrame(benchmark::State& state) {
+    RunScene(state, "Empty");
+}
+void BM_SdlTitleFrame(benchmark::State& state) {
+    RunScene(state, "Title");
+}
+void BM_SdlGameTitleFrame(benchmark::State& state) {
+    RunScene(state, "GameTitle");
+}
+void BM_SdlGameSettingsFrame(benchmark::State& state) {
+    RunScene(state, "GameSettings");
+}
+void BM_SdlRinkFrame(benchmark::State& state) {
+    RunScene(state, "Rink");
+}
 
 BENCHMARK(BM_SdlEmptyFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_SdlTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -14,7 +14,6 @@
 #include "engine/Loop.h"
 #include "engine/render/Text.h"
 
-
 namespace {
 
 // Whole pieces until the source (or the rendered text, tags left out) reaches 2,000 characters.

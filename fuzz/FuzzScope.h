@@ -37,10 +37,22 @@ struct Scope {
             v.id = id;
             v.guid = guid;
             switch (type) {
-            case T::Bool: v.index = static_cast<int>(record->boolVals.size()); record->boolVals.push_back(false); break;
-            case T::Int: v.index = static_cast<int>(record->intVals.size()); record->intVals.push_back(0); break;
-            case T::Float: v.index = static_cast<int>(record->floatVals.size()); record->floatVals.push_back(0); break;
-            default: v.index = static_cast<int>(record->stringVals.size()); record->stringVals.emplace_back(); break;
+            case T::Bool:
+                v.index = static_cast<int>(record->boolVals.size());
+                record->boolVals.push_back(false);
+                break;
+            case T::Int:
+                v.index = static_cast<int>(record->intVals.size());
+                record->intVals.push_back(0);
+                break;
+            case T::Float:
+                v.index = static_cast<int>(record->floatVals.size());
+                record->floatVals.push_back(0);
+                break;
+            default:
+                v.index = static_cast<int>(record->stringVals.size());
+                record->stringVals.emplace_back();
+                break;
             }
             record->globalVars.push_back(v);
         };

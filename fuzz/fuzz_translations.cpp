@@ -18,7 +18,8 @@ namespace {
 std::unique_ptr<KX::Loquent::Dialogue> SmallDialogue() {
     using namespace KX::Loquent;
     Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
-    const std::string json = R"({"guid":"d1","title":"Small","entryNode":{"type":1,"guid":"e","nodeConnectionsGuids":["n1"]},
+    const std::string json =
+        R"({"guid":"d1","title":"Small","entryNode":{"type":1,"guid":"e","nodeConnectionsGuids":["n1"]},
       "nodes":[{"type":3,"guid":"n1","texts":["One","Two","Three"]},{"type":2,"guid":"n2","texts":["Alpha"],"locMode":0},
                {"type":2,"guid":"n3","texts":[]},{"type":2,"guid":"n1","texts":["Shadowed"]}]})";
     ProjectFiles::FileBuffer buffer;
@@ -39,18 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const auto format = (data[0] & 1) ? LocalizationFormat::CSV : LocalizationFormat::PO;
     std::string text;
-    if (data[0] & 2) text = LocalizationManager::DecodeLocaleFile(Engine::Files::ByteView(data + 1, size - 1), format);
-    else text.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (data[0] & 2)
+        text = LocalizationManager::DecodeLocaleFile(Engine::Files::ByteView(data + 1, size - 1), format);
+    else
+        text.assign(reinterpret_cast<const char*>(data + 1), size - 1);
     LocaleTexts found;
     LocalizationManager::Read(format, *dialogue, text, found);
     for (const auto& e : found.entries()) {
-        if (e.node >= dialogue->nodes().size() || e.text >= dialogue->nodes()[e.node].texts.size()) __builtin_trap();
+        if (e.node >= dialogue->nodes().size() || e.text >= dialogue->nodes()[e.node].texts().size())
+            __builtin_trap();
         (void)found.View(e);
     }
     dialogue->SetTranslatedTexts(found);
     std::size_t total = 0;
     for (const DialogueNode& n : dialogue->nodes())
-        for (std::string_view t : n.texts) total += t.size();
+        for (std::string_view t : n.texts())
+            total += t.size();
     dialogue->SetTranslatedTexts({});
     return total == static_cast<std::size_t>(-1);
 }

@@ -7,10 +7,10 @@
 
 #include <stdlib.h>
 
-#include "app/AutoPlayer.h"
-#include "app/GameScenes.h"
-#include "app/TweenExtras.h"
-#include "app/SFManager.h"
+#include "app/root/SFManager.h"
+#include "app/scenes/AutoPlayer.h"
+#include "app/scenes/GameScenes.h"
+#include "app/ui/TweenExtras.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Files.h"
@@ -70,9 +70,11 @@ int main(int argc, char** argv) {
     // folder of its own so that a player's saves are never touched.
     ScratchFolder scratchSaves;
     if (options.autoplay && !options.saveFolder) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "skatefable-autoplay-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "skatefable-autoplay-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
-            std::fprintf(stderr, "skatefable: no scratch folder for the auto-player's saves (%s)\n", pattern.c_str());
+            std::fprintf(stderr, "skatefable: no scratch folder for the auto-player's saves (%s)\n",
+                         pattern.c_str());
             return 1;
         }
         scratchSaves.path = pattern;
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
     Engine::Loop loop(backend);
     std::unique_ptr<SF::AutoPlayer> player;
     if (options.autoplay) {
-        Engine::Headless::InputScriptPlayer& input = window ? window->Script() : headless.Script();
+        Engine::InputScriptPlayer& input = window ? window->Script() : headless.Script();
         player = std::make_unique<SF::AutoPlayer>(input, [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
@@ -131,11 +133,12 @@ int main(int argc, char** argv) {
     const SF::SFManager* root = SF::SFManager::I();
     const bool projectReady = root && root->I18nSetup_2.IsSetupped();
     const std::string label = projectReady ? BW::I18n::T("FULLSCREEN") : std::string("-");
-    std::printf("skatefable %s: %d frames %s, scene '%s', dialogue project %s (FULLSCREEN: \"%s\"), %.2f s of game time, seed %u, "
+    std::printf("skatefable %s: %d frames %s, scene '%s', dialogue project %s (FULLSCREEN: \"%s\"), %.2f s "
+                "of game time, seed %u, "
                 "%d errors\n",
                 SKATEFABLE_VERSION, frames, window ? "in a window" : "headless",
-                Engine::Scenes::ActiveSceneName().c_str(), projectReady ? "loaded" : "not loaded", label.c_str(),
-                Engine::Time::timeAsDouble(), Engine::Random::MasterSeed(), errors);
+                Engine::Scenes::ActiveSceneName().c_str(), projectReady ? "loaded" : "not loaded",
+                label.c_str(), Engine::Time::timeAsDouble(), Engine::Random::MasterSeed(), errors);
     KX::Loquent::LoquentManager::UnloadProject(); // the project goes before the statics that watch it
     window.reset(); // before the reset: it hands the engine's text metrics, GUI and audio device back
     Engine::ResetEngine();

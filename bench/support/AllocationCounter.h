@@ -8,7 +8,9 @@
 
 namespace Bench {
 inline std::atomic<long> allocations{0};
-inline long Allocations() { return allocations.load(std::memory_order_relaxed); }
+inline long Allocations() {
+    return allocations.load(std::memory_order_relaxed);
+}
 } // namespace Bench
 
 void* operator new(std::size_t n) {
@@ -16,5 +18,9 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -22,7 +22,8 @@ const PortraitSprite& Actor::GetPortraitByMood(std::string_view moodId) const {
         if (p.moodId == moodId) matches.push_back(&p.sprite);
     if (matches.empty()) return portraitSprite;
     // The platform's generator: the choice of a picture must not shift the story's draws.
-    return *matches[static_cast<std::size_t>(Engine::Random::Engine().Range(0, static_cast<int>(matches.size())))];
+    return *matches[static_cast<std::size_t>(
+        Engine::Random::Engine().Range(0, static_cast<int>(matches.size())))];
 }
 
 Actor Actor::Clone() const {

@@ -32,7 +32,7 @@ struct ActorPortrait {
 };
 
 class Actor {
-public:
+  public:
     static constexpr Engine::Color DefaultColor{0.2196079f, 0.2196079f, 0.2196079f, 1};
 
     ActorType type = ActorType::None;

@@ -15,7 +15,8 @@ void CurrentNodeData::Clear() {
 }
 
 CurrentNodeData::TextData& CurrentNodeData::Current() {
-    if (texts_.size() <= static_cast<std::size_t>(currTxtIndex)) texts_.resize(static_cast<std::size_t>(currTxtIndex) + 1);
+    if (texts_.size() <= static_cast<std::size_t>(currTxtIndex))
+        texts_.resize(static_cast<std::size_t>(currTxtIndex) + 1);
     return texts_[static_cast<std::size_t>(currTxtIndex)];
 }
 
@@ -41,7 +42,8 @@ void CurrentNodeData::TryAddParsedText(std::string_view text) {
 CurrentNodeData::TextDataSnapshot CurrentNodeData::TryTakeSnapshot() {
     if (!addAllowed()) return {};
     const TextData& t = Current();
-    return {t.parsedText, static_cast<int>(t.ignoredAssignStatements.size()), static_cast<int>(t.ignoredLocalVars.size())};
+    return {t.parsedText, static_cast<int>(t.ignoredAssignStatements.size()),
+            static_cast<int>(t.ignoredLocalVars.size())};
 }
 
 void CurrentNodeData::TryRevertToSnapshot(const TextDataSnapshot& snapshot) {
@@ -61,7 +63,8 @@ void CurrentNodeData::TryRevertToSnapshot(const TextDataSnapshot& snapshot) {
 
 std::string CurrentNodeData::GetParsedText(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= texts_.size()) {
-        Loqlogger::IntLogWarning("CurrentNodeData", "No stored data exists for index " + std::to_string(index));
+        Loqlogger::IntLogWarning("CurrentNodeData",
+                                 "No stored data exists for index " + std::to_string(index));
         return {};
     }
     return texts_[static_cast<std::size_t>(index)].parsedText;
@@ -69,7 +72,8 @@ std::string CurrentNodeData::GetParsedText(int index) const {
 
 void CurrentNodeData::ApplyStoredStatements(int index, ScriptScope& scope) {
     if (index < 0 || static_cast<std::size_t>(index) >= texts_.size()) {
-        Loqlogger::IntLogWarning("CurrentNodeData", "No stored data exists for index " + std::to_string(index));
+        Loqlogger::IntLogWarning("CurrentNodeData",
+                                 "No stored data exists for index " + std::to_string(index));
         return;
     }
     // Move the records out first: running a statement must not record into this same list.
@@ -82,7 +86,8 @@ void CurrentNodeData::ApplyStoredStatements(int index, ScriptScope& scope) {
     t.ignoredLocalVarsValues.clear();
     CurrentNodeData* const recorder = scope.recorder;
     scope.recorder = nullptr;
-    for (SEStatement& s : statements) s.Evaluate(scope, StringParserMode::Default);
+    for (SEStatement& s : statements)
+        s.Evaluate(scope, StringParserMode::Default);
     for (std::size_t k = 0; k < ids.size() && k < values.size(); ++k) {
         ChangedVarsSummary::VarData change(ids[k], true, scope.GetLocalString(ids[k], true));
         scope.SetLocalString(ids[k], values[k]);

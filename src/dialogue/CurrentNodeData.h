@@ -15,7 +15,7 @@ namespace KX::Loquent {
 class ScriptScope;
 
 class CurrentNodeData {
-public:
+  public:
     struct TextData {
         std::string parsedText;
         std::vector<SEStatement> ignoredAssignStatements;
@@ -49,7 +49,7 @@ public:
 
     const std::vector<TextData>& texts() const { return texts_; }
 
-private:
+  private:
     TextData& Current();
     std::vector<TextData> texts_;
 };

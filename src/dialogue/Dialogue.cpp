@@ -5,6 +5,7 @@
 
 #include "dialogue/Actor.h"
 #include "dialogue/DialogueDraft.h"
+#include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LocalizationManager.h"
@@ -19,13 +20,14 @@ namespace KX::Loquent {
 void NodeIndex::Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f) {
     field = f;
     std::size_t size = 8;
-    while (size < nodes.size() * 2) size <<= 1;
+    while (size < nodes.size() * 2)
+        size <<= 1;
     slots.assign(size, 0);
     mask = size - 1;
     for (std::size_t n = 0; n < nodes.size(); ++n) {
         std::string_view key = nodes[n].*field;
         if (key.empty()) continue;
-        std::size_t at = std::hash<std::string_view>{}(key) & mask;
+        std::size_t at = std::hash<std::string_view>{}(key)&mask;
         bool seen = false;
         while (slots[at]) {
             if (nodes[slots[at] - 1].*field == key) {
@@ -40,7 +42,7 @@ void NodeIndex::Build(std::span<const DialogueNode> nodes, std::string_view Dial
 
 const DialogueNode* NodeIndex::Find(std::span<const DialogueNode> nodes, std::string_view key) const {
     if (slots.empty()) return nullptr;
-    std::size_t at = std::hash<std::string_view>{}(key) & mask;
+    std::size_t at = std::hash<std::string_view>{}(key)&mask;
     while (std::uint32_t s = slots[at]) {
         if (nodes[s - 1].*field == key) return &nodes[s - 1];
         at = (at + 1) & mask;
@@ -48,24 +50,24 @@ const DialogueNode* NodeIndex::Find(std::span<const DialogueNode> nodes, std::st
     return nullptr;
 }
 
-namespace {
-Dialogue::FirstContentNodeFinder firstContentNodeFinder = &Dialogue::PlainFirstContentNode;
-} // namespace
-
 // ---- DialogueNode
 
 bool DialogueNode::IsNoteNodeConsideredAsTextContentNode() const {
     const LoquentData* data = LoquentData::I();
     if (!data) {
-        Loqlogger::IntLogWarning("DialogueNode.IsNoteNodeConsideredAsTextContentNode",
-                                 "The engine settings (\"-LoquentData\") are missing: a Note node is not content");
+        Loqlogger::IntLogWarning(
+            "DialogueNode.IsNoteNodeConsideredAsTextContentNode",
+            "The engine settings (\"-LoquentData\") are missing: a Note node is not content");
         return false;
     }
     switch (data->noteNodeBehaviour) {
-    case NoteNodeBehaviour::Enter: return true;
+    case NoteNodeBehaviour::Enter:
+        return true;
     case NoteNodeBehaviour::EnterIf:
-        return data->noteNodeEnterCondition == NoteNodeEnterCondition::HasAccessory ? hasAccessory() : hasAttributes();
-    default: return false;
+        return data->noteNodeEnterCondition == NoteNodeEnterCondition::HasAccessory ? hasAccessory()
+                                                                                    : hasAttributes();
+    default:
+        return false;
     }
 }
 
@@ -75,9 +77,12 @@ bool DialogueNode::isContentNode() const {
     case DialogueNodeType::Choice:
     case DialogueNodeType::JumpToDialogue:
     case DialogueNodeType::Pause:
-    case DialogueNodeType::Item: return true;
-    case DialogueNodeType::Note: return IsNoteNodeConsideredAsTextContentNode();
-    default: return false;
+    case DialogueNodeType::Item:
+        return true;
+    case DialogueNodeType::Note:
+        return IsNoteNodeConsideredAsTextContentNode();
+    default:
+        return false;
     }
 }
 
@@ -85,14 +90,21 @@ bool DialogueNode::isTextContentNode() const {
     switch (type) {
     case DialogueNodeType::Text:
     case DialogueNodeType::Choice:
-    case DialogueNodeType::Item: return true;
-    case DialogueNodeType::Note: return IsNoteNodeConsideredAsTextContentNode();
-    default: return false;
+    case DialogueNodeType::Item:
+        return true;
+    case DialogueNodeType::Note:
+        return IsNoteNodeConsideredAsTextContentNode();
+    default:
+        return false;
     }
 }
 
-bool DialogueNode::canHaveActor() const { return LoquentUtils::DialogueNodeTypeCanHaveActor(type); }
-bool DialogueNode::hasActor() const { return canHaveActor() && !Text::IsBlank(actorGuid); }
+bool DialogueNode::canHaveActor() const {
+    return LoquentUtils::DialogueNodeTypeCanHaveActor(type);
+}
+bool DialogueNode::hasActor() const {
+    return canHaveActor() && !Text::IsBlank(actorGuid);
+}
 
 const std::span<const DialogueNodeAccessory::Trigger>* DialogueNode::triggers() const {
     return hasAccessory() ? &accessory[0].triggers : nullptr;
@@ -108,7 +120,9 @@ void DialogueNode::SetCount(int c) const {
     if (dialogue) LocalDataStore::NodeLocalData::SetCount(dialogue->guid(), guid, c);
 }
 
-std::shared_ptr<const Actor> DialogueNode::GetActor() const { return Actor::ByGuid(actorGuid); }
+std::shared_ptr<const Actor> DialogueNode::GetActor() const {
+    return Actor::ByGuid(actorGuid);
+}
 
 bool DialogueNode::HasActorOfType(ActorType t) const {
     if (!hasActor()) return false;
@@ -132,7 +146,8 @@ const DialogueNodeAccessory::Attribute* DialogueNode::GetAttributeByType(Attribu
     return nullptr;
 }
 
-const DialogueNodeAccessory::Trigger* DialogueNode::GetTriggerByType(TriggerType t, std::optional<AccessoryEventType> e) const {
+const DialogueNodeAccessory::Trigger*
+DialogueNode::GetTriggerByType(TriggerType t, std::optional<AccessoryEventType> e) const {
     if (!hasAccessory()) return nullptr;
     for (const auto& trigger : accessory[0].triggers)
         if (trigger.type == t && (!e || trigger.eventType == *e)) return &trigger;
@@ -154,6 +169,7 @@ Dialogue::Dialogue() {
     c_.entryNode.x = 10;
     c_.entryNode.y = 10;
     c_.entryNode.dialogue = this;
+    texts_ = std::make_shared<DialogueTextShelf>();
 }
 
 Dialogue::~Dialogue() = default;
@@ -184,35 +200,15 @@ int Dialogue::IndexOf(const DialogueNode& node) const {
     return static_cast<int>(&node - c_.nodes.data());
 }
 
-void Dialogue::SetFirstContentNodeFinder(FirstContentNodeFinder finder) {
-    firstContentNodeFinder = finder ? finder : &Dialogue::PlainFirstContentNode;
-}
-
 const DialogueNode* Dialogue::GetFirstContentNode(std::string_view fromNodeGuid) const {
-    return firstContentNodeFinder(*this, fromNodeGuid);
-}
-
-const DialogueNode* Dialogue::PlainFirstContentNode(const Dialogue& d, std::string_view fromNodeGuid) {
-    std::string_view next = fromNodeGuid;
-    if (next.empty()) {
-        if (d.c_.entryNode.nodeConnectionsGuids.empty()) return nullptr;
-        next = d.c_.entryNode.nodeConnectionsGuids[0];
-    }
-    // Each node is passed at most once, so a loop of non-content nodes ends.
-    for (std::size_t steps = 0; steps <= d.c_.nodes.size(); ++steps) {
-        const DialogueNode* node = d.c_.byGuid.Find(d.c_.nodes, next);
-        if (!node || node->type == DialogueNodeType::None || node->type == DialogueNodeType::Entry) return nullptr;
-        if (node->isContentNode()) return node;
-        if (node->nodeConnectionsGuids.empty()) return nullptr;
-        next = node->nodeConnectionsGuids[0];
-    }
-    return nullptr;
+    return DialogueRunner::GetFirstContentNode(*this, fromNodeGuid);
 }
 
 JumpToDialogueData Dialogue::GetJumpToDialogueData(const DialogueNode& node) const {
     JumpToDialogueData data;
     data.dialogueGuid = GetJumpToDialogueGuid(node);
-    if (data.dialogueGuid) data.nodeGuid = std::string(node.texts.empty() ? std::string_view() : node.texts[0]);
+    const auto texts = node.texts();
+    if (data.dialogueGuid) data.nodeGuid = std::string(texts.empty() ? std::string_view() : texts[0]);
     return data;
 }
 
@@ -221,13 +217,18 @@ std::optional<std::string> Dialogue::GetJumpToDialogueGuid(const DialogueNode& n
     if (node.dataStr == "NEXT" || node.dataStr == "PREV") {
         const ProjectIndex* index = FileManager::currProjectIndex();
         if (!index) return std::nullopt;
-        return node.dataStr == "NEXT" ? index->GetNextDialogueGuid(c_.guid, false) : index->GetPrevDialogueGuid(c_.guid, false);
+        return node.dataStr == "NEXT" ? index->GetNextDialogueGuid(c_.guid, false)
+                                      : index->GetPrevDialogueGuid(c_.guid, false);
     }
     return std::string(node.dataStr);
 }
 
-LoquentLocalVars& Dialogue::localVars() const { return LocalDataStore::LocalVars::Get(c_.guid); }
-void Dialogue::ResetLocalData() const { LocalDataStore::ResetToDefault(c_.guid); }
+LoquentLocalVars& Dialogue::localVars() const {
+    return LocalDataStore::LocalVars::Get(c_.guid);
+}
+void Dialogue::ResetLocalData() const {
+    LocalDataStore::ResetToDefault(c_.guid);
+}
 
 std::size_t Dialogue::MemoryBytes() const {
     std::size_t bytes = sizeof(Dialogue) + c_.stringBytes + c_.nodes.capacity() * sizeof(DialogueNode) +
@@ -236,9 +237,7 @@ std::size_t Dialogue::MemoryBytes() const {
                         c_.triggers.capacity() * sizeof(DialogueNodeAccessory::Trigger) +
                         c_.attributes.capacity() * sizeof(DialogueNodeAccessory::Attribute) +
                         (c_.byGuid.slots.capacity() + c_.byCustomId.slots.capacity()) * sizeof(std::uint32_t);
-    for (const auto& s : c_.replaced) bytes += sizeof(std::string) + s->capacity();
-    bytes += c_.localeBytes + c_.fileViews.capacity() * sizeof(std::string_view);
-    return bytes;
+    return bytes + sizeof(DialogueTextShelf) + texts_->MemoryBytes();
 }
 
 DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view indexGuid,
@@ -248,8 +247,9 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
     if (!indexGuid.empty() && draft.View(draft.guid) != indexGuid) {
         // The index's GUID is the one every look-up uses.
         if (problems)
-            problems->push_back("the file's GUID \"" + std::string(draft.View(draft.guid)) + "\" differs from the index's \"" +
-                                std::string(indexGuid) + "\"; the index's is used");
+            problems->push_back("the file's GUID \"" + std::string(draft.View(draft.guid)) +
+                                "\" differs from the index's \"" + std::string(indexGuid) +
+                                "\"; the index's is used");
         draft.guid = draft.Add(indexGuid);
     }
     if (clipOf)
@@ -273,7 +273,8 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
     c.markup = draft.markup;
 
     c.views.resize(draft.refs.size());
-    for (std::size_t k = 0; k < draft.refs.size(); ++k) c.views[k] = view(draft.refs[k]);
+    for (std::size_t k = 0; k < draft.refs.size(); ++k)
+        c.views[k] = view(draft.refs[k]);
     c.triggers.resize(draft.triggers.size());
     for (std::size_t k = 0; k < draft.triggers.size(); ++k) {
         c.triggers[k].text = view(draft.triggers[k].text);
@@ -288,8 +289,10 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
     c.accessories.resize(draft.accessories.size());
     for (std::size_t k = 0; k < draft.accessories.size(); ++k) {
         const AccessoryDraft& a = draft.accessories[k];
-        c.accessories[k].triggers = std::span<const DialogueNodeAccessory::Trigger>(c.triggers).subspan(a.trigFirst, a.trigCount);
-        c.accessories[k].attributes = std::span<const DialogueNodeAccessory::Attribute>(c.attributes).subspan(a.attrFirst, a.attrCount);
+        c.accessories[k].triggers =
+            std::span<const DialogueNodeAccessory::Trigger>(c.triggers).subspan(a.trigFirst, a.trigCount);
+        c.accessories[k].attributes =
+            std::span<const DialogueNodeAccessory::Attribute>(c.attributes).subspan(a.attrFirst, a.attrCount);
     }
     auto make = [&](const NodeDraft& d, DialogueNode& n) {
         n.type = d.type;
@@ -306,19 +309,22 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
         n.customId = view(d.customId);
         n.mood = view(d.mood);
         n.comment = view(d.comment);
-        n.texts = std::span<const std::string_view>(c.views).subspan(d.textsFirst, d.textsCount);
+        n.textsFirst = d.textsFirst;
+        n.textsCount = d.textsCount;
         n.nodeConnectionsGuids = std::span<const std::string_view>(c.views).subspan(d.connFirst, d.connCount);
         n.accessory = std::span<const DialogueNodeAccessory>(c.accessories).subspan(d.accFirst, d.accCount);
     };
     make(draft.entry, c.entryNode);
     c.nodes.resize(draft.nodes.size());
-    for (std::size_t k = 0; k < draft.nodes.size(); ++k) make(draft.nodes[k], c.nodes[k]);
+    for (std::size_t k = 0; k < draft.nodes.size(); ++k)
+        make(draft.nodes[k], c.nodes[k]);
     c.byGuid.Build(c.nodes, &DialogueNode::guid);
     c.byCustomId.Build(c.nodes, &DialogueNode::customId);
     if (problems)
         for (std::size_t n = 0; n < c.nodes.size(); ++n)
             if (!c.nodes[n].guid.empty() && c.byGuid.Find(c.nodes, c.nodes[n].guid) != &c.nodes[n])
-                problems->push_back("node " + std::to_string(n) + " has the GUID " + std::string(c.nodes[n].guid) +
+                problems->push_back("node " + std::to_string(n) + " has the GUID " +
+                                    std::string(c.nodes[n].guid) +
                                     " of an earlier node; look-ups find the earlier one");
     return c;
 }
@@ -327,51 +333,18 @@ void Dialogue::Adopt(DialogueContent&& content) {
     c_ = std::move(content);
     // Moving the content keeps every heap block where it was, so the nodes' views stay valid.
     c_.entryNode.dialogue = this;
-    for (DialogueNode& n : c_.nodes) n.dialogue = this;
+    for (DialogueNode& n : c_.nodes)
+        n.dialogue = this;
+    texts_->UseFileTable(c_.views);
     filled_ = true;
 }
 
-void Dialogue::CopyValuesFromDraft(DialogueDraft&& draft) { Adopt(DialogueContent::Build(std::move(draft), {}, {}, nullptr)); }
-
-void Dialogue::ReplaceNodeText(std::size_t nodeIndex, std::size_t textIndex, std::string text) {
-    if (nodeIndex >= c_.nodes.size()) return;
-    DialogueNode& node = c_.nodes[nodeIndex];
-    if (textIndex >= node.texts.size()) return;
-    if (c_.fileViews.empty()) c_.fileViews = c_.views;
-    c_.replaced.push_back(std::make_unique<std::string>(std::move(text)));
-    const auto at = static_cast<std::size_t>(node.texts.data() - c_.views.data()) + textIndex;
-    c_.views[at] = *c_.replaced.back();
+void Dialogue::CopyValuesFromDraft(DialogueDraft&& draft) {
+    Adopt(DialogueContent::Build(std::move(draft), {}, {}, nullptr));
 }
 
-void Dialogue::SetTranslatedTexts(const LocaleTexts& texts) {
-    // The views are rewritten in place: the nodes' spans point into this vector.
-    if (!c_.fileViews.empty()) std::copy(c_.fileViews.begin(), c_.fileViews.end(), c_.views.begin());
-    if (texts.empty()) {
-        c_.fileViews.clear();
-        c_.fileViews.shrink_to_fit();
-        c_.localeStrings.reset();
-        c_.localeBytes = 0;
-        c_.replaced.clear();
-        return;
-    }
-    if (c_.fileViews.empty()) c_.fileViews = c_.views;
-    // The new block is filled before the old one goes: nothing points into the old one any more
-    // once the views were reset above.
-    auto block = std::make_unique<char[]>(texts.bytes() ? texts.bytes() : 1);
-    std::size_t used = 0;
-    for (const LocaleTexts::Entry& e : texts.entries()) {
-        if (e.node >= c_.nodes.size()) continue;
-        const DialogueNode& node = c_.nodes[e.node];
-        if (e.text >= node.texts.size()) continue;
-        const std::string_view value = texts.View(e);
-        if (!value.empty()) std::memcpy(block.get() + used, value.data(), value.size());
-        const auto at = static_cast<std::size_t>(node.texts.data() - c_.views.data()) + e.text;
-        c_.views[at] = std::string_view(block.get() + used, value.size());
-        used += value.size();
-    }
-    c_.localeStrings = std::move(block);
-    c_.localeBytes = used;
-    c_.replaced.clear();
+void Dialogue::SetTranslatedTexts(const LocaleTexts& texts, std::string language) {
+    texts_->Install(std::move(language), texts, c_.nodes);
 }
 
 } // namespace KX::Loquent

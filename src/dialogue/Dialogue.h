@@ -1,11 +1,12 @@
 // One loaded dialogue and its nodes.
 //
-// A dialogue is filled once by the loader and never changes afterwards, apart from its node texts
-// when the language is switched (the same node objects then show the new language): every walk
-// of it reads the same nodes, and whatever a walk leaves behind (visit counts, taken choices,
-// local variables) goes to the local data store, keyed by the dialogue's and the node's GUID. The
-// strings of a dialogue live in blocks it owns (the file's, and the current translation's); nodes
-// hold views into them.
+// A dialogue is filled once by the loader and never changes afterwards: every walk of it reads the
+// same nodes, and whatever a walk leaves behind (visit counts, taken choices, local variables)
+// goes to the local data store, keyed by the dialogue's and the node's GUID. Its node texts are
+// apart from the graph, in one block per language loaded (DialogueTexts.h); a language switch
+// picks another block, so the same node objects then show the new language while the graph and
+// every block stay as they were. The strings of a dialogue live in blocks it owns; nodes hold
+// views into them.
 //
 // Sections: node accessories and markup | DialogueNode | Dialogue | loader side.
 #pragma once
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/DialogueTexts.h"
 #include "dialogue/LoquentTypes.h"
 #include "engine/Math.h"
 
@@ -62,7 +64,7 @@ struct JumpToDialogueData {
 // ---- DialogueNode
 
 class DialogueNode {
-public:
+  public:
     DialogueNodeType type = DialogueNodeType::None;
     GUINodeOverlay overlay = GUINodeOverlay::None;
     int locMode = 1;
@@ -71,7 +73,9 @@ public:
     std::string_view guid;
     std::string_view actorGuid;
     std::string_view dataStr;
-    std::span<const std::string_view> texts;
+    // Where the node's texts sit in its dialogue's text table; texts() reads them.
+    std::uint32_t textsFirst = 0;
+    std::uint32_t textsCount = 0;
     std::span<const std::string_view> nodeConnectionsGuids; // "" = an unconnected output
     std::string_view audioClipGuid;
     std::string_view audioClip; // asset of audioClipGuid in the project's reference table, "" when none
@@ -82,6 +86,8 @@ public:
     const Dialogue* dialogue = nullptr; // the owner
 
     std::string_view id() const { return guid; }
+    // The node's texts in the language in use; none for a node of no dialogue.
+    std::span<const std::string_view> texts() const;
     Engine::Vec2 guiPosition() const { return {x, y}; }
     std::span<const std::string_view> connectedNodesIds() const { return nodeConnectionsGuids; }
 
@@ -106,7 +112,8 @@ public:
     bool HasActorOfType(ActorType type) const;
     bool HasActorOfType(std::span<const ActorType> types) const;
     const DialogueNodeAccessory::Attribute* GetAttributeByType(AttributeType type) const;
-    const DialogueNodeAccessory::Trigger* GetTriggerByType(TriggerType type, std::optional<AccessoryEventType> eventType = {}) const;
+    const DialogueNodeAccessory::Trigger*
+    GetTriggerByType(TriggerType type, std::optional<AccessoryEventType> eventType = {}) const;
     JumpToDialogueData GetJumpToDialogueData() const;
     std::optional<std::string> GetJumpToDialogueGuid() const;
 
@@ -142,13 +149,6 @@ struct DialogueContent {
     std::vector<DialogueNodeAccessory> accessories;
     std::vector<DialogueNodeAccessory::Trigger> triggers;
     std::vector<DialogueNodeAccessory::Attribute> attributes;
-    std::vector<std::unique_ptr<std::string>> replaced; // texts set one by one (ReplaceNodeText)
-    // Texts of the current translation, in one block; the views of `views` point into it.
-    std::unique_ptr<char[]> localeStrings;
-    std::size_t localeBytes = 0;
-    // The views as the dialogue file gave them, kept once a translation is installed (empty while
-    // `views` holds the file's texts). The file's own texts stay in `strings` all along.
-    std::vector<std::string_view> fileViews;
     NodeIndex byGuid;
     NodeIndex byCustomId;
 
@@ -163,7 +163,7 @@ struct DialogueContent {
 // ---- Dialogue
 
 class Dialogue {
-public:
+  public:
     // An empty dialogue: a fresh GUID, the title "New Dialogue", an entry node and no nodes. The
     // loader hands such an object out at once and fills it when the file is read.
     Dialogue();
@@ -184,16 +184,13 @@ public:
     // The first node of `nodes` (the entry node is not searched) with that GUID or custom id; with
     // the flag, a node that is not content is replaced by the first content node from it on.
     const DialogueNode* GetNodeByGuid(std::string_view guid, bool traverseToFirstContentNode = false) const;
-    const DialogueNode* GetNodeByCustomId(std::string_view customId, bool traverseToFirstContentNode = false) const;
+    const DialogueNode* GetNodeByCustomId(std::string_view customId,
+                                          bool traverseToFirstContentNode = false) const;
     int IndexOf(const DialogueNode& node) const;
 
-    // The first content node of a dry run from the given node (the entry node's output when empty).
+    // The first content node of the node-graph runner's dry run from the given node (the entry
+    // node's output when empty).
     const DialogueNode* GetFirstContentNode(std::string_view fromNodeGuid = {}) const;
-    // The walk that answers GetFirstContentNode. The node-graph runner installs its own dry run;
-    // until then a plain walk along output 0 through the nodes that are not content is used.
-    using FirstContentNodeFinder = const DialogueNode* (*)(const Dialogue&, std::string_view fromNodeGuid);
-    static void SetFirstContentNodeFinder(FirstContentNodeFinder finder);
-    static const DialogueNode* PlainFirstContentNode(const Dialogue& dialogue, std::string_view fromNodeGuid);
 
     JumpToDialogueData GetJumpToDialogueData(const DialogueNode& jumpToNode) const;
     std::optional<std::string> GetJumpToDialogueGuid(const DialogueNode& jumpToNode) const;
@@ -210,21 +207,31 @@ public:
     // content's. Main thread; the content may have been built on any thread.
     void Adopt(DialogueContent&& content);
     void CopyValuesFromDraft(DialogueDraft&& draft);
-    // The node with that index, for a translation reader while the dialogue loads: it replaces a
-    // text before the dialogue counts as loaded.
-    void ReplaceNodeText(std::size_t nodeIndex, std::size_t textIndex, std::string text);
-    // The texts of a translation: every node text goes back to the dialogue file's, then the
-    // given ones replace theirs (positions outside the nodes are ignored). An empty set brings
-    // back the file's texts alone. Node objects, their GUIDs and everything else stay where they
-    // are, so whoever holds a node sees the new texts; only views of the old texts go stale.
-    // The loader calls it while a dialogue loads and when the language is switched.
-    void SetTranslatedTexts(const LocaleTexts& texts);
-    // Whether a translation's texts are installed.
-    bool hasTranslatedTexts() const { return !c_.fileViews.empty(); }
+    // The texts of a translation, while the dialogue is being built: every node text is the
+    // dialogue file's, but those the set gives (positions outside the nodes are ignored); an
+    // empty set brings back the file's texts alone.
+    void SetTranslatedTexts(const LocaleTexts& texts, std::string language = {});
+    // The shelf of text blocks, for the loader, which keeps a weak handle to switch the language
+    // of the dialogue once it is loaded and handed out read-only.
+    const std::shared_ptr<DialogueTextShelf>& textShelf() { return texts_; }
 
-private:
+    // Node texts in the language in use.
+    std::span<const std::string_view> NodeTexts(const DialogueNode& node) const {
+        const std::span<const std::string_view> table = texts_->Current();
+        if (node.textsFirst + node.textsCount > table.size()) return {};
+        return table.subspan(node.textsFirst, node.textsCount);
+    }
+    // Whether a translation's texts are in use.
+    bool hasTranslatedTexts() const { return !texts_->UsesFileTexts(); }
+
+  private:
     DialogueContent c_;
+    std::shared_ptr<DialogueTextShelf> texts_;
     bool filled_ = false;
 };
+
+inline std::span<const std::string_view> DialogueNode::texts() const {
+    return dialogue ? dialogue->NodeTexts(*this) : std::span<const std::string_view>{};
+}
 
 } // namespace KX::Loquent

@@ -9,21 +9,26 @@
 
 namespace KX::Loquent {
 namespace {
-Engine::Object* Host() { return LoquentManager::component(); }
+Engine::Object* Host() {
+    return LoquentManager::component();
+}
 } // namespace
 
 // ---- collection
 
 DialogueCollection::DialogueCollection(const CollectionIndex& index)
     : guid(index.guid), name(index.name), type(index.type), color(index.color) {
-    for (const auto& d : index.dialogues) dialogueEntries.push_back({d.guid, d.name});
+    for (const auto& d : index.dialogues)
+        dialogueEntries.push_back({d.guid, d.name});
     stepListener_ = LoquentNotifier::OnDialogueStep().Subscribe(
         [this](DialogueNodeStepType step, const Dialogue& d, const DialogueNode* node) {
             if (d.collectionGuid() == guid) OnDialogueStep.Raise(step, d, node);
         });
 }
 
-DialogueCollection::~DialogueCollection() { Dispose(); }
+DialogueCollection::~DialogueCollection() {
+    Dispose();
+}
 
 void DialogueCollection::Dispose() {
     if (stepListener_) LoquentNotifier::OnDialogueStep().Unsubscribe(stepListener_);
@@ -106,9 +111,10 @@ Engine::Routine DialogueCollection::LoadAllRoutine(std::shared_ptr<LoadOutcome> 
         std::shared_ptr<const Dialogue> d;
         WaitHandle h = FileManager::LoadDialogue(e.guid, &d, LoadDialogueOptions::None, {}, false);
         if (!d) {
-            if (!FileManager::IsDialogueLoaded(e.guid) && std::find(FileManager::DialoguesBeingLoaded().begin(),
-                                                                     FileManager::DialoguesBeingLoaded().end(),
-                                                                     e.guid) == FileManager::DialoguesBeingLoaded().end())
+            if (!FileManager::IsDialogueLoaded(e.guid) &&
+                std::find(FileManager::DialoguesBeingLoaded().begin(),
+                          FileManager::DialoguesBeingLoaded().end(),
+                          e.guid) == FileManager::DialoguesBeingLoaded().end())
                 outcome->Fail("dialogue \"" + e.name + "\" (" + e.guid + ") could not be loaded");
             continue;
         }
@@ -117,9 +123,11 @@ Engine::Routine DialogueCollection::LoadAllRoutine(std::shared_ptr<LoadOutcome> 
     }
     for (auto& p : pending) {
         // A failed load ends its routine as well: wait for the routine, not for "loaded".
-        while (p.handle && !p.handle.IsDone()) co_await Engine::NextFrame{};
+        while (p.handle && !p.handle.IsDone())
+            co_await Engine::NextFrame{};
         if (p.handle && !p.handle.Succeeded()) {
-            for (const auto& e : p.handle.Errors()) outcome->Fail(e);
+            for (const auto& e : p.handle.Errors())
+                outcome->Fail(e);
             if (p.handle.WasStopped()) outcome->Fail("the load of a dialogue was stopped");
             // The empty placeholder of a failed load does not stay in the collection.
             std::erase(loadedDialogues, p.dialogue);
@@ -130,14 +138,18 @@ Engine::Routine DialogueCollection::LoadAllRoutine(std::shared_ptr<LoadOutcome> 
 // ---- project
 
 DialogueProject::DialogueProject(const ProjectIndex& index) {
-    for (const auto& c : index.collections) collections.push_back(std::make_unique<DialogueCollection>(c));
+    for (const auto& c : index.collections)
+        collections.push_back(std::make_unique<DialogueCollection>(c));
 }
 
-DialogueProject::~DialogueProject() { Dispose(); }
+DialogueProject::~DialogueProject() {
+    Dispose();
+}
 
 void DialogueProject::Dispose() {
     loading_.Stop();
-    for (auto& c : collections) c->Dispose();
+    for (auto& c : collections)
+        c->Dispose();
 }
 
 DialogueCollection* DialogueProject::GetCollectionByGuid(std::string_view guid) const {
@@ -148,7 +160,8 @@ DialogueCollection* DialogueProject::GetCollectionByGuid(std::string_view guid) 
 
 WaitHandle DialogueProject::LoadAll() {
     if (loading_.IsValid() && !loading_.IsDone()) {
-        Loqlogger::IntLogWarning("DialogueProject.LoadAll", "LoadAll coroutine is already running, ignoring additional calls");
+        Loqlogger::IntLogWarning("DialogueProject.LoadAll",
+                                 "LoadAll coroutine is already running, ignoring additional calls");
         return {};
     }
     Engine::Object* host = Host();
@@ -165,7 +178,8 @@ Engine::Routine DialogueProject::LoadAllRoutine(std::shared_ptr<LoadOutcome> out
         WaitHandle h = c->LoadAllDialogues();
         if (!h) continue;
         co_await h.Routine();
-        for (const auto& e : h.Errors()) outcome->Fail(e);
+        for (const auto& e : h.Errors())
+            outcome->Fail(e);
     }
 }
 

@@ -14,7 +14,7 @@
 namespace KX::Loquent {
 
 class DialogueCollection {
-public:
+  public:
     struct Entry {
         std::string guid;
         std::string name;
@@ -43,22 +43,24 @@ public:
     const Dialogue* GetDialogueByName(std::string_view title) const;
     // From the index, loaded or not.
     std::optional<std::string> GetDialogueGuidByName(std::string_view dialogueName) const;
-    const DialogueNode* GetNodeByGuid(std::string_view nodeGuid, bool traverseToFirstContentNode = false) const;
-    const DialogueNode* GetNodeByCustomId(std::string_view customId, bool traverseToFirstContentNode = false) const;
+    const DialogueNode* GetNodeByGuid(std::string_view nodeGuid,
+                                      bool traverseToFirstContentNode = false) const;
+    const DialogueNode* GetNodeByCustomId(std::string_view customId,
+                                          bool traverseToFirstContentNode = false) const;
 
     // Loads every dialogue of the collection (all started at once, then waited for in index order);
     // none, with a warning, while a previous call runs.
     WaitHandle LoadAllDialogues();
     void Dispose();
 
-private:
+  private:
     Engine::Routine LoadAllRoutine(std::shared_ptr<LoadOutcome> outcome);
     int stepListener_ = 0;
     Engine::RoutineHandle loading_;
 };
 
 class DialogueProject {
-public:
+  public:
     explicit DialogueProject(const ProjectIndex& index);
     ~DialogueProject();
 
@@ -70,7 +72,7 @@ public:
     DialogueCollection* GetCollectionByGuid(std::string_view guid) const;
     void Dispose();
 
-private:
+  private:
     Engine::Routine LoadAllRoutine(std::shared_ptr<LoadOutcome> outcome);
     Engine::RoutineHandle loading_;
 };

@@ -39,8 +39,15 @@ class Dialogue;
 class DialogueNode;
 class ScriptScope;
 
-enum class DialoguePlayState { None = 0, AtNavigationNode = 1, AtTextNode = 2, AtChoiceNode = 3, AtItemNode = 4,
-                               AtPauseNode = 5, AtNoteNode = 6 };
+enum class DialoguePlayState {
+    None = 0,
+    AtNavigationNode = 1,
+    AtTextNode = 2,
+    AtChoiceNode = 3,
+    AtItemNode = 4,
+    AtPauseNode = 5,
+    AtNoteNode = 6
+};
 enum class RunMode { Default = 0, Find = 1, RunAsSetup = 2 };
 
 struct ContentHistory {
@@ -49,7 +56,7 @@ struct ContentHistory {
 };
 
 class DialogueRunner {
-public:
+  public:
     explicit DialogueRunner(std::shared_ptr<const Dialogue> dialogue = nullptr);
     ~DialogueRunner();
     DialogueRunner(const DialogueRunner&) = delete;
@@ -85,9 +92,12 @@ public:
     static const DialogueNode* StartDialogueFromHere(const DialogueNode& node);
 
     // ---- dry runs (nothing counted, parsed, triggered, recorded or raised; state unchanged)
-    static const DialogueNode* GetFirstContentNode(const Dialogue& dialogue, std::string_view fromNodeGuid = {});
+    static const DialogueNode* GetFirstContentNode(const Dialogue& dialogue,
+                                                   std::string_view fromNodeGuid = {});
     const DialogueNode* GetNextContentNode(const DialogueNode& afterNode) const;
-    bool HasNextContentNode(const DialogueNode& afterNode) const { return GetNextContentNode(afterNode) != nullptr; }
+    bool HasNextContentNode(const DialogueNode& afterNode) const {
+        return GetNextContentNode(afterNode) != nullptr;
+    }
     // What Next(i) would reach from the current node; with traverseJumpToNodes a jump node is
     // replaced by its target's first content node while the target is loaded.
     const DialogueNode* PeekNext(int connectionIndex, bool traverseJumpToNodes) const;
@@ -111,8 +121,10 @@ public:
     // ---- texts (node texts and choices are read through the walk that shows them)
     // The current text variant of a node (txtIndex -1) or text txtIndex; the record stored for the
     // node the walk rests on is returned as it is.
-    NodeContentInfo GetContent(const DialogueNode& node, int txtIndex, StringParserMode parseMode, bool increaseCount);
-    NodeContentInfo GetContent(const DialogueNode& node, StringParserMode parseMode, bool increaseCount = false) {
+    NodeContentInfo GetContent(const DialogueNode& node, int txtIndex, StringParserMode parseMode,
+                               bool increaseCount);
+    NodeContentInfo GetContent(const DialogueNode& node, StringParserMode parseMode,
+                               bool increaseCount = false) {
         return GetContent(node, -1, parseMode, increaseCount);
     }
     // A node's text read outside any walk (labels): parsed afresh, nothing stored or recorded.
@@ -131,7 +143,8 @@ public:
 
     // ---- history (0 is the newest entry, -1 the one before; a positive order is refused)
     const std::vector<ContentHistory>* History() const { return hasHistory_ ? &history_ : nullptr; }
-    const ContentHistory* History(int playedOrder, DialogueNodeType filterByNodeType = DialogueNodeType::None) const;
+    const ContentHistory* History(int playedOrder,
+                                  DialogueNodeType filterByNodeType = DialogueNodeType::None) const;
     DialogueNodeType HistoryType(int playedOrder) const;
     bool HasHistory() const { return hasHistory_; }
     bool HasHistory(int playedOrder, DialogueNodeType filterByNodeType = DialogueNodeType::None) const;
@@ -148,19 +161,20 @@ public:
     // Drops every walk's jump-backs (the facade's ResetFlow; the loader calls it at every unload).
     static void ResetFlow();
 
-    // ---- engine hooks
-    // Installs the runner's seams in the loader and the model (load options, first-content-node
-    // search, pool membership). The facade's set-up calls it; safe to call more than once.
-    static void Install();
+    // ---- the engine's own walks
     // How a walk finds a dialogue by GUID (jump targets, returns): the loader's loaded dialogues.
-    using DialogueResolver = std::function<std::shared_ptr<const Dialogue>(std::string_view guid)>;
-    static void SetDialogueResolver(DialogueResolver resolver);
     static std::shared_ptr<const Dialogue> ResolveDialogue(std::string_view guid);
     // The walk the engine itself uses for a dialogue (load-and-start, references' Start).
     static DialogueRunner& Staged(const std::shared_ptr<const Dialogue>& dialogue);
     static void ClearStaged();
+    // What the loader's options do once a dialogue is there: start it, reset and start it, or run
+    // it as a set-up, on its staged walk.
+    static void ApplyLoadOptions(const Dialogue& loaded, LoadDialogueOptions options,
+                                 std::string_view fromNodeGuid);
+    // Whether some walk is in the dialogue or will come back to it (the loader's pool keeps it).
+    static bool TakesPartInAFlow(const Dialogue& dialogue);
 
-private:
+  private:
     const DialogueNode* StartWalk(std::shared_ptr<const Dialogue> dialogue, std::string_view fromNodeGuid,
                                   bool resetLocalData, RunMode mode, bool isContinue);
     const DialogueNode* Advance(int connectionIndex, RunMode mode);
@@ -196,8 +210,8 @@ private:
     CurrentNodeData nodeData_;
     ChangedVarsSummary summary_;
     bool starting_ = false;
-    bool skipNodeCounting_ = false;        // a Continue start, until its first content node
-    bool forceIgnoreAssignments_ = false;  // likewise
+    bool skipNodeCounting_ = false;       // a Continue start, until its first content node
+    bool forceIgnoreAssignments_ = false; // likewise
     bool setupMode_ = false;
     // Flow: where a reached jump node said to go, and the returns still owed.
     std::optional<std::string> expectedJumpToDialogueGuid_;

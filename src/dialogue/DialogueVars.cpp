@@ -1,3 +1,5 @@
+// Global variables: the project's record and the live store of globals, the summary of what one
+// evaluation changed, and the enumerations' names. Local variables are in DialogueLocalVars.cpp.
 #include "dialogue/DialogueVars.h"
 
 #include <algorithm>
@@ -6,39 +8,17 @@
 
 #include <fmt/format.h>
 
+#include "dialogue/DialogueVarsParts.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/Text.h"
 
 namespace KX::Loquent {
+
+using namespace VarParts;
+
 namespace {
 
 using Log = Loqlogger;
-
-std::string_view Word(DialogueVarType t) {
-    switch (t) {
-    case DialogueVarType::Bool: return "bool";
-    case DialogueVarType::Int: return "int";
-    case DialogueVarType::Float: return "float";
-    case DialogueVarType::String: return "string";
-    default: return "unset";
-    }
-}
-
-bool IsValueType(DialogueVarType t) {
-    return t == DialogueVarType::Bool || t == DialogueVarType::Int || t == DialogueVarType::Float ||
-           t == DialogueVarType::String;
-}
-
-// Float to int toward zero, defined for every input (NaN gives 0, out of range saturates).
-int TruncateToInt(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
-bool BoolOfInt(int v) { return v == 1; }
-bool BoolOfFloat(float v) { return TruncateToInt(v) == 1; }
 
 struct GlobalEntry {
     DialogueVarType type = DialogueVarType::Unset;
@@ -82,10 +62,18 @@ std::optional<GlobalEntry> ReadGetter(std::string_view id) {
     e.type = it->second.type;
     std::string text = it->second.read ? it->second.read() : std::string();
     switch (e.type) {
-    case DialogueVarType::Bool: e.b = Text::ParseBool(text).value_or(false); break;
-    case DialogueVarType::Int: e.i = Text::ParseInt(text).value_or(0); break;
-    case DialogueVarType::Float: e.f = Text::ParseFloat(text).value_or(0.0f); break;
-    default: e.s = std::move(text); break;
+    case DialogueVarType::Bool:
+        e.b = Text::ParseBool(text).value_or(false);
+        break;
+    case DialogueVarType::Int:
+        e.i = Text::ParseInt(text).value_or(0);
+        break;
+    case DialogueVarType::Float:
+        e.f = Text::ParseFloat(text).value_or(0.0f);
+        break;
+    default:
+        e.s = std::move(text);
+        break;
     }
     return e;
 }
@@ -95,16 +83,18 @@ const GlobalEntry* Lookup(std::string_view id, DialogueVarType requested, std::s
                           std::optional<GlobalEntry>& getterSlot) {
     Store& store = TheStore();
     if (!store.initialized) {
-        Log::IntLogWarning("LoquentVars",
-                           fmt::format("You can't get a variable (\"{}\") before loading its project (which requires at "
-                                       "least one frame). Default value returned",
-                                       id));
+        Log::IntLogWarning(
+            "LoquentVars",
+            fmt::format("You can't get a variable (\"{}\") before loading its project (which requires at "
+                        "least one frame). Default value returned",
+                        id));
         return nullptr;
     }
     auto it = store.vars.find(id);
     if (it == store.vars.end()) {
-        Log::IntLogWarning(fmt::format("LoquentVars.{}", op),
-                           fmt::format("Dialogue doesn't contain a {} variable named \"{}\"", Word(requested), id));
+        Log::IntLogWarning(
+            fmt::format("LoquentVars.{}", op),
+            fmt::format("Dialogue doesn't contain a {} variable named \"{}\"", Word(requested), id));
         return nullptr;
     }
     if (it->second.isGetter) {
@@ -116,25 +106,28 @@ const GlobalEntry* Lookup(std::string_view id, DialogueVarType requested, std::s
 
 void WrongType(std::string_view id, DialogueVarType requested, std::string_view op) {
     // The variable is a string; say what it is and what was asked for.
-    Log::IntLogWarning(fmt::format("LoquentVars.{}", op),
-                       fmt::format("Var {} is of the incorrect type (is string, requested as {})", id, Word(requested)));
+    Log::IntLogWarning(
+        fmt::format("LoquentVars.{}", op),
+        fmt::format("Var {} is of the incorrect type (is string, requested as {})", id, Word(requested)));
 }
 
 // The entry a write goes to, or null (after the warning) when the write must not happen.
 GlobalEntry* WriteTarget(std::string_view id, DialogueVarType written, std::string_view op) {
     Store& store = TheStore();
     if (!store.initialized) {
-        Log::IntLogWarning("LoquentVars",
-                           fmt::format("You can't set a variable (\"{}\") before loading its project (which requires at "
-                                       "least one frame)",
-                                       id));
+        Log::IntLogWarning(
+            "LoquentVars",
+            fmt::format("You can't set a variable (\"{}\") before loading its project (which requires at "
+                        "least one frame)",
+                        id));
         return nullptr;
     }
     auto it = store.vars.find(id);
     if (it == store.vars.end()) {
-        Log::IntLogWarning(fmt::format("LoquentVars.{}", op),
-                           fmt::format("Dialogue doesn't contain a {} variable named \"{}\"; the value is not stored",
-                                       Word(written), id));
+        Log::IntLogWarning(
+            fmt::format("LoquentVars.{}", op),
+            fmt::format("Dialogue doesn't contain a {} variable named \"{}\"; the value is not stored",
+                        Word(written), id));
         return nullptr;
     }
     if (it->second.isGetter) {
@@ -144,8 +137,8 @@ GlobalEntry* WriteTarget(std::string_view id, DialogueVarType written, std::stri
     const bool toString = it->second.type == DialogueVarType::String;
     if (toString != (written == DialogueVarType::String)) {
         Log::IntLogWarning(fmt::format("LoquentVars.{}", op),
-                           fmt::format("Var {} is of type {} and can't be set as {}; the value is not stored", id,
-                                       Word(it->second.type), Word(written)));
+                           fmt::format("Var {} is of type {} and can't be set as {}; the value is not stored",
+                                       id, Word(it->second.type), Word(written)));
         return nullptr;
     }
     return &it->second;
@@ -155,7 +148,9 @@ GlobalEntry* WriteTarget(std::string_view id, DialogueVarType written, std::stri
 
 // ---- DialogueVar
 
-bool DialogueVar::IsIgnoredType(DialogueVarType type) { return !IsValueType(type); }
+bool DialogueVar::IsIgnoredType(DialogueVarType type) {
+    return !IsValueType(type);
+}
 
 // ---- record
 
@@ -181,8 +176,9 @@ void LoquentVars::Init() {
     for (std::size_t n = 0; n < globalVars.size(); ++n) {
         const DialogueVar& v = globalVars[n];
         if (v.id.empty()) {
-            Log::IntLogError("LoquentVars.Init", fmt::format("vars.txt: variable {} ({}) has no id and is ignored", n,
-                                                             DialogueVarTypeName(v.type)));
+            Log::IntLogError("LoquentVars.Init",
+                             fmt::format("vars.txt: variable {} ({}) has no id and is ignored", n,
+                                         DialogueVarTypeName(v.type)));
             continue;
         }
         GlobalEntry entry;
@@ -190,37 +186,47 @@ void LoquentVars::Init() {
         entry.isGetter = v.isGetter;
         if (!v.isGetter) {
             auto outside = [&](std::string_view list, std::size_t size) {
-                Log::IntLogError("LoquentVars.Init",
-                                 fmt::format("vars.txt: index {} of {} is outside {} (size {}); it starts as {}", v.index,
-                                             v.id, list, size, v.type == DialogueVarType::String ? "\"\"" : "0/false"));
+                Log::IntLogError(
+                    "LoquentVars.Init",
+                    fmt::format("vars.txt: index {} of {} is outside {} (size {}); it starts as {}", v.index,
+                                v.id, list, size, v.type == DialogueVarType::String ? "\"\"" : "0/false"));
             };
             const bool inRange = v.index >= 0;
             const auto at = static_cast<std::size_t>(inRange ? v.index : 0);
             switch (v.type) {
             case DialogueVarType::Bool:
-                if (inRange && at < boolVals.size()) entry.b = boolVals[at];
-                else outside("boolVals", boolVals.size());
+                if (inRange && at < boolVals.size())
+                    entry.b = boolVals[at];
+                else
+                    outside("boolVals", boolVals.size());
                 break;
             case DialogueVarType::Int:
-                if (inRange && at < intVals.size()) entry.i = intVals[at];
-                else outside("intVals", intVals.size());
+                if (inRange && at < intVals.size())
+                    entry.i = intVals[at];
+                else
+                    outside("intVals", intVals.size());
                 break;
             case DialogueVarType::Float:
-                if (inRange && at < floatVals.size()) entry.f = floatVals[at];
-                else outside("floatVals", floatVals.size());
+                if (inRange && at < floatVals.size())
+                    entry.f = floatVals[at];
+                else
+                    outside("floatVals", floatVals.size());
                 break;
             default:
-                if (inRange && at < stringVals.size()) entry.s = stringVals[at];
-                else outside("stringVals", stringVals.size());
+                if (inRange && at < stringVals.size())
+                    entry.s = stringVals[at];
+                else
+                    outside("stringVals", stringVals.size());
                 break;
             }
         }
         auto [it, added] = store.vars.try_emplace(v.id, std::move(entry));
         if (!added)
-            Log::IntLogError("LoquentVars.Init",
-                             fmt::format("vars.txt: {} is defined twice (the second as {}); the first definition ({}) "
-                                         "is kept",
-                                         v.id, DialogueVarTypeName(v.type), DialogueVarTypeName(it->second.type)));
+            Log::IntLogError(
+                "LoquentVars.Init",
+                fmt::format("vars.txt: {} is defined twice (the second as {}); the first definition ({}) "
+                            "is kept",
+                            v.id, DialogueVarTypeName(v.type), DialogueVarTypeName(it->second.type)));
     }
 }
 
@@ -246,29 +252,40 @@ void LoquentVars::SaveInto(SDGlobalVars& data) const {
             data.indexInTypeList.push_back(static_cast<int>(data.floatVals.size()));
             data.floatVals.push_back(GetFloat(v.id));
             break;
-        default: data.indexInTypeList.push_back(-1); break;
+        default:
+            data.indexInTypeList.push_back(-1);
+            break;
         }
     }
 }
 
-namespace {
+namespace VarParts {
 
-// Checks one position of a saved store; false (after a warning) when it must be skipped.
 bool SavedEntryUsable(const SDVars& d, std::size_t n, std::string_view what) {
     const auto type = static_cast<DialogueVarType>(d.types[n]);
     const int index = d.indexInTypeList[n];
     std::size_t size = 0;
     std::string_view list;
     switch (type) {
-    case DialogueVarType::Bool: size = d.boolVals.size(), list = "boolVals"; break;
-    case DialogueVarType::String: size = d.stringVals.size(), list = "stringVals"; break;
-    case DialogueVarType::Int: size = d.intVals.size(), list = "intVals"; break;
-    case DialogueVarType::Float: size = d.floatVals.size(), list = "floatVals"; break;
-    default: return false; // other types carry no value
+    case DialogueVarType::Bool:
+        size = d.boolVals.size(), list = "boolVals";
+        break;
+    case DialogueVarType::String:
+        size = d.stringVals.size(), list = "stringVals";
+        break;
+    case DialogueVarType::Int:
+        size = d.intVals.size(), list = "intVals";
+        break;
+    case DialogueVarType::Float:
+        size = d.floatVals.size(), list = "floatVals";
+        break;
+    default:
+        return false; // other types carry no value
     }
     if (index < 0 || static_cast<std::size_t>(index) >= size) {
-        Log::IntLogWarning(what, fmt::format("saved variable {}: index {} is outside {} (size {}); not restored",
-                                             d.ids[n], index, list, size));
+        Log::IntLogWarning(what,
+                           fmt::format("saved variable {}: index {} is outside {} (size {}); not restored",
+                                       d.ids[n], index, list, size));
         return false;
     }
     return true;
@@ -276,15 +293,18 @@ bool SavedEntryUsable(const SDVars& d, std::size_t n, std::string_view what) {
 
 bool SavedListsAligned(const SDVars& d, std::string_view what) {
     if (d.ids.size() == d.types.size() && d.ids.size() == d.indexInTypeList.size()) return true;
-    Log::IntLogWarning(what, fmt::format("saved variables: ids ({}), types ({}) and indexInTypeList ({}) differ in "
-                                         "length; only the common part is restored",
-                                         d.ids.size(), d.types.size(), d.indexInTypeList.size()));
+    Log::IntLogWarning(what,
+                       fmt::format("saved variables: ids ({}), types ({}) and indexInTypeList ({}) differ in "
+                                   "length; only the common part is restored",
+                                   d.ids.size(), d.types.size(), d.indexInTypeList.size()));
     return false;
 }
 
-std::size_t CommonLength(const SDVars& d) { return std::min({d.ids.size(), d.types.size(), d.indexInTypeList.size()}); }
+std::size_t CommonLength(const SDVars& d) {
+    return std::min({d.ids.size(), d.types.size(), d.indexInTypeList.size()});
+}
 
-} // namespace
+} // namespace VarParts
 
 void LoquentVars::LoadFrom(const SDGlobalVars& data) const {
     SavedListsAligned(data, "LoquentVars.LoadFrom");
@@ -301,26 +321,39 @@ void LoquentVars::LoadFrom(const SDGlobalVars& data) const {
             continue;
         }
         if (declared != saved) {
-            Log::IntLogWarning("LoquentVars.LoadFrom",
-                               fmt::format("saved variable {} is a {} but the project declares a {}; it keeps its "
-                                           "current value",
-                                           id, Word(saved), Word(declared)));
+            Log::IntLogWarning(
+                "LoquentVars.LoadFrom",
+                fmt::format("saved variable {} is a {} but the project declares a {}; it keeps its "
+                            "current value",
+                            id, Word(saved), Word(declared)));
             continue;
         }
         const auto at = static_cast<std::size_t>(data.indexInTypeList[k]);
         switch (saved) {
-        case DialogueVarType::Bool: SetBool(id, data.boolVals[at]); break;
-        case DialogueVarType::String: SetString(id, data.stringVals[at]); break;
-        case DialogueVarType::Int: SetInt(id, data.intVals[at]); break;
-        default: SetFloat(id, data.floatVals[at]); break;
+        case DialogueVarType::Bool:
+            SetBool(id, data.boolVals[at]);
+            break;
+        case DialogueVarType::String:
+            SetString(id, data.stringVals[at]);
+            break;
+        case DialogueVarType::Int:
+            SetInt(id, data.intVals[at]);
+            break;
+        default:
+            SetFloat(id, data.floatVals[at]);
+            break;
         }
     }
 }
 
 // ---- live store
 
-bool LoquentVars::IsInitialized() { return TheStore().initialized; }
-void LoquentVars::Unload() { TheStore().vars.clear(); }
+bool LoquentVars::IsInitialized() {
+    return TheStore().initialized;
+}
+void LoquentVars::Unload() {
+    TheStore().vars.clear();
+}
 void LoquentVars::ResetStore() {
     TheStore().vars.clear();
     TheStore().initialized = false;
@@ -343,10 +376,15 @@ bool LoquentVars::GetBool(std::string_view id) {
     const GlobalEntry* e = Lookup(id, DialogueVarType::Bool, "GetBool", getter);
     if (!e) return false;
     switch (e->type) {
-    case DialogueVarType::Bool: return e->b;
-    case DialogueVarType::Int: return BoolOfInt(e->i);
-    case DialogueVarType::Float: return BoolOfFloat(e->f);
-    default: WrongType(id, DialogueVarType::Bool, "GetBool"); return false;
+    case DialogueVarType::Bool:
+        return e->b;
+    case DialogueVarType::Int:
+        return BoolOfInt(e->i);
+    case DialogueVarType::Float:
+        return BoolOfFloat(e->f);
+    default:
+        WrongType(id, DialogueVarType::Bool, "GetBool");
+        return false;
     }
 }
 
@@ -355,10 +393,15 @@ int LoquentVars::GetInt(std::string_view id) {
     const GlobalEntry* e = Lookup(id, DialogueVarType::Int, "GetInt", getter);
     if (!e) return 0;
     switch (e->type) {
-    case DialogueVarType::Bool: return e->b ? 1 : 0;
-    case DialogueVarType::Int: return e->i;
-    case DialogueVarType::Float: return TruncateToInt(e->f);
-    default: WrongType(id, DialogueVarType::Int, "GetInt"); return 0;
+    case DialogueVarType::Bool:
+        return e->b ? 1 : 0;
+    case DialogueVarType::Int:
+        return e->i;
+    case DialogueVarType::Float:
+        return TruncateToInt(e->f);
+    default:
+        WrongType(id, DialogueVarType::Int, "GetInt");
+        return 0;
     }
 }
 
@@ -367,10 +410,15 @@ float LoquentVars::GetFloat(std::string_view id) {
     const GlobalEntry* e = Lookup(id, DialogueVarType::Float, "GetFloat", getter);
     if (!e) return 0.0f;
     switch (e->type) {
-    case DialogueVarType::Bool: return e->b ? 1.0f : 0.0f;
-    case DialogueVarType::Int: return static_cast<float>(e->i);
-    case DialogueVarType::Float: return e->f;
-    default: WrongType(id, DialogueVarType::Float, "GetFloat"); return 0.0f;
+    case DialogueVarType::Bool:
+        return e->b ? 1.0f : 0.0f;
+    case DialogueVarType::Int:
+        return static_cast<float>(e->i);
+    case DialogueVarType::Float:
+        return e->f;
+    default:
+        WrongType(id, DialogueVarType::Float, "GetFloat");
+        return 0.0f;
     }
 }
 
@@ -379,35 +427,48 @@ std::string LoquentVars::GetString(std::string_view id) {
     const GlobalEntry* e = Lookup(id, DialogueVarType::String, "GetString", getter);
     if (!e) return {};
     switch (e->type) {
-    case DialogueVarType::Bool: return Text::FormatBool(e->b);
-    case DialogueVarType::Int: return Text::FormatInt(e->i);
-    case DialogueVarType::Float: return Text::FormatFloat(e->f);
-    default: return e->s;
+    case DialogueVarType::Bool:
+        return Text::FormatBool(e->b);
+    case DialogueVarType::Int:
+        return Text::FormatInt(e->i);
+    case DialogueVarType::Float:
+        return Text::FormatFloat(e->f);
+    default:
+        return e->s;
     }
 }
 
 void LoquentVars::SetBool(std::string_view id, bool value) {
     GlobalEntry* e = WriteTarget(id, DialogueVarType::Bool, "SetBool");
     if (!e) return;
-    if (e->type == DialogueVarType::Int) e->i = value ? 1 : 0;
-    else if (e->type == DialogueVarType::Float) e->f = value ? 1.0f : 0.0f;
-    else e->b = value;
+    if (e->type == DialogueVarType::Int)
+        e->i = value ? 1 : 0;
+    else if (e->type == DialogueVarType::Float)
+        e->f = value ? 1.0f : 0.0f;
+    else
+        e->b = value;
 }
 
 void LoquentVars::SetInt(std::string_view id, int value) {
     GlobalEntry* e = WriteTarget(id, DialogueVarType::Int, "SetInt");
     if (!e) return;
-    if (e->type == DialogueVarType::Bool) e->b = BoolOfInt(value);
-    else if (e->type == DialogueVarType::Float) e->f = static_cast<float>(value);
-    else e->i = value;
+    if (e->type == DialogueVarType::Bool)
+        e->b = BoolOfInt(value);
+    else if (e->type == DialogueVarType::Float)
+        e->f = static_cast<float>(value);
+    else
+        e->i = value;
 }
 
 void LoquentVars::SetFloat(std::string_view id, float value) {
     GlobalEntry* e = WriteTarget(id, DialogueVarType::Float, "SetFloat");
     if (!e) return;
-    if (e->type == DialogueVarType::Bool) e->b = BoolOfFloat(value);
-    else if (e->type == DialogueVarType::Int) e->i = TruncateToInt(value);
-    else e->f = value;
+    if (e->type == DialogueVarType::Bool)
+        e->b = BoolOfFloat(value);
+    else if (e->type == DialogueVarType::Int)
+        e->i = TruncateToInt(value);
+    else
+        e->f = value;
 }
 
 void LoquentVars::SetString(std::string_view id, std::string_view value) {
@@ -429,230 +490,8 @@ void LoquentVars::RegisterGetter(std::string id, DialogueVarType type, GetterFun
     TheStore().getters[std::move(id)] = Getter{type, std::move(getter)};
 }
 
-void LoquentVars::ClearGetters() { TheStore().getters.clear(); }
-
-// ---- local variables
-
-const LoquentLocalVars::Value* LoquentLocalVars::Find(std::string_view id) const {
-    auto it = values_.find(id);
-    return it == values_.end() ? nullptr : &it->second;
-}
-
-DialogueVarType LoquentLocalVars::GetType(std::string_view id) const {
-    const Value* v = Find(id);
-    return v ? v->type : DialogueVarType::Unset;
-}
-
-namespace {
-void LocalMissing(bool editor, std::string_view op, std::string_view word, std::string_view id, std::string_view shown) {
-    if (editor) return;
-    Log::IntLogWarning(fmt::format("LoquentLocalVars.{}", op),
-                       fmt::format("Dialogue has not yet encountered a {} variable named \"{}\" :: Returning \"{}\"",
-                                   word, id, shown));
-}
-void LocalUnreadable(bool editor, std::string_view op, std::string_view id, std::string_view word) {
-    if (editor) return;
-    Log::IntLogWarning(fmt::format("LoquentLocalVars.{}", op),
-                       fmt::format("Var {} is of the incorrect type (is string but is requested as {})", id, word));
-}
-} // namespace
-
-bool LoquentLocalVars::GetBool(std::string_view id) const {
-    const Value* v = Find(id);
-    if (!v) return LocalMissing(_editorVars, "GetBool", "bool", id, "False"), false;
-    switch (v->type) {
-    case DialogueVarType::Bool: return v->b;
-    case DialogueVarType::Int: return BoolOfInt(v->i);
-    case DialogueVarType::Float: return BoolOfFloat(v->f);
-    default:
-        if (auto b = Text::ParseBool(v->s)) return *b;
-        LocalUnreadable(_editorVars, "GetBool", id, "bool");
-        return false;
-    }
-}
-
-int LoquentLocalVars::GetInt(std::string_view id) const {
-    const Value* v = Find(id);
-    if (!v) return LocalMissing(_editorVars, "GetInt", "int", id, "0"), 0;
-    switch (v->type) {
-    case DialogueVarType::Bool: return v->b ? 1 : 0;
-    case DialogueVarType::Int: return v->i;
-    case DialogueVarType::Float: return TruncateToInt(v->f);
-    default:
-        // Invariant culture, like every other number the engine reads.
-        if (auto i = Text::ParseInt(v->s)) return *i;
-        LocalUnreadable(_editorVars, "GetInt", id, "int");
-        return 0;
-    }
-}
-
-float LoquentLocalVars::GetFloat(std::string_view id) const {
-    const Value* v = Find(id);
-    if (!v) return LocalMissing(_editorVars, "GetFloat", "float", id, "0"), 0.0f;
-    switch (v->type) {
-    case DialogueVarType::Bool: return v->b ? 1.0f : 0.0f;
-    case DialogueVarType::Int: return static_cast<float>(v->i);
-    case DialogueVarType::Float: return v->f;
-    default:
-        if (auto f = Text::ParseFloat(v->s)) return *f;
-        LocalUnreadable(_editorVars, "GetFloat", id, "float");
-        return 0.0f;
-    }
-}
-
-std::string LoquentLocalVars::GetString(std::string_view id, bool ignoreMissingWarning) const {
-    const Value* v = Find(id);
-    if (!v) {
-        if (!ignoreMissingWarning) LocalMissing(_editorVars, "GetString", "string", id, "");
-        return {};
-    }
-    switch (v->type) {
-    case DialogueVarType::Bool: return Text::FormatBool(v->b);
-    case DialogueVarType::Int: return Text::FormatInt(v->i);
-    case DialogueVarType::Float: return Text::FormatFloat(v->f);
-    default: return v->s;
-    }
-}
-
-std::string LoquentLocalVars::GetValue(std::string_view id) const {
-    if (!Find(id)) {
-        LocalMissing(_editorVars, "GetValue", "", id, "");
-        return {};
-    }
-    return GetString(id, true);
-}
-
-LoquentLocalVars::Value& LoquentLocalVars::Recreate(std::string_view idView, DialogueVarType type) {
-    std::string id(idView); // the view may point into what the removal frees
-    RemoveIdIfExists(id);
-    ids_.push_back(id);
-    Value& v = values_[std::move(id)];
-    v = Value{};
-    v.type = type;
-    return v;
-}
-
-void LoquentLocalVars::RemoveIdIfExists(std::string_view id) {
-    auto it = values_.find(id);
-    if (it != values_.end()) values_.erase(it);
-    std::erase(ids_, id);
-}
-
-void LoquentLocalVars::Clear() {
-    ids_.clear();
-    values_.clear();
-}
-
-DialogueVarType LoquentLocalVars::SetBool(std::string_view id, bool value) {
-    if (_editorVars) return DialogueVarType::Unset;
-    auto it = values_.find(id);
-    Value& v = (it != values_.end() && it->second.type == DialogueVarType::Bool) ? it->second : Recreate(id, DialogueVarType::Bool);
-    v.b = value;
-    return DialogueVarType::Bool;
-}
-
-DialogueVarType LoquentLocalVars::SetInt(std::string_view id, int value) {
-    if (_editorVars) return DialogueVarType::Unset;
-    auto it = values_.find(id);
-    if (it != values_.end() && it->second.type == DialogueVarType::Float) {
-        it->second.f = static_cast<float>(value); // an int written to a float local keeps it a float
-        return DialogueVarType::Float;
-    }
-    Value& v = (it != values_.end() && it->second.type == DialogueVarType::Int) ? it->second : Recreate(id, DialogueVarType::Int);
-    v.i = value;
-    return DialogueVarType::Int;
-}
-
-DialogueVarType LoquentLocalVars::SetFloat(std::string_view id, float value) {
-    if (_editorVars) return DialogueVarType::Unset;
-    auto it = values_.find(id);
-    Value& v = (it != values_.end() && it->second.type == DialogueVarType::Float) ? it->second : Recreate(id, DialogueVarType::Float);
-    v.f = value;
-    return DialogueVarType::Float;
-}
-
-DialogueVarType LoquentLocalVars::SetString(std::string_view id, std::string_view value) {
-    if (_editorVars) return DialogueVarType::Unset;
-    auto it = values_.find(id);
-    Value& v = (it != values_.end() && it->second.type == DialogueVarType::String) ? it->second : Recreate(id, DialogueVarType::String);
-    v.s.assign(value);
-    return DialogueVarType::String;
-}
-
-DialogueVarType LoquentLocalVars::StoreVarAs(std::string_view id, DialogueVarType varType, bool overwriteIfDifferentType) {
-    if (_editorVars) return varType;
-    if (!IsValueType(varType)) return GetType(id);
-    auto it = values_.find(id);
-    if (it != values_.end()) {
-        Value& v = it->second;
-        if (!overwriteIfDifferentType || v.type == varType) return v.type;
-        if (v.type == DialogueVarType::Int && varType == DialogueVarType::Float) {
-            v.f = static_cast<float>(v.i);
-            v.type = DialogueVarType::Float;
-            return DialogueVarType::Float;
-        }
-        if (v.type == DialogueVarType::Float && varType == DialogueVarType::Int) return DialogueVarType::Float;
-    }
-    // New, or replaced by another type: listed once, at the end, with the neutral value.
-    Recreate(id, varType);
-    return varType;
-}
-
-void LoquentLocalVars::CreateVar(std::string_view id, DialogueVarType varType, bool overwrite) {
-    if (_editorVars) return;
-    if (const Value* v = Find(id); v && !overwrite) {
-        Log::IntLogWarning("LoquentLocalVars.CreateVar",
-                           fmt::format("Variable already exists as {} and won't be overwritten", DialogueVarTypeName(v->type)));
-        return;
-    }
-    if (!IsValueType(varType)) return;
-    Recreate(id, varType);
-}
-
-void LoquentLocalVars::SaveInto(SDLocalVars& data) const {
-    for (const auto& id : ids_) {
-        const Value* v = Find(id);
-        if (!v) continue;
-        data.ids.push_back(id);
-        data.types.push_back(static_cast<int>(v->type));
-        switch (v->type) {
-        case DialogueVarType::Bool:
-            data.indexInTypeList.push_back(static_cast<int>(data.boolVals.size()));
-            data.boolVals.push_back(v->b);
-            break;
-        case DialogueVarType::String:
-            data.indexInTypeList.push_back(static_cast<int>(data.stringVals.size()));
-            data.stringVals.push_back(v->s);
-            break;
-        case DialogueVarType::Int:
-            data.indexInTypeList.push_back(static_cast<int>(data.intVals.size()));
-            data.intVals.push_back(v->i);
-            break;
-        case DialogueVarType::Float:
-            data.indexInTypeList.push_back(static_cast<int>(data.floatVals.size()));
-            data.floatVals.push_back(v->f);
-            break;
-        default: data.indexInTypeList.push_back(-1); break;
-        }
-    }
-}
-
-void LoquentLocalVars::LoadFrom(const SDLocalVars& data) {
-    Clear();
-    SavedListsAligned(data, "LoquentLocalVars.LoadFrom");
-    const std::size_t n = CommonLength(data);
-    for (std::size_t k = 0; k < n; ++k) {
-        const auto type = static_cast<DialogueVarType>(data.types[k]);
-        if (!IsValueType(type) || !SavedEntryUsable(data, k, "LoquentLocalVars.LoadFrom")) continue;
-        const auto at = static_cast<std::size_t>(data.indexInTypeList[k]);
-        const std::string& id = data.ids[k];
-        switch (type) {
-        case DialogueVarType::Bool: SetBool(id, data.boolVals[at]); break;
-        case DialogueVarType::String: SetString(id, data.stringVals[at]); break;
-        case DialogueVarType::Int: SetInt(id, data.intVals[at]); break;
-        default: SetFloat(id, data.floatVals[at]); break;
-        }
-    }
+void LoquentVars::ClearGetters() {
+    TheStore().getters.clear();
 }
 
 // ---- summary
@@ -664,10 +503,12 @@ bool ChangedVarsSummary::hasChangedGlobalVars() const {
 void ChangedVarsSummary::Sanitize() {
     // Unchanged entries go first, so a change and its undo inside one evaluation stay listed.
     for (std::size_t n = changedVars.size(); n-- > 0;)
-        if (changedVars[n].prevStringValue == changedVars[n].stringValue) changedVars.erase(changedVars.begin() + n);
+        if (changedVars[n].prevStringValue == changedVars[n].stringValue)
+            changedVars.erase(changedVars.begin() + n);
     for (std::size_t first = 0; first < changedVars.size(); ++first) {
         for (std::size_t later = first + 1; later < changedVars.size();) {
-            if (changedVars[later].id == changedVars[first].id && changedVars[later].isLocal == changedVars[first].isLocal) {
+            if (changedVars[later].id == changedVars[first].id &&
+                changedVars[later].isLocal == changedVars[first].isLocal) {
                 changedVars[first].stringValue = std::move(changedVars[later].stringValue);
                 changedVars.erase(changedVars.begin() + later);
             } else {
@@ -685,8 +526,9 @@ std::string ChangedVarsSummary::ToString() const {
     for (std::size_t n = 0; n < changedVars.size(); ++n) {
         const VarData& v = changedVars[n];
         if (n) out += '\n';
-        out += fmt::format("   ● <color=#bbbbbb>{}</color> [{}] prev/current value: {} / <color=#999999>{}</color>", v.id,
-                           v.isLocal ? "LOCAL" : "GLOBAL", shown(v.prevStringValue), shown(v.stringValue));
+        out += fmt::format(
+            "   ● <color=#bbbbbb>{}</color> [{}] prev/current value: {} / <color=#999999>{}</color>", v.id,
+            v.isLocal ? "LOCAL" : "GLOBAL", shown(v.prevStringValue), shown(v.stringValue));
     }
     return out;
 }
@@ -695,23 +537,34 @@ std::string ChangedVarsSummary::ToString() const {
 
 std::string_view DialogueVarTypeName(DialogueVarType type) {
     switch (type) {
-    case DialogueVarType::Unset: return "Unset";
-    case DialogueVarType::Separator: return "Separator";
-    case DialogueVarType::Bool: return "Bool";
-    case DialogueVarType::String: return "String";
-    case DialogueVarType::Int: return "Int";
-    case DialogueVarType::Float: return "Float";
-    case DialogueVarType::Group: return "Group";
-    case DialogueVarType::GroupEnd: return "GroupEnd";
+    case DialogueVarType::Unset:
+        return "Unset";
+    case DialogueVarType::Separator:
+        return "Separator";
+    case DialogueVarType::Bool:
+        return "Bool";
+    case DialogueVarType::String:
+        return "String";
+    case DialogueVarType::Int:
+        return "Int";
+    case DialogueVarType::Float:
+        return "Float";
+    case DialogueVarType::Group:
+        return "Group";
+    case DialogueVarType::GroupEnd:
+        return "GroupEnd";
     }
     return "Unset";
 }
 
 std::string_view GenderName(Gender gender) {
     switch (gender) {
-    case Gender::Female: return "Female";
-    case Gender::Male: return "Male";
-    default: return "Neutral";
+    case Gender::Female:
+        return "Female";
+    case Gender::Male:
+        return "Male";
+    default:
+        return "Neutral";
     }
 }
 

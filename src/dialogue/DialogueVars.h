@@ -46,7 +46,7 @@ struct DialogueVar {
 };
 
 class LoquentVars {
-public:
+  public:
     // ---- the project's record (vars.txt)
     std::vector<DialogueVar> globalVars;
     std::vector<bool> boolVals;
@@ -105,7 +105,7 @@ public:
 };
 
 class LoquentLocalVars {
-public:
+  public:
     explicit LoquentLocalVars(bool editorVars = false) : _editorVars(editorVars) {}
 
     DialogueVarType GetType(std::string_view id) const;
@@ -135,7 +135,7 @@ public:
     // Clears, then rebuilds in the saved order; malformed entries are skipped with a warning.
     void LoadFrom(const SDLocalVars& data);
 
-private:
+  private:
     struct Value {
         DialogueVarType type = DialogueVarType::Unset;
         bool b = false;
@@ -152,7 +152,7 @@ private:
 };
 
 class ChangedVarsSummary {
-public:
+  public:
     struct VarData {
         std::string id;
         bool isLocal = false;

@@ -3,7 +3,7 @@
 // persistent host "[Loquent]"; direct reads finish inside the first pass, so a project on disk is
 // loaded when LoadProject returns, while simulated loading times spread it over frames.
 //
-// Sections: paths | state | loading | look-ups | seams for the runner and the translation reader.
+// Sections: paths | state | loading | look-ups | language.
 #pragma once
 
 #include <functional>
@@ -25,7 +25,7 @@ namespace KX::Loquent {
 class DialogueReference;
 
 class FileManager {
-public:
+  public:
     // ---- paths
     // A project path is this fixed 23-character prefix (the read-only data folder as the
     // authoring tool records it) followed by the project folder inside the read-only data.
@@ -35,7 +35,8 @@ public:
 
     // "<data location>/<path without its prefix>/"; none (with the reason) when the path does not
     // start with the prefix or its folder names would leave the data folder.
-    static std::optional<std::string> ADBProjectDirToSAPath(std::string_view projectPath, std::string* why = nullptr);
+    static std::optional<std::string> ADBProjectDirToSAPath(std::string_view projectPath,
+                                                            std::string* why = nullptr);
     // The last part of the path, trailing separators ignored.
     static std::string ProjectNameOf(std::string_view projectPath);
 
@@ -61,14 +62,15 @@ public:
     // ---- loading
     // The project-load routine's handle; none when the folder is the current project's (nothing
     // is reloaded), when the path is invalid, or when the engine has no host (settings missing).
-    static WaitHandle LoadProject(std::string_view projectPath, bool andLoadAllDialogues, std::string_view language = {});
+    static WaitHandle LoadProject(std::string_view projectPath, bool andLoadAllDialogues,
+                                  std::string_view language = {});
     static void UnloadProject();
     // The out dialogue is the dialogue object at once (filled when its load completes), or null
     // when it cannot be loaded. No handle when it is already loaded (the options act at once),
     // already loading, or not in the index.
     static WaitHandle LoadDialogue(std::string_view dialogueGuid, std::shared_ptr<const Dialogue>* out,
-                                   LoadDialogueOptions options = LoadDialogueOptions::None, std::string_view fromNodeGuid = {},
-                                   bool preventPooling = false);
+                                   LoadDialogueOptions options = LoadDialogueOptions::None,
+                                   std::string_view fromNodeGuid = {}, bool preventPooling = false);
     static WaitHandle LoadDialogueByName(std::string_view dialogueName, std::shared_ptr<const Dialogue>* out,
                                          LoadDialogueOptions options = LoadDialogueOptions::None,
                                          std::string_view fromNodeGuid = {}, bool preventPooling = false);
@@ -91,36 +93,20 @@ public:
     static const DialogueNode* FindLoadedNodeByGuid(std::string_view nodeGuid);
     static const DialogueNode* FindLoadedNodeByCustomId(std::string_view customId);
 
-    // ---- language (the choice; the translation reader itself is a seam below)
+    // ---- language
     static void SetCurrProjectLanguage(std::optional<std::string_view> name);
     static std::string LocaleFileExtension(LocalizationFormat format);
-    // Every loaded dialogue takes the texts of another language, in place (the same objects, so
-    // references, visit counts and local data stay), then OnLanguageChanged is raised with the
-    // name asked for. A name the project does not list means its first language. Refused (with a
-    // warning, no handle) without a loaded project, for the current language, and while any
-    // dialogue or another switch is loading. Translation files are read on worker threads
-    // (readAheadWorkers); with direct reads the switch is over when this returns.
+    // Every loaded dialogue shows the texts of another language: the same objects, graphs, visit
+    // counts and local data, another block of texts (read the first time a language is asked
+    // for, kept for the next), then OnLanguageChanged is raised with the name asked for. A name the project
+    // does not list means its first language. Refused (with a warning, no handle) without a loaded project,
+    // for the current language, and while any dialogue or another switch is loading. Translation files are
+    // read on worker threads (readAheadWorkers); with direct reads the switch is over when this returns.
     static WaitHandle SwitchLanguage(std::string_view name);
 
-    // ---- seams
-    // What LoadDialogue's options do once the dialogue is there (start it, reset and start it,
-    // run it as a set-up). The node-graph runner installs this; without it only the reset of
-    // ResetLocalDataAndStart happens and a start is reported as not possible.
-    using LoadOptionsHandler = std::function<void(const Dialogue&, LoadDialogueOptions, std::string_view fromNodeGuid)>;
-    static void SetLoadOptionsHandler(LoadOptionsHandler handler);
-    // Replaces the built-in translation readers (LocalizationManager): it gets the decoded text of
-    // the translation file found, after the dialogue's texts went back to its file's.
-    using LocaleReader = std::function<void(LocalizationFormat, Dialogue&, std::string_view text)>;
-    static void SetLocaleReader(LocaleReader reader);
-    // Runs after a language switch has changed the texts, before OnLanguageChanged: the node-graph
-    // runner rebuilds the parsed contents its walks hold, with assignments held back.
-    using LanguageReloadHandler = std::function<void()>;
-    static void SetLanguageReloadHandler(LanguageReloadHandler handler);
-    // Whether a dialogue takes part in an active flow (a jump that will come back): the pool keeps it.
-    using FlowMembership = std::function<bool(const Dialogue&)>;
-    static void SetFlowMembershipTest(FlowMembership test);
-
-    // Everything forgotten, seams included (tests).
+    // A dialogue built in memory counts as loaded, so walks find it by its GUID (tests).
+    static void AddLoadedForTests(std::shared_ptr<const Dialogue> dialogue);
+    // Everything forgotten (tests).
     static void ResetForTests();
 };
 

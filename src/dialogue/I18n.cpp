@@ -5,7 +5,7 @@
 #include "dialogue/Text.h"
 #include "engine/Log.h"
 #include "engine/render/Text.h"
-#include "framework/FrameworkError.h"
+#include "framework/core/FrameworkError.h"
 
 namespace BW {
 namespace {
@@ -32,7 +32,9 @@ std::string DisplayedText(const KX::Loquent::DialogueNode& node) {
 
 } // namespace
 
-I18n* I18n::I() { return Instance().Get(); }
+I18n* I18n::I() {
+    return Instance().Get();
+}
 
 void I18n::Awake() {
     if (I() && I() != this) {
@@ -50,11 +52,14 @@ void I18n::SetupI18n() {
     Setup.SetupCompleted();
 }
 
-std::string I18n::T(std::nullptr_t) { return T(std::span<const std::string>()); }
+std::string I18n::T(std::nullptr_t) {
+    return T(std::span<const std::string>());
+}
 
 std::string I18n::T(std::span<const std::string> keys) {
     I18n* self = I();
-    if (!self || self->Setup.IsNotReady() || !self->Setup.IsSetupped()) throw FrameworkError("I18n not setupped");
+    if (!self || self->Setup.IsNotReady() || !self->Setup.IsSetupped())
+        throw FrameworkError("I18n not setupped");
     if (keys.empty() || KX::Loquent::Text::IsBlank(keys[0])) {
         Engine::Log::Warning("Calling T with null/empty argument");
         return "NULL";
@@ -65,7 +70,8 @@ std::string I18n::T(std::span<const std::string> keys) {
         const KX::Loquent::DialogueNode* node = dialogue ? dialogue->GetNodeByCustomId(key, false) : nullptr;
         if (!node) continue;
         std::string text = DisplayedText(*node);
-        for (std::size_t k = 1; k < keys.size(); ++k) text = ReplaceNthOccurance(text, kPlaceholder, keys[k], 1);
+        for (std::size_t k = 1; k < keys.size(); ++k)
+            text = ReplaceNthOccurance(text, kPlaceholder, keys[k], 1);
         return text;
     }
     Engine::Log::Warning("Missing any translation for " + key);
@@ -94,7 +100,8 @@ SystemLanguage I18n::GetCurrentLanguage() {
     return SystemLanguage::English;
 }
 
-std::string I18n::ReplaceNthOccurance(std::string_view text, std::string_view find, std::string_view replace, int nth) {
+std::string I18n::ReplaceNthOccurance(std::string_view text, std::string_view find, std::string_view replace,
+                                      int nth) {
     if (nth <= 0 || find.empty()) return std::string(text);
     std::size_t at = 0;
     for (int n = 1;; ++n) {
@@ -109,7 +116,11 @@ std::string I18n::ReplaceNthOccurance(std::string_view text, std::string_view fi
     return out;
 }
 
-std::string I18n::ValueText(float v) { return KX::Loquent::Text::FormatFloat(v); }
-std::string I18n::ValueText(double v) { return KX::Loquent::Text::FormatFloat(static_cast<float>(v)); }
+std::string I18n::ValueText(float v) {
+    return KX::Loquent::Text::FormatFloat(v);
+}
+std::string I18n::ValueText(double v) {
+    return KX::Loquent::Text::FormatFloat(static_cast<float>(v));
+}
 
 } // namespace BW

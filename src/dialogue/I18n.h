@@ -21,7 +21,7 @@
 #include "dialogue/References.h"
 #include "dialogue/SystemLanguage.h"
 #include "engine/GameObject.h"
-#include "framework/Setuppable.h"
+#include "framework/core/Setuppable.h"
 
 namespace Engine {
 class Text;
@@ -30,7 +30,7 @@ class Text;
 namespace BW {
 
 class I18n final : public Engine::Component {
-public:
+  public:
     // The instance of the run; null before the first one is created.
     static I18n* I();
     // "EN" when the instance is created; the settings restore and the language picker change it,
@@ -73,13 +73,14 @@ public:
 
     // `text` with its nth occurrence (from 1, non-overlapping, from the left) of `find` replaced;
     // unchanged for nth below 1, an empty `find`, or fewer occurrences.
-    static std::string ReplaceNthOccurance(std::string_view text, std::string_view find, std::string_view replace, int nth);
+    static std::string ReplaceNthOccurance(std::string_view text, std::string_view find,
+                                           std::string_view replace, int nth);
 
-protected:
+  protected:
     // A second instance (a later scene's) goes away silently and leaves the first one's state.
     void Awake() override;
 
-private:
+  private:
     static std::string ValueText(std::string_view v) { return std::string(v); }
     static std::string ValueText(const char* v) { return v ? std::string(v) : std::string(); }
     static std::string ValueText(const std::string& v) { return v; }
@@ -87,8 +88,7 @@ private:
     static std::string ValueText(float v);
     static std::string ValueText(double v);
     template <std::integral N>
-        requires(!std::same_as<N, bool> && !std::same_as<N, char>)
-    static std::string ValueText(N v) {
+    requires(!std::same_as<N, bool> && !std::same_as<N, char>) static std::string ValueText(N v) {
         return std::to_string(v);
     }
 };

@@ -134,7 +134,9 @@ LoquentLocalVars* LocalDataStore::LocalVars::Find(std::string_view dialogueGuid)
     return it == D().vars.end() ? nullptr : it->second.get();
 }
 
-const std::vector<std::string>& LocalDataStore::LocalVars::StoredDialogueGuids() { return D().varsOrder; }
+const std::vector<std::string>& LocalDataStore::LocalVars::StoredDialogueGuids() {
+    return D().varsOrder;
+}
 
 void LocalDataStore::LocalVars::Clear() {
     D().varsOrder.clear();
@@ -142,14 +144,16 @@ void LocalDataStore::LocalVars::Clear() {
 }
 
 void LocalDataStore::LocalVars::ResetAllToDefault() {
-    for (auto& [guid, vars] : D().vars) vars->Clear();
+    for (auto& [guid, vars] : D().vars)
+        vars->Clear();
 }
 
 void LocalDataStore::LocalVars::ResetToDefault(std::string_view dialogueGuid) {
     if (LoquentLocalVars* v = Find(dialogueGuid)) v->Clear();
 }
 
-void LocalDataStore::LocalVars::SaveDialogueDataTo(std::string_view dialogueGuid, SDDialogueLocalData& record) {
+void LocalDataStore::LocalVars::SaveDialogueDataTo(std::string_view dialogueGuid,
+                                                   SDDialogueLocalData& record) {
     if (LoquentLocalVars* v = Find(dialogueGuid)) {
         record.vars.emplace();
         v->SaveInto(*record.vars);
@@ -159,8 +163,10 @@ void LocalDataStore::LocalVars::SaveDialogueDataTo(std::string_view dialogueGuid
 void LocalDataStore::LocalVars::LoadDialogueDataFrom(const SDDialogueLocalData& record) {
     if (!record.dialogueGuid) return;
     LoquentLocalVars& v = Get(*record.dialogueGuid);
-    if (record.vars) v.LoadFrom(*record.vars);
-    else v.Clear();
+    if (record.vars)
+        v.LoadFrom(*record.vars);
+    else
+        v.Clear();
 }
 
 // ---- node data
@@ -172,7 +178,8 @@ int LocalDataStore::NodeLocalData::GetCount(std::string_view dialogueGuid, std::
     return c ? *c : 0;
 }
 
-void LocalDataStore::NodeLocalData::SetCount(std::string_view dialogueGuid, std::string_view nodeGuid, int count) {
+void LocalDataStore::NodeLocalData::SetCount(std::string_view dialogueGuid, std::string_view nodeGuid,
+                                             int count) {
     if (count != 0) {
         NodeMaps& maps = D().nodes[std::string(dialogueGuid)];
         ListNodeDialogue(dialogueGuid);
@@ -187,21 +194,24 @@ void LocalDataStore::NodeLocalData::SetCount(std::string_view dialogueGuid, std:
     PruneNodeDialogue(dialogueGuid);
 }
 
-bool LocalDataStore::NodeLocalData::GetSelectedState(std::string_view dialogueGuid, std::string_view nodeGuid, int textIndex) {
+bool LocalDataStore::NodeLocalData::GetSelectedState(std::string_view dialogueGuid, std::string_view nodeGuid,
+                                                     int textIndex) {
     const States* list = FindStates(dialogueGuid, nodeGuid);
     return list && GetStateByTxtIndex(*list, textIndex);
 }
 
-void LocalDataStore::NodeLocalData::SetSelectedState(std::string_view dialogueGuid, std::string_view nodeGuid, int textIndex,
-                                                     bool selected) {
+void LocalDataStore::NodeLocalData::SetSelectedState(std::string_view dialogueGuid, std::string_view nodeGuid,
+                                                     int textIndex, bool selected) {
     if (selected) {
         NodeMaps& maps = D().nodes[std::string(dialogueGuid)];
         ListNodeDialogue(dialogueGuid);
         if (!maps.states) maps.states.emplace();
         States& list = maps.states->GetOrAdd(nodeGuid);
         const int at = GetTextSelectedStateIndexByTxtIndex(list, textIndex);
-        if (at >= 0) list[static_cast<std::size_t>(at)] = {textIndex, true}; // stays where it was first selected
-        else list.push_back({textIndex, true});
+        if (at >= 0)
+            list[static_cast<std::size_t>(at)] = {textIndex, true}; // stays where it was first selected
+        else
+            list.push_back({textIndex, true});
         return;
     }
     NodeMaps* maps = FindNodes(dialogueGuid);
@@ -216,24 +226,26 @@ void LocalDataStore::NodeLocalData::SetSelectedState(std::string_view dialogueGu
     PruneNodeDialogue(dialogueGuid);
 }
 
-void LocalDataStore::NodeLocalData::ResetAllSelectedStatesForNode(std::string_view dialogueGuid, std::string_view nodeGuid) {
+void LocalDataStore::NodeLocalData::ResetAllSelectedStatesForNode(std::string_view dialogueGuid,
+                                                                  std::string_view nodeGuid) {
     // The dialogue's (possibly empty) state map and its listing stay, as callers expect.
     NodeMaps* maps = FindNodes(dialogueGuid);
     if (maps && maps->states) maps->states->Erase(nodeGuid);
 }
 
-int LocalDataStore::NodeLocalData::GetLastSelectedState(std::string_view dialogueGuid, std::string_view nodeGuid) {
+int LocalDataStore::NodeLocalData::GetLastSelectedState(std::string_view dialogueGuid,
+                                                        std::string_view nodeGuid) {
     const States* list = FindStates(dialogueGuid, nodeGuid);
     return list && !list->empty() ? list->back().txtIndex : -1;
 }
 
-const std::vector<TextSelectedState>* LocalDataStore::NodeLocalData::GetSelectedStates(std::string_view dialogueGuid,
-                                                                                        std::string_view nodeGuid) {
+const std::vector<TextSelectedState>*
+LocalDataStore::NodeLocalData::GetSelectedStates(std::string_view dialogueGuid, std::string_view nodeGuid) {
     return FindStates(dialogueGuid, nodeGuid);
 }
 
-int LocalDataStore::NodeLocalData::GetSetSmartRandomTextIndex(std::string_view dialogueGuid, std::string_view nodeGuid,
-                                                              int n, bool set) {
+int LocalDataStore::NodeLocalData::GetSetSmartRandomTextIndex(std::string_view dialogueGuid,
+                                                              std::string_view nodeGuid, int n, bool set) {
     if (n < 2) return 0;
     int pick = LoquentUtils::Random::Range(0, n);
     if (const States* list = FindStates(dialogueGuid, nodeGuid)) {
@@ -242,14 +254,17 @@ int LocalDataStore::NodeLocalData::GetSetSmartRandomTextIndex(std::string_view d
         std::vector<bool> used(static_cast<std::size_t>(n), false);
         int usedCount = 0;
         for (const auto& s : *list)
-            if (s.selected && s.txtIndex >= 0 && s.txtIndex < n && !used[static_cast<std::size_t>(s.txtIndex)]) {
+            if (s.selected && s.txtIndex >= 0 && s.txtIndex < n &&
+                !used[static_cast<std::size_t>(s.txtIndex)]) {
                 used[static_cast<std::size_t>(s.txtIndex)] = true;
                 ++usedCount;
             }
         if (usedCount == n) {
             const int last = list->back().txtIndex;
-            ResetAllSelectedStatesForNode(dialogueGuid, nodeGuid); // a new cycle, also when only looking ahead
-            while (pick == last) pick = LoquentUtils::Random::Range(0, n);
+            ResetAllSelectedStatesForNode(dialogueGuid,
+                                          nodeGuid); // a new cycle, also when only looking ahead
+            while (pick == last)
+                pick = LoquentUtils::Random::Range(0, n);
         } else {
             for (int tries = 0; used[static_cast<std::size_t>(pick)]; ++tries) {
                 if (tries >= 64) { // a generator stuck on used values: take the first unused one
@@ -277,9 +292,12 @@ void LocalDataStore::NodeLocalData::Clear() {
     D().nodes.clear();
 }
 
-const std::vector<std::string>& LocalDataStore::NodeLocalData::StoredDialogueGuids() { return D().nodeOrder; }
+const std::vector<std::string>& LocalDataStore::NodeLocalData::StoredDialogueGuids() {
+    return D().nodeOrder;
+}
 
-void LocalDataStore::NodeLocalData::SaveDialogueDataTo(std::string_view dialogueGuid, SDDialogueLocalData& record) {
+void LocalDataStore::NodeLocalData::SaveDialogueDataTo(std::string_view dialogueGuid,
+                                                       SDDialogueLocalData& record) {
     NodeMaps* maps = FindNodes(dialogueGuid);
     if (!maps) return;
     if (maps->counts) {
@@ -296,7 +314,8 @@ void LocalDataStore::NodeLocalData::SaveDialogueDataTo(std::string_view dialogue
             const States& list = *maps->states->Find(node);
             auto at = std::find(out.nodesGuids.begin(), out.nodesGuids.end(), node);
             if (at != out.nodesGuids.end()) {
-                out.nodeData[static_cast<std::size_t>(at - out.nodesGuids.begin())].textsSelectedStates = list;
+                out.nodeData[static_cast<std::size_t>(at - out.nodesGuids.begin())].textsSelectedStates =
+                    list;
             } else {
                 out.nodesGuids.push_back(node);
                 out.nodeData.push_back({0, list});
@@ -309,7 +328,8 @@ void LocalDataStore::NodeLocalData::LoadDialogueDataFrom(const SDDialogueLocalDa
     if (!record.dialogueGuid || !record.nodesData) return;
     const std::string& guid = *record.dialogueGuid;
     const auto& data = *record.nodesData;
-    const std::size_t n = std::min(data.nodesGuids.size(), data.nodeData.size()); // lists of unequal length: the common part
+    const std::size_t n =
+        std::min(data.nodesGuids.size(), data.nodeData.size()); // lists of unequal length: the common part
     bool anyCount = false, anyStates = false;
     for (std::size_t k = 0; k < n; ++k) {
         anyCount |= data.nodeData[k].count != 0;
@@ -321,7 +341,8 @@ void LocalDataStore::NodeLocalData::LoadDialogueDataFrom(const SDDialogueLocalDa
     if (anyCount) {
         maps.counts.emplace();
         for (std::size_t k = 0; k < n; ++k)
-            if (data.nodeData[k].count != 0) maps.counts->GetOrAdd(data.nodesGuids[k]) = data.nodeData[k].count;
+            if (data.nodeData[k].count != 0)
+                maps.counts->GetOrAdd(data.nodesGuids[k]) = data.nodeData[k].count;
     }
     if (anyStates) {
         maps.states.emplace();
@@ -331,16 +352,19 @@ void LocalDataStore::NodeLocalData::LoadDialogueDataFrom(const SDDialogueLocalDa
     }
 }
 
-std::unique_ptr<std::vector<TextSelectedState>> LocalDataStore::NodeLocalData::Clone(const std::vector<TextSelectedState>* list) {
+std::unique_ptr<std::vector<TextSelectedState>>
+LocalDataStore::NodeLocalData::Clone(const std::vector<TextSelectedState>* list) {
     return list ? std::make_unique<std::vector<TextSelectedState>>(*list) : nullptr;
 }
 
-bool LocalDataStore::NodeLocalData::GetStateByTxtIndex(const std::vector<TextSelectedState>& list, int textIndex) {
+bool LocalDataStore::NodeLocalData::GetStateByTxtIndex(const std::vector<TextSelectedState>& list,
+                                                       int textIndex) {
     const int at = GetTextSelectedStateIndexByTxtIndex(list, textIndex);
     return at >= 0 && list[static_cast<std::size_t>(at)].selected;
 }
 
-int LocalDataStore::NodeLocalData::GetTextSelectedStateIndexByTxtIndex(const std::vector<TextSelectedState>& list, int textIndex) {
+int LocalDataStore::NodeLocalData::GetTextSelectedStateIndexByTxtIndex(
+    const std::vector<TextSelectedState>& list, int textIndex) {
     for (std::size_t k = 0; k < list.size(); ++k)
         if (list[k].txtIndex == textIndex) return static_cast<int>(k);
     return -1;

@@ -19,7 +19,7 @@
 namespace KX::Loquent {
 
 class LocalDataStore {
-public:
+  public:
     // Drops everything (project unload).
     static void Clear();
     // Every local-variables object emptied (kept), all node data dropped (before a save is restored).
@@ -30,7 +30,7 @@ public:
     static void LoadAllFrom(const std::vector<SDDialogueLocalData>& list);
 
     class LocalVars {
-    public:
+      public:
         // The dialogue's object, made (and listed) on the first request; its address never changes
         // until the store is cleared.
         static LoquentLocalVars& Get(std::string_view dialogueGuid);
@@ -44,27 +44,32 @@ public:
     };
 
     class NodeLocalData {
-    public:
+      public:
         static int GetCount(std::string_view dialogueGuid, std::string_view nodeGuid);
         static void SetCount(std::string_view dialogueGuid, std::string_view nodeGuid, int count);
         static bool GetSelectedState(std::string_view dialogueGuid, std::string_view nodeGuid, int textIndex);
-        static void SetSelectedState(std::string_view dialogueGuid, std::string_view nodeGuid, int textIndex, bool selected);
+        static void SetSelectedState(std::string_view dialogueGuid, std::string_view nodeGuid, int textIndex,
+                                     bool selected);
         static void ResetAllSelectedStatesForNode(std::string_view dialogueGuid, std::string_view nodeGuid);
         static int GetLastSelectedState(std::string_view dialogueGuid, std::string_view nodeGuid);
         // The node's selections in the order they were first made; null when it has none.
-        static const std::vector<TextSelectedState>* GetSelectedStates(std::string_view dialogueGuid, std::string_view nodeGuid);
+        static const std::vector<TextSelectedState>* GetSelectedStates(std::string_view dialogueGuid,
+                                                                       std::string_view nodeGuid);
         // A pick among n elements that repeats none until all n were used; the first pick of a new
         // cycle is never the last of the old one. With `set` false it only looks ahead.
-        static int GetSetSmartRandomTextIndex(std::string_view dialogueGuid, std::string_view nodeGuid, int totElements, bool set);
+        static int GetSetSmartRandomTextIndex(std::string_view dialogueGuid, std::string_view nodeGuid,
+                                              int totElements, bool set);
         static void ClearDialogue(std::string_view dialogueGuid);
         static void Clear();
         static const std::vector<std::string>& StoredDialogueGuids();
         static void SaveDialogueDataTo(std::string_view dialogueGuid, SDDialogueLocalData& record);
         static void LoadDialogueDataFrom(const SDDialogueLocalData& record);
 
-        static std::unique_ptr<std::vector<TextSelectedState>> Clone(const std::vector<TextSelectedState>* list);
+        static std::unique_ptr<std::vector<TextSelectedState>>
+        Clone(const std::vector<TextSelectedState>* list);
         static bool GetStateByTxtIndex(const std::vector<TextSelectedState>& list, int textIndex);
-        static int GetTextSelectedStateIndexByTxtIndex(const std::vector<TextSelectedState>& list, int textIndex);
+        static int GetTextSelectedStateIndexByTxtIndex(const std::vector<TextSelectedState>& list,
+                                                       int textIndex);
     };
 };
 

@@ -58,7 +58,8 @@ std::size_t ReadRow(std::string_view text, std::size_t at, std::vector<std::stri
         if (at < text.size() && text[at] == '"') end = QuotedCellEnd(text, at);
         if (end == std::string_view::npos) {
             end = at;
-            while (end < text.size() && text[end] != '\t' && !AtRowEnd(text, end)) ++end;
+            while (end < text.size() && text[end] != '\t' && !AtRowEnd(text, end))
+                ++end;
         }
         cells.push_back(text.substr(start, end - start));
         if (end >= text.size()) return text.size();
@@ -99,17 +100,21 @@ void LocaleTexts::Clear() {
 
 // ---- names and decoding
 
-std::optional<std::string> LocalizationManager::GetLocaleFileExtension(LocalizationFormat format, bool isDefaultLanguage) {
+std::optional<std::string> LocalizationManager::GetLocaleFileExtension(LocalizationFormat format,
+                                                                       bool isDefaultLanguage) {
     switch (format) {
-    case LocalizationFormat::CSV: return std::string("csv");
-    case LocalizationFormat::PO: return std::string(isDefaultLanguage ? "pot" : "po");
+    case LocalizationFormat::CSV:
+        return std::string("csv");
+    case LocalizationFormat::PO:
+        return std::string(isDefaultLanguage ? "pot" : "po");
     }
     FormatNotFound("LocalizationManager.GetLocaleFileExtension", format);
     return std::nullopt;
 }
 
-std::optional<std::string> LocalizationManager::GetLocaleDialogueFilename(LocalizationFormat format, const Dialogue& dialogue,
-                                                                         bool isDefaultLanguage) {
+std::optional<std::string> LocalizationManager::GetLocaleDialogueFilename(LocalizationFormat format,
+                                                                          const Dialogue& dialogue,
+                                                                          bool isDefaultLanguage) {
     auto extension = GetLocaleFileExtension(format, isDefaultLanguage);
     if (!extension) return std::nullopt;
     return fmt::format("{} - {}.{}", dialogue.title(), dialogue.guid(), *extension);
@@ -118,28 +123,36 @@ std::optional<std::string> LocalizationManager::GetLocaleDialogueFilename(Locali
 std::string LocalizationManager::DecodeLocaleFile(Engine::Files::ByteView bytes, LocalizationFormat format) {
     using Engine::Files::TextEncoding;
     TextEncoding expected = TextEncoding::Utf8;
-    if (format == LocalizationFormat::CSV && std::find(bytes.begin(), bytes.end(), std::uint8_t{0}) != bytes.end())
+    if (format == LocalizationFormat::CSV &&
+        std::find(bytes.begin(), bytes.end(), std::uint8_t{0}) != bytes.end())
         expected = TextEncoding::Utf16LE;
     std::string text = Engine::Files::DecodeText(bytes, expected);
     // Some tools write the mark twice, or a UTF-16 mark into a UTF-8 export.
     std::string_view body = text;
-    while (body.substr(0, kBom.size()) == kBom) body.remove_prefix(kBom.size());
+    while (body.substr(0, kBom.size()) == kBom)
+        body.remove_prefix(kBom.size());
     body = Text::Trim(body);
     return std::string(body);
 }
 
 // ---- both formats
 
-bool LocalizationManager::Read(LocalizationFormat format, const Dialogue& dialogue, std::string_view text, LocaleTexts& out) {
+bool LocalizationManager::Read(LocalizationFormat format, const Dialogue& dialogue, std::string_view text,
+                               LocaleTexts& out) {
     switch (format) {
-    case LocalizationFormat::CSV: CSV::Read(dialogue, text, out); return true;
-    case LocalizationFormat::PO: PO::Read(dialogue, text, out); return true;
+    case LocalizationFormat::CSV:
+        CSV::Read(dialogue, text, out);
+        return true;
+    case LocalizationFormat::PO:
+        PO::Read(dialogue, text, out);
+        return true;
     }
     FormatNotFound("LocalizationManager.ParseLocaleFileStringIntoDialogue", format);
     return false;
 }
 
-void LocalizationManager::ParseLocaleFileStringIntoDialogue(LocalizationFormat format, Dialogue& dialogue, std::string_view text) {
+void LocalizationManager::ParseLocaleFileStringIntoDialogue(LocalizationFormat format, Dialogue& dialogue,
+                                                            std::string_view text) {
     LocaleTexts found;
     if (Read(format, dialogue, text, found)) dialogue.SetTranslatedTexts(found);
 }
@@ -186,7 +199,8 @@ void LocalizationManager::CSV::Read(const Dialogue& dialogue, std::string_view t
         firstRow = false;
         if (isFirst && cells[0] == CSVHeader_Id) {
             std::size_t c = firstTextColumn;
-            while (c < cells.size() && !Text::StartsWith(cells[c], CSVHeader_Text)) ++c;
+            while (c < cells.size() && !Text::StartsWith(cells[c], CSVHeader_Text))
+                ++c;
             // A header without a text column: no text is taken, from longer rows neither.
             firstTextColumn = c < cells.size() ? c : std::numeric_limits<std::size_t>::max() / 2;
             continue;
@@ -195,7 +209,7 @@ void LocalizationManager::CSV::Read(const Dialogue& dialogue, std::string_view t
         if (!node || node->locMode == 0) continue;
         const int nodeIndex = dialogue.IndexOf(*node);
         if (nodeIndex < 0) continue;
-        for (std::size_t k = 0; k < node->texts.size() && firstTextColumn + k < cells.size(); ++k) {
+        for (std::size_t k = 0; k < node->texts().size() && firstTextColumn + k < cells.size(); ++k) {
             const std::string_view cell = Text::Trim(cells[firstTextColumn + k]);
             if (cell.empty()) continue; // an empty cell keeps the dialogue's own text
             out.Set(static_cast<std::size_t>(nodeIndex), k, ParseCSVString(cell));
@@ -276,7 +290,7 @@ void LocalizationManager::PO::Read(const Dialogue& dialogue, std::string_view te
             if (nodeIndex < 0) node = nullptr;
             position = -1;
             continuing = false;
-            found.assign(node ? node->texts.size() : 0, std::nullopt);
+            found.assign(node ? node->texts().size() : 0, std::nullopt);
             continue;
         }
         if (!node) continue;
@@ -284,7 +298,9 @@ void LocalizationManager::PO::Read(const Dialogue& dialogue, std::string_view te
             ++position;
             continuing = position < static_cast<int>(found.size());
             // A line past the node's texts is ignored, and so are its continuations.
-            if (continuing) found[static_cast<std::size_t>(position)] = FormatPOStringFromFile(QuotedPart(line, kMsgstr.size()));
+            if (continuing)
+                found[static_cast<std::size_t>(position)] =
+                    FormatPOStringFromFile(QuotedPart(line, kMsgstr.size()));
             continue;
         }
         if (continuing && !line.empty() && line.front() == '"') {

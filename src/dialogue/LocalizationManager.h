@@ -4,8 +4,9 @@
 //
 // The readers are split in two steps so that the language switch can read and parse files on
 // worker threads: `Read` only looks at the dialogue (nodes by GUID, their number of texts) and
-// gives the texts it found as `LocaleTexts`; `Dialogue::SetTranslatedTexts` then installs them on
-// the main thread. `ParseLocaleIntoDialogue` does both at once.
+// gives the texts it found as `LocaleTexts`; the loader then installs them, on the main thread, as
+// the current language's block of the dialogue's text shelf. `ParseLocaleIntoDialogue` does both
+// at once on a dialogue that is being built.
 //
 // Sections: names and decoding | the found texts | CSV | PO | both formats.
 #pragma once
@@ -27,7 +28,7 @@ class Dialogue;
 // The texts one translation file gives a dialogue: (node index, text index, text). A later entry
 // for the same position wins, as a later row of the file would.
 class LocaleTexts {
-public:
+  public:
     struct Entry {
         std::uint32_t node = 0;
         std::uint32_t text = 0;
@@ -42,13 +43,13 @@ public:
     std::size_t bytes() const { return block_.size(); }
     bool empty() const { return entries_.empty(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::string block_;
 };
 
 class LocalizationManager {
-public:
+  public:
     static constexpr char CSVDelimiter = '\t';
     static constexpr std::string_view CSVSplitDelimiter = "\t";
     static constexpr std::string_view CSVSplitNewline = "\r\n";
@@ -60,10 +61,11 @@ public:
     // ---- names and decoding
     // "csv" or "po"; "pot" for the project's own language (the template the authoring tool
     // writes, never read here). None, with an error, for a value outside the enumeration.
-    static std::optional<std::string> GetLocaleFileExtension(LocalizationFormat format, bool isDefaultLanguage);
+    static std::optional<std::string> GetLocaleFileExtension(LocalizationFormat format,
+                                                             bool isDefaultLanguage);
     // "<title> - <guid>.<extension>"; none for a format outside the enumeration.
-    static std::optional<std::string> GetLocaleDialogueFilename(LocalizationFormat format, const Dialogue& dialogue,
-                                                                bool isDefaultLanguage);
+    static std::optional<std::string>
+    GetLocaleDialogueFilename(LocalizationFormat format, const Dialogue& dialogue, bool isDefaultLanguage);
     // The file's text as UTF-8, ready for a reader: a byte-order mark picks the encoding, a
     // stray U+FEFF at the start goes too, and the text is trimmed. Without a mark a .po is UTF-8
     // and a .csv UTF-16 little-endian, unless it holds no zero byte at all (no UTF-16 text of
@@ -73,14 +75,16 @@ public:
     // ---- both formats
     // Reads the text with the format's reader and installs what it found. A format outside the
     // enumeration gives the error "Locale format not found ({0})" and changes nothing.
-    static void ParseLocaleFileStringIntoDialogue(LocalizationFormat format, Dialogue& dialogue, std::string_view text);
+    static void ParseLocaleFileStringIntoDialogue(LocalizationFormat format, Dialogue& dialogue,
+                                                  std::string_view text);
     // The reading half; false (with the same error) for an unknown format.
-    static bool Read(LocalizationFormat format, const Dialogue& dialogue, std::string_view text, LocaleTexts& out);
+    static bool Read(LocalizationFormat format, const Dialogue& dialogue, std::string_view text,
+                     LocaleTexts& out);
 
     // ---- CSV: rows end with CR LF, cells are split at tabs, an optional "NODE ID" header row
     // says where the text columns begin.
     class CSV {
-    public:
+      public:
         static void ParseLocaleIntoDialogue(Dialogue& dialogue, std::string_view text);
         static void Read(const Dialogue& dialogue, std::string_view text, LocaleTexts& out);
         // One cell as the authoring tool writes it: a quoted cell loses its quotes and has its
@@ -91,7 +95,7 @@ public:
 
     // ---- PO: "#: <GUID>" opens a node's entry, its msgstr lines give the node's texts in order.
     class PO {
-    public:
+      public:
         static void ParseLocaleIntoDialogue(Dialogue& dialogue, std::string_view text);
         static void Read(const Dialogue& dialogue, std::string_view text, LocaleTexts& out);
         // The escapes of a PO string: "\\" a backslash, "\"" a double quote, "\n" a line break.

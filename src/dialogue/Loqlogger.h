@@ -1,8 +1,9 @@
-// The dialogue engine's own logger and its console mirror.
+// The dialogue engine's own logger.
 //
 // Every line is one rich-text line: a frame-coloured mark, the frame number, the engine prefix, the
 // coloured sender and the message. Lines go to the engine log at their severity (tags stripped
-// when asked) and, when the settings allow the console, into its newest-first text.
+// when asked) and, when the settings allow the console, to the ConsoleLine hook (Hooks.h), coloured
+// by severity and never stripped.
 #pragma once
 
 #include <string>
@@ -10,11 +11,18 @@
 
 namespace KX::Loquent {
 
-enum class LogLevel { Normal = 0, Verbose = 1, ErrorsAndWarnings = 2, ErrorsOnly = 3, Debug = 4, DebugVerbose = 5 };
+enum class LogLevel {
+    Normal = 0,
+    Verbose = 1,
+    ErrorsAndWarnings = 2,
+    ErrorsOnly = 3,
+    Debug = 4,
+    DebugVerbose = 5
+};
 enum class LogType { Normal = 0, Warning = 1, Error = 2 };
 
 class Loqlogger {
-public:
+  public:
     static inline bool enabled = true;
     static inline LogLevel logLevel = LogLevel::Normal;
     static inline bool logFlowIfVerbose = false;
@@ -40,7 +48,8 @@ public:
     static void IntLogVerbose(std::string_view sender, std::string_view message, bool isEditorLog = false,
                               std::string_view senderColor = {});
     static void IntLogDebug(std::string_view sender, std::string_view message, bool isEditorLog = false);
-    static void IntLogDebugVerbose(std::string_view sender, std::string_view message, bool isEditorLog = false);
+    static void IntLogDebugVerbose(std::string_view sender, std::string_view message,
+                                   bool isEditorLog = false);
     static void IntLogWarning(std::string_view sender, std::string_view message, bool isEditorLog = false);
     static void IntLogError(std::string_view sender, std::string_view message, bool isEditorLog = false);
 
@@ -49,40 +58,9 @@ public:
     // Start values (tests; the set-up applies the settings afterwards).
     static void Reset();
 
-private:
+  private:
     static void DoLog(bool isExternalCall, LogType logType, std::string_view sender, std::string_view message,
                       bool isVerbose, bool isEditorLog, std::string_view senderColor);
-};
-
-
-// The console's model: the engine's log, newest line first. A panel (the debug overlay) shows
-// `shownText()` while open; the text is rebuilt only when it can be seen.
-class LoqConsole {
-public:
-    static constexpr std::string_view _ResourceId = "LoquentConsole";
-    // The log keeps at most this many bytes; the oldest lines go first, so a long session stays bounded.
-    static constexpr std::size_t MaxLogBytes = 256 * 1024;
-
-    static bool isOpen() { return isOpen_; }
-    static void Open();
-    static void Close();
-    static void Toggle() { isOpen_ ? Close() : Open(); }
-    static void Refresh();
-    static void ClearLogs();
-    static void OnLogAllAudioClips();
-
-    static const std::string& Log() { return log_; }
-    static const std::string& shownText() { return shown_; }
-    static void AddLine(std::string_view line); // the logger's mirror
-    static void Reset();
-
-private:
-    static void DORefresh();
-    static void Prepend(std::string_view block);
-    static inline std::string log_;
-    static inline std::string shown_;
-    static inline bool isOpen_ = false;
-    static inline bool refreshOnNextOpen_ = true;
 };
 
 } // namespace KX::Loquent

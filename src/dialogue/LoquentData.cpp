@@ -8,7 +8,8 @@
 namespace KX::Loquent {
 namespace {
 
-template <class T> void Take(const nlohmann::json& j, std::string_view key, T& out, std::vector<std::string>& wrong) {
+template <class T>
+void Take(const nlohmann::json& j, std::string_view key, T& out, std::vector<std::string>& wrong) {
     auto it = j.find(key);
     if (it == j.end()) return;
     try {
@@ -18,7 +19,9 @@ template <class T> void Take(const nlohmann::json& j, std::string_view key, T& o
     }
 }
 
-template <class E> void TakeEnum(const nlohmann::json& j, std::string_view key, E& out, int count, std::vector<std::string>& wrong) {
+template <class E>
+void TakeEnum(const nlohmann::json& j, std::string_view key, E& out, int count,
+              std::vector<std::string>& wrong) {
     int v = static_cast<int>(out);
     std::vector<std::string> bad;
     Take(j, key, v, bad);
@@ -38,7 +41,8 @@ std::string LoquentData::ResourcePath(std::string_view name) {
 bool LoquentData::ParseOptions(std::string_view text, std::string_view source, LoquentOptions& o) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Loqlogger::IntLogError("LoquentData.Init", fmt::format("{}: not a JSON object; the settings cannot be read", source));
+        Loqlogger::IntLogError("LoquentData.Init",
+                               fmt::format("{}: not a JSON object; the settings cannot be read", source));
         return false;
     }
     // The settings file may hold its options at the top or under "options".
@@ -61,8 +65,9 @@ bool LoquentData::ParseOptions(std::string_view text, std::string_view source, L
     Take(src, "fooShowConsole", o.fooShowConsole, wrong);
     Take(src, "forceUseEngineWebRequestInEditor", o.forceUseEngineWebRequestInEditor, wrong);
     for (const auto& key : wrong)
-        Loqlogger::IntLogWarning("LoquentData.Init", fmt::format("{}: \"{}\" has a value of the wrong kind; the default is kept",
-                                                                 source, key));
+        Loqlogger::IntLogWarning(
+            "LoquentData.Init",
+            fmt::format("{}: \"{}\" has a value of the wrong kind; the default is kept", source, key));
     return true;
 }
 
@@ -73,7 +78,8 @@ bool LoquentData::Init() {
     ProjectFiles::FileBuffer text;
     std::string error;
     if (ProjectFiles::Read(path, text, error) != ProjectFiles::ReadResult::Ok) {
-        Loqlogger::IntLogError("LoquentData.Init", "No \"-LoquentData\" file present in the \"Loquent/Resources\" directory");
+        Loqlogger::IntLogError("LoquentData.Init",
+                               "No \"-LoquentData\" file present in the \"Loquent/Resources\" directory");
         return false;
     }
     LoquentOptions options;
@@ -95,9 +101,10 @@ void LoquentData::RefreshOnProjectLoaded() {
     for (const auto& a : actors) {
         auto [it, added] = actorByGuid.try_emplace(a->guid, a);
         if (!added)
-            Loqlogger::IntLogWarning("LoquentData", fmt::format("actors.txt: actor \"{}\" has the GUID {} of \"{}\"; look-ups "
-                                                                "by GUID find \"{}\"",
-                                                                a->name, a->guid, it->second->name, it->second->name));
+            Loqlogger::IntLogWarning(
+                "LoquentData", fmt::format("actors.txt: actor \"{}\" has the GUID {} of \"{}\"; look-ups "
+                                           "by GUID find \"{}\"",
+                                           a->name, a->guid, it->second->name, it->second->name));
     }
     if (vars) vars->Init();
 }

@@ -16,8 +16,14 @@ namespace KX::Loquent {
 
 enum class InvalidConditionBehaviour { BreakWithError = 0, WarnAndEvaluateAsFalse = 1 };
 enum class SaveFileMode { Minified = 0, PrettyPrint = 1 };
-enum class DialogueNextBehaviourWithNullNode { DoNothingAndReturnNull = 0, RestartDialogueAndReturnFirstNode = 1 };
-enum class DialogueNextBehaviourAtJumpTo { DoNothingAndReturnJumpToNode = 0, AutoJumpToTargetDialogueNode = 1 };
+enum class DialogueNextBehaviourWithNullNode {
+    DoNothingAndReturnNull = 0,
+    RestartDialogueAndReturnFirstNode = 1
+};
+enum class DialogueNextBehaviourAtJumpTo {
+    DoNothingAndReturnJumpToNode = 0,
+    AutoJumpToTargetDialogueNode = 1
+};
 
 struct LoquentOptions {
     LogLevel logLevel = LogLevel::Normal;
@@ -27,8 +33,10 @@ struct LoquentOptions {
     InvalidConditionBehaviour invalidConditionBehaviour = InvalidConditionBehaviour::BreakWithError;
     SaveFileMode saveFileMode = SaveFileMode::Minified;
     std::string charsToRemove;
-    DialogueNextBehaviourWithNullNode dialogueNextBehaviourWithNullNode = DialogueNextBehaviourWithNullNode::DoNothingAndReturnNull;
-    DialogueNextBehaviourAtJumpTo dialogueNextBehaviourAtJumpTo = DialogueNextBehaviourAtJumpTo::DoNothingAndReturnJumpToNode;
+    DialogueNextBehaviourWithNullNode dialogueNextBehaviourWithNullNode =
+        DialogueNextBehaviourWithNullNode::DoNothingAndReturnNull;
+    DialogueNextBehaviourAtJumpTo dialogueNextBehaviourAtJumpTo =
+        DialogueNextBehaviourAtJumpTo::DoNothingAndReturnJumpToNode;
     bool isDebug = false;
     bool fooSimulateLoadingTimes = false;
     float loadingTimePerDialogue = 1;
@@ -43,7 +51,7 @@ struct LoquentOptions {
 };
 
 class LoquentData {
-public:
+  public:
     static constexpr std::string_view ResourceId = "-LoquentData";
 
     bool isReset = true;
@@ -78,7 +86,7 @@ public:
     static void ResetForTests();
     static void InstallForTests(LoquentOptions options);
 
-private:
+  private:
     static inline std::unique_ptr<LoquentData> instance_;
     static inline bool initDone_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
+#include "dialogue/Hooks.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentNotifier.h"
@@ -24,7 +25,8 @@ Facade& F() {
 bool Usable(std::string_view what) {
     LoquentManager::Init();
     if (LoquentManager::component()) return true;
-    Loqlogger::IntLogError("LoquentManager", std::string(what) + ": the engine did not start (see the start-up error)");
+    Loqlogger::IntLogError("LoquentManager",
+                           std::string(what) + ": the engine did not start (see the start-up error)");
     return false;
 }
 
@@ -37,7 +39,8 @@ std::string LanguageName(std::optional<SystemLanguage> language) {
 void LoquentManager::Init() {
     if (!F().setupDone) Setup();
     // Only a cleared world (shutdown, tests) takes the host away; a later use brings it back.
-    else if (!F().component && LoquentData::I()) CreateHost();
+    else if (!F().component && LoquentData::I())
+        CreateHost();
 }
 
 void LoquentManager::CreateHost() {
@@ -54,19 +57,26 @@ void LoquentManager::Setup() {
         return;
     }
     CreateHost();
-    DialogueRunner::Install();
     const LoquentOptions& o = LoquentData::I()->options;
     Loqlogger::logLevel = o.logLevel;
     Loqlogger::logFlowIfVerbose = o.logFlowIfVerbose;
     Loqlogger::logWebRequestsIfVerbose = o.logWebRequestsIfVerbose;
     Loqlogger::stripHtmlTags = o.stripHtmlTagsFromBuildLogs;
-    if (o.showConsole()) LoqConsole::Open();
+    if (o.showConsole() && Hooks().OpenConsole) Hooks().OpenConsole();
 }
 
-LoquentManager* LoquentManager::component() { return F().component.Get(); }
-DialogueProject* LoquentManager::currProject() { return FileManager::currProject(); }
-const std::optional<std::string>& LoquentManager::currLanguage() { return FileManager::currProjectLanguage(); }
-SystemLanguage LoquentManager::currLanguageSL() { return FileManager::currProjectLanguageSL(); }
+LoquentManager* LoquentManager::component() {
+    return F().component.Get();
+}
+DialogueProject* LoquentManager::currProject() {
+    return FileManager::currProject();
+}
+const std::optional<std::string>& LoquentManager::currLanguage() {
+    return FileManager::currProjectLanguage();
+}
+SystemLanguage LoquentManager::currLanguageSL() {
+    return FileManager::currProjectLanguageSL();
+}
 
 const LoquentVars* LoquentManager::currVars() {
     const LoquentData* data = LoquentData::I();
@@ -82,7 +92,8 @@ WaitHandle LoquentManager::LoadProject(std::string_view path, std::optional<Syst
     return LoadProject(path, false, language);
 }
 
-WaitHandle LoquentManager::LoadProject(std::string_view path, bool andLoadAllDialogues, std::optional<SystemLanguage> language) {
+WaitHandle LoquentManager::LoadProject(std::string_view path, bool andLoadAllDialogues,
+                                       std::optional<SystemLanguage> language) {
     if (!Usable("LoadProject")) return {};
     return FileManager::LoadProject(path, andLoadAllDialogues, LanguageName(language));
 }
@@ -97,11 +108,15 @@ WaitHandle LoquentManager::SwitchLanguage(SystemLanguage language) {
     return FileManager::SwitchLanguage(SystemLanguageName(language));
 }
 
-void LoquentManager::SetPooling(int poolLimit) { FileManager::poolLimit = poolLimit; }
-void LoquentManager::ResetFlow() { DialogueRunner::ResetFlow(); }
+void LoquentManager::SetPooling(int poolLimit) {
+    FileManager::poolLimit = poolLimit;
+}
+void LoquentManager::ResetFlow() {
+    DialogueRunner::ResetFlow();
+}
 
-WaitHandle LoquentManager::LoadDialogue(std::string_view guid, std::shared_ptr<const Dialogue>* out, LoadDialogueOptions options,
-                                        std::string_view startNodeGuid) {
+WaitHandle LoquentManager::LoadDialogue(std::string_view guid, std::shared_ptr<const Dialogue>* out,
+                                        LoadDialogueOptions options, std::string_view startNodeGuid) {
     if (out) out->reset();
     if (!Usable("LoadDialogue")) return {};
     return FileManager::LoadDialogue(guid, out, options, startNodeGuid, false);
@@ -124,9 +139,15 @@ WaitHandle LoquentManager::LoadDialogues(std::span<const std::string> guids, boo
     return FileManager::LoadDialogues(guids, lockAll);
 }
 
-void LoquentManager::UnloadDialogue(std::string_view guid) { FileManager::UnloadDialogue(guid); }
-bool LoquentManager::IsProjectLoaded(std::string_view path) { return FileManager::IsProjectLoaded(path); }
-bool LoquentManager::IsAnyProjectLoaded() { return FileManager::IsAnyProjectLoaded(); }
+void LoquentManager::UnloadDialogue(std::string_view guid) {
+    FileManager::UnloadDialogue(guid);
+}
+bool LoquentManager::IsProjectLoaded(std::string_view path) {
+    return FileManager::IsProjectLoaded(path);
+}
+bool LoquentManager::IsAnyProjectLoaded() {
+    return FileManager::IsAnyProjectLoaded();
+}
 
 std::shared_ptr<const Dialogue> LoquentManager::GetLoadedDialogueByGuid(std::string_view guid) {
     return FileManager::GetLoadedDialogueByGuid(guid);
@@ -159,7 +180,8 @@ std::optional<std::vector<std::string>> LoquentManager::GetProjectDialogueNames(
     if (!index) return std::nullopt;
     std::vector<std::string> names;
     for (const auto& c : index->collections)
-        for (const auto& d : c.dialogues) names.push_back(d.name);
+        for (const auto& d : c.dialogues)
+            names.push_back(d.name);
     return names;
 }
 
@@ -172,9 +194,8 @@ void LoquentManager::ResetForTests() {
     LoquentVars::ClearGetters();
     LocalDataStore::Clear();
     LoquentNotifier::ClearAll();
+    ResetHooks();
     Loqlogger::Reset();
-    LoqConsole::Reset();
-    Dialogue::SetFirstContentNodeFinder(nullptr);
 }
 
 } // namespace KX::Loquent

@@ -22,7 +22,7 @@ namespace KX::Loquent {
 class DialogueReference;
 
 class LoquentManager final : public Engine::Component {
-public:
+  public:
     static constexpr std::string_view Version = "1.2.805";
     static constexpr std::string_view HostName = "[Loquent]";
 
@@ -47,7 +47,8 @@ public:
     // Drops every walk's pending jump-backs.
     static void ResetFlow();
     static WaitHandle LoadDialogue(std::string_view guid, std::shared_ptr<const Dialogue>* out,
-                                   LoadDialogueOptions options = LoadDialogueOptions::None, std::string_view startNodeGuid = {});
+                                   LoadDialogueOptions options = LoadDialogueOptions::None,
+                                   std::string_view startNodeGuid = {});
     static WaitHandle LoadDialogueByName(std::string_view name, std::shared_ptr<const Dialogue>* out,
                                          LoadDialogueOptions options = LoadDialogueOptions::None,
                                          std::string_view startNodeGuid = {});
@@ -57,10 +58,13 @@ public:
     static bool IsProjectLoaded(std::string_view projectPath);
     static bool IsAnyProjectLoaded();
     static std::shared_ptr<const Dialogue> GetLoadedDialogueByGuid(std::string_view guid);
-    static std::optional<std::string> GetNextDialogueGuid(const Dialogue& dialogue, bool withinSameCollection = false);
-    static std::optional<std::string> GetPrevDialogueGuid(const Dialogue& dialogue, bool withinSameCollection = false);
+    static std::optional<std::string> GetNextDialogueGuid(const Dialogue& dialogue,
+                                                          bool withinSameCollection = false);
+    static std::optional<std::string> GetPrevDialogueGuid(const Dialogue& dialogue,
+                                                          bool withinSameCollection = false);
     static const DialogueNode* GetNodeByGuid(std::string_view guid, bool traverseToFirstContentNode = false);
-    static const DialogueNode* GetNodeByCustomId(std::string_view customId, bool traverseToFirstContentNode = false);
+    static const DialogueNode* GetNodeByCustomId(std::string_view customId,
+                                                 bool traverseToFirstContentNode = false);
     // Every dialogue name of the index, of every collection type; none without a project.
     static std::optional<std::vector<std::string>> GetProjectDialogueNames();
 
@@ -68,7 +72,7 @@ public:
     // and listeners forgotten, host gone. Tests call it between cases.
     static void ResetForTests();
 
-private:
+  private:
     static void Setup();
     static void CreateHost();
 };

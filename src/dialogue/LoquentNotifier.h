@@ -16,7 +16,7 @@ class ProjectIndex;
 class ChangedVarsSummary;
 
 class LoquentNotifier {
-public:
+  public:
     // A project load completed (after its dialogues, when they were asked for).
     static Engine::Event<const ProjectIndex&, const std::string&>& OnProjectLoad();
     // A dialogue load completed; the dialogue is in the loaded list.
@@ -28,9 +28,12 @@ public:
     static Engine::Event<TriggerType, std::string_view>& OnTrigger();
     static Engine::Event<const std::string&>& OnLanguageChanged();
 
-    static void DispatchOnProjectLoad(const ProjectIndex& index, const std::string& path) { OnProjectLoad().Raise(index, path); }
+    static void DispatchOnProjectLoad(const ProjectIndex& index, const std::string& path) {
+        OnProjectLoad().Raise(index, path);
+    }
     static void DispatchOnDialogueLoad(const Dialogue& d) { OnDialogueLoad().Raise(d); }
-    static void DispatchOnDialogueStep(DialogueNodeStepType step, const Dialogue& d, const DialogueNode* node) {
+    static void DispatchOnDialogueStep(DialogueNodeStepType step, const Dialogue& d,
+                                       const DialogueNode* node) {
         OnDialogueStep().Raise(step, d, node);
     }
     static void DispatchOnVarsChanged(const ChangedVarsSummary& summary) { OnVarsChanged().Raise(summary); }
@@ -39,7 +42,9 @@ public:
         OnDetailedTrigger().Raise(node, type, text);
         OnTrigger().Raise(type, text);
     }
-    static void DispatchOnLanguageChanged(const std::string& language) { OnLanguageChanged().Raise(language); }
+    static void DispatchOnLanguageChanged(const std::string& language) {
+        OnLanguageChanged().Raise(language);
+    }
 
     // Drops every listener (tests).
     static void ClearAll();

@@ -5,6 +5,7 @@
 #include "dialogue/Dialogue.h"
 #include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
+#include "dialogue/Hooks.h"
 #include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentNotifier.h"
 #include "dialogue/Text.h"
@@ -13,8 +14,9 @@
 namespace KX::Loquent {
 
 LoquentTextField::LoquentTextField(const LoquentTextField& other)
-    : Engine::Component(other), startupNodeReference(other.startupNodeReference), defaultParseMode(other.defaultParseMode),
-      defaultIncreaseNodeCount(other.defaultIncreaseNodeCount), textParser(other.textParser) {}
+    : Engine::Component(other), startupNodeReference(other.startupNodeReference),
+      defaultParseMode(other.defaultParseMode), defaultIncreaseNodeCount(other.defaultIncreaseNodeCount),
+      textParser(other.textParser) {}
 
 // No unsubscription here: the notifier may be gone already at exit, and the handler holds the
 // field by handle, so a field destroyed without its OnDestroy is only skipped.
@@ -43,7 +45,8 @@ void LoquentTextField::OnEnable() {
     if (startupCompleted_) return;
     if (!textField()) {
         startupCompleted_ = true;
-        Loqlogger::IntLogWarning("LoquentTextField", fmt::format("No text component present on \"{}\"", gameObject().name()));
+        Loqlogger::IntLogWarning("LoquentTextField",
+                                 fmt::format("No text component present on \"{}\"", gameObject().name()));
         return;
     }
     if (ReferenceNamesNothing()) {
@@ -58,11 +61,15 @@ void LoquentTextField::Start() {
     startCalled_ = true;
     if (startupCompleted_) return;
     if (Engine::UIText* tf = textField()) tf->SetText("");
-    if (ReferenceNamesNothing()) CompleteStartup(true);
-    else StartStartup();
+    if (ReferenceNamesNothing())
+        CompleteStartup(true);
+    else
+        StartStartup();
 }
 
-void LoquentTextField::OnDisable() { Engine::StopAllRoutines(*this); }
+void LoquentTextField::OnDisable() {
+    Engine::StopAllRoutines(*this);
+}
 
 void LoquentTextField::OnDestroy() {
     Engine::StopAllRoutines(*this);
@@ -70,18 +77,22 @@ void LoquentTextField::OnDestroy() {
     languageListener_ = 0;
 }
 
-void LoquentTextField::StartStartup() { Engine::StartRoutine(*this, StartupRoutine()); }
+void LoquentTextField::StartStartup() {
+    Engine::StartRoutine(*this, StartupRoutine());
+}
 
 Engine::Routine LoquentTextField::StartupRoutine() {
     RunInitOnce();
-    while (!startupNodeReference.IsProjectLoaded()) co_await Engine::NextFrame{};
+    while (!startupNodeReference.IsProjectLoaded())
+        co_await Engine::NextFrame{};
     if (!startupNodeReference.GetLoadedDialogue()) {
         std::shared_ptr<const Dialogue> loading;
         startupNodeReference.LoadDialogue(&loading, LoadDialogueOptions::None);
     }
     // A dialogue that never loads keeps the field waiting, one check per frame, while it is enabled.
     std::shared_ptr<const Dialogue> dialogue;
-    while (!(dialogue = startupNodeReference.GetLoadedDialogue())) co_await Engine::NextFrame{};
+    while (!(dialogue = startupNodeReference.GetLoadedDialogue()))
+        co_await Engine::NextFrame{};
     CompleteStartup(false); // this routine is the one that would be stopped, and it ends here
     currDialogue_ = dialogue;
     currNode_ = startupNodeReference.GetNode();
@@ -93,12 +104,13 @@ void LoquentTextField::CompleteStartup(bool stopRoutines) {
     RunInitOnce();
     if (stopRoutines) Engine::StopAllRoutines(*this);
     startupCompleted_ = true;
-    if (!textParser) textParser = defaultGlobalTextParser;
+    if (!textParser) textParser = Hooks().DefaultTextParser;
     if (!languageListener_) {
         // Held by handle: a field gone without its OnDestroy is skipped, never reached.
         const Engine::Ref<LoquentTextField> self(this);
         languageListener_ = LoquentNotifier::OnLanguageChanged().Subscribe([self](const std::string&) {
-            if (LoquentTextField* field = self.Get()) field->Refresh(StringParserMode::IgnoreAssignments, false);
+            if (LoquentTextField* field = self.Get())
+                field->Refresh(StringParserMode::IgnoreAssignments, false);
         });
     }
 }
@@ -109,8 +121,8 @@ void LoquentTextField::SetText(const DialogueNode* node, int txtIndex, TextParse
     SetText(node, txtIndex, defaultParseMode, defaultIncreaseNodeCount, std::move(parser));
 }
 
-void LoquentTextField::SetText(const DialogueNode* node, int txtIndex, StringParserMode parseMode, bool increaseNodeCount,
-                               TextParser parser) {
+void LoquentTextField::SetText(const DialogueNode* node, int txtIndex, StringParserMode parseMode,
+                               bool increaseNodeCount, TextParser parser) {
     if (!startupCompleted_) CompleteStartup(true);
     currNode_ = node;
     currTxtIndex_ = txtIndex;
@@ -121,8 +133,10 @@ void LoquentTextField::SetText(const DialogueNode* node, int txtIndex, StringPar
         auto loaded = FileManager::GetLoadedDialogueByGuid(node->dialogue->guid());
         if (loaded.get() == node->dialogue) currDialogue_ = std::move(loaded);
     }
-    if (parser) textParser = std::move(parser);
-    else if (!textParser) textParser = defaultGlobalTextParser;
+    if (parser)
+        textParser = std::move(parser);
+    else if (!textParser)
+        textParser = Hooks().DefaultTextParser;
     Refresh(parseMode, increaseNodeCount);
 }
 
@@ -131,8 +145,10 @@ void LoquentTextField::Refresh(StringParserMode parseMode, bool increaseNodeCoun
     Engine::UIText* tf = textField();
     if (!tf) return;
     NodeContentInfo info;
-    if (const NodeContentInfo* stored = DialogueRunner::StoredContent(*currNode_, currTxtIndex_)) info = *stored;
-    else info = DialogueRunner::ReadContent(*currNode_, currTxtIndex_, parseMode, increaseNodeCount);
+    if (const NodeContentInfo* stored = DialogueRunner::StoredContent(*currNode_, currTxtIndex_))
+        info = *stored;
+    else
+        info = DialogueRunner::ReadContent(*currNode_, currTxtIndex_, parseMode, increaseNodeCount);
     std::string text = info.parsedText.value_or("");
     if (textParser) text = textParser(*this, info, text);
     tf->SetText(std::move(text));

@@ -28,9 +28,10 @@ class Dialogue;
 class DialogueNode;
 
 class LoquentTextField : public Engine::Component {
-public:
+  public:
     // (field, the node's content, its parsed text) -> the text to show.
-    using TextParser = std::function<std::string(LoquentTextField&, const NodeContentInfo&, const std::string&)>;
+    using TextParser =
+        std::function<std::string(LoquentTextField&, const NodeContentInfo&, const std::string&)>;
 
     explicit LoquentTextField(DialogueReference startup = {}) : startupNodeReference(std::move(startup)) {}
     // A copy (an instantiated template) starts afresh, with the same settings.
@@ -40,8 +41,7 @@ public:
     DialogueReference startupNodeReference;
     StringParserMode defaultParseMode = StringParserMode::IgnoreAssignments;
     bool defaultIncreaseNodeCount = false;
-    // Used by every field that has no parser of its own.
-    static inline TextParser defaultGlobalTextParser;
+    // Empty: the dialogue engine's DefaultTextParser hook (Hooks.h), read when the text is set.
     TextParser textParser;
 
     bool textApplied() const { return textApplied_; }
@@ -55,14 +55,15 @@ public:
     // SetText with defaultParseMode and defaultIncreaseNodeCount.
     void SetText(const DialogueNode* node, int txtIndex = 0, TextParser parser = {});
     // Completes start-up when it is not complete, shows text txtIndex of the node (its dialogue is
-    // held while shown) and keeps the parser: the given one, else the field's, else the global.
-    void SetText(const DialogueNode* node, int txtIndex, StringParserMode parseMode, bool increaseNodeCount = true,
-                 TextParser parser = {});
+    // held while shown) and keeps the parser: the given one, else the field's, else the DefaultTextParser
+    // hook.
+    void SetText(const DialogueNode* node, int txtIndex, StringParserMode parseMode,
+                 bool increaseNodeCount = true, TextParser parser = {});
     // Shows the current node's text again: the record a walk resting on the node stores, as it
     // is, or else the text evaluated now with the mode and count flag.
     void Refresh(StringParserMode parseMode, bool increaseNodeCount);
 
-protected:
+  protected:
     // Runs once, before the first text is shown; for subclasses.
     virtual void Init() {}
 
@@ -71,7 +72,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     Engine::Routine StartupRoutine();
     void StartStartup();
     void CompleteStartup(bool stopRoutines);

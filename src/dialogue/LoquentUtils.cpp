@@ -7,13 +7,17 @@
 
 namespace KX::Loquent::LoquentUtils {
 
-bool LoadPathRequiresWebRequest(std::string_view path) { return path.find("://") != std::string_view::npos; }
+bool LoadPathRequiresWebRequest(std::string_view path) {
+    return path.find("://") != std::string_view::npos;
+}
 
 bool DialogueNodeTypeCanHaveActor(DialogueNodeType type) {
     return type == DialogueNodeType::Text || type == DialogueNodeType::Choice;
 }
 
-int Random::Range(int min, int maxExcluded) { return Engine::Random::Dialogue().Range(min, maxExcluded); }
+int Random::Range(int min, int maxExcluded) {
+    return Engine::Random::Dialogue().Range(min, maxExcluded);
+}
 
 std::string NewGuid() {
     // Its own generator: making GUIDs must never shift a story's random draws.

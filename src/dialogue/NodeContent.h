@@ -17,7 +17,7 @@ enum class MoodType { Unset = 0, Happy = 1, Sad = 2, Angry = 3, Wiseass = 4, Sur
 
 // The mood table: Unset "", Happy ":)", Sad ":(", Angry "è_é", Wiseass "U_U", Surprised ":O".
 class MoodManager {
-public:
+  public:
     static constexpr int Count = 6;
     // Unset first, then the others by name (Angry, Happy, Sad, Surprised, Wiseass); Symbols()
     // holds each one's symbol in the same order. Symbols are tried in this order.
@@ -44,21 +44,40 @@ struct NodeContentInfo {
 
 // Read from the start of a choice text.
 enum class ChoiceTag {
-    None = 0, AlwaysKeep = 1, AlwaysRemove = 2, Prioritized = 3, PrioritizedAndAlwaysKeep = 4,
-    PrioritizedAndAlwaysRemove = 5, ShowIfN0 = 6, ShowIfN1, ShowIfN2, ShowIfN3, ShowIfN4, ShowIfN5, ShowIfN6,
-    ShowIfN7, ShowIfN8, ShowIfN9 = 15,
+    None = 0,
+    AlwaysKeep = 1,
+    AlwaysRemove = 2,
+    Prioritized = 3,
+    PrioritizedAndAlwaysKeep = 4,
+    PrioritizedAndAlwaysRemove = 5,
+    ShowIfN0 = 6,
+    ShowIfN1,
+    ShowIfN2,
+    ShowIfN3,
+    ShowIfN4,
+    ShowIfN5,
+    ShowIfN6,
+    ShowIfN7,
+    ShowIfN8,
+    ShowIfN9 = 15,
 };
-inline bool IsShowIfN(ChoiceTag t) { return t >= ChoiceTag::ShowIfN0 && t <= ChoiceTag::ShowIfN9; }
-inline int ShowIfNCount(ChoiceTag t) { return static_cast<int>(t) - static_cast<int>(ChoiceTag::ShowIfN0); }
+inline bool IsShowIfN(ChoiceTag t) {
+    return t >= ChoiceTag::ShowIfN0 && t <= ChoiceTag::ShowIfN9;
+}
+inline int ShowIfNCount(ChoiceTag t) {
+    return static_cast<int>(t) - static_cast<int>(ChoiceTag::ShowIfN0);
+}
 inline bool IsPrioritized(ChoiceTag t) {
-    return t == ChoiceTag::Prioritized || t == ChoiceTag::PrioritizedAndAlwaysKeep || t == ChoiceTag::PrioritizedAndAlwaysRemove;
+    return t == ChoiceTag::Prioritized || t == ChoiceTag::PrioritizedAndAlwaysKeep ||
+           t == ChoiceTag::PrioritizedAndAlwaysRemove;
 }
 
 namespace ChoiceTags {
 // The tag at the very start of the text (leading white space is not skipped here).
 ChoiceTag FindChoiceTag(std::string_view text);
 // The text without its tag and the white space after it. Leading white space before the tag is
-// skipped too, so that a tag the listing read is never shown to the player.
+// skipped too, deliberately: the listing reads the tag of a trimmed text, so " (+)Yes" is an
+// always-kept choice, and showing "(+)" to the player would be a plain fault; it shows "Yes".
 std::string_view RemoveChoiceTag(std::string_view text);
 } // namespace ChoiceTags
 

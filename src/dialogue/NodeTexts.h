@@ -17,7 +17,8 @@ class DialogueReference;
 namespace NodeTexts {
 // The referenced node's current text without its mood symbol; none when the dialogue is not
 // loaded or the node is missing.
-std::optional<std::string> GetNodeText(DialogueReference& reference, StringParserMode parseMode, bool increaseCount);
+std::optional<std::string> GetNodeText(DialogueReference& reference, StringParserMode parseMode,
+                                       bool increaseCount);
 // Starts the referenced dialogue (without resetting its local data) in the engine's own walk of
 // it; its first content node, or none when the reference names nothing loaded.
 const DialogueNode* Start(DialogueReference& reference, std::string_view fromNodeGuid = {});

@@ -26,7 +26,7 @@ ReadResult Read(const std::string& path, FileBuffer& out, std::string& error);
 // One file's text, kept with the zero padding the JSON reader needs after it. Reused from file to
 // file, so reading many files allocates little.
 class FileBuffer {
-public:
+  public:
     // UTF-8 text: the byte-order mark skipped, a UTF-16 file decoded, surrounding blanks trimmed.
     std::string_view text() const { return {data_.data() + begin_, size_}; }
     // Bytes after text() that may be read (all zero), at least the JSON reader's padding.
@@ -35,7 +35,7 @@ public:
     // Fills the buffer from bytes already in memory (tests, decoded files).
     void Assign(std::string_view text);
 
-private:
+  private:
     void Finish(std::size_t length);
     std::vector<char> data_;
     std::size_t begin_ = 0;

@@ -10,7 +10,8 @@ std::vector<std::string> ProjectIndex::BuildLookups() {
         const auto& dialogues = collections[c].dialogues;
         for (std::size_t d = 0; d < dialogues.size(); ++d) {
             // The first entry of a GUID or a name wins, as a search in index order finds it.
-            auto [it, added] = byGuid_.try_emplace(dialogues[d].guid, CollectionAndDialogueIndexes{static_cast<int>(c), static_cast<int>(d)});
+            auto [it, added] = byGuid_.try_emplace(
+                dialogues[d].guid, CollectionAndDialogueIndexes{static_cast<int>(c), static_cast<int>(d)});
             if (!added)
                 problems.push_back("dialogue GUID " + dialogues[d].guid + " of \"" + dialogues[d].name +
                                    "\" is already used by \"" +
@@ -27,7 +28,8 @@ std::vector<std::string> ProjectIndex::BuildLookups() {
 const DialogueIndex* ProjectIndex::DialogueByGuid(std::string_view dialogueGuid) const {
     auto at = GetCollectionAndDialogueIndexes(dialogueGuid);
     if (at.collection < 0) return nullptr;
-    return &collections[static_cast<std::size_t>(at.collection)].dialogues[static_cast<std::size_t>(at.dialogue)];
+    return &collections[static_cast<std::size_t>(at.collection)]
+                .dialogues[static_cast<std::size_t>(at.dialogue)];
 }
 
 std::optional<std::string> ProjectIndex::GetRelativeFilepathByGuid(std::string_view dialogueGuid) const {
@@ -37,22 +39,26 @@ std::optional<std::string> ProjectIndex::GetRelativeFilepathByGuid(std::string_v
     return c.GetFolderName() + "/" + c.dialogues[static_cast<std::size_t>(at.dialogue)].GetFileName();
 }
 
-CollectionAndDialogueIndexes ProjectIndex::GetCollectionAndDialogueIndexes(std::string_view dialogueGuid) const {
+CollectionAndDialogueIndexes
+ProjectIndex::GetCollectionAndDialogueIndexes(std::string_view dialogueGuid) const {
     auto it = byGuid_.find(dialogueGuid);
     return it == byGuid_.end() ? CollectionAndDialogueIndexes{} : it->second;
 }
 
-std::optional<std::string> ProjectIndex::GetNextDialogueGuid(std::string_view dialogueGuid, bool withinSameCollection) const {
+std::optional<std::string> ProjectIndex::GetNextDialogueGuid(std::string_view dialogueGuid,
+                                                             bool withinSameCollection) const {
     auto at = GetCollectionAndDialogueIndexes(dialogueGuid);
     if (at.collection < 0) return std::nullopt;
     const auto c = static_cast<std::size_t>(at.collection);
     const auto d = static_cast<std::size_t>(at.dialogue);
     if (d + 1 < collections[c].dialogues.size()) return collections[c].dialogues[d + 1].guid;
-    if (withinSameCollection || c + 1 >= collections.size() || collections[c + 1].dialogues.empty()) return std::nullopt;
+    if (withinSameCollection || c + 1 >= collections.size() || collections[c + 1].dialogues.empty())
+        return std::nullopt;
     return collections[c + 1].dialogues.front().guid;
 }
 
-std::optional<std::string> ProjectIndex::GetPrevDialogueGuid(std::string_view dialogueGuid, bool withinSameCollection) const {
+std::optional<std::string> ProjectIndex::GetPrevDialogueGuid(std::string_view dialogueGuid,
+                                                             bool withinSameCollection) const {
     auto at = GetCollectionAndDialogueIndexes(dialogueGuid);
     if (at.collection < 0) return std::nullopt;
     const auto c = static_cast<std::size_t>(at.collection);
@@ -71,8 +77,10 @@ std::optional<std::string> ProjectIndex::DialogueGuidByName(std::string_view nam
 void ProjectReferences::BuildLookups() {
     textures_.clear();
     clips_.clear();
-    for (std::size_t k = 0; k < texture2Ds.size(); ++k) textures_.try_emplace(texture2Ds[k].guid, k);
-    for (std::size_t k = 0; k < audioClips.size(); ++k) clips_.try_emplace(audioClips[k].guid, k);
+    for (std::size_t k = 0; k < texture2Ds.size(); ++k)
+        textures_.try_emplace(texture2Ds[k].guid, k);
+    for (std::size_t k = 0; k < audioClips.size(); ++k)
+        clips_.try_emplace(audioClips[k].guid, k);
 }
 
 std::optional<std::string_view> ProjectReferences::Texture2DByGuid(std::string_view guid) const {

@@ -36,7 +36,9 @@ struct CollectionIndex {
     std::string comment;
     std::vector<DialogueIndex> dialogues;
 
-    std::string GetFolderName(bool forceIgnorePrefix = false) const { return (forceIgnorePrefix ? "" : prefix) + name; }
+    std::string GetFolderName(bool forceIgnorePrefix = false) const {
+        return (forceIgnorePrefix ? "" : prefix) + name;
+    }
 };
 
 struct ProjectCSVOptions {
@@ -53,7 +55,7 @@ struct CollectionAndDialogueIndexes {
 };
 
 class ProjectIndex {
-public:
+  public:
     std::string projectName;
     std::string lastSaveTime;
     std::string loquentVersion;
@@ -81,20 +83,22 @@ public:
     // "collection folder/dialogue file" of the first dialogue with that GUID; none when absent.
     std::optional<std::string> GetRelativeFilepathByGuid(std::string_view dialogueGuid) const;
     CollectionAndDialogueIndexes GetCollectionAndDialogueIndexes(std::string_view dialogueGuid) const;
-    std::optional<std::string> GetNextDialogueGuid(std::string_view dialogueGuid, bool withinSameCollection) const;
-    std::optional<std::string> GetPrevDialogueGuid(std::string_view dialogueGuid, bool withinSameCollection) const;
+    std::optional<std::string> GetNextDialogueGuid(std::string_view dialogueGuid,
+                                                   bool withinSameCollection) const;
+    std::optional<std::string> GetPrevDialogueGuid(std::string_view dialogueGuid,
+                                                   bool withinSameCollection) const;
     // The GUID of the first dialogue (index order) with exactly that name.
     std::optional<std::string> DialogueGuidByName(std::string_view name) const;
     const DialogueIndex* DialogueByGuid(std::string_view dialogueGuid) const;
 
-private:
+  private:
     StringMap<CollectionAndDialogueIndexes> byGuid_;
     StringMap<std::string> guidByName_;
 };
 
 // GUID -> asset name tables for textures and audio clips ("ProjectReferences" resources).
 class ProjectReferences {
-public:
+  public:
     struct Entry {
         std::string guid;
         std::string asset;
@@ -107,7 +111,7 @@ public:
     std::optional<std::string_view> Texture2DByGuid(std::string_view guid) const;
     std::optional<std::string_view> AudioClipByGuid(std::string_view guid) const;
 
-private:
+  private:
     StringMap<std::size_t> textures_;
     StringMap<std::size_t> clips_;
 };

@@ -21,11 +21,13 @@ dom::parser& Parser() {
 }
 
 // Kinds of error that leave the file readable: the value is of another kind than the key wants.
-bool IsValueError(error_code e) { return e == simdjson::INCORRECT_TYPE || e == simdjson::NUMBER_OUT_OF_RANGE; }
+bool IsValueError(error_code e) {
+    return e == simdjson::INCORRECT_TYPE || e == simdjson::NUMBER_OUT_OF_RANGE;
+}
 
 // One file being read. Every reader returns false only when the file cannot go on being read.
 class Json {
-public:
+  public:
     Json(const ProjectFiles::FileBuffer& text, std::string_view file, Problems& problems)
         : text_(text.text()), padding_(text.padding()), file_(file), problems_(problems) {}
 
@@ -95,7 +97,8 @@ public:
             return true;
         }
         double d = 0; // 2.0 written by a tool that keeps every number as a float
-        if (v.get_double().get(d) == simdjson::SUCCESS && std::floor(d) == d && d >= -2147483648.0 && d <= 2147483647.0) {
+        if (v.get_double().get(d) == simdjson::SUCCESS && std::floor(d) == d && d >= -2147483648.0 &&
+            d <= 2147483647.0) {
             out = static_cast<int>(d);
             return true;
         }
@@ -145,15 +148,18 @@ public:
         });
     }
 
-    void Warn(std::string message) { problems_.warnings.push_back(fmt::format("{}: {}{}", file_, context, message)); }
+    void Warn(std::string message) {
+        problems_.warnings.push_back(fmt::format("{}: {}{}", file_, context, message));
+    }
     bool Fail(std::string message) {
         problems_.error = fmt::format("{}: {}", file_, message);
         return false;
     }
 
-private:
+  private:
     bool Value(error_code e, std::string_view key, std::string_view what) {
-        if (!IsValueError(e)) return Fail(fmt::format("{}\"{}\": {}", context, key, simdjson::error_message(e)));
+        if (!IsValueError(e))
+            return Fail(fmt::format("{}\"{}\": {}", context, key, simdjson::error_message(e)));
         Warn(fmt::format("\"{}\" should be {}; the default is kept", key, what));
         return true;
     }
@@ -167,7 +173,7 @@ private:
 // ---- dialogue files
 
 class DialogueFile {
-public:
+  public:
     DialogueFile(Json& json, DialogueDraft& draft) : json_(json), d_(draft) {}
 
     bool Str(dom::element& v, std::string_view key, StrRef& out, bool* present = nullptr) {
@@ -274,14 +280,15 @@ public:
         });
     }
 
-private:
+  private:
     Json& json_;
     DialogueDraft& d_;
 };
 
 } // namespace
 
-bool ReadDialogue(const ProjectFiles::FileBuffer& text, std::string_view file, DialogueDraft& d, Problems& problems) {
+bool ReadDialogue(const ProjectFiles::FileBuffer& text, std::string_view file, DialogueDraft& d,
+                  Problems& problems) {
     d.Clear();
     // Unescaped strings never outgrow the text, so the buffer never moves while it fills.
     d.strings.reserve(text.text().size());
@@ -326,7 +333,8 @@ bool ReadDialogue(const ProjectFiles::FileBuffer& text, std::string_view file, D
 
 // ---- index, variables, actors, references
 
-bool ReadIndex(const ProjectFiles::FileBuffer& text, std::string_view file, ProjectIndex& out, Problems& problems) {
+bool ReadIndex(const ProjectFiles::FileBuffer& text, std::string_view file, ProjectIndex& out,
+               Problems& problems) {
     Json json(text, file, problems);
     auto strings = [&](dom::element& v, std::string_view key, std::vector<std::string>& list) {
         list.clear();
@@ -352,11 +360,13 @@ bool ReadIndex(const ProjectFiles::FileBuffer& text, std::string_view file, Proj
         if (k == "projectNotes") return json.Str(v, k, out.projectNotes);
         if (k == "csvOptions")
             return json.Object(v, k, [&](std::string_view ck, dom::element& cv) {
-                if (ck == "addPreviousNodeColumn") return json.Bool(cv, ck, out.csvOptions.addPreviousNodeColumn);
+                if (ck == "addPreviousNodeColumn")
+                    return json.Bool(cv, ck, out.csvOptions.addPreviousNodeColumn);
                 if (ck == "addNodeTypeColumn") return json.Bool(cv, ck, out.csvOptions.addNodeTypeColumn);
                 if (ck == "addCommentColumn") return json.Bool(cv, ck, out.csvOptions.addCommentColumn);
                 if (ck == "addActorColumn") return json.Bool(cv, ck, out.csvOptions.addActorColumn);
-                if (ck == "dontAddExtraColumnsToLanguages") return strings(cv, ck, out.csvOptions.dontAddExtraColumnsToLanguages);
+                if (ck == "dontAddExtraColumnsToLanguages")
+                    return strings(cv, ck, out.csvOptions.dontAddExtraColumnsToLanguages);
                 return true;
             });
         if (k == "collections") {
@@ -396,7 +406,8 @@ bool ReadIndex(const ProjectFiles::FileBuffer& text, std::string_view file, Proj
     });
 }
 
-bool ReadVars(const ProjectFiles::FileBuffer& text, std::string_view file, LoquentVars& out, Problems& problems) {
+bool ReadVars(const ProjectFiles::FileBuffer& text, std::string_view file, LoquentVars& out,
+              Problems& problems) {
     Json json(text, file, problems);
     return json.ReadRoot([&](std::string_view k, dom::element& v) {
         if (k == "globalVars") {
@@ -429,21 +440,25 @@ bool ReadVars(const ProjectFiles::FileBuffer& text, std::string_view file, Loque
         }
         if (k == "stringVals") {
             out.stringVals.clear();
-            return json.Array(v, k, [&](dom::element& e) { return json.Str(e, k, out.stringVals.emplace_back()); });
+            return json.Array(v, k,
+                              [&](dom::element& e) { return json.Str(e, k, out.stringVals.emplace_back()); });
         }
         if (k == "intVals") {
             out.intVals.clear();
-            return json.Array(v, k, [&](dom::element& e) { return json.Int(e, k, out.intVals.emplace_back()); });
+            return json.Array(v, k,
+                              [&](dom::element& e) { return json.Int(e, k, out.intVals.emplace_back()); });
         }
         if (k == "floatVals") {
             out.floatVals.clear();
-            return json.Array(v, k, [&](dom::element& e) { return json.Float(e, k, out.floatVals.emplace_back()); });
+            return json.Array(
+                v, k, [&](dom::element& e) { return json.Float(e, k, out.floatVals.emplace_back()); });
         }
         return true;
     });
 }
 
-bool ReadActors(const ProjectFiles::FileBuffer& text, std::string_view file, std::vector<Actor>& out, Problems& problems) {
+bool ReadActors(const ProjectFiles::FileBuffer& text, std::string_view file, std::vector<Actor>& out,
+                Problems& problems) {
     Json json(text, file, problems);
     out.clear();
     return json.ReadRoot([&](std::string_view k, dom::element& v) {
@@ -467,7 +482,9 @@ bool ReadActors(const ProjectFiles::FileBuffer& text, std::string_view file, std
                 if (ak == "secondaryColor") return json.Color(f, ak, a.secondaryColor);
                 if (ak == "extraColors") {
                     a.extraColors.clear();
-                    return json.Array(f, ak, [&](dom::element& c) { return json.Color(c, ak, a.extraColors.emplace_back()); });
+                    return json.Array(f, ak, [&](dom::element& c) {
+                        return json.Color(c, ak, a.extraColors.emplace_back());
+                    });
                 }
                 if (ak == "portraits")
                     return json.Array(f, ak, [&](dom::element& pv) {
@@ -486,9 +503,11 @@ bool ReadActors(const ProjectFiles::FileBuffer& text, std::string_view file, std
     });
 }
 
-bool ReadReferences(const ProjectFiles::FileBuffer& text, std::string_view file, ProjectReferences& out, Problems& problems) {
+bool ReadReferences(const ProjectFiles::FileBuffer& text, std::string_view file, ProjectReferences& out,
+                    Problems& problems) {
     Json json(text, file, problems);
-    auto entries = [&](dom::element& v, std::string_view key, std::string_view assetKey, std::vector<ProjectReferences::Entry>& list) {
+    auto entries = [&](dom::element& v, std::string_view key, std::string_view assetKey,
+                       std::vector<ProjectReferences::Entry>& list) {
         list.clear();
         return json.Array(v, key, [&](dom::element& e) {
             auto& entry = list.emplace_back();

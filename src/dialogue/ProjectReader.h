@@ -25,10 +25,15 @@ struct Problems {
 
 // Each returns false (with problems.error set) when the file is not usable. `file` names it in
 // the messages.
-bool ReadIndex(const ProjectFiles::FileBuffer& text, std::string_view file, ProjectIndex& out, Problems& problems);
-bool ReadVars(const ProjectFiles::FileBuffer& text, std::string_view file, LoquentVars& out, Problems& problems);
-bool ReadActors(const ProjectFiles::FileBuffer& text, std::string_view file, std::vector<Actor>& out, Problems& problems);
-bool ReadReferences(const ProjectFiles::FileBuffer& text, std::string_view file, ProjectReferences& out, Problems& problems);
-bool ReadDialogue(const ProjectFiles::FileBuffer& text, std::string_view file, DialogueDraft& out, Problems& problems);
+bool ReadIndex(const ProjectFiles::FileBuffer& text, std::string_view file, ProjectIndex& out,
+               Problems& problems);
+bool ReadVars(const ProjectFiles::FileBuffer& text, std::string_view file, LoquentVars& out,
+              Problems& problems);
+bool ReadActors(const ProjectFiles::FileBuffer& text, std::string_view file, std::vector<Actor>& out,
+                Problems& problems);
+bool ReadReferences(const ProjectFiles::FileBuffer& text, std::string_view file, ProjectReferences& out,
+                    Problems& problems);
+bool ReadDialogue(const ProjectFiles::FileBuffer& text, std::string_view file, DialogueDraft& out,
+                  Problems& problems);
 
 } // namespace KX::Loquent::ProjectReader

@@ -8,11 +8,14 @@
 
 namespace KX::Loquent {
 
-WaitHandle LoquentReference::LoadProject(bool andLoadAllDialogues, std::optional<SystemLanguage> language) const {
+WaitHandle LoquentReference::LoadProject(bool andLoadAllDialogues,
+                                         std::optional<SystemLanguage> language) const {
     return LoquentManager::LoadProject(projectPath, andLoadAllDialogues, language);
 }
 
-bool LoquentReference::IsProjectLoaded() const { return FileManager::IsProjectLoaded(projectPath); }
+bool LoquentReference::IsProjectLoaded() const {
+    return FileManager::IsProjectLoaded(projectPath);
+}
 
 std::string_view DialogueReference::DialogueName() const {
     std::string_view n = name;
@@ -24,9 +27,12 @@ void DialogueReference::ResolveGuid() {
         if (auto g = FileManager::DialogueNameToDialogueGuid(DialogueName())) guid = *g;
 }
 
-bool DialogueReference::isLoaded() const { return !guid.empty() && FileManager::IsDialogueLoaded(guid); }
+bool DialogueReference::isLoaded() const {
+    return !guid.empty() && FileManager::IsDialogueLoaded(guid);
+}
 
-WaitHandle DialogueReference::LoadDialogue(std::shared_ptr<const Dialogue>* result, LoadDialogueOptions options) {
+WaitHandle DialogueReference::LoadDialogue(std::shared_ptr<const Dialogue>* result,
+                                           LoadDialogueOptions options) {
     if (mode == ReferenceMode::ByName) {
         guid = FileManager::DialogueNameToDialogueGuid(DialogueName()).value_or("");
         return FileManager::LoadDialogueByName(DialogueName(), result, options, nodeGuid, false);

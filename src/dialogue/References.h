@@ -19,26 +19,29 @@ class DialogueCollection;
 class DialogueNode;
 
 class LoquentReference {
-public:
+  public:
     ReferenceMode mode = ReferenceMode::ByGuid;
     std::string guid;
     std::string name;
     std::string projectPath;
     std::string editorProjectPathGuid;
 
-    WaitHandle LoadProject(std::optional<SystemLanguage> language = {}) const { return LoadProject(false, language); }
+    WaitHandle LoadProject(std::optional<SystemLanguage> language = {}) const {
+        return LoadProject(false, language);
+    }
     WaitHandle LoadProject(bool andLoadAllDialogues, std::optional<SystemLanguage> language = {}) const;
     bool IsProjectLoaded() const;
 };
 
 class DialogueReference : public LoquentReference {
-public:
+  public:
     std::string nodeGuid;
 
     bool isLoaded() const;
     // By name in ByName mode (the GUID is set from the name first, every time), else by GUID.
     // The reference's node is the start node; the dialogue may be pooled.
-    WaitHandle LoadDialogue(std::shared_ptr<const Dialogue>* result, LoadDialogueOptions options = LoadDialogueOptions::None);
+    WaitHandle LoadDialogue(std::shared_ptr<const Dialogue>* result,
+                            LoadDialogueOptions options = LoadDialogueOptions::None);
     std::shared_ptr<const Dialogue> GetLoadedDialogue();
     // The referenced node: the node of nodeGuid (or of the custom id after "/" in the name), or
     // the dialogue's first content node; none when the dialogue is not loaded.
@@ -50,16 +53,16 @@ public:
 };
 
 class ActorReference : public LoquentReference {
-public:
+  public:
     // The actor by name (ByName) or GUID; kept once found. None logs an error.
     std::shared_ptr<const Actor> Get();
 
-private:
+  private:
     std::shared_ptr<const Actor> found_;
 };
 
 class DialogueCollectionReference : public LoquentReference {
-public:
+  public:
     // The current project's collection with the reference's GUID; none without a project.
     DialogueCollection* GetCollection() const;
 };

@@ -33,7 +33,8 @@ int LoquentSpecialVars::GetInt(const DialogueNode* node, std::string_view id, bo
     return 0;
 }
 
-std::optional<std::string> LoquentSpecialVars::GetString(const DialogueNode* node, std::string_view id, bool) {
+std::optional<std::string> LoquentSpecialVars::GetString(const DialogueNode* node, std::string_view id,
+                                                         bool) {
     if (id != _NodeActorName && id != _NodeActorGender) return std::string();
     if (!node) return std::nullopt;
     auto actor = Speaker(*node);

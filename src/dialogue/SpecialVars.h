@@ -14,7 +14,7 @@ namespace KX::Loquent {
 class DialogueNode;
 
 class LoquentSpecialVars {
-public:
+  public:
     static constexpr std::string_view _NodeEnterCount = "$count$";
     static constexpr std::string_view _NodeActorName = "$name$";
     static constexpr std::string_view _NodeActorGender = "$gender$";
@@ -29,7 +29,8 @@ public:
     // "$count$": the count (minus 1 as a selector); "$gender$" as a selector: 0, 1, 2; else 0.
     static int GetInt(const DialogueNode* node, std::string_view id, bool evaluateAsBlockCondition);
     // "$name$" / "$gender$": the speaker's name / gender name; none without a node, "" without a speaker.
-    static std::optional<std::string> GetString(const DialogueNode* node, std::string_view id, bool evaluateAsBlockCondition);
+    static std::optional<std::string> GetString(const DialogueNode* node, std::string_view id,
+                                                bool evaluateAsBlockCondition);
     static bool GetBool(const DialogueNode*, std::string_view, bool) { return false; }
     static float GetFloat(const DialogueNode*, std::string_view, bool) { return 0.0f; }
 };

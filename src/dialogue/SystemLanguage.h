@@ -6,7 +6,17 @@
 
 namespace KX::Loquent {
 
-enum class SystemLanguage { Unknown, English, Italian, French, German, Spanish, Portuguese, Chinese, Japanese };
+enum class SystemLanguage {
+    Unknown,
+    English,
+    Italian,
+    French,
+    German,
+    Spanish,
+    Portuguese,
+    Chinese,
+    Japanese
+};
 
 SystemLanguage SystemLanguageFromName(std::string_view name);
 std::string_view SystemLanguageName(SystemLanguage language); // "" for Unknown

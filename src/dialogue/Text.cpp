@@ -13,13 +13,15 @@ std::size_t SpaceAtStart(std::string_view s) {
     if (s.empty()) return 0;
     const auto c = static_cast<unsigned char>(s[0]);
     if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-    if (c == 0xC2 && s.size() >= 2 && (static_cast<unsigned char>(s[1]) == 0x85 || static_cast<unsigned char>(s[1]) == 0xA0))
+    if (c == 0xC2 && s.size() >= 2 &&
+        (static_cast<unsigned char>(s[1]) == 0x85 || static_cast<unsigned char>(s[1]) == 0xA0))
         return 2; // U+0085, U+00A0
     if (s.size() >= 3) {
         const auto b1 = static_cast<unsigned char>(s[1]);
         const auto b2 = static_cast<unsigned char>(s[2]);
         if (c == 0xE1 && b1 == 0x9A && b2 == 0x80) return 3; // U+1680
-        if (c == 0xE2 && b1 == 0x80 && (b2 <= 0x8A || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF)) return 3; // U+2000-200A, 2028, 2029, 202F
+        if (c == 0xE2 && b1 == 0x80 && (b2 <= 0x8A || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF))
+            return 3;                                        // U+2000-200A, 2028, 2029, 202F
         if (c == 0xE2 && b1 == 0x81 && b2 == 0x9F) return 3; // U+205F
         if (c == 0xE3 && b1 == 0x80 && b2 == 0x80) return 3; // U+3000
     }
@@ -39,14 +41,20 @@ std::size_t SpaceAtEnd(std::string_view s) {
 } // namespace
 
 std::string_view Trim(std::string_view text) {
-    while (std::size_t n = SpaceAtStart(text)) text.remove_prefix(n);
-    while (std::size_t n = SpaceAtEnd(text)) text.remove_suffix(n);
+    while (std::size_t n = SpaceAtStart(text))
+        text.remove_prefix(n);
+    while (std::size_t n = SpaceAtEnd(text))
+        text.remove_suffix(n);
     return text;
 }
 
-bool IsBlank(std::string_view text) { return Trim(text).empty(); }
+bool IsBlank(std::string_view text) {
+    return Trim(text).empty();
+}
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 std::string FormatFloat(float value) {
     if (std::isnan(value)) return "NaN";
@@ -62,7 +70,9 @@ std::string FormatFloat(float value) {
     return std::string(buffer, end);
 }
 
-std::string FormatInt(int value) { return std::to_string(value); }
+std::string FormatInt(int value) {
+    return std::to_string(value);
+}
 
 std::optional<bool> ParseBool(std::string_view text) {
     text = Trim(text);
@@ -92,7 +102,8 @@ std::optional<float> ParseFloat(std::string_view text) {
     if (!text.empty() && text[0] == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     float value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

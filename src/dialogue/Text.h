@@ -17,7 +17,9 @@ bool IsBlank(std::string_view text);
 // General format with at most 7 significant digits: 1/3 -> "0.3333333", 1e-5 -> "1E-05", 3 -> "3".
 std::string FormatFloat(float value);
 std::string FormatInt(int value);
-inline const char* FormatBool(bool value) { return value ? "True" : "False"; }
+inline const char* FormatBool(bool value) {
+    return value ? "True" : "False";
+}
 
 // Surrounding blanks allowed; nothing when the text is not a whole value of the type.
 std::optional<bool> ParseBool(std::string_view text);   // "true"/"false" in any letter case

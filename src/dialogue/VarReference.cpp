@@ -19,8 +19,8 @@ const DialogueVar* DialogueVarReference::Get(bool isCompareToVar) {
     if (found) return cached;
     const DialogueVar* v = LoquentVars::ByGuid(isCompareToVar ? compareToVarGuid : guid);
     if (!v) {
-        Loqlogger::IntLogError("DialogueVarReference",
-                               std::string(isCompareToVar ? "CompareTo" : "Global") + " DialogueVar could not be found");
+        Loqlogger::IntLogError("DialogueVarReference", std::string(isCompareToVar ? "CompareTo" : "Global") +
+                                                           " DialogueVar could not be found");
         return nullptr;
     }
     cached = v;
@@ -32,11 +32,20 @@ void DialogueVarReference::AssignStoredValue() {
     const DialogueVar* v = Get();
     if (!v) return;
     switch (v->type) {
-    case DialogueVarType::Bool: LoquentVars::SetBool(v->id, boolVal); break;
-    case DialogueVarType::String: LoquentVars::SetString(v->id, stringVal); break;
-    case DialogueVarType::Int: LoquentVars::SetInt(v->id, intVal); break;
-    case DialogueVarType::Float: LoquentVars::SetFloat(v->id, floatVal); break;
-    default: break;
+    case DialogueVarType::Bool:
+        LoquentVars::SetBool(v->id, boolVal);
+        break;
+    case DialogueVarType::String:
+        LoquentVars::SetString(v->id, stringVal);
+        break;
+    case DialogueVarType::Int:
+        LoquentVars::SetInt(v->id, intVal);
+        break;
+    case DialogueVarType::Float:
+        LoquentVars::SetFloat(v->id, floatVal);
+        break;
+    default:
+        break;
     }
 }
 
@@ -53,13 +62,20 @@ bool DialogueVarReference::EvaluateComparison() {
     const OperatorType op = operatorType;
     auto order = [op](auto a, auto b, auto equal) {
         switch (op) {
-        case OperatorType::Equal: return equal(a, b);
-        case OperatorType::Unequal: return !equal(a, b);
-        case OperatorType::Greater: return a > b;
-        case OperatorType::Lesser: return a < b;
-        case OperatorType::GreaterOrEqual: return a >= b;
-        case OperatorType::LessOrEqual: return a <= b;
-        default: return false;
+        case OperatorType::Equal:
+            return equal(a, b);
+        case OperatorType::Unequal:
+            return !equal(a, b);
+        case OperatorType::Greater:
+            return a > b;
+        case OperatorType::Lesser:
+            return a < b;
+        case OperatorType::GreaterOrEqual:
+            return a >= b;
+        case OperatorType::LessOrEqual:
+            return a <= b;
+        default:
+            return false;
         }
     };
     switch (v->type) {
@@ -70,7 +86,8 @@ bool DialogueVarReference::EvaluateComparison() {
         return false;
     }
     case DialogueVarType::String: {
-        std::string a = LoquentVars::GetString(v->id), b = other ? LoquentVars::GetString(other->id) : stringVal;
+        std::string a = LoquentVars::GetString(v->id),
+                    b = other ? LoquentVars::GetString(other->id) : stringVal;
         if (op == OperatorType::Equal) return a == b;
         if (op == OperatorType::Unequal) return a != b;
         return false;
@@ -83,7 +100,8 @@ bool DialogueVarReference::EvaluateComparison() {
         float a = LoquentVars::GetFloat(v->id), b = other ? LoquentVars::GetFloat(other->id) : floatVal;
         return order(a, b, [](float x, float y) { return ApproximatelyEqual(x, y); });
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 

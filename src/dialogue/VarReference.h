@@ -10,12 +10,31 @@
 namespace KX::Loquent {
 
 class DialogueVarReference : public LoquentReference {
-public:
+  public:
     enum class VarMode { Simple = 0, Set = 1, Compare = 2 };
     enum class CompareMode { Value = 0, Variable = 1 };
     enum class OperatorType {
-        Unset = 0, Assign, AddAndAssign, SubtractAndAssign, MultiplyAndAssign, DivideAndAssign, Increment, Decrement,
-        Not, And, Or, Equal, Unequal, Greater, Lesser, GreaterOrEqual, LessOrEqual, Add, Subtract, Multiply, Divide,
+        Unset = 0,
+        Assign,
+        AddAndAssign,
+        SubtractAndAssign,
+        MultiplyAndAssign,
+        DivideAndAssign,
+        Increment,
+        Decrement,
+        Not,
+        And,
+        Or,
+        Equal,
+        Unequal,
+        Greater,
+        Lesser,
+        GreaterOrEqual,
+        LessOrEqual,
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
     };
 
     explicit DialogueVarReference(VarMode m = VarMode::Simple) : varMode(m) {}
@@ -37,7 +56,7 @@ public:
     // |b - a| < max(1e-6 * max(|a|, |b|), 8 * the smallest float): the scripts' float equality.
     static bool ApproximatelyEqual(float a, float b);
 
-private:
+  private:
     const DialogueVar* var_ = nullptr;
     const DialogueVar* compareToVar_ = nullptr;
     bool found_ = false;

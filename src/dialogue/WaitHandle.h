@@ -21,7 +21,7 @@ struct LoadOutcome {
 };
 
 class WaitHandle {
-public:
+  public:
     WaitHandle() = default;
     WaitHandle(Engine::RoutineHandle routine, std::shared_ptr<LoadOutcome> outcome)
         : routine_(std::move(routine)), outcome_(std::move(outcome)) {}
@@ -39,7 +39,7 @@ public:
     // For `co_await handle.Routine()` inside another routine.
     const Engine::RoutineHandle& Routine() const { return routine_; }
 
-private:
+  private:
     Engine::RoutineHandle routine_;
     std::shared_ptr<LoadOutcome> outcome_;
 };

@@ -21,7 +21,9 @@ const nlohmann::json* ConfigReader::Find(std::string_view name) const {
     return it == node_->end() ? nullptr : &*it;
 }
 
-bool ConfigReader::Has(std::string_view name) const { return Find(name) != nullptr; }
+bool ConfigReader::Has(std::string_view name) const {
+    return Find(name) != nullptr;
+}
 
 ConfigReader ConfigReader::Child(std::string_view name) const {
     const std::string path = Join(name);
@@ -34,7 +36,8 @@ void ConfigReader::Fail(const std::string& path, std::string_view problem) const
     throw ConfigError(fmt::format("{}: field '{}' {}", file_, path, problem));
 }
 
-std::int64_t ConfigReader::WholeNumber(const nlohmann::json& v, const std::string& path, std::int64_t min, std::int64_t max) const {
+std::int64_t ConfigReader::WholeNumber(const nlohmann::json& v, const std::string& path, std::int64_t min,
+                                       std::int64_t max) const {
     const std::string range = fmt::format("must be a whole number from {} to {}", min, max);
     if (!v.is_number_integer()) Fail(path, range);
     if (v.is_number_unsigned()) {
@@ -46,7 +49,8 @@ std::int64_t ConfigReader::WholeNumber(const nlohmann::json& v, const std::strin
     return n;
 }
 
-std::uint64_t ConfigReader::UnsignedNumber(const nlohmann::json& v, const std::string& path, std::uint64_t max) const {
+std::uint64_t ConfigReader::UnsignedNumber(const nlohmann::json& v, const std::string& path,
+                                           std::uint64_t max) const {
     const std::string range = fmt::format("must be a whole number from 0 to {}", max);
     if (!v.is_number_unsigned() || v.get<std::uint64_t>() > max) Fail(path, range);
     return v.get<std::uint64_t>();
@@ -57,15 +61,22 @@ double ConfigReader::Number(const nlohmann::json& v, const std::string& path) co
     return v.get<double>();
 }
 
-std::string ConfigFileName(std::string_view name) { return fmt::format("config/{}.json", name); }
+std::string ConfigFileName(std::string_view name) {
+    return fmt::format("config/{}.json", name);
+}
 
-nlohmann::json LoadConfigJson(std::string_view name) { return LoadConfigJson(name, Files::DataFolder()); }
+nlohmann::json LoadConfigJson(std::string_view name) {
+    return LoadConfigJson(name, Files::DataFolder());
+}
 
 nlohmann::json LoadConfigJson(std::string_view name, const std::filesystem::path& dataFolder) {
     const std::string shown = ConfigFileName(name);
     Files::CheckedPath p = Files::ConfinedSubPath(dataFolder / "config", std::string(name) + ".json");
-    if (!p || name.empty()) throw ConfigError(fmt::format("{}: configuration name refused: {}", shown, p ? "it is empty" : p.error));
-    if (!Files::Exists(p.path)) throw ConfigError(fmt::format("{}: file is missing (looked for {})", shown, p.path.string()));
+    if (!p || name.empty())
+        throw ConfigError(
+            fmt::format("{}: configuration name refused: {}", shown, p ? "it is empty" : p.error));
+    if (!Files::Exists(p.path))
+        throw ConfigError(fmt::format("{}: file is missing (looked for {})", shown, p.path.string()));
     std::string readError;
     auto bytes = Files::ReadBytes(p.path, &readError);
     if (!bytes) throw ConfigError(fmt::format("{}: file cannot be read: {}", shown, readError));

@@ -33,17 +33,19 @@
 namespace Engine {
 
 class ConfigError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class ConfigReader;
 
 template <class T>
-concept ConfigRecord = requires(const ConfigReader& r, T& t) { ReadConfig(r, t); };
+concept ConfigRecord = requires(const ConfigReader& r, T& t) {
+    ReadConfig(r, t);
+};
 
 class ConfigReader {
-public:
+  public:
     // `file` is the name shown in messages ("config/match.json"); `path` the position of `node`
     // inside it ("" for the top level).
     ConfigReader(std::string file, const nlohmann::json& node, std::string path = {});
@@ -84,17 +86,19 @@ public:
     // "<file>: field '<path>' <problem>"
     [[noreturn]] void Fail(const std::string& path, std::string_view problem) const;
 
-private:
+  private:
     template <class T> struct IsOptional : std::false_type {};
     template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
     template <class T> struct IsVector : std::false_type {};
     template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
     template <class T> struct IsStringMap : std::false_type {};
-    template <class V, class C, class A> struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+    template <class V, class C, class A>
+    struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
 
     std::string Join(std::string_view name) const;
     const nlohmann::json* Find(std::string_view name) const;
-    std::int64_t WholeNumber(const nlohmann::json& v, const std::string& path, std::int64_t min, std::int64_t max) const;
+    std::int64_t WholeNumber(const nlohmann::json& v, const std::string& path, std::int64_t min,
+                             std::int64_t max) const;
     std::uint64_t UnsignedNumber(const nlohmann::json& v, const std::string& path, std::uint64_t max) const;
     double Number(const nlohmann::json& v, const std::string& path) const;
 
@@ -104,13 +108,15 @@ private:
             return v.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
             if constexpr (std::is_signed_v<T>)
-                return static_cast<T>(WholeNumber(v, path, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+                return static_cast<T>(
+                    WholeNumber(v, path, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
             else
                 return static_cast<T>(UnsignedNumber(v, path, std::numeric_limits<T>::max()));
         } else if constexpr (std::is_floating_point_v<T>) {
             double d = Number(v, path);
             if constexpr (std::is_same_v<T, float>)
-                if (std::abs(d) >= std::ldexp(2.0 - std::ldexp(1.0, -24), 127)) Fail(path, "is too large for a float");
+                if (std::abs(d) >= std::ldexp(2.0 - std::ldexp(1.0, -24), 127))
+                    Fail(path, "is too large for a float");
             return static_cast<T>(d);
         } else if constexpr (std::is_enum_v<T>) {
             return static_cast<T>(Convert<std::underlying_type_t<T>>(v, path));
@@ -136,7 +142,8 @@ private:
                 out.emplace(it.key(), Convert<typename T::mapped_type>(it.value(), path + "." + it.key()));
             return out;
         } else {
-            static_assert(ConfigRecord<T>, "a config record needs ReadConfig(const Engine::ConfigReader&, T&)");
+            static_assert(ConfigRecord<T>,
+                          "a config record needs ReadConfig(const Engine::ConfigReader&, T&)");
             if (!v.is_object()) Fail(path, "must be an object");
             T out{};
             ReadConfig(ConfigReader(file_, v, path), out);
@@ -163,6 +170,8 @@ template <ConfigRecord T> T LoadConfig(std::string_view name, const std::filesys
     ReadConfig(ConfigReader(ConfigFileName(name), j), out);
     return out;
 }
-template <ConfigRecord T> T LoadConfig(std::string_view name) { return LoadConfig<T>(name, Files::DataFolder()); }
+template <ConfigRecord T> T LoadConfig(std::string_view name) {
+    return LoadConfig<T>(name, Files::DataFolder());
+}
 
 } // namespace Engine

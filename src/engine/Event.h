@@ -11,7 +11,7 @@
 namespace Engine {
 
 template <class... Args> class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     int Subscribe(Handler handler) {
@@ -31,7 +31,8 @@ public:
     }
 
     void Clear() {
-        for (auto& h : handlers_) h.entry->live = false;
+        for (auto& h : handlers_)
+            h.entry->live = false;
         handlers_.clear();
     }
 
@@ -39,7 +40,8 @@ public:
 
     void Raise(Args... args) {
         snapshot_.clear();
-        for (auto& h : handlers_) snapshot_.push_back(h.entry);
+        for (auto& h : handlers_)
+            snapshot_.push_back(h.entry);
         auto local = std::move(snapshot_); // re-entrant raises get their own snapshot
         snapshot_ = {};
         for (auto& e : local)
@@ -48,7 +50,7 @@ public:
         if (snapshot_.capacity() < local.capacity()) snapshot_ = std::move(local);
     }
 
-private:
+  private:
     struct Entry {
         Handler handler;
         bool live;

@@ -47,7 +47,8 @@ void Transform::SetPosition(Vec3 world) {
 
 float Transform::WorldRotationZ() const {
     float z = 0;
-    for (GameObject* o = owner_; o; o = o->Parent()) z += o->transform().localEulerAngles.z;
+    for (GameObject* o = owner_; o; o = o->Parent())
+        z += o->transform().localEulerAngles.z;
     return z;
 }
 
@@ -66,9 +67,13 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
@@ -86,7 +91,9 @@ void Component::SetEnabled(bool enabled) {
 
 // ---- GameObject ----
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) { transform_.owner_ = this; }
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+    transform_.owner_ = this;
+}
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return TheWorld().Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name))), parent);
@@ -129,7 +136,8 @@ void GameObject::Destroy(Object* object) {
 void GameObject::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     GameObject* root = object;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     root->persistent_ = true;
 }
 
@@ -148,7 +156,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag, bool includeInactive) 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag, bool includeInactive) {
     std::vector<GameObject*> out;
     for (auto& o : TheWorld().objects_)
-        if (!o->destroyed_ && o->tag_ == tag && (includeInactive || o->activeInHierarchy())) out.push_back(o.get());
+        if (!o->destroyed_ && o->tag_ == tag && (includeInactive || o->activeInHierarchy()))
+            out.push_back(o.get());
     return out;
 }
 
@@ -169,13 +178,15 @@ void GameObject::SetActive(bool active) {
 
 bool GameObject::IsPersistent() const {
     const GameObject* root = this;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     return root->persistent_;
 }
 
 int GameObject::SceneHandle() const {
     const GameObject* root = this;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     return root->persistent_ ? -1 : root->scene_;
 }
 

@@ -32,7 +32,7 @@ struct RectLayout {
 };
 
 class Transform {
-public:
+  public:
     Vec3 localPosition{};
     Vec3 localEulerAngles{}; // degrees; the world transform uses z only (the game is 2D)
     Vec3 localScale{1, 1, 1};
@@ -46,13 +46,13 @@ public:
     Vec3 InverseTransformPoint(Vec3 world) const;
     GameObject& gameObject() const { return *owner_; }
 
-private:
+  private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     ~Component() override;
@@ -66,7 +66,7 @@ public:
     // Enabled and on an object active in its hierarchy.
     bool isActiveAndEnabled() const;
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -75,7 +75,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
@@ -91,7 +91,7 @@ private:
 };
 
 class GameObject final : public Object {
-public:
+  public:
     // Creates an active object in the current scene (or under `parent`).
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     // Clones a subtree with its components; the copy goes under `parent` (or to the scene root).
@@ -104,7 +104,8 @@ public:
 
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag, bool includeInactive = false);
-    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag, bool includeInactive = false);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag,
+                                                           bool includeInactive = false);
     template <class T> static T* FindObjectOfType(bool includeInactive = false);
     template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
@@ -144,7 +145,7 @@ public:
     template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Component;
     GameObject(std::string name);

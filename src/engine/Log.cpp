@@ -25,9 +25,12 @@ Sink& TheSink() {
 
 const char* Label(LogType type) {
     switch (type) {
-    case LogType::Info: return "info";
-    case LogType::Warning: return "warning";
-    case LogType::Error: return "error";
+    case LogType::Info:
+        return "info";
+    case LogType::Warning:
+        return "warning";
+    case LogType::Error:
+        return "error";
     }
     return "?";
 }
@@ -36,17 +39,21 @@ std::atomic<int> currentFrame{0};
 
 } // namespace
 
-void SetFrame(int frame) { currentFrame.store(frame, std::memory_order_relaxed); }
+void SetFrame(int frame) {
+    currentFrame.store(frame, std::memory_order_relaxed);
+}
 
 void Write(LogType type, std::string_view message, std::string_view context, std::string_view stack) {
-    LogEntry entry{type, std::string(message), std::string(context), std::string(stack), currentFrame.load(std::memory_order_relaxed)};
+    LogEntry entry{type, std::string(message), std::string(context), std::string(stack),
+                   currentFrame.load(std::memory_order_relaxed)};
     Sink& sink = TheSink();
     std::vector<std::shared_ptr<Listener>> snapshot;
     bool echo;
     {
         std::lock_guard lock(sink.mutex);
         snapshot.reserve(sink.listeners.size());
-        for (auto& [id, l] : sink.listeners) snapshot.push_back(l);
+        for (auto& [id, l] : sink.listeners)
+            snapshot.push_back(l);
         echo = sink.echo && type >= sink.echoLevel;
     }
     if (echo) {
@@ -64,9 +71,15 @@ void Write(LogType type, std::string_view message, std::string_view context, std
     }
 }
 
-void Info(std::string_view message, std::string_view context) { Write(LogType::Info, message, context); }
-void Warning(std::string_view message, std::string_view context) { Write(LogType::Warning, message, context); }
-void Error(std::string_view message, std::string_view context) { Write(LogType::Error, message, context); }
+void Info(std::string_view message, std::string_view context) {
+    Write(LogType::Info, message, context);
+}
+void Warning(std::string_view message, std::string_view context) {
+    Write(LogType::Warning, message, context);
+}
+void Error(std::string_view message, std::string_view context) {
+    Write(LogType::Error, message, context);
+}
 
 int AddListener(Listener listener) {
     Sink& sink = TheSink();

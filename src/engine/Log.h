@@ -23,7 +23,8 @@ namespace Log {
 void Info(std::string_view message, std::string_view context = {});
 void Warning(std::string_view message, std::string_view context = {});
 void Error(std::string_view message, std::string_view context = {});
-void Write(LogType type, std::string_view message, std::string_view context = {}, std::string_view stack = {});
+void Write(LogType type, std::string_view message, std::string_view context = {},
+           std::string_view stack = {});
 
 using Listener = std::function<void(const LogEntry&)>;
 // Listeners run on the thread that logged; they must not log themselves.

@@ -1,15 +1,18 @@
 #include "engine/Loop.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/audio/AudioManager.h"
-#include "engine/gui/GuiOverlay.h"
-#include "engine/input/Input.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/gui/GuiOverlay.h"
+#include "engine/input/Input.h"
 #include "engine/render/Presentation.h"
 
 namespace Engine {
@@ -19,25 +22,50 @@ Loop* current = nullptr;
 struct Pass {
     int id;
     std::function<void()> run;
+    bool live = true;
 };
 
-std::vector<Pass>& SchedulerPasses() {
-    static auto* passes = new std::vector<Pass>;
+// The passes, and the frame's snapshot of them: a pass may add and remove passes, itself
+// included, while the phase walks the snapshot. A removed pass is marked dead at once (it does
+// not run again, even later in the same walk) and is kept alive by the snapshot until the walk
+// ends; a pass added during the walk runs from the next frame on.
+struct Passes {
+    std::vector<std::shared_ptr<Pass>> all;
+    std::vector<std::shared_ptr<Pass>> walk;
+    int nextId = 1;
+};
+
+Passes& SchedulerPasses() {
+    static auto* passes = new Passes;
     return *passes;
 }
-int nextPassId = 1;
+
+void RunSchedulerPasses() {
+    Passes& passes = SchedulerPasses();
+    passes.walk = passes.all; // keeps its capacity from frame to frame
+    for (const std::shared_ptr<Pass>& pass : passes.walk)
+        if (pass->live) Guarded("scheduler", pass->run);
+    passes.walk.clear();
+}
 } // namespace
 
 int AddSchedulerPass(std::function<void()> pass) {
-    SchedulerPasses().push_back({nextPassId, std::move(pass)});
-    return nextPassId++;
+    Passes& passes = SchedulerPasses();
+    passes.all.push_back(std::make_shared<Pass>(Pass{passes.nextId, std::move(pass)}));
+    return passes.nextId++;
 }
 
 void RemoveSchedulerPass(int id) {
-    std::erase_if(SchedulerPasses(), [id](const Pass& p) { return p.id == id; });
+    std::erase_if(SchedulerPasses().all, [id](const std::shared_ptr<Pass>& p) {
+        if (p->id != id) return false;
+        p->live = false;
+        return true;
+    });
 }
 
-Loop* CurrentLoop() { return current; }
+Loop* CurrentLoop() {
+    return current;
+}
 
 void Loop::RunFrame() {
     Loop* previous = std::exchange(current, this);
@@ -52,7 +80,7 @@ void Loop::RunFrame() {
     world.StartAndUpdatePhase();
     // Timed work sees the state the updates left: tweens, delayed calls, routines.
     Tweens().Update(MainClock());
-    for (std::size_t i = 0; i < SchedulerPasses().size(); ++i) Guarded("scheduler", SchedulerPasses()[i].run);
+    RunSchedulerPasses();
     UpdateRoutines();
     // Cameras and followers move after everything else moved.
     world.LateUpdatePhase();

@@ -10,7 +10,7 @@ namespace Engine {
 
 // What a back end does for the loop: tell real time, gather input, draw.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Real time that passed since the previous frame.
     virtual Micros FrameDelta() = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class Loop {
-public:
+  public:
     explicit Loop(Backend& backend) : backend_(backend) {}
 
     // One frame: every phase in order.
@@ -32,12 +32,14 @@ public:
 
     Backend& GetBackend() { return backend_; }
 
-private:
+  private:
     Backend& backend_;
     bool quit_ = false;
 };
 
-// A pass the scheduler phase runs after the engine's own timed work; later layers add theirs.
+// A pass the scheduler phase runs after the engine's own timed work, in the order they were
+// added; a layer that needs one adds it. A pass may add and remove passes, itself included: one
+// removed stops at once, one added runs from the next frame on.
 int AddSchedulerPass(std::function<void()> pass);
 void RemoveSchedulerPass(int id);
 

@@ -49,9 +49,13 @@ Registry& TheRegistry() {
 
 Object::Object() : id_(TheRegistry().Add(this)) {}
 Object::Object(const Object&) : id_(TheRegistry().Add(this)) {}
-Object::~Object() { TheRegistry().Remove(id_); }
+Object::~Object() {
+    TheRegistry().Remove(id_);
+}
 
-bool Object::IsAlive() const { return ResolveObject(id_) == this; }
+bool Object::IsAlive() const {
+    return ResolveObject(id_) == this;
+}
 
 Object* ResolveObject(ObjectId id) {
     Registry& r = TheRegistry();
@@ -60,8 +64,12 @@ Object* ResolveObject(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-void RetireObject(Object& object) { TheRegistry().Remove(object.id_); }
+void RetireObject(Object& object) {
+    TheRegistry().Remove(object.id_);
+}
 
-std::size_t LiveObjectCount() { return TheRegistry().live; }
+std::size_t LiveObjectCount() {
+    return TheRegistry().live;
+}
 
 } // namespace Engine

@@ -3,22 +3,22 @@
 // destroyed, even while its memory waits for the end of the frame.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
 namespace Engine {
 
 struct ObjectId {
-    std::uint32_t index = 0;      // 0 is never a live slot
+    std::uint32_t index = 0; // 0 is never a live slot
     std::uint32_t generation = 0;
     explicit operator bool() const { return index != 0; }
     friend bool operator==(ObjectId, ObjectId) = default;
 };
 
 class Object {
-public:
+  public:
     Object();
     // A copy is a new object with an id of its own (used when cloning a subtree).
     Object(const Object&);
@@ -29,7 +29,7 @@ public:
     // False once the object was destroyed (at once, not at the end of the frame).
     bool IsAlive() const;
 
-private:
+  private:
     friend void RetireObject(Object&);
     ObjectId id_;
 };
@@ -42,7 +42,7 @@ void RetireObject(Object& object);
 std::size_t LiveObjectCount();
 
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : id_(object ? object->InstanceId() : ObjectId{}) {}
@@ -58,7 +58,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
 
-private:
+  private:
     ObjectId id_;
 };
 

@@ -26,7 +26,8 @@ template <class T> std::optional<T> ParseWhole(const std::string& text) {
 CLI::Validator SeedCheck() {
     return CLI::Validator(
         [](std::string& s) -> std::string {
-            return ParseWhole<std::uint32_t>(s) ? "" : "'" + s + "' is not a whole number from 0 to 4294967295";
+            return ParseWhole<std::uint32_t>(s) ? ""
+                                                : "'" + s + "' is not a whole number from 0 to 4294967295";
         },
         "N");
 }
@@ -35,7 +36,9 @@ CLI::Validator FramesCheck() {
     return CLI::Validator(
         [](std::string& s) -> std::string {
             auto v = ParseWhole<int>(s);
-            return v && *v > 0 ? "" : "'" + s + "' is not a whole number from 1 to " + std::to_string(std::numeric_limits<int>::max());
+            return v && *v > 0 ? ""
+                               : "'" + s + "' is not a whole number from 1 to " +
+                                     std::to_string(std::numeric_limits<int>::max());
         },
         "N");
 }
@@ -61,7 +64,8 @@ CLI::Validator SaveFolderCheck() {
 }
 
 CLI::Validator NonEmptyCheck() {
-    return CLI::Validator([](std::string& s) -> std::string { return s.empty() ? "the file name is empty" : ""; }, "FILE");
+    return CLI::Validator(
+        [](std::string& s) -> std::string { return s.empty() ? "the file name is empty" : ""; }, "FILE");
 }
 
 } // namespace
@@ -72,18 +76,27 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     std::string seed, frames, data, saveDir, language, screenshot;
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in player drive the input");
-    auto* seedOpt = app.add_option("--seed", seed, "Master random seed (default: the clock's millisecond)")->check(SeedCheck())->type_name("N");
-    auto* framesOpt = app.add_option("--frames", frames, "Stop after this many frames")->check(FramesCheck())->type_name("N");
-    auto* dataOpt = app.add_option("--data", data, "Read-only data folder (default: assets next to the program)")
-                        ->check(CLI::ExistingDirectory)
-                        ->type_name("DIR");
-    auto* saveOpt = app.add_option("--save-dir", saveDir, "Folder for saves and settings (default: the user's data folder)")
+    auto* seedOpt = app.add_option("--seed", seed, "Master random seed (default: the clock's millisecond)")
+                        ->check(SeedCheck())
+                        ->type_name("N");
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after this many frames")
+                          ->check(FramesCheck())
+                          ->type_name("N");
+    auto* dataOpt =
+        app.add_option("--data", data, "Read-only data folder (default: assets next to the program)")
+            ->check(CLI::ExistingDirectory)
+            ->type_name("DIR");
+    auto* saveOpt = app.add_option("--save-dir", saveDir,
+                                   "Folder for saves and settings (default: the user's data folder)")
                         ->check(SaveFolderCheck())
                         ->type_name("DIR");
-    auto* langOpt = app.add_option("--language", language, "Language instead of the system's: EN IT FR DE ES PT CH JP")
-                        ->check(LanguageCheck())
-                        ->type_name("CODE");
-    auto* shotOpt = app.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE")->check(NonEmptyCheck())->type_name("FILE");
+    auto* langOpt =
+        app.add_option("--language", language, "Language instead of the system's: EN IT FR DE ES PT CH JP")
+            ->check(LanguageCheck())
+            ->type_name("CODE");
+    auto* shotOpt = app.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE")
+                        ->check(NonEmptyCheck())
+                        ->type_name("FILE");
 
     try {
         app.parse(argc, argv);
@@ -96,14 +109,17 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     if (*dataOpt) o.dataFolder = data;
     if (*saveOpt) o.saveFolder = saveDir;
     if (*langOpt) {
-        for (char& c : language) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : language)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         o.language = language;
     }
     if (*shotOpt) o.screenshot = screenshot;
     return {std::move(o), 0};
 }
 
-ParsedOptions ParseOptions(int argc, const char* const* argv) { return ParseOptions(argc, argv, std::cout, std::cerr); }
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    return ParseOptions(argc, argv, std::cout, std::cerr);
+}
 
 void ApplyOptions(const Options& options) {
     if (options.dataFolder) Files::SetDataFolder(*options.dataFolder);

@@ -10,14 +10,14 @@
 namespace Engine {
 
 struct Options {
-    bool headless = false;                             // --headless
-    bool autoplay = false;                             // --autoplay: the built-in player drives the input
-    std::optional<std::uint32_t> seed;                 // --seed N; none: seeded from the clock
-    std::optional<int> frames;                         // --frames N (> 0): stop after N frames
-    std::optional<std::filesystem::path> dataFolder;   // --data DIR (an existing folder)
-    std::optional<std::filesystem::path> saveFolder;   // --save-dir DIR (created when missing)
-    std::optional<std::string> language;               // --language CODE, upper case: EN IT FR DE ES PT CH JP
-    std::optional<std::filesystem::path> screenshot;   // --screenshot FILE: PNG of the last frame
+    bool headless = false;                           // --headless
+    bool autoplay = false;                           // --autoplay: the built-in player drives the input
+    std::optional<std::uint32_t> seed;               // --seed N; none: seeded from the clock
+    std::optional<int> frames;                       // --frames N (> 0): stop after N frames
+    std::optional<std::filesystem::path> dataFolder; // --data DIR (an existing folder)
+    std::optional<std::filesystem::path> saveFolder; // --save-dir DIR (created when missing)
+    std::optional<std::string> language;             // --language CODE, upper case: EN IT FR DE ES PT CH JP
+    std::optional<std::filesystem::path> screenshot; // --screenshot FILE: PNG of the last frame
 };
 
 // Either options to run with, or the exit code to leave with; messages are already written

@@ -68,7 +68,8 @@ std::string ReadSmallText(const char* path) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -104,8 +105,8 @@ SystemLanguage LanguageFromGameCode(std::string_view code) {
         SystemLanguage language;
     };
     static constexpr Row rows[] = {
-        {"EN", SystemLanguage::English}, {"IT", SystemLanguage::Italian},    {"FR", SystemLanguage::French},
-        {"DE", SystemLanguage::German},  {"ES", SystemLanguage::Spanish},    {"PT", SystemLanguage::Portuguese},
+        {"EN", SystemLanguage::English}, {"IT", SystemLanguage::Italian},  {"FR", SystemLanguage::French},
+        {"DE", SystemLanguage::German},  {"ES", SystemLanguage::Spanish},  {"PT", SystemLanguage::Portuguese},
         {"CH", SystemLanguage::Chinese}, {"JP", SystemLanguage::Japanese},
     };
     for (const auto& r : rows)
@@ -134,7 +135,9 @@ SystemLanguage GetSystemLanguage() {
 
 // ---- platform kind
 
-PlatformKind RealPlatform() { return PlatformKind::Desktop; }
+PlatformKind RealPlatform() {
+    return PlatformKind::Desktop;
+}
 
 void SetEmulatedPlatform(PlatformKind kind) {
     if (Production() && kind != PlatformKind::Desktop) {
@@ -157,16 +160,19 @@ bool IsPlatform(PlatformKind kind, bool alsoIfEmulated) {
     return alsoIfEmulated && !Production() && kind != PlatformKind::Desktop && EmulatedPlatform() == kind;
 }
 
-std::string ComposeOperatingSystem(std::string_view kernel, std::string_view release, std::string_view osRelease) {
+std::string ComposeOperatingSystem(std::string_view kernel, std::string_view release,
+                                   std::string_view osRelease) {
     std::string pretty;
     std::size_t pos = 0;
     while (pos < osRelease.size()) {
         auto nl = osRelease.find('\n', pos);
-        std::string_view line = osRelease.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        std::string_view line =
+            osRelease.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? osRelease.size() : nl + 1;
         if (line.starts_with("PRETTY_NAME=")) {
             std::string_view v = line.substr(12);
-            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+                v = v.substr(1, v.size() - 2);
             pretty = Trim(v);
         }
     }
@@ -178,7 +184,7 @@ std::string ComposeOperatingSystem(std::string_view kernel, std::string_view rel
 
 std::string OperatingSystem() {
     static const std::string name = [] {
-        struct utsname u{};
+        struct utsname u {};
         std::string kernel = "Linux", release;
         if (::uname(&u) == 0) {
             kernel = u.sysname;
@@ -225,7 +231,9 @@ std::optional<std::string> BuildNumberText() {
 
 bool IsOpenableUrl(std::string_view url) {
     constexpr std::string_view scheme = "https://";
-    if (url.size() <= scheme.size() || url.size() > 2048 || !EqualsIgnoringCase(url.substr(0, scheme.size()), scheme)) return false;
+    if (url.size() <= scheme.size() || url.size() > 2048 ||
+        !EqualsIgnoringCase(url.substr(0, scheme.size()), scheme))
+        return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c >= 0x7f || c == '\\') return false;
     std::string_view rest = url.substr(scheme.size());
@@ -247,7 +255,8 @@ bool OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
         std::string shown; // a refused address may carry line breaks meant to fake log lines
         for (unsigned char c : url.substr(0, 200))
-            shown += (c < 0x20 || c == 0x7f) ? fmt::format("\\x{:02x}", c) : std::string(1, static_cast<char>(c));
+            shown +=
+                (c < 0x20 || c == 0x7f) ? fmt::format("\\x{:02x}", c) : std::string(1, static_cast<char>(c));
         Log::Warning(fmt::format("OpenURL refused \"{}\": only https addresses are opened", shown));
         return false;
     }

@@ -60,7 +60,8 @@ bool IsPlatform(PlatformKind kind, bool alsoIfEmulated);
 // distribution's PRETTY_NAME (so a handheld PC's system name shows in it).
 std::string OperatingSystem();
 // The pieces behind OperatingSystem(), for tests: `osRelease` is the text of /etc/os-release.
-std::string ComposeOperatingSystem(std::string_view kernel, std::string_view release, std::string_view osRelease);
+std::string ComposeOperatingSystem(std::string_view kernel, std::string_view release,
+                                   std::string_view osRelease);
 // "<product> (<vendor>)" from the firmware tables, or "Desktop" when they cannot be read.
 std::string DeviceModel();
 
@@ -74,7 +75,9 @@ inline constexpr std::string_view kBuildNumberFile = "build-number.txt";
 // nothing when the file is absent.
 std::optional<std::string> BuildNumberText();
 
-constexpr bool IsEditor() { return false; }
+constexpr bool IsEditor() {
+    return false;
+}
 constexpr bool Production() {
 #if defined(SKATEFABLE_PRODUCTION) && SKATEFABLE_PRODUCTION
     return true;

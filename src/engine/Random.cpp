@@ -17,7 +17,9 @@ int Rng::Range(int min, int maxExclusive) {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(draw % span));
 }
 
-float Rng::Value() { return static_cast<float>(static_cast<double>(gen_()) / 4294967295.0); }
+float Rng::Value() {
+    return static_cast<float>(static_cast<double>(gen_()) / 4294967295.0);
+}
 
 float Rng::Range(float min, float max) {
     if (max < min) std::swap(min, max);
@@ -62,11 +64,14 @@ void SetMasterSeed(std::uint32_t seed) {
     }
 }
 
-std::uint32_t MasterSeed() { return TheStreams().master; }
+std::uint32_t MasterSeed() {
+    return TheStreams().master;
+}
 
 std::uint32_t SeedFromClock() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() %
+                                      1000);
 }
 
 Rng& Get(Stream stream) {
@@ -80,9 +85,13 @@ StreamLoan::StreamLoan(Stream stream, Rng* rng)
     TheStreams().lent[static_cast<std::size_t>(stream)] = rng;
 }
 
-StreamLoan::~StreamLoan() { TheStreams().lent[static_cast<std::size_t>(stream_)] = previous_; }
+StreamLoan::~StreamLoan() {
+    TheStreams().lent[static_cast<std::size_t>(stream_)] = previous_;
+}
 
-void InitState(std::uint32_t seed) { Engine().Seed(seed); }
+void InitState(std::uint32_t seed) {
+    Engine().Seed(seed);
+}
 
 } // namespace Random
 } // namespace Engine

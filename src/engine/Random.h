@@ -8,7 +8,7 @@
 namespace Engine {
 
 class Rng {
-public:
+  public:
     explicit Rng(std::uint32_t seed = 5489u) : gen_(seed) {}
     void Seed(std::uint32_t seed) { gen_.seed(seed); }
 
@@ -23,7 +23,7 @@ public:
     // For algorithms of the standard library (std::shuffle and the like).
     std::mt19937& Generator() { return gen_; }
 
-private:
+  private:
     std::mt19937 gen_;
 };
 
@@ -38,10 +38,18 @@ std::uint32_t MasterSeed();
 std::uint32_t SeedFromClock();
 
 Rng& Get(Stream stream);
-inline Rng& Engine() { return Get(Stream::Engine); }
-inline Rng& Shuffle() { return Get(Stream::Shuffle); }
-inline Rng& Dialogue() { return Get(Stream::Dialogue); }
-inline Rng& Presentation() { return Get(Stream::Presentation); }
+inline Rng& Engine() {
+    return Get(Stream::Engine);
+}
+inline Rng& Shuffle() {
+    return Get(Stream::Shuffle);
+}
+inline Rng& Dialogue() {
+    return Get(Stream::Dialogue);
+}
+inline Rng& Presentation() {
+    return Get(Stream::Presentation);
+}
 
 // Seeds only the engine stream, as the game's own `Random.InitState` does.
 void InitState(std::uint32_t seed);
@@ -51,13 +59,13 @@ void InitState(std::uint32_t seed);
 // gives the global generator back for the loan's life (an owner calling out to code whose draws
 // must not touch its own). Loans nest and end in reverse order.
 class StreamLoan {
-public:
+  public:
     StreamLoan(Stream stream, Rng* rng);
     ~StreamLoan();
     StreamLoan(const StreamLoan&) = delete;
     StreamLoan& operator=(const StreamLoan&) = delete;
 
-private:
+  private:
     Stream stream_;
     Rng* previous_;
 };

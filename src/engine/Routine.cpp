@@ -49,10 +49,14 @@ void Resume(RoutineState& s) {
 
 bool Ready(RoutineState& s, const Clock& clock) {
     switch (s.wait) {
-    case WaitKind::None: return true;
-    case WaitKind::Frame: return clock.FrameCount() > s.frame;
-    case WaitKind::ScaledTime: return clock.Scaled() >= s.until;
-    case WaitKind::RealTime: return clock.Unscaled() >= s.until;
+    case WaitKind::None:
+        return true;
+    case WaitKind::Frame:
+        return clock.FrameCount() > s.frame;
+    case WaitKind::ScaledTime:
+        return clock.Scaled() >= s.until;
+    case WaitKind::RealTime:
+        return clock.Unscaled() >= s.until;
     case WaitKind::Condition: {
         bool ok = false;
         try {
@@ -63,8 +67,10 @@ bool Ready(RoutineState& s, const Clock& clock) {
         }
         return ok;
     }
-    case WaitKind::Routine: return !s.awaited || s.awaited->done;
-    case WaitKind::Operation: return !s.operation || s.operation->IsDone();
+    case WaitKind::Routine:
+        return !s.awaited || s.awaited->done;
+    case WaitKind::Operation:
+        return !s.operation || s.operation->IsDone();
     }
     return true;
 }
@@ -111,7 +117,8 @@ Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(Wait
     return {};
 }
 
-Routine::promise_type::SimpleAwaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
+Routine::promise_type::SimpleAwaiter
+Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
     state->wait = WaitKind::Operation;
     state->operation = std::move(op);
     return {};
@@ -124,8 +131,12 @@ Routine::promise_type::RoutineAwaiter Routine::promise_type::await_transform(Rou
     return {state, h.State()};
 }
 
-bool RoutineHandle::IsDone() const { return !state_ || state_->done; }
-bool RoutineHandle::IsCancelled() const { return state_ && state_->cancelled; }
+bool RoutineHandle::IsDone() const {
+    return !state_ || state_->done;
+}
+bool RoutineHandle::IsCancelled() const {
+    return state_ && state_->cancelled;
+}
 void RoutineHandle::Stop() {
     if (state_) Finish(*state_, true);
 }
@@ -155,7 +166,9 @@ void StopAllRoutines(ObjectId owner) {
         if (s->owner == owner) Finish(*s, true);
 }
 
-void StopAllRoutines(const Object& owner) { StopAllRoutines(owner.InstanceId()); }
+void StopAllRoutines(const Object& owner) {
+    StopAllRoutines(owner.InstanceId());
+}
 
 void UpdateRoutines() {
     Runner& r = TheRunner();
@@ -176,7 +189,8 @@ void UpdateRoutines() {
 
 std::size_t RunningRoutineCount() {
     std::size_t n = 0;
-    for (auto& s : TheRunner().routines) n += s->done ? 0 : 1;
+    for (auto& s : TheRunner().routines)
+        n += s->done ? 0 : 1;
     return n;
 }
 
@@ -184,7 +198,8 @@ void ResetRoutines() {
     Runner& r = TheRunner();
     auto all = std::move(r.routines);
     r.routines.clear();
-    for (auto& s : all) Finish(*s, true);
+    for (auto& s : all)
+        Finish(*s, true);
 }
 
 } // namespace Engine

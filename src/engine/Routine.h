@@ -20,7 +20,7 @@ namespace Engine {
 
 // Something a routine can wait for, such as a scene load.
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     virtual bool IsDone() const = 0;
     virtual float Progress() const { return IsDone() ? 1.0f : 0.0f; }
@@ -29,7 +29,7 @@ public:
 struct RoutineState;
 
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
 
@@ -39,7 +39,7 @@ public:
     void Stop();
     const std::shared_ptr<RoutineState>& State() const { return state_; }
 
-private:
+  private:
     std::shared_ptr<RoutineState> state_;
 };
 
@@ -55,7 +55,7 @@ struct WaitUntil {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -65,7 +65,7 @@ public:
 
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };
@@ -120,8 +120,7 @@ struct Routine::promise_type {
     SimpleAwaiter await_transform(WaitUntil w);
     SimpleAwaiter await_transform(std::shared_ptr<AsyncOperation> op);
     template <class Op>
-        requires std::is_base_of_v<AsyncOperation, Op>
-    SimpleAwaiter await_transform(std::shared_ptr<Op> op) {
+    requires std::is_base_of_v<AsyncOperation, Op> SimpleAwaiter await_transform(std::shared_ptr<Op> op) {
         return await_transform(std::static_pointer_cast<AsyncOperation>(std::move(op)));
     }
     RoutineAwaiter await_transform(const RoutineHandle& h) { return {state, h.State()}; }

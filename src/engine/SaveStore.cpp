@@ -56,15 +56,23 @@ template <class F, class Bits> nlohmann::json EncodeSpecial(F v, Bits quietNan) 
 
 std::string Kind(const nlohmann::json& j) {
     switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "true or false";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::boolean:
+        return "true or false";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "a whole number";
-    case nlohmann::json::value_t::number_float: return "a decimal number";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "a binary value";
+    case nlohmann::json::value_t::number_unsigned:
+        return "a whole number";
+    case nlohmann::json::value_t::number_float:
+        return "a decimal number";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::array:
+        return "a list";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    default:
+        return "a binary value";
     }
 }
 
@@ -76,7 +84,8 @@ nlohmann::json EncodeFloat(float v) {
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     double d = 0;
     auto back = std::from_chars(buf, r.ptr, d);
-    if (r.ec == std::errc{} && back.ec == std::errc{} && static_cast<float>(d) == v && std::signbit(d) == std::signbit(v))
+    if (r.ec == std::errc{} && back.ec == std::errc{} && static_cast<float>(d) == v &&
+        std::signbit(d) == std::signbit(v))
         return d;
     return static_cast<double>(v);
 }
@@ -95,8 +104,7 @@ float DecodeFloat(const nlohmann::json& j) {
     double d = j.get<double>();
     // Doubles a little past FLT_MAX still round to it (its shortest text reads as one).
     static const double limit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
-    if (std::fabs(d) >= limit)
-        throw DecodeError{{}, fmt::format("{} is out of range for a float", j.dump())};
+    if (std::fabs(d) >= limit) throw DecodeError{{}, fmt::format("{} is out of range for a float", j.dump())};
     return static_cast<float>(d);
 }
 
@@ -113,7 +121,8 @@ std::int64_t DecodeSigned(const nlohmann::json& j, std::int64_t min, std::int64_
     if (!j.is_number_integer()) throw DecodeError{{}, "expected a whole number, found " + Kind(j)};
     if (j.is_number_unsigned()) {
         auto u = j.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(max)) throw DecodeError{{}, fmt::format("{} is out of range ({} to {})", u, min, max)};
+        if (u > static_cast<std::uint64_t>(max))
+            throw DecodeError{{}, fmt::format("{} is out of range ({} to {})", u, min, max)};
         return static_cast<std::int64_t>(u);
     }
     auto v = j.get<std::int64_t>();
@@ -123,7 +132,8 @@ std::int64_t DecodeSigned(const nlohmann::json& j, std::int64_t min, std::int64_
 
 std::uint64_t DecodeUnsigned(const nlohmann::json& j, std::uint64_t max) {
     if (!j.is_number_integer()) throw DecodeError{{}, "expected a whole number, found " + Kind(j)};
-    if (!j.is_number_unsigned()) throw DecodeError{{}, fmt::format("{} is out of range (0 to {})", j.get<std::int64_t>(), max)};
+    if (!j.is_number_unsigned())
+        throw DecodeError{{}, fmt::format("{} is out of range (0 to {})", j.get<std::int64_t>(), max)};
     auto u = j.get<std::uint64_t>();
     if (u > max) throw DecodeError{{}, fmt::format("{} is out of range (0 to {})", u, max)};
     return u;
@@ -133,7 +143,8 @@ std::int64_t ParseSignedKey(const std::string& key, std::int64_t min, std::int64
     std::int64_t v = 0;
     auto r = std::from_chars(key.data(), key.data() + key.size(), v);
     if (r.ec != std::errc{} || r.ptr != key.data() + key.size() || v < min || v > max)
-        throw DecodeError{{}, fmt::format("map key \"{}\" is not a whole number from {} to {}", key, min, max)};
+        throw DecodeError{{},
+                          fmt::format("map key \"{}\" is not a whole number from {} to {}", key, min, max)};
     return v;
 }
 
@@ -159,9 +170,12 @@ bool NestsTooDeep(Files::ByteView bytes) {
     bool inString = false, escaped = false;
     for (std::uint8_t c : bytes) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -174,7 +188,8 @@ bool NestsTooDeep(Files::ByteView bytes) {
 }
 
 std::string WithoutLibraryPrefix(std::string what) {
-    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos) what.erase(0, close + 2);
+    if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
+        what.erase(0, close + 2);
     return what;
 }
 
@@ -183,7 +198,8 @@ std::string WithoutLibraryPrefix(std::string what) {
 std::vector<std::string> SaveDocument::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(keys_.size());
-    for (auto it = keys_.begin(); it != keys_.end(); ++it) keys.push_back(it.key());
+    for (auto it = keys_.begin(); it != keys_.end(); ++it)
+        keys.push_back(it.key());
     return keys;
 }
 
@@ -202,7 +218,9 @@ const nlohmann::json& SaveDocument::Entry(std::string_view key) const {
 
 void SaveDocument::CheckTag(std::string_view key, const nlohmann::json& entry, const std::string& tag) const {
     const auto& stored = entry.at("type").get_ref<const std::string&>();
-    if (stored != tag) throw SaveError(fmt::format("{}: key '{}' holds a value of type {}, not {}", file_, key, stored, tag));
+    if (stored != tag)
+        throw SaveError(
+            fmt::format("{}: key '{}' holds a value of type {}, not {}", file_, key, stored, tag));
 }
 
 std::string SaveDocument::DecodeMessage(std::string_view key, const SaveCodec::DecodeError& e) const {
@@ -219,7 +237,8 @@ Files::Bytes SaveDocument::Serialize() const {
             try {
                 (void)it.value().dump();
             } catch (const nlohmann::json::type_error& e) {
-                throw SaveError(fmt::format("{}: key '{}' cannot be saved: {}", file_, it.key(), WithoutLibraryPrefix(e.what())));
+                throw SaveError(fmt::format("{}: key '{}' cannot be saved: {}", file_, it.key(),
+                                            WithoutLibraryPrefix(e.what())));
             }
         }
         throw;
@@ -228,7 +247,8 @@ Files::Bytes SaveDocument::Serialize() const {
     return Files::Bytes(text.begin(), text.end());
 }
 
-std::optional<SaveDocument> SaveDocument::Parse(std::string fileName, Files::ByteView bytes, std::string& problem, bool& newer) {
+std::optional<SaveDocument> SaveDocument::Parse(std::string fileName, Files::ByteView bytes,
+                                                std::string& problem, bool& newer) {
     newer = false;
     auto enc = Files::DetectEncoding(bytes, Files::TextEncoding::Utf8);
     if (enc.encoding != Files::TextEncoding::Utf8) {
@@ -256,10 +276,12 @@ std::optional<SaveDocument> SaveDocument::Parse(std::string fileName, Files::Byt
         problem = "it has no format version";
         return std::nullopt;
     }
-    if (format->is_number_unsigned() ? format->get<std::uint64_t>() > static_cast<std::uint64_t>(kSaveFormatVersion)
-                                     : format->get<std::int64_t>() > kSaveFormatVersion) {
+    if (format->is_number_unsigned()
+            ? format->get<std::uint64_t>() > static_cast<std::uint64_t>(kSaveFormatVersion)
+            : format->get<std::int64_t>() > kSaveFormatVersion) {
         newer = true;
-        problem = fmt::format("it has format version {}, newer than the {} this build reads", format->dump(), kSaveFormatVersion);
+        problem = fmt::format("it has format version {}, newer than the {} this build reads", format->dump(),
+                              kSaveFormatVersion);
         return std::nullopt;
     }
     if (format->get<std::int64_t>() < 1) {
@@ -293,7 +315,9 @@ std::string SaveReader::MissingFileMessage(std::string_view key) const {
     return fmt::format("{}: the save file is unusable ({}); asked for key '{}'", file_, problem_, key);
 }
 
-void SaveReader::LogFallback(const char* what) { Log::Error(fmt::format("{}; using the default", what)); }
+void SaveReader::LogFallback(const char* what) {
+    Log::Error(fmt::format("{}; using the default", what));
+}
 
 void SaveBatch::Commit(std::span<const Files::FileWrite> alongside) {
     const Files::Bytes bytes = doc_.Serialize();
@@ -324,7 +348,8 @@ struct Opened {
 };
 
 // Moves a bad file out of the way under the first free "<name>.<kind>-<n>".
-Files::Status SetAside(const std::filesystem::path& path, std::string_view kind, std::filesystem::path& aside) {
+Files::Status SetAside(const std::filesystem::path& path, std::string_view kind,
+                       std::filesystem::path& aside) {
     for (int n = 1; n < 10000; ++n) {
         aside = path;
         aside += fmt::format(".{}-{}", kind, n);
@@ -357,7 +382,8 @@ Opened Open(const std::filesystem::path& folder, const std::filesystem::path& pa
     o.keptAside = static_cast<bool>(moved);
     if (newer)
         Log::Error(fmt::format("{}: save file refused: {}; {}", path.string(), o.problem,
-                               moved ? "kept aside as " + aside.filename().string() : "it could not be set aside: " + moved.error));
+                               moved ? "kept aside as " + aside.filename().string()
+                                     : "it could not be set aside: " + moved.error));
     else
         Log::Error(fmt::format("{}: save file is corrupt: {}; {}", path.string(), o.problem,
                                moved ? "kept aside as " + aside.filename().string() + " and ignored"
@@ -380,8 +406,8 @@ bool SafeToReplace(const std::filesystem::path& path) {
     const simdjson::padded_string text(reinterpret_cast<const char*>(body.data()), body.size());
     simdjson::dom::object top, keys;
     std::int64_t format = 0;
-    if (parser.parse(text).get(top) || top["format"].get(format) || format < 1 || format > kSaveFormatVersion ||
-        top["keys"].get(keys))
+    if (parser.parse(text).get(top) || top["format"].get(format) || format < 1 ||
+        format > kSaveFormatVersion || top["keys"].get(keys))
         return false;
     for (auto field : keys) {
         simdjson::dom::object entry;
@@ -434,7 +460,8 @@ void SaveStore::DeleteKey(std::string_view key, std::string_view file) {
 }
 
 void SaveStore::DeleteFile(std::string_view file) {
-    if (Files::Status s = Files::DeleteFile(PathOf(file)); !s) throw SaveError(fmt::format("{}: {}", file, s.error));
+    if (Files::Status s = Files::DeleteFile(PathOf(file)); !s)
+        throw SaveError(fmt::format("{}: {}", file, s.error));
 }
 
 } // namespace Engine

@@ -36,7 +36,7 @@ namespace Engine {
 // ---- errors
 
 class SaveError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -64,11 +64,13 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T> struct IsMap : std::false_type {};
 template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
-template <class K, class V, class H, class E, class A> struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+template <class K, class V, class H, class E, class A>
+struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
 
 template <class T> constexpr bool kIsWhole = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
-template <class K> constexpr bool kIsMapKey = std::is_same_v<K, std::string> || kIsWhole<K> || std::is_enum_v<K>;
+template <class K>
+constexpr bool kIsMapKey = std::is_same_v<K, std::string> || kIsWhole<K> || std::is_enum_v<K>;
 
 std::string Kind(const nlohmann::json& j); // "a string", "a whole number", ... for messages
 
@@ -83,23 +85,37 @@ std::uint64_t ParseUnsignedKey(const std::string& key, std::uint64_t max);
 
 // The tag written beside a value, checked when it is read back.
 template <class T> std::string Tag() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (kIsWhole<T>) return "int";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_same_v<T, double>) return "double";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_enum_v<T>) return "enum";
-    else if constexpr (std::is_same_v<T, nlohmann::json>) return "json";
-    else if constexpr (IsOptional<T>::value) return Tag<typename T::value_type>() + "?";
-    else if constexpr (IsVector<T>::value) return "list<" + Tag<typename T::value_type>() + ">";
-    else if constexpr (IsMap<T>::value) return "map<" + Tag<typename T::key_type>() + "," + Tag<typename T::mapped_type>() + ">";
-    else return "record";
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (kIsWhole<T>)
+        return "int";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else if constexpr (std::is_same_v<T, double>)
+        return "double";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_enum_v<T>)
+        return "enum";
+    else if constexpr (std::is_same_v<T, nlohmann::json>)
+        return "json";
+    else if constexpr (IsOptional<T>::value)
+        return Tag<typename T::value_type>() + "?";
+    else if constexpr (IsVector<T>::value)
+        return "list<" + Tag<typename T::value_type>() + ">";
+    else if constexpr (IsMap<T>::value)
+        return "map<" + Tag<typename T::key_type>() + "," + Tag<typename T::mapped_type>() + ">";
+    else
+        return "record";
 }
 
 template <class K> std::string EncodeKey(const K& key) {
-    if constexpr (std::is_same_v<K, std::string>) return key;
-    else if constexpr (std::is_enum_v<K>) return std::to_string(static_cast<std::underlying_type_t<K>>(key));
-    else return std::to_string(key);
+    if constexpr (std::is_same_v<K, std::string>)
+        return key;
+    else if constexpr (std::is_enum_v<K>)
+        return std::to_string(static_cast<std::underlying_type_t<K>>(key));
+    else
+        return std::to_string(key);
 }
 
 template <class K> K DecodeKey(const std::string& key) {
@@ -108,14 +124,16 @@ template <class K> K DecodeKey(const std::string& key) {
     } else if constexpr (std::is_enum_v<K>) {
         return static_cast<K>(DecodeKey<std::underlying_type_t<K>>(key));
     } else if constexpr (std::is_signed_v<K>) {
-        return static_cast<K>(ParseSignedKey(key, std::numeric_limits<K>::min(), std::numeric_limits<K>::max()));
+        return static_cast<K>(
+            ParseSignedKey(key, std::numeric_limits<K>::min(), std::numeric_limits<K>::max()));
     } else {
         return static_cast<K>(ParseUnsignedKey(key, std::numeric_limits<K>::max()));
     }
 }
 
 template <class T> nlohmann::json Encode(const T& v) {
-    if constexpr (std::is_same_v<T, bool> || kIsWhole<T> || std::is_same_v<T, std::string> || std::is_same_v<T, nlohmann::json>) {
+    if constexpr (std::is_same_v<T, bool> || kIsWhole<T> || std::is_same_v<T, std::string> ||
+                  std::is_same_v<T, nlohmann::json>) {
         return nlohmann::json(v);
     } else if constexpr (std::is_same_v<T, float>) {
         return EncodeFloat(v);
@@ -127,12 +145,14 @@ template <class T> nlohmann::json Encode(const T& v) {
         return v ? Encode<typename T::value_type>(*v) : nlohmann::json(nullptr);
     } else if constexpr (IsVector<T>::value) {
         nlohmann::json a = nlohmann::json::array();
-        for (const auto& e : v) a.push_back(Encode<typename T::value_type>(e));
+        for (const auto& e : v)
+            a.push_back(Encode<typename T::value_type>(e));
         return a;
     } else if constexpr (IsMap<T>::value) {
         static_assert(kIsMapKey<typename T::key_type>, "save maps need string, whole-number or enum keys");
         nlohmann::json o = nlohmann::json::object();
-        for (const auto& [k, e] : v) o[EncodeKey(k)] = Encode<typename T::mapped_type>(e);
+        for (const auto& [k, e] : v)
+            o[EncodeKey(k)] = Encode<typename T::mapped_type>(e);
         return o;
     } else {
         return nlohmann::json(v); // a record: its to_json
@@ -145,7 +165,8 @@ template <class T> T Decode(const nlohmann::json& j) {
         return j.get<bool>();
     } else if constexpr (kIsWhole<T>) {
         if constexpr (std::is_signed_v<T>)
-            return static_cast<T>(DecodeSigned(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+            return static_cast<T>(
+                DecodeSigned(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
         else
             return static_cast<T>(DecodeUnsigned(j, std::numeric_limits<T>::max()));
     } else if constexpr (std::is_same_v<T, float>) {
@@ -180,7 +201,8 @@ template <class T> T Decode(const nlohmann::json& j) {
         T out;
         for (auto it = j.begin(); it != j.end(); ++it) {
             try {
-                out.emplace(DecodeKey<typename T::key_type>(it.key()), Decode<typename T::mapped_type>(it.value()));
+                out.emplace(DecodeKey<typename T::key_type>(it.key()),
+                            Decode<typename T::mapped_type>(it.value()));
             } catch (DecodeError& e) {
                 e.where = "[\"" + it.key() + "\"]" + e.where;
                 throw;
@@ -192,7 +214,8 @@ template <class T> T Decode(const nlohmann::json& j) {
             return j.get<T>(); // a record: its from_json
         } catch (const nlohmann::json::exception& e) {
             std::string what = e.what();
-            if (auto close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
+            if (auto close = what.find("] ");
+                what.starts_with("[json.exception") && close != std::string::npos)
                 what.erase(0, close + 2);
             throw DecodeError{{}, what};
         }
@@ -204,7 +227,7 @@ template <class T> T Decode(const nlohmann::json& j) {
 // ---- document: the keys of one file, in memory
 
 class SaveDocument {
-public:
+  public:
     explicit SaveDocument(std::string fileName = {}) : file_(std::move(fileName)) {}
 
     const std::string& FileName() const { return file_; }
@@ -236,9 +259,10 @@ public:
     Files::Bytes Serialize() const;
     // Parses a file's bytes; on failure returns nothing and sets `problem`, and `newer` when
     // the file is from a newer format.
-    static std::optional<SaveDocument> Parse(std::string fileName, Files::ByteView bytes, std::string& problem, bool& newer);
+    static std::optional<SaveDocument> Parse(std::string fileName, Files::ByteView bytes,
+                                             std::string& problem, bool& newer);
 
-private:
+  private:
     const nlohmann::json& Entry(std::string_view key) const;
     void CheckTag(std::string_view key, const nlohmann::json& entry, const std::string& tag) const;
     std::string DecodeMessage(std::string_view key, const SaveCodec::DecodeError& e) const;
@@ -251,7 +275,7 @@ private:
 
 // One file read once: a consistent view for a restore that reads many keys.
 class SaveReader {
-public:
+  public:
     SaveReader(std::string fileName, std::optional<SaveDocument> doc, std::string problem);
 
     // False when the file is absent, or was corrupt and has been set aside.
@@ -278,7 +302,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string MissingFileMessage(std::string_view key) const;
     static void LogFallback(const char* what);
 
@@ -289,7 +313,7 @@ private:
 
 // Changes to one file, written by one Commit. Starts from the file's keys as they are.
 class SaveBatch {
-public:
+  public:
     SaveBatch(std::filesystem::path path, SaveDocument doc) : path_(std::move(path)), doc_(std::move(doc)) {}
 
     template <class T> SaveBatch& Put(std::string_view key, const T& value) {
@@ -310,7 +334,7 @@ public:
     // old files are then whole.
     void Commit(std::span<const Files::FileWrite> alongside = {});
 
-private:
+  private:
     std::filesystem::path path_;
     SaveDocument doc_;
 };
@@ -318,7 +342,7 @@ private:
 // ---- store
 
 class SaveStore {
-public:
+  public:
     // `folder` holds the named files; it is created on the first write.
     explicit SaveStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -332,7 +356,9 @@ public:
     }
     // Each call reads and checks the whole file; a restore that reads many keys opens one
     // SaveReader instead (which is also one consistent view).
-    template <class T> T Load(std::string_view key, std::string_view file) const { return Read(file).Load<T>(key); }
+    template <class T> T Load(std::string_view key, std::string_view file) const {
+        return Read(file).Load<T>(key);
+    }
     template <class T> T Load(std::string_view key, const T& defaultValue, std::string_view file) const {
         return Read(file).Load<T>(key, defaultValue);
     }
@@ -350,7 +376,7 @@ public:
     // the old one (a save that writes every key anyway).
     SaveBatch Replace(std::string_view file) const;
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 

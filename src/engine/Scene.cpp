@@ -30,6 +30,7 @@ struct SceneState {
     std::string active;
     float loadedAt = 0;
     Event<const std::string&> loaded;
+    Event<const std::string&> requested;
 };
 
 SceneState& TheScenes() {
@@ -46,13 +47,25 @@ void SceneLoadOperation::SetAllowSceneActivation(bool allow) {
 
 namespace Scenes {
 
-void Register(std::string name, Builder builder) { TheScenes().builders[std::move(name)] = std::move(builder); }
+bool Register(std::string name, Builder builder) {
+    auto& builders = TheScenes().builders;
+    if (builders.contains(name)) {
+        Log::Error("Scenes::Register: a scene named '" + name +
+                   "' is registered already; the first builder stays");
+        return false;
+    }
+    builders.emplace(std::move(name), std::move(builder));
+    return true;
+}
 
-bool IsRegistered(std::string_view name) { return TheScenes().builders.contains(name); }
+bool IsRegistered(std::string_view name) {
+    return TheScenes().builders.contains(name);
+}
 
 std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name) {
     auto op = std::make_shared<SceneLoadOperation>();
     SceneManagerAccess::SetScene(*op, std::string(name));
+    TheScenes().requested.Raise(op->SceneName());
     if (!IsRegistered(name)) {
         Log::Error("LoadSceneAsync: no scene named '" + std::string(name) + "' is registered");
         SceneManagerAccess::Done(*op) = true;
@@ -63,11 +76,22 @@ std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name) {
     return op;
 }
 
-void LoadScene(std::string_view name) { LoadSceneAsync(name); }
+void LoadScene(std::string_view name) {
+    LoadSceneAsync(name);
+}
 
-const std::string& ActiveSceneName() { return TheScenes().active; }
-float SceneLoadedTime() { return TheScenes().loadedAt; }
-Event<const std::string&>& SceneLoaded() { return TheScenes().loaded; }
+const std::string& ActiveSceneName() {
+    return TheScenes().active;
+}
+float SceneLoadedTime() {
+    return TheScenes().loadedAt;
+}
+Event<const std::string&>& SceneLoaded() {
+    return TheScenes().loaded;
+}
+Event<const std::string&>& LoadRequested() {
+    return TheScenes().requested;
+}
 
 void UpdatePhase() {
     SceneState& s = TheScenes();
@@ -98,6 +122,7 @@ void Reset() {
     s.active.clear();
     s.loadedAt = 0;
     s.loaded.Clear();
+    s.requested.Clear();
 }
 
 } // namespace Scenes

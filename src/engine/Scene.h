@@ -14,7 +14,7 @@
 namespace Engine {
 
 class SceneLoadOperation final : public AsyncOperation {
-public:
+  public:
     bool IsDone() const override { return done_; }
     float Progress() const override { return progress_; }
     bool Failed() const { return failed_; }
@@ -23,7 +23,7 @@ public:
     bool allowSceneActivation() const { return allow_; }
     void SetAllowSceneActivation(bool allow);
 
-private:
+  private:
     friend struct SceneManagerAccess;
     std::string scene_;
     float progress_ = 0;
@@ -37,7 +37,9 @@ namespace Scenes {
 
 using Builder = std::function<void()>;
 
-void Register(std::string name, Builder builder);
+// A second registration of a name is an error: it is logged, the first builder stays, and the
+// answer is false.
+bool Register(std::string name, Builder builder);
 bool IsRegistered(std::string_view name);
 
 // Starts loading a scene; an unknown name is logged and gives an operation that is done and failed.
@@ -50,6 +52,8 @@ const std::string& ActiveSceneName();
 float SceneLoadedTime();
 // Raised after a scene's builder ran, with the scene's name.
 Event<const std::string&>& SceneLoaded();
+// Raised when a load is asked for, with the name asked for (known or not).
+Event<const std::string&>& LoadRequested();
 
 // Frame loop: advance pending loads and activate the one that is allowed.
 void UpdatePhase();

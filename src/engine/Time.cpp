@@ -5,7 +5,9 @@
 namespace Engine {
 
 namespace {
-Micros ScaleMicros(Micros m, double k) { return static_cast<Micros>(std::llround(static_cast<double>(m) * k)); }
+Micros ScaleMicros(Micros m, double k) {
+    return static_cast<Micros>(std::llround(static_cast<double>(m) * k));
+}
 } // namespace
 
 void Clock::Advance(Micros unscaledDelta) {
@@ -27,16 +29,36 @@ Clock& MainClock() {
 }
 
 namespace Time {
-float deltaTime() { return static_cast<float>(MicrosToSeconds(MainClock().ScaledDelta())); }
-float unscaledDeltaTime() { return static_cast<float>(MicrosToSeconds(MainClock().UnscaledDelta())); }
-float time() { return static_cast<float>(MicrosToSeconds(MainClock().Scaled())); }
-float unscaledTime() { return static_cast<float>(MicrosToSeconds(MainClock().Unscaled())); }
-double timeAsDouble() { return MicrosToSeconds(MainClock().Scaled()); }
-int frameCount() { return MainClock().FrameCount(); }
-float timeScale() { return MainClock().TimeScale(); }
-void SetTimeScale(float scale) { MainClock().SetTimeScale(scale); }
-float tweenTimeScale() { return MainClock().TweenTimeScale(); }
-void SetTweenTimeScale(float scale) { MainClock().SetTweenTimeScale(scale); }
+float deltaTime() {
+    return static_cast<float>(MicrosToSeconds(MainClock().ScaledDelta()));
+}
+float unscaledDeltaTime() {
+    return static_cast<float>(MicrosToSeconds(MainClock().UnscaledDelta()));
+}
+float time() {
+    return static_cast<float>(MicrosToSeconds(MainClock().Scaled()));
+}
+float unscaledTime() {
+    return static_cast<float>(MicrosToSeconds(MainClock().Unscaled()));
+}
+double timeAsDouble() {
+    return MicrosToSeconds(MainClock().Scaled());
+}
+int frameCount() {
+    return MainClock().FrameCount();
+}
+float timeScale() {
+    return MainClock().TimeScale();
+}
+void SetTimeScale(float scale) {
+    MainClock().SetTimeScale(scale);
+}
+float tweenTimeScale() {
+    return MainClock().TweenTimeScale();
+}
+void SetTweenTimeScale(float scale) {
+    MainClock().SetTweenTimeScale(scale);
+}
 } // namespace Time
 
 } // namespace Engine

@@ -9,18 +9,22 @@ namespace Engine {
 
 using Micros = std::int64_t;
 constexpr Micros kMicrosPerSecond = 1'000'000;
-inline Micros SecondsToMicros(double s) { return static_cast<Micros>(s * 1e6 + (s >= 0 ? 0.5 : -0.5)); }
-inline double MicrosToSeconds(Micros m) { return static_cast<double>(m) / 1e6; }
+inline Micros SecondsToMicros(double s) {
+    return static_cast<Micros>(s * 1e6 + (s >= 0 ? 0.5 : -0.5));
+}
+inline double MicrosToSeconds(Micros m) {
+    return static_cast<double>(m) / 1e6;
+}
 
 class Clock {
-public:
+  public:
     // Moves every clock on by one frame of `unscaledDelta` real microseconds.
     void Advance(Micros unscaledDelta);
     void Reset() { *this = Clock{}; }
 
-    Micros Scaled() const { return scaled_; }           // engine time
-    Micros Unscaled() const { return unscaled_; }       // real time since start
-    Micros TweenScaled() const { return tweenScaled_; } // ordinary tweens
+    Micros Scaled() const { return scaled_; }               // engine time
+    Micros Unscaled() const { return unscaled_; }           // real time since start
+    Micros TweenScaled() const { return tweenScaled_; }     // ordinary tweens
     Micros TweenUnscaled() const { return tweenUnscaled_; } // delayed calls
     Micros ScaledDelta() const { return scaledDelta_; }
     Micros UnscaledDelta() const { return unscaledDelta_; }
@@ -33,7 +37,7 @@ public:
     float TweenTimeScale() const { return tweenTimeScale_; }
     void SetTweenTimeScale(float s) { tweenTimeScale_ = s < 0 ? 0 : s; }
 
-private:
+  private:
     Micros scaled_ = 0, unscaled_ = 0, tweenScaled_ = 0, tweenUnscaled_ = 0;
     Micros scaledDelta_ = 0, unscaledDelta_ = 0, tweenScaledDelta_ = 0, tweenUnscaledDelta_ = 0;
     int frameCount_ = 0;

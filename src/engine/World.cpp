@@ -120,7 +120,8 @@ void World::MarkDestroyed(GameObject& object) {
             c->destroyed_ = true;
             RetireObject(*c);
         }
-        for (GameObject* child : o->children_) stack.push_back(child);
+        for (GameObject* child : o->children_)
+            stack.push_back(child);
     }
     GameObject* parent = object.parent_;
     DetachFromParent(object);
@@ -152,14 +153,17 @@ void World::SweepDestroyed() {
                 GameObject* o = stack.back();
                 stack.pop_back();
                 order.push_back(o);
-                for (GameObject* child : o->children_) stack.push_back(child);
+                for (GameObject* child : o->children_)
+                    stack.push_back(child);
             }
             for (auto it = order.rbegin(); it != order.rend(); ++it)
-                for (std::size_t i = (*it)->components_.size(); i-- > 0;) Finish(*(*it)->components_[i]);
+                for (std::size_t i = (*it)->components_.size(); i-- > 0;)
+                    Finish(*(*it)->components_[i]);
         }
         auto comps = std::move(doomedComponents_);
         doomedComponents_.clear();
-        for (Component* c : comps) Finish(*c);
+        for (Component* c : comps)
+            Finish(*c);
     }
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     for (auto& o : objects_)

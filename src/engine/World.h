@@ -11,7 +11,7 @@ class GameObject;
 class Component;
 
 class World {
-public:
+  public:
     World() = default;
     World(const World&) = delete;
     ~World();
@@ -32,7 +32,7 @@ public:
 
     std::size_t ObjectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 
@@ -44,16 +44,16 @@ private:
     void Reparent(GameObject& object, GameObject* parent);
 
     // Life-cycle walks.
-    void Wake(GameObject& object);                // Awake + OnEnable, parent first
-    void Disable(GameObject& object);             // OnDisable, children first
+    void Wake(GameObject& object);    // Awake + OnEnable, parent first
+    void Disable(GameObject& object); // OnDisable, children first
     void Awaken(Component& c);
     void Enable(Component& c);
     void DisableComponent(Component& c);
-    void Finish(Component& c);                    // OnDisable + OnDestroy
+    void Finish(Component& c); // OnDisable + OnDestroy
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_;    // creation order
+    std::vector<Component*> components_;     // creation order
     std::vector<GameObject*> doomedObjects_; // destroyed this frame, waiting for the sweep
     std::vector<Component*> doomedComponents_;
     std::uint64_t nextSequence_ = 1;

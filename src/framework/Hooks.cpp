@@ -3,22 +3,21 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 
-namespace BW::Hooks {
-namespace {
-bool localSafeMode = false;
+namespace BW {
+
+bool FrameworkHooks::InEditor() const {
+    return IsEditor ? IsEditor() : Engine::Platform::IsEditor();
 }
 
-bool InEditor() { return IsEditor ? IsEditor() : Engine::Platform::IsEditor(); }
-
-bool TweenSafeMode() { return GetTweenSafeMode ? GetTweenSafeMode() : localSafeMode; }
-
-void TweenSafeMode(bool on) {
-    if (SetTweenSafeMode)
-        SetTweenSafeMode(on);
-    else
-        localSafeMode = on;
+std::uint32_t FrameworkHooks::RootSeedValue() const {
+    return RootSeed ? RootSeed() : Engine::Random::MasterSeed();
 }
 
-std::uint32_t RootSeedValue() { return RootSeed ? RootSeed() : Engine::Random::MasterSeed(); }
+bool FrameworkHooks::SwitchOrMobile(bool alsoIfEmulated) const {
+    if (IsSwitchOrMobile) return IsSwitchOrMobile(alsoIfEmulated);
+    using Engine::Platform::PlatformKind;
+    return Engine::Platform::IsPlatform(PlatformKind::Mobile, alsoIfEmulated) ||
+           Engine::Platform::IsPlatform(PlatformKind::HandheldConsole, alsoIfEmulated);
+}
 
-} // namespace BW::Hooks
+} // namespace BW

@@ -16,9 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppLifetime.h"
-#include "app/GameAssets.h"
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
+#include "app/root/AppLifetime.h"
+#include "app/root/GameAssets.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Files.h"
@@ -186,7 +186,10 @@ class AppTest : public EngineTest {
         Engine::Files::SetPersistentDataPath(scratch);
         InitStoryVars();
         dialogueSave = std::make_shared<FakeDialogueSave>();
-        SF::TheApp().Hooks.DialogueSave = dialogueSave;
+        SF::TheApp().Services.DialogueSave = dialogueSave;
+        Engine::Scenes::LoadRequested().Subscribe([this](const std::string& scene) {
+            if (!openingScene) sceneRequests.push_back(scene);
+        });
     }
     void TearDown() override {
         Engine::Files::SetWriteFaultForTests(Engine::Files::WriteStage::None);
@@ -216,13 +219,19 @@ class AppTest : public EngineTest {
         using KX::Loquent::DialogueVarType;
         KX::Loquent::LoquentVars::ResetStore();
         KX::Loquent::LoquentVars vars;
-        const char* strings[] = {"STORY_PHASE",        "QUEST_NEXT_SCENE", "CUT_SCENE_ID",
-                                 "QUEST_META_DESCRIPTION", "QUEST_META_DESCRIPTION_IMAGE",
-                                 "QUEST_COMPLETED",    "MUSIC_PLAY",       "THEATRE_TITLE",
+        const char* strings[] = {"STORY_PHASE",
+                                 "QUEST_NEXT_SCENE",
+                                 "CUT_SCENE_ID",
+                                 "QUEST_META_DESCRIPTION",
+                                 "QUEST_META_DESCRIPTION_IMAGE",
+                                 "QUEST_COMPLETED",
+                                 "MUSIC_PLAY",
+                                 "THEATRE_TITLE",
                                  "MATCH_TITLE"};
         int i = 0;
         for (const char* id : strings) {
-            vars.globalVars.push_back({DialogueVarType::String, false, std::string("s_") + id, id, i++, {}, {}});
+            vars.globalVars.push_back(
+                {DialogueVarType::String, false, std::string("s_") + id, id, i++, {}, {}});
             vars.stringVals.emplace_back();
         }
         vars.globalVars.push_back({DialogueVarType::Bool, false, "b_1", "QUEST_INHIBIT_FEEDBACK", 0, {}, {}});
@@ -244,7 +253,9 @@ class AppTest : public EngineTest {
     void OpenScene(const std::string& scene) {
         for (const char* s : {"Intro", "World", "Theatre", "Match", "CutScenes"})
             if (!Engine::Scenes::IsRegistered(s)) Engine::Scenes::Register(s, [] {});
+        openingScene = true;
         Engine::Scenes::LoadScene(scene);
+        openingScene = false;
         for (int i = 0; i < 200 && Engine::Scenes::ActiveSceneName() != scene; ++i)
             loop.RunFrame();
         ASSERT_EQ(Engine::Scenes::ActiveSceneName(), scene);
@@ -293,6 +304,9 @@ class AppTest : public EngineTest {
 
     std::filesystem::path scratch;
     std::shared_ptr<FakeDialogueSave> dialogueSave;
+    // Every scene load asked for, in order, but the fixture's own (OpenScene).
+    std::vector<std::string> sceneRequests;
+    bool openingScene = false;
     FakeDirector* director = nullptr;
     FakeScore* score = nullptr;
     std::unique_ptr<FakeNPC> dera, zaze;

@@ -18,10 +18,12 @@
 
 namespace Testing {
 
-inline std::filesystem::path SourceAssets() { return std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets"; }
+inline std::filesystem::path SourceAssets() {
+    return std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets";
+}
 
 class DialogueTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         KX::Loquent::LoquentManager::ResetForTests();
@@ -37,8 +39,8 @@ protected:
     // A copy of the bundled data folder that the test may break; it becomes the data location.
     std::filesystem::path CopyAssets() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("skatefable-dialogue-") + info->test_suite_name() + "-" + info->name() + "-" +
-                           std::to_string(::getpid());
+        std::string name = std::string("skatefable-dialogue-") + info->test_suite_name() + "-" +
+                           info->name() + "-" + std::to_string(::getpid());
         for (char& c : name)
             if (c == '/') c = '_';
         scratch_ = std::filesystem::temp_directory_path() / name;
@@ -78,7 +80,7 @@ protected:
         return n;
     }
 
-private:
+  private:
     std::filesystem::path scratch_;
 };
 

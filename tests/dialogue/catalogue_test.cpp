@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <set>
 
+#include "DialogueFixture.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentManager.h"
-#include "DialogueFixture.h"
 
 using namespace KX::Loquent;
 
@@ -18,8 +18,10 @@ class CatalogueTest : public Testing::DialogueTest {};
 
 TEST(CatalogueGenerator, GeneratedFilesAreUpToDate) {
     // Fails when tools/story_vars.tsv changed without running the generator (or the outputs were edited).
-    const std::string command = "python3 \"" + std::string(SKATEFABLE_SOURCE_DIR) + "/tools/gen_story_vars.py\" --check";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/gen_story_vars.py and commit vars.txt and LoqVar.h";
+    const std::string command =
+        "python3 \"" + std::string(SKATEFABLE_SOURCE_DIR) + "/tools/gen_story_vars.py\" --check";
+    EXPECT_EQ(std::system(command.c_str()), 0)
+        << "run tools/gen_story_vars.py and commit vars.txt and LoqVar.h";
 }
 
 TEST_F(CatalogueTest, ShippedVariablesMatchTheCatalogue) {

@@ -18,13 +18,14 @@ using namespace KX::Loquent;
 namespace {
 
 class DemoWalkTest : public Testing::DialogueTest {
-protected:
+  protected:
     void SetUp() override {
         DialogueTest::SetUp();
         ASSERT_TRUE(LoadDemo().Succeeded());
     }
     static std::shared_ptr<const Dialogue> ByName(std::string_view name) {
-        return FileManager::GetLoadedDialogueByGuid(FileManager::DialogueNameToDialogueGuid(name).value_or(""));
+        return FileManager::GetLoadedDialogueByGuid(
+            FileManager::DialogueNameToDialogueGuid(name).value_or(""));
     }
     // A headless walk taking output 0 everywhere; the lines of speaking text nodes, as barks.
     std::vector<std::string> Ask(std::string_view dialogue, std::string_view cmd) {
@@ -32,7 +33,8 @@ protected:
         DialogueRunner walk(ByName(dialogue));
         std::vector<std::string> barks;
         for (const DialogueNode* n = walk.Start(); n; n = walk.Next(0))
-            if (n->type == DialogueNodeType::Text && n->hasActor()) barks.push_back(*walk.parsedContents().at(0).parsedText);
+            if (n->type == DialogueNodeType::Text && n->hasActor())
+                barks.push_back(*walk.parsedContents().at(0).parsedText);
         return barks;
     }
     static std::vector<int> Offered(const DialogueRunner& walk) {
@@ -69,7 +71,8 @@ TEST_F(DemoWalkTest, TaskBarksLoopAndTheSharedSetupReturns) {
     LoquentVars::SetInt("TASK_ID", 0);
     const auto first = Ask("Quest Errand", "SET_TASK_AND_PARAMS");
     ASSERT_EQ(first.size(), 1u);
-    EXPECT_TRUE(first[0] == "Coach, got a minute? Now?" || first[0] == "Coach, got a minute? Later?") << first[0];
+    EXPECT_TRUE(first[0] == "Coach, got a minute? Now?" || first[0] == "Coach, got a minute? Later?")
+        << first[0];
     EXPECT_EQ(Ask("Quest Errand", "SET_TASK_AND_PARAMS"), std::vector<std::string>{"Still waiting, coach."});
     EXPECT_EQ(Ask("Quest Errand", "SET_TASK_AND_PARAMS").size(), 1u);
     EXPECT_EQ(LoquentVars::GetInt("TASK_TYPE"), 1);
@@ -110,11 +113,13 @@ TEST_F(DemoWalkTest, LockerRoomConversation) {
     const DialogueNode* n = walk.Start();
     ASSERT_EQ(n->customId, "LOCKER_GREETING");
     const NodeContentInfo greeting = walk.parsedContents()[0];
-    EXPECT_TRUE(greeting.parsedText == "Hey coach. Ready to roll?" || greeting.parsedText == "Hey coach. Wheels on?");
+    EXPECT_TRUE(greeting.parsedText == "Hey coach. Ready to roll?" ||
+                greeting.parsedText == "Hey coach. Wheels on?");
 
     n = walk.Next(0);
     ASSERT_EQ(n->type, DialogueNodeType::Choice);
-    EXPECT_EQ(Offered(walk), (std::vector<int>{0, 1})) << "praise needs self-esteem; (1) needs exactly one other";
+    EXPECT_EQ(Offered(walk), (std::vector<int>{0, 1}))
+        << "praise needs self-esteem; (1) needs exactly one other";
     EXPECT_EQ(walk.parsedContents()[0].parsedText, "How's the ankle?");
 
     n = walk.Next(0);
@@ -167,7 +172,8 @@ TEST_F(DemoWalkTest, LabelsAreReadWithoutChangingAnything) {
     DialogueReference label;
     label.mode = ReferenceMode::ByName;
     label.name = "Locker Room/LOCKER_GREETING";
-    const std::optional<std::string> text = NodeTexts::GetNodeText(label, StringParserMode::IgnoreAssignments, false);
+    const std::optional<std::string> text =
+        NodeTexts::GetNodeText(label, StringParserMode::IgnoreAssignments, false);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->substr(0, 10), "Hey coach.");
     EXPECT_EQ(ByName("Locker Room")->GetNodeByCustomId("LOCKER_GREETING")->count(), 0);
@@ -178,7 +184,8 @@ TEST_F(DemoWalkTest, LabelsAreReadWithoutChangingAnything) {
 }
 
 TEST(DemoGenerator, GeneratedDialoguesAreUpToDate) {
-    const std::string command = "python3 \"" + std::string(SKATEFABLE_SOURCE_DIR) + "/tools/gen_demo_dialogues.py\" --check";
+    const std::string command =
+        "python3 \"" + std::string(SKATEFABLE_SOURCE_DIR) + "/tools/gen_demo_dialogues.py\" --check";
     EXPECT_EQ(std::system(command.c_str()), 0) << "run tools/gen_demo_dialogues.py and commit what it writes";
 }
 

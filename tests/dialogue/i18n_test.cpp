@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DialogueFixture.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/ui/Graphic.h"
-#include "framework/FrameworkError.h"
-#include "DialogueFixture.h"
+#include "framework/core/FrameworkError.h"
 
 using namespace KX::Loquent;
 using BW::I18n;
@@ -29,7 +29,7 @@ DialogueReference ByName(std::string name) {
 }
 
 class I18nTest : public Testing::DialogueTest {
-protected:
+  protected:
     void SetUp() override {
         DialogueTest::SetUp();
         root_ = CopyAssets();
@@ -41,12 +41,14 @@ protected:
         ASSERT_TRUE(LoadDemo().Succeeded());
         auto* object = Engine::GameObject::Create("I18n");
         service = object->AddComponent<I18n>();
-        for (const char* name : {"UI Labels", "Locker Room", "Morning Talk", "Test Walk"}) service->LabelDialogues.push_back(ByName(name));
+        for (const char* name : {"UI Labels", "Locker Room", "Morning Talk", "Test Walk"})
+            service->LabelDialogues.push_back(ByName(name));
         service->SetupI18n();
     }
 
     // The node with that custom id gets another custom id and text.
-    void SetLabel(const std::string& file, const std::string& customId, const std::string& newId, const std::string& text) {
+    void SetLabel(const std::string& file, const std::string& customId, const std::string& newId,
+                  const std::string& text) {
         const fs::path path = root_ / "dialogue" / file;
         auto json = nlohmann::ordered_json::parse(ReadText(path));
         bool found = false;
@@ -62,7 +64,7 @@ protected:
 
     I18n* service = nullptr;
 
-private:
+  private:
     fs::path root_;
 };
 
@@ -79,7 +81,8 @@ TEST_F(I18nTest, PlaceholdersFillLeftToRight) {
         {{"TWO_PLACES", "a%%b", "c"}, "acb of %%"},
         {{"SELF_ESTEEM_ZERO", "unused"}, "Neutral"},
     };
-    for (const auto& c : cases) EXPECT_EQ(I18n::T(c.keys), c.text) << c.keys.size();
+    for (const auto& c : cases)
+        EXPECT_EQ(I18n::T(c.keys), c.text) << c.keys.size();
     EXPECT_EQ(I18n::T("TWO_PLACES", 12, 30), "12 of 30");
     EXPECT_EQ(I18n::T("TWO_PLACES", "x", 2.5f), "x of 2.5");
     EXPECT_FALSE(LoggedWarning(""));
@@ -143,10 +146,11 @@ TEST_F(I18nTest, LanguageCodesAndTheEngineSwitch) {
     struct {
         const char* code;
         SystemLanguage language;
-    } codes[] = {{"EN", SystemLanguage::English},    {"IT", SystemLanguage::Italian}, {"FR", SystemLanguage::French},
-                 {"DE", SystemLanguage::German},     {"ES", SystemLanguage::Spanish}, {"PT", SystemLanguage::Portuguese},
-                 {"CH", SystemLanguage::Chinese},    {"JP", SystemLanguage::Japanese}, {"jp", SystemLanguage::English},
-                 {"ZH", SystemLanguage::English},    {"", SystemLanguage::English},    {" IT", SystemLanguage::English}};
+    } codes[] = {
+        {"EN", SystemLanguage::English}, {"IT", SystemLanguage::Italian},  {"FR", SystemLanguage::French},
+        {"DE", SystemLanguage::German},  {"ES", SystemLanguage::Spanish},  {"PT", SystemLanguage::Portuguese},
+        {"CH", SystemLanguage::Chinese}, {"JP", SystemLanguage::Japanese}, {"jp", SystemLanguage::English},
+        {"ZH", SystemLanguage::English}, {"", SystemLanguage::English},    {" IT", SystemLanguage::English}};
     for (const auto& c : codes) {
         I18n::CurrentLanguage = c.code;
         EXPECT_EQ(I18n::GetCurrentLanguage(), c.language) << c.code;
@@ -191,11 +195,19 @@ TEST(ReplaceNthOccurance, Cases) {
         int nth;
         std::string out;
     } cases[] = {
-        {"a%%b%%c", "%%", "X", 1, "aXb%%c"}, {"a%%b%%c", "%%", "X", 2, "a%%bXc"}, {"a%%b%%c", "%%", "X", 3, "a%%b%%c"},
-        {"a%%b", "%%", "X", 0, "a%%b"},      {"a%%b", "%%", "X", -1, "a%%b"},     {"%%%", "%%", "X", 1, "X%"},
-        {"%%%%", "%%", "X", 2, "%%X"},       {"abc", "", "X", 1, "abc"},          {"", "%%", "X", 1, ""},
+        {"a%%b%%c", "%%", "X", 1, "aXb%%c"},
+        {"a%%b%%c", "%%", "X", 2, "a%%bXc"},
+        {"a%%b%%c", "%%", "X", 3, "a%%b%%c"},
+        {"a%%b", "%%", "X", 0, "a%%b"},
+        {"a%%b", "%%", "X", -1, "a%%b"},
+        {"%%%", "%%", "X", 1, "X%"},
+        {"%%%%", "%%", "X", 2, "%%X"},
+        {"abc", "", "X", 1, "abc"},
+        {"", "%%", "X", 1, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(I18n::ReplaceNthOccurance(c.text, c.find, c.replace, c.nth), c.out) << c.text << " " << c.nth;
+    for (const auto& c : cases)
+        EXPECT_EQ(I18n::ReplaceNthOccurance(c.text, c.find, c.replace, c.nth), c.out)
+            << c.text << " " << c.nth;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Languages of the bundled project: translations applied while dialogues load, the switch of the
-// loaded dialogues in place, its refusals, and a switch that meets broken files.
+// loaded dialogues (another block of texts, the same graph), its refusals, and a switch that meets
+// broken files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,20 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "DialogueFixture.h"
 #include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/LoquentNotifier.h"
-#include "DialogueFixture.h"
 
 using namespace KX::Loquent;
 
 namespace {
 
 constexpr std::string_view kLabelsGuid = "db82bd78-7ea3-5a9e-9fa4-066b6a926e20";
-const std::string kItalianCsv = "dialogue/Localization/Italian/UI Labels - db82bd78-7ea3-5a9e-9fa4-066b6a926e20.csv";
+const std::string kItalianCsv =
+    "dialogue/Localization/Italian/UI Labels - db82bd78-7ea3-5a9e-9fa4-066b6a926e20.csv";
 
 // Every text of every loaded dialogue, by dialogue GUID, node and position.
 using AllTexts = std::map<std::string, std::vector<std::vector<std::string>>>;
@@ -28,16 +30,18 @@ AllTexts Snapshot() {
     AllTexts out;
     for (const auto& d : FileManager::LoadedDialogues()) {
         auto& nodes = out[d->guid()];
-        for (const DialogueNode& n : d->nodes()) nodes.emplace_back(n.texts.begin(), n.texts.end());
+        for (const DialogueNode& n : d->nodes())
+            nodes.emplace_back(n.texts().begin(), n.texts().end());
     }
     return out;
 }
 
 class LanguageTest : public Testing::DialogueTest {
-protected:
+  protected:
     void SetUp() override {
         DialogueTest::SetUp();
-        changed_ = LoquentNotifier::OnLanguageChanged().Subscribe([this](const std::string& name) { changes.push_back(name); });
+        changed_ = LoquentNotifier::OnLanguageChanged().Subscribe(
+            [this](const std::string& name) { changes.push_back(name); });
     }
     void TearDown() override {
         LoquentNotifier::OnLanguageChanged().Unsubscribe(changed_);
@@ -50,7 +54,7 @@ protected:
     static std::string Label(std::string_view customId) {
         auto labels = FileManager::GetLoadedDialogueByGuid(kLabelsGuid);
         const DialogueNode* node = labels ? labels->GetNodeByCustomId(customId) : nullptr;
-        return node && !node->texts.empty() ? std::string(node->texts[0]) : "<missing>";
+        return node && !node->texts().empty() ? std::string(node->texts()[0]) : "<missing>";
     }
 
     static const DialogueNode* labelsNode(std::string_view customId) {
@@ -59,7 +63,7 @@ protected:
 
     std::vector<std::string> changes;
 
-private:
+  private:
     int changed_ = 0;
 };
 
@@ -73,7 +77,8 @@ TEST_F(LanguageTest, TheBundledTranslationsAreReadInEitherFormat) {
         {SystemLanguage::English, "Neutral", "This story touches on anxiety and self-doubt.",
          "Start a new game? Your progress will be lost."},
         // The project's format: a .csv with a header, the actor column and one quoted cell.
-        {SystemLanguage::Italian, "Neutrale", "Questa storia parla di ansia e del \"non sentirsi all'altezza\".",
+        {SystemLanguage::Italian, "Neutrale",
+         "Questa storia parla di ansia e del \"non sentirsi all'altezza\".",
          "Iniziare una nuova partita? I tuoi progressi andranno persi."},
         // The other format: a .po, one msgstr over continuation lines.
         {SystemLanguage::French, "Neutre", "Cette histoire aborde l'anxiété et le doute de soi.",
@@ -89,7 +94,8 @@ TEST_F(LanguageTest, TheBundledTranslationsAreReadInEitherFormat) {
         EXPECT_EQ(Label("SELF_ESTEEM_ZERO"), c.zero);
         EXPECT_EQ(Label("CONTENT_WARNING_CONTENT"), c.warning);
         EXPECT_EQ(Label("SURE_RESTART_NEWGAME"), c.restart);
-        EXPECT_EQ(Label("BRACKETS_SAMPLE").find("\\[A\\]") != std::string::npos, true) << Label("BRACKETS_SAMPLE");
+        EXPECT_EQ(Label("BRACKETS_SAMPLE").find("\\[A\\]") != std::string::npos, true)
+            << Label("BRACKETS_SAMPLE");
     }
     EXPECT_FALSE(LoggedError(""));
     EXPECT_FALSE(LoggedWarning(""));
@@ -114,7 +120,8 @@ TEST_F(LanguageTest, ASwitchAndBackLeavesEveryTextAsItWas) {
     zero->SetCount(3);
     labels->localVars().SetInt("$seen", 2);
 
-    for (SystemLanguage l : {SystemLanguage::Italian, SystemLanguage::French, SystemLanguage::German, SystemLanguage::Italian}) {
+    for (SystemLanguage l :
+         {SystemLanguage::Italian, SystemLanguage::French, SystemLanguage::German, SystemLanguage::Italian}) {
         WaitHandle h = LoquentManager::SwitchLanguage(l);
         ASSERT_TRUE(h);
         EXPECT_TRUE(h.Succeeded()) << "a switch over direct reads is over when it returns";
@@ -123,7 +130,7 @@ TEST_F(LanguageTest, ASwitchAndBackLeavesEveryTextAsItWas) {
     // The game's objects are the same ones, with the new texts and their old state.
     EXPECT_EQ(FileManager::GetLoadedDialogueByGuid(kLabelsGuid), labels);
     EXPECT_EQ(labels->GetNodeByCustomId("SELF_ESTEEM_ZERO"), zero);
-    EXPECT_EQ(zero->texts[0], "Neutrale");
+    EXPECT_EQ(zero->texts()[0], "Neutrale");
     EXPECT_EQ(zero->count(), 3);
     EXPECT_EQ(labels->localVars().GetInt("$seen"), 2);
     EXPECT_EQ(FileManager::LoadedDialogues(), order);
@@ -132,6 +139,34 @@ TEST_F(LanguageTest, ASwitchAndBackLeavesEveryTextAsItWas) {
     EXPECT_EQ(Snapshot(), english);
     EXPECT_EQ(changes, (std::vector<std::string>{"Italian", "French", "German", "Italian", "English"}));
     EXPECT_FALSE(LoggedWarning(""));
+}
+
+TEST_F(LanguageTest, ASwitchNeverChangesWhatAHolderOfTheDialogueAlreadyHas) {
+    ASSERT_TRUE(LoadIn(SystemLanguage::English).Succeeded());
+    std::shared_ptr<const Dialogue> labels = FileManager::GetLoadedDialogueByGuid(kLabelsGuid);
+    const DialogueNode* zero = labels->GetNodeByCustomId("SELF_ESTEEM_ZERO");
+    const std::size_t bytes = labels->MemoryBytes();
+    const std::span<const std::string_view> english = zero->texts(); // as a walk might keep them
+    const std::string_view englishText = english[0];
+    const std::string_view guid = zero->guid;
+
+    ASSERT_TRUE(LoquentManager::SwitchLanguage(SystemLanguage::Italian).Succeeded());
+    EXPECT_EQ(zero->texts()[0], "Neutrale");
+    EXPECT_EQ(englishText, "Neutral") << "a text taken before the switch is still there, as it was";
+    EXPECT_EQ(english[0], "Neutral");
+    EXPECT_EQ(zero->guid, guid);
+    EXPECT_TRUE(labels->hasTranslatedTexts());
+    const std::string_view italianText = zero->texts()[0];
+    const std::size_t withItalian = labels->MemoryBytes();
+    EXPECT_GT(withItalian, bytes);
+
+    // One block per language: switching back and forth reads nothing again and grows nothing.
+    for (SystemLanguage l :
+         {SystemLanguage::English, SystemLanguage::Italian, SystemLanguage::English, SystemLanguage::Italian})
+        ASSERT_TRUE(LoquentManager::SwitchLanguage(l).Succeeded());
+    EXPECT_EQ(zero->texts()[0].data(), italianText.data());
+    EXPECT_EQ(labels->MemoryBytes(), withItalian);
+    EXPECT_EQ(englishText, "Neutral");
 }
 
 TEST_F(LanguageTest, AWalkShowsItsNodeInTheNewLanguageWithoutCountingAVisit) {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <set>
 
+#include "DialogueFixture.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Random.h"
-#include "DialogueFixture.h"
 
 using namespace KX::Loquent;
 using Nodes = LocalDataStore::NodeLocalData;
@@ -87,7 +87,8 @@ TEST_F(LocalDataTest, SmartRandomSurvivesAStaleRestoredList) {
     record.dialogueGuid = "d";
     record.nodesData.emplace();
     record.nodesData->nodesGuids = {"n"};
-    record.nodesData->nodeData.push_back({0, std::vector<TextSelectedState>{{5, true}, {0, true}, {1, true}, {9, true}}});
+    record.nodesData->nodeData.push_back(
+        {0, std::vector<TextSelectedState>{{5, true}, {0, true}, {1, true}, {9, true}}});
     LocalDataStore::LoadAllFrom({record});
     for (int k = 0; k < 10; ++k) {
         int pick = Nodes::GetSetSmartRandomTextIndex("d", "n", 2, true); // ends: never loops for ever
@@ -150,7 +151,7 @@ TEST_F(LocalDataTest, LocalDataOfADialogueAcrossTwoWalks) {
     auto talk = FileManager::GetLoadedDialogueByGuid(guid);
     auto walk = [](const Dialogue& d, int choice) {
         // Enter the content nodes along the way (as the runner does) and take one choice.
-        for (const DialogueNode* n = d.GetFirstContentNode(); n; ) {
+        for (const DialogueNode* n = d.GetFirstContentNode(); n;) {
             n->SetCount(n->count() + 1);
             if (n->type == DialogueNodeType::Choice) {
                 LocalDataStore::NodeLocalData::SetSelectedState(d.guid(), n->guid, choice, true);
@@ -184,7 +185,7 @@ TEST_F(LocalDataTest, LocalDataOfADialogueAcrossTwoWalks) {
     EXPECT_EQ(hi2->count(), 0);
     EXPECT_FALSE(again->localVars().Exists("$plan"));
     // The dialogue itself never changed.
-    EXPECT_EQ(hi2->texts[0], "[$count$?Hi.|Hi again.|You again?]");
+    EXPECT_EQ(hi2->texts()[0], "[$count$?Hi.|Hi again.|You again?]");
 
     LoquentManager::UnloadProject();
     EXPECT_TRUE(LocalDataStore::LocalVars::StoredDialogueGuids().empty());

@@ -1,9 +1,14 @@
-// The engine logger's levels and line format, and its console mirror.
+// The engine logger's levels and line format, and the lines it hands the console.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DialogueFixture.h"
+#include "dialogue/Hooks.h"
 #include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentData.h"
-#include "DialogueFixture.h"
 
 using namespace KX::Loquent;
 
@@ -18,9 +23,12 @@ TEST_F(LoggerTest, LevelsFilterByKind) {
         bool shows[6];
     };
     const Row rows[] = {
-        {LogLevel::Normal, {1, 0, 0, 0, 1, 1}},           {LogLevel::Verbose, {1, 1, 0, 0, 1, 1}},
-        {LogLevel::ErrorsAndWarnings, {0, 0, 0, 0, 1, 1}}, {LogLevel::ErrorsOnly, {0, 0, 0, 0, 0, 1}},
-        {LogLevel::Debug, {1, 0, 1, 0, 1, 1}},             {LogLevel::DebugVerbose, {1, 0, 0, 1, 1, 1}},
+        {LogLevel::Normal, {1, 0, 0, 0, 1, 1}},
+        {LogLevel::Verbose, {1, 1, 0, 0, 1, 1}},
+        {LogLevel::ErrorsAndWarnings, {0, 0, 0, 0, 1, 1}},
+        {LogLevel::ErrorsOnly, {0, 0, 0, 0, 0, 1}},
+        {LogLevel::Debug, {1, 0, 1, 0, 1, 1}},
+        {LogLevel::DebugVerbose, {1, 0, 0, 1, 1, 1}},
     };
     for (const Row& r : rows) {
         Loqlogger::logLevel = r.level;
@@ -36,7 +44,8 @@ TEST_F(LoggerTest, LevelsFilterByKind) {
         got[3] = wrote([] { Loqlogger::IntLogDebugVerbose("S", "m"); });
         got[4] = wrote([] { Loqlogger::IntLogWarning("S", "m"); });
         got[5] = wrote([] { Loqlogger::IntLogError("S", "m"); });
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(got[k], r.shows[k]) << "level " << int(r.level) << " kind " << k;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(got[k], r.shows[k]) << "level " << int(r.level) << " kind " << k;
     }
     Loqlogger::logLevel = LogLevel::Normal;
     Loqlogger::enabled = false;
@@ -54,43 +63,55 @@ TEST_F(LoggerTest, LinesHaveTheirFixedShapeAndFramesAlternateColours) {
     Loqlogger::IntLogVerbose("X", "detail", false, "e0b428");
     Loqlogger::Log("WebRequest", "outside");
     ASSERT_EQ(logs.size(), 4u);
-    EXPECT_EQ(logs[0].message, "<color=#a67bfa>█ 1 : Loquent :: <color=#6b854a>FileManager</color> ► hello</color>");
-    EXPECT_EQ(logs[1].message, "<color=#a67bfa>█ </color>1 : Loquent :: <color=#6b854a>FileManager</color> ► careful");
+    EXPECT_EQ(logs[0].message,
+              "<color=#a67bfa>█ 1 : Loquent :: <color=#6b854a>FileManager</color> ► hello</color>");
+    EXPECT_EQ(logs[1].message,
+              "<color=#a67bfa>█ </color>1 : Loquent :: <color=#6b854a>FileManager</color> ► careful");
     EXPECT_EQ(logs[1].type, Engine::LogType::Warning);
-    EXPECT_EQ(logs[2].message, "<color=#a67bfa>■ </color><color=#666666>1 : Loquent :: <color=#e0b428>X</color> ► detail</color>");
+    EXPECT_EQ(
+        logs[2].message,
+        "<color=#a67bfa>■ </color><color=#666666>1 : Loquent :: <color=#e0b428>X</color> ► detail</color>");
     EXPECT_EQ(logs[3].message, "<color=#cccccc>█ 1 : <color=#6b854a>WebRequest</color> ► outside</color>");
     Frames(1);
     Loqlogger::IntLog("S", "a");
     Frames(1);
     Loqlogger::IntLog("S", "b");
     EXPECT_EQ(logs[4].message.substr(0, 15), "<color=#19a5f6>");
-    EXPECT_EQ(logs[5].message.substr(0, 15), "<color=#a67bfa>"); // the third logging frame: the first colour again
+    EXPECT_EQ(logs[5].message.substr(0, 15),
+              "<color=#a67bfa>"); // the third logging frame: the first colour again
     Loqlogger::stripHtmlTags = true;
     Loqlogger::IntLog("S", "<b>plain</b>");
     EXPECT_EQ(logs.back().message, "█ 3 : Loquent :: S ► plain");
 }
 
-TEST_F(LoggerTest, ConsoleShowsNewestFirstAndStaysBounded) {
+TEST_F(LoggerTest, TheConsoleGetsColouredUnstrippedLinesOnlyWhileTheSettingsAllowIt) {
+    std::vector<std::string> console;
+    KX::Loquent::Hooks().ConsoleLine = [&](std::string_view line) { console.emplace_back(line); };
+    Loqlogger::stripHtmlTags = true;
+    Loqlogger::IntLog("S", "before");
+    EXPECT_TRUE(console.empty()) << "no settings asset: no console";
     LoquentOptions o;
-    LoqConsole::Open();
-    EXPECT_TRUE(LoggedWarning("Console not allowed (disabled from Loquent options)"));
-    EXPECT_FALSE(LoqConsole::isOpen());
     o.isDebug = true;
+    LoquentData::InstallForTests(o);
+    Loqlogger::IntLog("S", "debug only");
+    EXPECT_TRUE(console.empty()) << "the console is not allowed";
     o.fooConsoleAllowed = true;
     LoquentData::InstallForTests(o);
-    Loqlogger::stripHtmlTags = true;
-    Loqlogger::IntLog("S", "first");
-    Loqlogger::IntLogError("S", "second");
-    EXPECT_TRUE(LoqConsole::shownText().empty()); // closed: not rebuilt
-    LoqConsole::Open();
-    const std::string& text = LoqConsole::shownText();
-    ASSERT_NE(text.find("second"), std::string::npos);
-    EXPECT_LT(text.find("second"), text.find("first"));
-    EXPECT_EQ(text.rfind("<color=#e31741>", 0), 0u); // errors keep their colour in the console
-    for (int k = 0; k < 5000; ++k) Loqlogger::IntLog("Sender", std::string(100, 'x'));
-    EXPECT_LE(LoqConsole::Log().size(), LoqConsole::MaxLogBytes);
-    LoqConsole::ClearLogs();
-    EXPECT_TRUE(LoqConsole::shownText().empty());
+    Frames(1);
+    logs.clear();
+    Loqlogger::IntLog("S", "<b>first</b>");
+    Loqlogger::IntLogWarning("S", "second");
+    Loqlogger::IntLogError("S", "third");
+    ASSERT_EQ(console.size(), 3u);
+    EXPECT_NE(console[0].find("1 : Loquent :: <color=#6b854a>S</color> ► <b>first</b></color>"),
+              std::string::npos)
+        << "the console keeps the tags the engine log loses: " << console[0];
+    EXPECT_EQ(logs[0].message, "█ 1 : Loquent :: S ► first");
+    EXPECT_EQ(console[1].rfind("<color=#fbb519>", 0), 0u);
+    EXPECT_EQ(console[2].rfind("<color=#e31741>", 0), 0u);
+    KX::Loquent::ResetHooks();
+    Loqlogger::IntLog("S", "no console");
+    EXPECT_EQ(console.size(), 3u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Loading the bundled project and broken copies of it; the look-ups the rest of the game uses.
 #include <gtest/gtest.h>
 
+#include "DialogueFixture.h"
 #include "dialogue/DialogueProject.h"
 #include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
@@ -10,7 +11,6 @@
 #include "dialogue/LoquentNotifier.h"
 #include "dialogue/ProjectFiles.h"
 #include "dialogue/References.h"
-#include "DialogueFixture.h"
 
 using namespace KX::Loquent;
 
@@ -20,8 +20,10 @@ class ProjectLoadTest : public Testing::DialogueTest {};
 
 TEST_F(ProjectLoadTest, DemoProjectLoadsCompletelyInsideTheCall) {
     std::vector<std::string> events;
-    LoquentNotifier::OnDialogueLoad().Subscribe([&](const Dialogue& d) { events.push_back("dialogue " + d.title()); });
-    LoquentNotifier::OnProjectLoad().Subscribe([&](const ProjectIndex&, const std::string& path) { events.push_back("project " + path); });
+    LoquentNotifier::OnDialogueLoad().Subscribe(
+        [&](const Dialogue& d) { events.push_back("dialogue " + d.title()); });
+    LoquentNotifier::OnProjectLoad().Subscribe(
+        [&](const ProjectIndex&, const std::string& path) { events.push_back("project " + path); });
 
     WaitHandle h = LoadDemo();
     ASSERT_TRUE(h);
@@ -50,7 +52,8 @@ TEST_F(ProjectLoadTest, LookupsByGuidNameAndCustomId) {
     auto talk = LoquentManager::GetLoadedDialogueByGuid(*guid);
     ASSERT_TRUE(talk);
     EXPECT_EQ(talk->title(), "Morning Talk");
-    EXPECT_EQ(FileManager::DialogueNameToNodeGuid(*talk, "Morning Talk/GREETING"), std::string(talk->nodes()[0].guid));
+    EXPECT_EQ(FileManager::DialogueNameToNodeGuid(*talk, "Morning Talk/GREETING"),
+              std::string(talk->nodes()[0].guid));
     EXPECT_FALSE(FileManager::DialogueNameToDialogueGuid("morning talk")); // case-sensitive
     EXPECT_FALSE(FileManager::DialogueNameToNodeGuid(*talk, "Morning Talk"));
 
@@ -62,15 +65,16 @@ TEST_F(ProjectLoadTest, LookupsByGuidNameAndCustomId) {
     EXPECT_EQ(LoquentManager::GetNodeByCustomId("WHEELS")->type, DialogueNodeType::Item);
     EXPECT_EQ(talk->GetNodeByGuid(talk->entryNode().guid), nullptr); // the entry node is not searched
     EXPECT_EQ(talk->GetFirstContentNode(), greeting);
-    ASSERT_EQ(greeting->texts.size(), 3u);
-    EXPECT_EQ(greeting->texts[0], "[$count$?Hi.|Hi again.|You again?]");
+    ASSERT_EQ(greeting->texts().size(), 3u);
+    EXPECT_EQ(greeting->texts()[0], "[$count$?Hi.|Hi again.|You again?]");
     EXPECT_EQ(greeting->GetActor()->name, "DERA");
 
     // Labels are text nodes found by custom id.
-    auto labels = LoquentManager::GetLoadedDialogueByGuid(*FileManager::DialogueNameToDialogueGuid("UI Labels"));
+    auto labels =
+        LoquentManager::GetLoadedDialogueByGuid(*FileManager::DialogueNameToDialogueGuid("UI Labels"));
     ASSERT_TRUE(labels);
-    EXPECT_EQ(labels->GetNodeByCustomId("ONLY_CHOICE_REMAINING")->texts[0], "Only one way left: %%");
-    EXPECT_EQ(labels->GetNodeByCustomId("BRACKETS_SAMPLE")->texts[0], "Press \\[A\\] to skate");
+    EXPECT_EQ(labels->GetNodeByCustomId("ONLY_CHOICE_REMAINING")->texts()[0], "Only one way left: %%");
+    EXPECT_EQ(labels->GetNodeByCustomId("BRACKETS_SAMPLE")->texts()[0], "Press \\[A\\] to skate");
 
     // Collections and the index order.
     DialogueCollection* boards = DialogueCollection::ByName("Boards");
@@ -80,12 +84,15 @@ TEST_F(ProjectLoadTest, LookupsByGuidNameAndCustomId) {
     auto names = LoquentManager::GetProjectDialogueNames();
     ASSERT_TRUE(names);
     EXPECT_EQ(names->back(), "Story Board");
-    auto walk = LoquentManager::GetLoadedDialogueByGuid(*FileManager::DialogueNameToDialogueGuid("Test Walk"));
-    EXPECT_EQ(LoquentManager::GetNextDialogueGuid(*walk), FileManager::DialogueNameToDialogueGuid("Test Choices"));
+    auto walk =
+        LoquentManager::GetLoadedDialogueByGuid(*FileManager::DialogueNameToDialogueGuid("Test Walk"));
+    EXPECT_EQ(LoquentManager::GetNextDialogueGuid(*walk),
+              FileManager::DialogueNameToDialogueGuid("Test Choices"));
     EXPECT_EQ(LoquentManager::GetPrevDialogueGuid(*walk), *guid); // across the collection boundary
     EXPECT_FALSE(LoquentManager::GetPrevDialogueGuid(*walk, true));
     const DialogueNode* jump = walk->GetNodeByCustomId("JUMP");
-    EXPECT_EQ(jump->GetJumpToDialogueData().dialogueGuid, FileManager::DialogueNameToDialogueGuid("Test Choices"));
+    EXPECT_EQ(jump->GetJumpToDialogueData().dialogueGuid,
+              FileManager::DialogueNameToDialogueGuid("Test Choices"));
     // A non-content node found with traversal gives the next content node.
     const DialogueNode* note = &walk->nodes()[1];
     EXPECT_EQ(note->type, DialogueNodeType::Note);
@@ -99,7 +106,7 @@ TEST_F(ProjectLoadTest, ReferencesResolveOnceAndKeepTheirGuids) {
     ref.name = "UI Labels/NEW_QUEST";
     const DialogueNode* node = ref.GetNode();
     ASSERT_TRUE(node);
-    EXPECT_EQ(node->texts[0], "New quest");
+    EXPECT_EQ(node->texts()[0], "New quest");
     EXPECT_FALSE(ref.guid.empty());
     EXPECT_EQ(ref.nodeGuid, std::string(node->guid));
 
@@ -147,8 +154,9 @@ TEST_F(ProjectLoadTest, ActorsFromTheProject) {
 
 struct Fault {
     const char* name;
-    const char* file;   // relative to the data folder; "" for none
-    const char* from;   // text replaced in it; "" with an empty `to`: the file is deleted; else `to` is the whole file
+    const char* file; // relative to the data folder; "" for none
+    const char*
+        from; // text replaced in it; "" with an empty `to`: the file is deleted; else `to` is the whole file
     const char* to;
     const char* message; // an error that must be logged
     bool projectLoaded;  // the project still counts as loaded (a dialogue failed, not the project)
@@ -160,9 +168,12 @@ TEST_P(ProjectFaultTest, FailsCleanlyNamingTheFile) {
     const Fault& f = GetParam();
     auto root = CopyAssets();
     if (*f.file) {
-        if (*f.from) Edit(root / f.file, f.from, f.to);
-        else if (*f.to) WriteText(root / f.file, f.to);
-        else std::filesystem::remove(root / f.file);
+        if (*f.from)
+            Edit(root / f.file, f.from, f.to);
+        else if (*f.to)
+            WriteText(root / f.file, f.to);
+        else
+            std::filesystem::remove(root / f.file);
     }
     WaitHandle h = LoadDemo();
     ASSERT_TRUE(h);
@@ -176,7 +187,8 @@ TEST_P(ProjectFaultTest, FailsCleanlyNamingTheFile) {
     if (f.projectLoaded) {
         // The broken dialogue leaves no empty placeholder behind.
         for (auto& c : FileManager::currProject()->collections)
-            for (auto& d : c->loadedDialogues) EXPECT_TRUE(d->isFilled()) << d->title();
+            for (auto& d : c->loadedDialogues)
+                EXPECT_TRUE(d->isFilled()) << d->title();
         EXPECT_EQ(FileManager::LoadedDialogues().size(), 8u);
     } else {
         // A failed load leaves no current project: the same path can be tried again.
@@ -189,16 +201,23 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ProjectFaultTest,
     ::testing::Values(
         Fault{"MissingIndex", "dialogue/index.txt", "", "", "Project index file doesn't exist: \"", false},
-        Fault{"MalformedIndex", "dialogue/index.txt", "\"collections\"", "\"collections\" [", "index.txt: not valid JSON", false},
-        Fault{"IndexNotAnObject", "dialogue/index.txt", "", "[1, 2]", "index.txt: the file must hold one JSON object", false},
+        Fault{"MalformedIndex", "dialogue/index.txt", "\"collections\"", "\"collections\" [",
+              "index.txt: not valid JSON", false},
+        Fault{"IndexNotAnObject", "dialogue/index.txt", "", "[1, 2]",
+              "index.txt: the file must hold one JSON object", false},
         Fault{"MissingVars", "dialogue/vars.txt", "", "", "Project vars file doesn't exist: \"", false},
         Fault{"TruncatedVars", "dialogue/vars.txt", "\"floatVals\"", "", "vars.txt: not valid JSON", false},
         Fault{"MissingActors", "dialogue/actors.txt", "", "", "Project actors file doesn't exist: \"", false},
-        Fault{"MissingDialogueFile", "dialogue/03_Theatre/Morning Talk.txt", "", "", "Dialogue file doesn't exist: \"", true},
-        Fault{"MalformedDialogue", "dialogue/09_Tests/Test Walk.txt", "\"nodes\"", "\"nodes\": {", "Test Walk.txt: not valid JSON", true},
-        Fault{"EmptyDialogue", "dialogue/09_Tests/Test Walk.txt", "", " \n", "Test Walk.txt: the file is empty", true},
-        Fault{"Utf16Garbage", "dialogue/actors.txt", "", "\xFF\xFE{\x00", "actors.txt: not valid JSON", false},
-        Fault{"TraversalInIndex", "dialogue/index.txt", "\"name\": \"Morning Talk\"", "\"name\": \"../../../etc/passwd\"",
+        Fault{"MissingDialogueFile", "dialogue/03_Theatre/Morning Talk.txt", "", "",
+              "Dialogue file doesn't exist: \"", true},
+        Fault{"MalformedDialogue", "dialogue/09_Tests/Test Walk.txt", "\"nodes\"", "\"nodes\": {",
+              "Test Walk.txt: not valid JSON", true},
+        Fault{"EmptyDialogue", "dialogue/09_Tests/Test Walk.txt", "", " \n",
+              "Test Walk.txt: the file is empty", true},
+        Fault{"Utf16Garbage", "dialogue/actors.txt", "", "\xFF\xFE{\x00", "actors.txt: not valid JSON",
+              false},
+        Fault{"TraversalInIndex", "dialogue/index.txt", "\"name\": \"Morning Talk\"",
+              "\"name\": \"../../../etc/passwd\"",
               "which is refused: '../../../etc/passwd.txt' holds a path separator", true}),
     [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
 
@@ -213,7 +232,8 @@ TEST_F(ProjectLoadTest, BadValuesKeepDefaultsWithWarningsNamingTheFile) {
 
     WaitHandle h = LoadDemo();
     EXPECT_TRUE(h.Succeeded());
-    EXPECT_TRUE(LoggedWarning("Test Walk.txt: entryNode: \"locMode\" should be a whole number; the default is kept"));
+    EXPECT_TRUE(
+        LoggedWarning("Test Walk.txt: entryNode: \"locMode\" should be a whole number; the default is kept"));
     EXPECT_TRUE(LoggedWarning("Test Walk.txt: node 0: \"type\" is 99, outside 0..12; the default is kept"));
     EXPECT_TRUE(LoggedError("vars.txt: index 350 of TASK_ID is outside intVals (size 38)"));
     EXPECT_TRUE(LoggedError("vars.txt: MATCH_TITLE is defined twice"));
@@ -238,7 +258,8 @@ TEST_F(ProjectLoadTest, DuplicateGuidsKeepTheFirstWithAWarning) {
     WriteText(file, text);
     EXPECT_TRUE(LoadDemo().Succeeded());
     EXPECT_TRUE(LoggedWarning("has the GUID " + pick.second + " of an earlier node"));
-    auto d = LoquentManager::GetLoadedDialogueByGuid(*FileManager::DialogueNameToDialogueGuid("Test Choices"));
+    auto d =
+        LoquentManager::GetLoadedDialogueByGuid(*FileManager::DialogueNameToDialogueGuid("Test Choices"));
     EXPECT_EQ(d->GetNodeByGuid(pick.second)->customId, "PICK");
 }
 
@@ -256,9 +277,11 @@ TEST_F(ProjectLoadTest, ReadingAheadChangesNothingObservable) {
         std::vector<std::string> seen;
         for (auto& e : logs) {
             const auto at = e.message.find("Loquent :: "); // the frame colour differs from run to run
-            seen.push_back(std::to_string(int(e.type)) + (at == std::string::npos ? e.message : e.message.substr(at)));
+            seen.push_back(std::to_string(int(e.type)) +
+                           (at == std::string::npos ? e.message : e.message.substr(at)));
         }
-        for (auto& d : FileManager::LoadedDialogues()) seen.push_back(d->title() + " " + std::to_string(d->nodes().size()));
+        for (auto& d : FileManager::LoadedDialogues())
+            seen.push_back(d->title() + " " + std::to_string(d->nodes().size()));
         seen.push_back(h.Succeeded() ? "ok" : "failed");
         return seen;
     };
@@ -285,7 +308,8 @@ TEST_F(ProjectLoadTest, MissingSettingsLeaveTheFacadeAnsweringNone) {
     std::filesystem::remove(root / "Loquent/Resources/-LoquentData.json");
     EXPECT_FALSE(LoadDemo());
     ASSERT_GE(logs.size(), 2u);
-    EXPECT_NE(logs[0].message.find("No \"-LoquentData\" file present in the \"Loquent/Resources\" directory"), std::string::npos);
+    EXPECT_NE(logs[0].message.find("No \"-LoquentData\" file present in the \"Loquent/Resources\" directory"),
+              std::string::npos);
     EXPECT_NE(logs[1].message.find("Exit with startup error. Beware, nothing will work"), std::string::npos);
     EXPECT_EQ(LoquentManager::component(), nullptr);
     EXPECT_EQ(LoquentManager::maxChoicesReturned(), 0);
@@ -298,8 +322,10 @@ TEST_F(ProjectLoadTest, MissingSettingsLeaveTheFacadeAnsweringNone) {
 TEST_F(ProjectLoadTest, SimulatedLoadingTimesSpreadTheLoadOverFramesAndUnloadStopsIt) {
     auto root = CopyAssets();
     Edit(root / "Loquent/Resources/-LoquentData.json", "\"isDebug\": false", "\"isDebug\": true");
-    Edit(root / "Loquent/Resources/-LoquentData.json", "\"fooSimulateLoadingTimes\": false", "\"fooSimulateLoadingTimes\": true");
-    Edit(root / "Loquent/Resources/-LoquentData.json", "\"loadingTimePerDialogue\": 1.0", "\"loadingTimePerDialogue\": 0.1");
+    Edit(root / "Loquent/Resources/-LoquentData.json", "\"fooSimulateLoadingTimes\": false",
+         "\"fooSimulateLoadingTimes\": true");
+    Edit(root / "Loquent/Resources/-LoquentData.json", "\"loadingTimePerDialogue\": 1.0",
+         "\"loadingTimePerDialogue\": 0.1");
     WaitHandle h = LoadDemo();
     ASSERT_TRUE(h);
     EXPECT_FALSE(h.IsDone());

@@ -18,10 +18,16 @@ namespace {
 class RunnerTest : public Testing::RunnerTest {};
 
 NodeDef Text(std::string guid, std::string text, std::string next = "") {
-    return {.guid = std::move(guid), .type = NodeType::Text, .texts = {std::move(text)}, .outputs = {std::move(next)}};
+    return {.guid = std::move(guid),
+            .type = NodeType::Text,
+            .texts = {std::move(text)},
+            .outputs = {std::move(next)}};
 }
 NodeDef Nav(std::string guid, NodeType type, Strings texts, Strings outputs, std::string dataStr = "") {
-    return {.guid = std::move(guid), .type = type, .texts = std::move(texts), .outputs = std::move(outputs),
+    return {.guid = std::move(guid),
+            .type = type,
+            .texts = std::move(texts),
+            .outputs = std::move(outputs),
             .dataStr = std::move(dataStr)};
 }
 
@@ -39,14 +45,34 @@ TEST_F(RunnerTest, ConditionOutputs) {
     LoquentVars::SetInt("TASK_ID", 1);
     const ConditionCase cases[] = {
         {"AND, all hold", NodeType::Condition, {"TASK_ID == 1", "TASK_ID > 0"}, "", 2, "o1"},
-        {"AND stops at the first failure", NodeType::Condition, {"TASK_ID == 1", "TASK_ID == 2", "X"}, "", 2, "o0"},
-        {"OR stops at the first that holds", NodeType::Condition, {"TASK_ID == 2", "TASK_ID == 1", "X"}, "3", 2, "o1"},
+        {"AND stops at the first failure",
+         NodeType::Condition,
+         {"TASK_ID == 1", "TASK_ID == 2", "X"},
+         "",
+         2,
+         "o0"},
+        {"OR stops at the first that holds",
+         NodeType::Condition,
+         {"TASK_ID == 2", "TASK_ID == 1", "X"},
+         "3",
+         2,
+         "o1"},
         {"OR, none holds", NodeType::Condition, {"TASK_ID == 2", "TASK_ID == 3"}, "3", 2, "o0"},
         {"no texts", NodeType::Condition, {}, "", 2, "o1"},
         {"braces are optional", NodeType::Condition, {"{TASK_ID == 1}"}, "", 2, "o1"},
         {"a misspelt variable fails", NodeType::Condition, {"TASK_IDD == 1"}, "", 2, "o0"},
-        {"first multi-condition that holds", NodeType::MultiCondition, {"TASK_ID == 0", "TASK_ID == 1", "X"}, "", 4, "o1"},
-        {"multi-condition falls through to the last", NodeType::MultiCondition, {"TASK_ID == 5", "TASK_ID == 6"}, "", 3, "o2"},
+        {"first multi-condition that holds",
+         NodeType::MultiCondition,
+         {"TASK_ID == 0", "TASK_ID == 1", "X"},
+         "",
+         4,
+         "o1"},
+        {"multi-condition falls through to the last",
+         NodeType::MultiCondition,
+         {"TASK_ID == 5", "TASK_ID == 6"},
+         "",
+         3,
+         "o2"},
     };
     for (const ConditionCase& c : cases) {
         logs.clear();
@@ -81,13 +107,14 @@ TEST_F(RunnerTest, SwitchModesFollowTheVisitCount) {
     for (const SwitchCase& c : cases) {
         LocalDataStore::Clear();
         auto d = Add("d", "s",
-                     {Nav("s", NodeType::Switch, {}, {"o0", "o1", "o2"}, c.dataStr), Text("o0", "zero"), Text("o1", "one"),
-                      Text("o2", "two")});
+                     {Nav("s", NodeType::Switch, {}, {"o0", "o1", "o2"}, c.dataStr), Text("o0", "zero"),
+                      Text("o1", "one"), Text("o2", "two")});
         DialogueRunner walk(d);
         // A dry run before the first visit predicts what the first visit takes.
         EXPECT_EQ(DialogueRunner::GetFirstContentNode(*d)->guid, "o0") << c.dataStr;
         Strings seen;
-        for (std::size_t visit = 0; visit < c.expected.size(); ++visit) seen.emplace_back(walk.Start()->guid);
+        for (std::size_t visit = 0; visit < c.expected.size(); ++visit)
+            seen.emplace_back(walk.Start()->guid);
         EXPECT_EQ(seen, c.expected) << "dataStr \"" << c.dataStr << "\"";
     }
 }
@@ -95,21 +122,24 @@ TEST_F(RunnerTest, SwitchModesFollowTheVisitCount) {
 TEST_F(RunnerTest, SmartRandomSwitchUsesEveryOutputOncePerCycle) {
     data().randomBehaviour = RandomBehaviour::Smart;
     auto d = Add("d", "s",
-                 {Nav("s", NodeType::Switch, {}, {"o0", "o1", "o2"}, "2"), Text("o0", "zero"), Text("o1", "one"),
-                  Text("o2", "two")});
+                 {Nav("s", NodeType::Switch, {}, {"o0", "o1", "o2"}, "2"), Text("o0", "zero"),
+                  Text("o1", "one"), Text("o2", "two")});
     DialogueRunner walk(d);
     std::set<std::string> cycle;
-    for (int i = 0; i < 3; ++i) cycle.insert(std::string(walk.Start()->guid));
+    for (int i = 0; i < 3; ++i)
+        cycle.insert(std::string(walk.Start()->guid));
     EXPECT_EQ(cycle.size(), 3u);
 }
 
 TEST_F(RunnerTest, RandomNodeIsUniformAndRepeatsUnderTheSameSeed) {
-    auto d = Add("d", "r", {Nav("r", NodeType::Random, {}, {"o0", "o1"}), Text("o0", "zero"), Text("o1", "one")});
+    auto d =
+        Add("d", "r", {Nav("r", NodeType::Random, {}, {"o0", "o1"}), Text("o0", "zero"), Text("o1", "one")});
     auto draw = [&] {
         Engine::Random::SetMasterSeed(99);
         DialogueRunner walk(d);
         Strings seen;
-        for (int i = 0; i < 40; ++i) seen.emplace_back(walk.Start()->guid);
+        for (int i = 0; i < 40; ++i)
+            seen.emplace_back(walk.Start()->guid);
         return seen;
     };
     const Strings first = draw();
@@ -121,8 +151,9 @@ TEST_F(RunnerTest, RandomNodeIsUniformAndRepeatsUnderTheSameSeed) {
 TEST_F(RunnerTest, NotesLayoutsAndPauses) {
     LoquentVars::SetInt("TASK_ID", 0);
     auto d = Add("d", "note",
-                 {Nav("note", NodeType::Note, {"{TASK_ID = 5}a note"}, {"layout"}), Nav("layout", NodeType::Layout, {}, {"pause"}),
-                  Nav("pause", NodeType::Pause, {}, {"t"}), Text("t", "TASK_ID is {=TASK_ID}")});
+                 {Nav("note", NodeType::Note, {"{TASK_ID = 5}a note"}, {"layout"}),
+                  Nav("layout", NodeType::Layout, {}, {"pause"}), Nav("pause", NodeType::Pause, {}, {"t"}),
+                  Text("t", "TASK_ID is {=TASK_ID}")});
     DialogueRunner walk(d);
     EXPECT_EQ(WalkGuids(walk), (Strings{"pause", "t"}));
     EXPECT_EQ(LoquentVars::GetInt("TASK_ID"), 5) << "a note passed through is parsed";
@@ -136,7 +167,11 @@ TEST_F(RunnerTest, NotesLayoutsAndPauses) {
 }
 
 TEST_F(RunnerTest, CountsRiseBeforeEntryAndShowInCountVariable) {
-    auto d = Add("d", "t", {{.guid = "t", .type = NodeType::Text, .texts = {"[$count$?Hi.|Hi again.|You again?] ({=$count$})"}, .outputs = {""}}});
+    auto d = Add("d", "t",
+                 {{.guid = "t",
+                   .type = NodeType::Text,
+                   .texts = {"[$count$?Hi.|Hi again.|You again?] ({=$count$})"},
+                   .outputs = {""}}});
     DialogueRunner walk(d);
     Strings shown;
     for (int i = 0; i < 4; ++i) {
@@ -156,7 +191,8 @@ TEST_F(RunnerTest, StepsComeInOrder) {
         steps.push_back(std::string(names[static_cast<int>(s)]) + " " + std::string(n ? n->guid : "-"));
     });
     int notified = 0;
-    LoquentNotifier::OnDialogueStep().Subscribe([&](DialogueNodeStepType, const Dialogue&, const DialogueNode*) { ++notified; });
+    LoquentNotifier::OnDialogueStep().Subscribe(
+        [&](DialogueNodeStepType, const Dialogue&, const DialogueNode*) { ++notified; });
     WalkGuids(walk);
     EXPECT_EQ(steps, (Strings{"Start a", "Enter a", "Exit a", "Enter b", "Exit b", "End b"}));
     EXPECT_EQ(notified, 6);
@@ -181,7 +217,8 @@ TEST_F(RunnerTest, NextWithoutACurrentNode) {
     EXPECT_EQ(walk.Next(0), nullptr);
     EXPECT_EQ(walk.Next(0), nullptr);
     EXPECT_TRUE(Logged("CurrentNode is NULL, exiting and returning a NULL node", Engine::LogType::Info));
-    data().options.dialogueNextBehaviourWithNullNode = DialogueNextBehaviourWithNullNode::RestartDialogueAndReturnFirstNode;
+    data().options.dialogueNextBehaviourWithNullNode =
+        DialogueNextBehaviourWithNullNode::RestartDialogueAndReturnFirstNode;
     const DialogueNode* again = walk.Next(0);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->guid, "a");
@@ -202,7 +239,8 @@ TEST_F(RunnerTest, BrokenOutputsAreReported) {
 
 // A loop of navigation nodes that never reaches content ends the walk instead of hanging.
 TEST_F(RunnerTest, NavigationLoopEnds) {
-    auto d = Add("d", "c", {Nav("c", NodeType::Condition, {}, {"l", "l"}), Nav("l", NodeType::Layout, {}, {"c"})});
+    auto d =
+        Add("d", "c", {Nav("c", NodeType::Condition, {}, {"l", "l"}), Nav("l", NodeType::Layout, {}, {"c"})});
     DialogueRunner walk(d);
     EXPECT_EQ(walk.Start(), nullptr);
     EXPECT_TRUE(LoggedError("navigation nodes in a loop"));
@@ -213,9 +251,11 @@ TEST_F(RunnerTest, NavigationLoopEnds) {
 
 TEST_F(RunnerTest, CallAndReturn) {
     // A: a1 -> jump to B (returns to a2); B: b1 -> end.
-    auto a = Add("A", "a1",
-                 {Text("a1", "A1", "j"), {.guid = "j", .type = NodeType::JumpToDialogue, .texts = {""}, .outputs = {"a2"}, .dataStr = "B"},
-                  Text("a2", "A2")});
+    auto a = Add(
+        "A", "a1",
+        {Text("a1", "A1", "j"),
+         {.guid = "j", .type = NodeType::JumpToDialogue, .texts = {""}, .outputs = {"a2"}, .dataStr = "B"},
+         Text("a2", "A2")});
     Add("B", "b1", {Text("b1", "B1")});
     DialogueRunner walk(a);
     // With the default setting the jump node is returned; Next(0) then follows it.
@@ -225,7 +265,8 @@ TEST_F(RunnerTest, CallAndReturn) {
     EXPECT_EQ(walk.History(0)->node->guid, "a2");
     EXPECT_EQ(walk.History(-1), nullptr) << "the resumed dialogue's history starts afresh";
 
-    data().options.dialogueNextBehaviourAtJumpTo = DialogueNextBehaviourAtJumpTo::AutoJumpToTargetDialogueNode;
+    data().options.dialogueNextBehaviourAtJumpTo =
+        DialogueNextBehaviourAtJumpTo::AutoJumpToTargetDialogueNode;
     DialogueRunner autoJump(a);
     EXPECT_EQ(WalkGuids(autoJump), (Strings{"a1", "b1", "a2"}));
 }
@@ -233,13 +274,17 @@ TEST_F(RunnerTest, CallAndReturn) {
 TEST_F(RunnerTest, NestedJumpsReturnNewestFirstAndTransfersDoNotReturn) {
     // A calls B, B calls C; C ends -> back in B; B ends -> back in A. D is a plain transfer.
     auto jump = [](std::string guid, std::string target, std::string back) {
-        return NodeDef{.guid = std::move(guid), .type = NodeType::JumpToDialogue, .texts = {""}, .outputs = {std::move(back)},
-                        .dataStr = std::move(target)};
+        return NodeDef{.guid = std::move(guid),
+                       .type = NodeType::JumpToDialogue,
+                       .texts = {""},
+                       .outputs = {std::move(back)},
+                       .dataStr = std::move(target)};
     };
     auto a = Add("A", "a1", {Text("a1", "A1", "ja"), jump("ja", "B", "a2"), Text("a2", "A2")});
     Add("B", "b1", {Text("b1", "B1", "jb"), jump("jb", "C", "b2"), Text("b2", "B2")});
     Add("C", "c1", {Text("c1", "C1")});
-    data().options.dialogueNextBehaviourAtJumpTo = DialogueNextBehaviourAtJumpTo::AutoJumpToTargetDialogueNode;
+    data().options.dialogueNextBehaviourAtJumpTo =
+        DialogueNextBehaviourAtJumpTo::AutoJumpToTargetDialogueNode;
     DialogueRunner walk(a);
     EXPECT_EQ(WalkGuids(walk), (Strings{"a1", "b1", "c1", "b2", "a2"}));
     EXPECT_TRUE(walk.jumpBacks().empty());
@@ -250,7 +295,11 @@ TEST_F(RunnerTest, NestedJumpsReturnNewestFirstAndTransfersDoNotReturn) {
 }
 
 TEST_F(RunnerTest, JumpToADialogueThatIsNotLoadedEndsTheWalk) {
-    auto a = Add("A", "a1", {Text("a1", "A1", "j"), {.guid = "j", .type = NodeType::JumpToDialogue, .texts = {""}, .outputs = {"a2"}, .dataStr = "NOPE"}, Text("a2", "A2")});
+    auto a = Add(
+        "A", "a1",
+        {Text("a1", "A1", "j"),
+         {.guid = "j", .type = NodeType::JumpToDialogue, .texts = {""}, .outputs = {"a2"}, .dataStr = "NOPE"},
+         Text("a2", "A2")});
     DialogueRunner walk(a);
     EXPECT_EQ(WalkGuids(walk), (Strings{"a1", "j"}));
     EXPECT_TRUE(LoggedWarning("The jump's target dialogue (NOPE) is not loaded"));
@@ -258,9 +307,11 @@ TEST_F(RunnerTest, JumpToADialogueThatIsNotLoadedEndsTheWalk) {
 
 // Another walk of the called dialogue is another conversation: it does not return into A.
 TEST_F(RunnerTest, WalksDoNotShareFlow) {
-    auto a = Add("A", "a1",
-                 {Text("a1", "A1", "j"), {.guid = "j", .type = NodeType::JumpToDialogue, .texts = {""}, .outputs = {"a2"}, .dataStr = "B"},
-                  Text("a2", "A2")});
+    auto a = Add(
+        "A", "a1",
+        {Text("a1", "A1", "j"),
+         {.guid = "j", .type = NodeType::JumpToDialogue, .texts = {""}, .outputs = {"a2"}, .dataStr = "B"},
+         Text("a2", "A2")});
     auto b = Add("B", "b1", {Text("b1", "B1")});
     DialogueRunner walk(a);
     walk.Start();
@@ -272,9 +323,11 @@ TEST_F(RunnerTest, WalksDoNotShareFlow) {
 }
 
 TEST_F(RunnerTest, FlowResetDropsPendingReturns) {
-    auto a = Add("A", "a1",
-                 {Text("a1", "A1", "j"), {.guid = "j", .type = NodeType::JumpToDialogue, .texts = {""}, .outputs = {"a2"}, .dataStr = "B"},
-                  Text("a2", "A2")});
+    auto a = Add(
+        "A", "a1",
+        {Text("a1", "A1", "j"),
+         {.guid = "j", .type = NodeType::JumpToDialogue, .texts = {""}, .outputs = {"a2"}, .dataStr = "B"},
+         Text("a2", "A2")});
     Add("B", "b1", {Text("b1", "B1")});
     DialogueRunner walk(a);
     walk.Start();
@@ -288,7 +341,8 @@ TEST_F(RunnerTest, FlowResetDropsPendingReturns) {
 // A walk started from inside another walk's step (the story's command bus does this) leaves the
 // outer walk where it was.
 TEST_F(RunnerTest, NestedWalkDoesNotDisturbTheOuterOne) {
-    auto quest = Add("Q", "q1", {Text("q1", "{$seen = 1}one", "q2"), Text("q2", "two", "q3"), Text("q3", "three")});
+    auto quest =
+        Add("Q", "q1", {Text("q1", "{$seen = 1}one", "q2"), Text("q2", "two", "q3"), Text("q3", "three")});
     auto inner = Add("I", "i1", {Text("i1", "{$x = 1}inner one", "i2"), Text("i2", "inner two")});
     DialogueRunner outer(quest);
     Strings nested;
@@ -315,7 +369,9 @@ TEST_F(RunnerTest, NestedWalkDoesNotDisturbTheOuterOne) {
 // ---- dry runs, continue, set-up
 
 TEST_F(RunnerTest, DryRunsChangeNothing) {
-    auto d = Add("d", "s", {Nav("s", NodeType::Switch, {}, {"o0", "o1"}), Text("o0", "{TASK_ID = 9}zero", "o1"), Text("o1", "one")});
+    auto d = Add("d", "s",
+                 {Nav("s", NodeType::Switch, {}, {"o0", "o1"}), Text("o0", "{TASK_ID = 9}zero", "o1"),
+                  Text("o1", "one")});
     DialogueRunner walk(d);
     EXPECT_EQ(walk.Start()->guid, "o0");
     const int before = d->nodes()[0].count();
@@ -343,9 +399,15 @@ TEST_F(RunnerTest, ContinueNeitherCountsNorAssigns) {
 
 TEST_F(RunnerTest, RunAsSetup) {
     auto d = Add("d", "c",
-                 {{.guid = "c", .type = NodeType::Choice, .texts = {"{TASK_ID = 1}first", "{TASK_ID = 2}second"}, .outputs = {"t", "t"}},
+                 {{.guid = "c",
+                   .type = NodeType::Choice,
+                   .texts = {"{TASK_ID = 1}first", "{TASK_ID = 2}second"},
+                   .outputs = {"t", "t"}},
                   Text("t", "{SELF_ESTEEM += 1}"),
-                  {.guid = "red", .type = NodeType::Text, .texts = {"{QUEST_CAN_RUN = true}"}, .outputs = {""},
+                  {.guid = "red",
+                   .type = NodeType::Text,
+                   .texts = {"{QUEST_CAN_RUN = true}"},
+                   .outputs = {""},
                    .overlay = GUINodeOverlay::RedBars},
                   Text("root2", "{CMD = \"SET\"}")});
     int changes = 0;
@@ -371,7 +433,9 @@ TEST_F(RunnerTest, RunAsSetup) {
 
 TEST_F(RunnerTest, HistoryQueries) {
     auto d = Add("d", "a",
-                 {Text("a", "A", "c"), {.guid = "c", .type = NodeType::Choice, .texts = {"Go"}, .outputs = {"b"}}, Text("b", "B")});
+                 {Text("a", "A", "c"),
+                  {.guid = "c", .type = NodeType::Choice, .texts = {"Go"}, .outputs = {"b"}},
+                  Text("b", "B")});
     DialogueRunner walk(d);
     EXPECT_FALSE(walk.HasHistory(0));
     walk.Start();
@@ -390,7 +454,9 @@ TEST_F(RunnerTest, HistoryQueries) {
 }
 
 TEST_F(RunnerTest, NodeHelpers) {
-    auto d = Add("d", "a", {Text("a", "A", "c"), Nav("c", NodeType::Condition, {"TASK_ID == 1"}, {"", "b"}), Text("b", "B"), Text("lone", "L")});
+    auto d = Add("d", "a",
+                 {Text("a", "A", "c"), Nav("c", NodeType::Condition, {"TASK_ID == 1"}, {"", "b"}),
+                  Text("b", "B"), Text("lone", "L")});
     const DialogueNode& a = d->nodes()[0];
     EXPECT_TRUE(DialogueRunner::HasNext(a, false));
     EXPECT_FALSE(DialogueRunner::HasNext(a, true)) << "the condition fails: nothing to show after a";
@@ -408,7 +474,8 @@ TEST_F(RunnerTest, TriggersFireByEventInListOrder) {
                   {TriggerType::Layouts__DEFAULT, "enter-2"}};
     auto d = Add("d", "t", {t, Text("u", "U")});
     Strings fired;
-    LoquentNotifier::OnTrigger().Subscribe([&](TriggerType, std::string_view text) { fired.emplace_back(text); });
+    LoquentNotifier::OnTrigger().Subscribe(
+        [&](TriggerType, std::string_view text) { fired.emplace_back(text); });
     DialogueRunner walk(d);
     walk.Start();
     EXPECT_EQ(fired, (Strings{"enter-1", "enter-2"}));

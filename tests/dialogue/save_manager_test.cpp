@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "DialogueFixture.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
@@ -21,7 +22,6 @@
 #include "dialogue/save/LoquentSaveManager.h"
 #include "dialogue/save/SaveData.h"
 #include "engine/Files.h"
-#include "DialogueFixture.h"
 
 using namespace KX::Loquent;
 namespace fs = std::filesystem;
@@ -36,7 +36,7 @@ constexpr std::string_view kChoices = "8f3c26c3-32b8-5c45-9f9e-94bb32525c1d";
 constexpr std::string_view kChoiceNode = "2a21065e-71f8-58cb-abfb-dab97cd34993";
 
 class SaveTest : public Testing::DialogueTest {
-protected:
+  protected:
     void SetUp() override {
         DialogueTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -66,7 +66,8 @@ protected:
         Nodes::SetCount(kChoices, kChoiceNode, 2);
         Nodes::SetSelectedState(kChoices, kChoiceNode, 2, true);
         Nodes::SetSelectedState(kChoices, kChoiceNode, 0, true);
-        Nodes::SetSelectedState(kLabels, "497ab82c-fc23-5457-bb24-61b5faaec5ba", 1, true); // selection without a count
+        Nodes::SetSelectedState(kLabels, "497ab82c-fc23-5457-bb24-61b5faaec5ba", 1,
+                                true); // selection without a count
     }
     static void MakeStateB() {
         LoquentVars::SetString("MATCH_TITLE", "");
@@ -130,8 +131,10 @@ TEST_F(SaveTest, ASaveRightAfterTheLoadHoldsEveryVariableAndOneEmptyRecordPerDia
     ASSERT_TRUE(LoadDemo().Succeeded());
     const Json root = Json::parse(*Save::SaveToString());
     std::vector<std::string> keys;
-    for (auto& [k, v] : root.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"dialogueGuid", "nodeGuid", "globalVars", "dialoguesLocalData"}));
+    for (auto& [k, v] : root.items())
+        keys.push_back(k);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"dialogueGuid", "nodeGuid", "globalVars", "dialoguesLocalData"}));
     EXPECT_EQ(root["dialogueGuid"], "");
     EXPECT_EQ(root["globalVars"]["ids"].size(), LoquentManager::currVars()->globalVars.size());
     ASSERT_EQ(root["dialoguesLocalData"].size(), FileManager::LoadedDialogues().size());
@@ -159,14 +162,18 @@ TEST(SaveFileForm, Golden) {
     d.nodesData->nodeData = {{2, std::nullopt}, {0, std::vector<TextSelectedState>{{1, true}}}};
     data.dialoguesLocalData.push_back(d);
     data.dialoguesLocalData.push_back({}); // a record with nothing in it
-    const std::string vars0 = R"("ids":[],"types":[],"indexInTypeList":[],"boolVals":[],"stringVals":[],"intVals":[],"floatVals":[])";
-    EXPECT_EQ(SaveFile::Write(data, false),
-              R"({"dialogueGuid":"","nodeGuid":"","globalVars":{"ids":["S","I","B","F"],"types":[3,4,2,5],)"
-              R"("indexInTypeList":[0,0,0,0],"boolVals":[false],"stringVals":["x"],"intVals":[3],"floatVals":[0.1]},)"
-              R"("dialoguesLocalData":[{"dialogueGuid":"d","vars":{)" + vars0 +
-                  R"(},"nodesData":{"nodesGuids":["a","b"],"nodeData":[{"count":2,"textsSelectedStates":[]},)"
-                  R"({"count":0,"textsSelectedStates":[{"txtIndex":1,"selected":true}]}]}},)"
-                  R"({"dialogueGuid":"","vars":{)" + vars0 + R"(},"nodesData":{"nodesGuids":[],"nodeData":[]}}]})");
+    const std::string vars0 =
+        R"("ids":[],"types":[],"indexInTypeList":[],"boolVals":[],"stringVals":[],"intVals":[],"floatVals":[])";
+    EXPECT_EQ(
+        SaveFile::Write(data, false),
+        R"({"dialogueGuid":"","nodeGuid":"","globalVars":{"ids":["S","I","B","F"],"types":[3,4,2,5],)"
+        R"("indexInTypeList":[0,0,0,0],"boolVals":[false],"stringVals":["x"],"intVals":[3],"floatVals":[0.1]},)"
+        R"("dialoguesLocalData":[{"dialogueGuid":"d","vars":{)" +
+            vars0 +
+            R"(},"nodesData":{"nodesGuids":["a","b"],"nodeData":[{"count":2,"textsSelectedStates":[]},)"
+            R"({"count":0,"textsSelectedStates":[{"txtIndex":1,"selected":true}]}]}},)"
+            R"({"dialogueGuid":"","vars":{)" +
+            vars0 + R"(},"nodesData":{"nodesGuids":[],"nodeData":[]}}]})");
     const std::string pretty = SaveFile::Write(data, true);
     EXPECT_NE(pretty.find("\n  \"globalVars\": {\n    \"ids\": ["), std::string::npos) << pretty;
     std::string error;
@@ -178,8 +185,9 @@ TEST(SaveFileForm, Golden) {
 }
 
 TEST(SaveFileForm, FloatsReadBackExactlyAndNonFiniteOnesAreClamped) {
-    const float values[] = {0.1f, 1.0f / 3.0f, 1e-7f, FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(), -0.0f,
-                            16777217.0f, 123456.789f};
+    const float values[] = {0.1f,    1.0f / 3.0f, 1e-7f,
+                            FLT_MAX, -FLT_MAX,    std::numeric_limits<float>::denorm_min(),
+                            -0.0f,   16777217.0f, 123456.789f};
     SaveData data;
     for (float f : values) {
         data.globalVars.ids.push_back("F" + std::to_string(data.globalVars.ids.size()));
@@ -191,7 +199,9 @@ TEST(SaveFileForm, FloatsReadBackExactlyAndNonFiniteOnesAreClamped) {
     auto back = SaveFile::Read(SaveFile::Write(data, false), error);
     ASSERT_TRUE(back) << error;
     for (std::size_t k = 0; k < std::size(values); ++k) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->globalVars.floatVals[k]), std::bit_cast<std::uint32_t>(values[k])) << k;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back->globalVars.floatVals[k]),
+                  std::bit_cast<std::uint32_t>(values[k]))
+            << k;
     }
     EXPECT_NE(SaveFile::Write(data, false).find("[0.1,"), std::string::npos);
 
@@ -199,7 +209,8 @@ TEST(SaveFileForm, FloatsReadBackExactlyAndNonFiniteOnesAreClamped) {
     odd.globalVars.ids = {"INF", "NAN"};
     odd.globalVars.types = {5, 5};
     odd.globalVars.indexInTypeList = {0, 1};
-    odd.globalVars.floatVals = {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    odd.globalVars.floatVals = {-std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::quiet_NaN()};
     std::vector<std::string> clamped;
     auto oddBack = SaveFile::Read(SaveFile::Write(odd, false, &clamped), error);
     ASSERT_TRUE(oddBack) << error;
@@ -278,7 +289,9 @@ struct Damage {
     std::function<void(Json&)> edit; // on a good file; or
     std::function<std::string(const std::string&)> text;
 };
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 Json& FirstRecordWithNodes(Json& root) {
     for (auto& d : root["dialoguesLocalData"])
@@ -330,8 +343,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"NotJson", nullptr, [](const std::string&) { return std::string("not a save"); }},
         Damage{"Empty", nullptr, [](const std::string&) { return std::string(); }},
         Damage{"CutShort", nullptr, [](const std::string& good) { return good.substr(0, good.size() / 2); }},
-        Damage{"CutAtTheLastBrace", nullptr, [](const std::string& good) { return good.substr(0, good.size() - 1); }},
-        Damage{"NotUtf8", nullptr, [](const std::string& good) {
+        Damage{"CutAtTheLastBrace", nullptr,
+               [](const std::string& good) { return good.substr(0, good.size() - 1); }},
+        Damage{"NotUtf8", nullptr,
+               [](const std::string& good) {
                    std::string s = good;
                    s.replace(s.find("calm"), 4, "c\xFF\xFEm");
                    return s;
@@ -340,32 +355,42 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"MissingKey", [](Json& j) { j.erase("nodeGuid"); }},
         Damage{"MissingList", [](Json& j) { j["globalVars"].erase("floatVals"); }},
         Damage{"IndexOutsideItsList", [](Json& j) { j["globalVars"]["indexInTypeList"][0] = 100000; }},
-        Damage{"NegativeIndex", [](Json& j) { j["globalVars"]["indexInTypeList"][FirstOfType(j["globalVars"], 4)] = -1; }},
-        Damage{"ParallelListsDiffer", [](Json& j) { j["globalVars"]["types"].erase(j["globalVars"]["types"].size() - 1); }},
-        Damage{"NodeListsDiffer", [](Json& j) { FirstRecordWithNodes(j)["nodesData"]["nodesGuids"].push_back("x"); }},
+        Damage{"NegativeIndex",
+               [](Json& j) { j["globalVars"]["indexInTypeList"][FirstOfType(j["globalVars"], 4)] = -1; }},
+        Damage{"ParallelListsDiffer",
+               [](Json& j) { j["globalVars"]["types"].erase(j["globalVars"]["types"].size() - 1); }},
+        Damage{"NodeListsDiffer",
+               [](Json& j) { FirstRecordWithNodes(j)["nodesData"]["nodesGuids"].push_back("x"); }},
         // Damage late in the file: the globals before it are not restored either.
-        Damage{"LocalIndexOutsideItsList", [](Json& j) { FirstRecordWithVars(j)["vars"]["indexInTypeList"][0] = 9; }},
+        Damage{"LocalIndexOutsideItsList",
+               [](Json& j) { FirstRecordWithVars(j)["vars"]["indexInTypeList"][0] = 9; }},
         Damage{"TextForANumber", [](Json& j) { j["globalVars"]["types"][0] = "3"; }},
         Damage{"NumberTooBigForAnInt", [](Json& j) { j["globalVars"]["intVals"][0] = 10000000000LL; }},
         Damage{"FractionForAnInt", [](Json& j) { j["globalVars"]["intVals"][0] = 2.5; }},
         Damage{"NumberTooBigForAFloat", [](Json& j) { j["globalVars"]["floatVals"][0] = 1e39; }},
         Damage{"NumberForABool", [](Json& j) { j["globalVars"]["boolVals"][0] = 1; }},
-        Damage{"NegativeCount", [](Json& j) { FirstRecordWithNodes(j)["nodesData"]["nodeData"][0]["count"] = -2; }},
+        Damage{"NegativeCount",
+               [](Json& j) { FirstRecordWithNodes(j)["nodesData"]["nodeData"][0]["count"] = -2; }},
         Damage{"NegativeTextIndex",
-               [](Json& j) { FirstRecordWithNodes(j)["nodesData"]["nodeData"][0]["textsSelectedStates"] = Json::parse(R"([{"txtIndex":-1,"selected":true}])"); }},
+               [](Json& j) {
+                   FirstRecordWithNodes(j)["nodesData"]["nodeData"][0]["textsSelectedStates"] =
+                       Json::parse(R"([{"txtIndex":-1,"selected":true}])");
+               }},
         Damage{"RecordForAList", [](Json& j) { j["dialoguesLocalData"] = Json::object(); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SaveFileForm, ErrorsSayWhere) {
     std::string error;
-    EXPECT_FALSE(SaveFile::Read(R"({"dialogueGuid":"","nodeGuid":"","globalVars":{"ids":["A"],"types":[4],"indexInTypeList":[3],)"
-                                R"("boolVals":[],"stringVals":[],"intVals":[1,2],"floatVals":[]},"dialoguesLocalData":[]})",
-                                error));
+    EXPECT_FALSE(SaveFile::Read(
+        R"({"dialogueGuid":"","nodeGuid":"","globalVars":{"ids":["A"],"types":[4],"indexInTypeList":[3],)"
+        R"("boolVals":[],"stringVals":[],"intVals":[1,2],"floatVals":[]},"dialoguesLocalData":[]})",
+        error));
     EXPECT_EQ(error, "globalVars.indexInTypeList[0]: 3 (of A) is outside intVals (size 2)");
     // A type outside 2 to 5 holds no value: its index is not checked, and the entry is skipped later.
-    EXPECT_TRUE(SaveFile::Read(R"({"dialogueGuid":"","nodeGuid":"","globalVars":{"ids":["A"],"types":[6],"indexInTypeList":[3],)"
-                               R"("boolVals":[],"stringVals":[],"intVals":[],"floatVals":[]},"dialoguesLocalData":[]})",
-                               error));
+    EXPECT_TRUE(SaveFile::Read(
+        R"({"dialogueGuid":"","nodeGuid":"","globalVars":{"ids":["A"],"types":[6],"indexInTypeList":[3],)"
+        R"("boolVals":[],"stringVals":[],"intVals":[],"floatVals":[]},"dialoguesLocalData":[]})",
+        error));
 }
 
 // ---- refusals
@@ -484,7 +509,8 @@ TEST_F(SaveTest, DeletingRemovesOnlyEngineSaveFilesOfTheFolderItself) {
     EXPECT_EQ(Save::DeleteAllSaveData(), 0);
     EXPECT_FALSE(Logged("save files deleted", Engine::LogType::Info));
     fs::create_directories(folder_ / "sub");
-    for (const char* name : {"loquent_a.sav", "loquent_b.sav", "other.sav", "loquent_c.txt", "sub/loquent_d.sav"})
+    for (const char* name :
+         {"loquent_a.sav", "loquent_b.sav", "other.sav", "loquent_c.txt", "sub/loquent_d.sav"})
         WriteText(folder_ / name, "{}");
     EXPECT_TRUE(Save::HasSaveData("a"));
     EXPECT_FALSE(Save::HasSaveData("d"));
@@ -495,7 +521,8 @@ TEST_F(SaveTest, DeletingRemovesOnlyEngineSaveFilesOfTheFolderItself) {
     EXPECT_EQ(Save::DeleteAllSaveData(), 2);
     EXPECT_TRUE(Logged("2 save files deleted", Engine::LogType::Info));
     EXPECT_FALSE(Save::HasAnySaveData());
-    for (const char* name : {"other.sav", "loquent_c.txt", "sub/loquent_d.sav"}) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+    for (const char* name : {"other.sav", "loquent_c.txt", "sub/loquent_d.sav"})
+        EXPECT_TRUE(fs::exists(folder_ / name)) << name;
 }
 
 TEST_F(SaveTest, ResetAllLocalDataKeepsTheGlobals) {

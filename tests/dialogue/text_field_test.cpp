@@ -4,13 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DialogueFixture.h"
 #include "dialogue/DialogueRunner.h"
 #include "dialogue/FileManager.h"
+#include "dialogue/Hooks.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/LoquentNotifier.h"
 #include "dialogue/LoquentTextField.h"
 #include "engine/ui/Graphic.h"
-#include "DialogueFixture.h"
 
 using namespace KX::Loquent;
 
@@ -29,9 +30,9 @@ DialogueReference ToNode(std::string_view dialogue, std::string_view node) {
 }
 
 class TextFieldTest : public Testing::DialogueTest {
-protected:
+  protected:
     void TearDown() override {
-        LoquentTextField::defaultGlobalTextParser = nullptr;
+        KX::Loquent::ResetHooks();
         DialogueTest::TearDown();
     }
     // A field whose widget sits on a child, as a scene's label would have it.
@@ -147,9 +148,8 @@ TEST_F(TextFieldTest, ALanguageRefreshRunsNoAssignmentAndCountsNoVisit) {
 
 TEST_F(TextFieldTest, ParsersTheFieldsOwnOrTheGlobalOne) {
     ASSERT_TRUE(LoadDemo().Succeeded());
-    LoquentTextField::defaultGlobalTextParser = [](LoquentTextField&, const NodeContentInfo&, const std::string& t) {
-        return "<" + t + ">";
-    };
+    KX::Loquent::Hooks().DefaultTextParser = [](LoquentTextField&, const NodeContentInfo&,
+                                                const std::string& t) { return "<" + t + ">"; };
     LoquentTextField* global = MakeField();
     Engine::UIText* globalWidget = widget;
     LoquentTextField* own = MakeField();
@@ -157,7 +157,9 @@ TEST_F(TextFieldTest, ParsersTheFieldsOwnOrTheGlobalOne) {
     const DialogueNode* news = FileManager::FindLoadedNodeByCustomId("NEWS");
     global->SetText(news);
     EXPECT_EQ(globalWidget->text(), "<News>");
-    own->SetText(news, 0, [](LoquentTextField&, const NodeContentInfo& info, const std::string& t) { return info.text + "|" + t; });
+    own->SetText(news, 0, [](LoquentTextField&, const NodeContentInfo& info, const std::string& t) {
+        return info.text + "|" + t;
+    });
     EXPECT_EQ(widget->text(), "News|News");
     // The given parser stays the field's own for later texts.
     own->SetText(FileManager::FindLoadedNodeByCustomId("FULLSCREEN"));

@@ -1,15 +1,15 @@
 // Global, local and special variables; the changed-variables summary; variable references.
 #include <gtest/gtest.h>
 
+#include "DialogueFixture.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/FileManager.h"
-#include "dialogue/LoqVar.h"
 #include "dialogue/LocalDataStore.h"
+#include "dialogue/LoqVar.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/SpecialVars.h"
 #include "dialogue/Text.h"
 #include "dialogue/VarReference.h"
-#include "DialogueFixture.h"
 
 using namespace KX::Loquent;
 
@@ -17,7 +17,7 @@ namespace {
 
 // A store with one variable of each type (and list decoration that Init drops).
 class VarsTest : public Testing::DialogueTest {
-protected:
+  protected:
     void SetUp() override {
         DialogueTest::SetUp();
         record.globalVars = {
@@ -93,11 +93,13 @@ TEST_F(VarsTest, WritesGoToTheDeclaredType) {
     logs.clear();
     LoquentVars::SetString("COUNT", "7");
     EXPECT_EQ(LoquentVars::GetInt("COUNT"), 1);
-    EXPECT_TRUE(LoggedWarning("Var COUNT is of type int and can't be set as string; the value is not stored"));
+    EXPECT_TRUE(
+        LoggedWarning("Var COUNT is of type int and can't be set as string; the value is not stored"));
     LoquentVars::SetInt("PHASE", 1);
     EXPECT_EQ(LoquentVars::GetString("PHASE"), "INTRO");
     LoquentVars::SetInt("NOT_DEFINED", 1);
-    EXPECT_TRUE(LoggedWarning("Dialogue doesn't contain a int variable named \"NOT_DEFINED\"; the value is not stored"));
+    EXPECT_TRUE(LoggedWarning(
+        "Dialogue doesn't contain a int variable named \"NOT_DEFINED\"; the value is not stored"));
     EXPECT_FALSE(LoquentVars::Exists("NOT_DEFINED"));
 }
 
@@ -106,7 +108,8 @@ TEST_F(VarsTest, BrokenDefinitionsAreReportedAndSkipped) {
     record.globalVars.push_back({DialogueVarType::String, false, "g8", "FAR", 12, "", ""});
     record.globalVars.push_back({DialogueVarType::Int, false, "g9", "NEGATIVE", -1, "", ""});
     record.Init();
-    EXPECT_TRUE(LoggedError("vars.txt: COUNT is defined twice (the second as Int); the first definition (Int) is kept"));
+    EXPECT_TRUE(LoggedError(
+        "vars.txt: COUNT is defined twice (the second as Int); the first definition (Int) is kept"));
     EXPECT_TRUE(LoggedError("vars.txt: index 12 of FAR is outside stringVals (size 1)"));
     EXPECT_TRUE(LoggedError("vars.txt: index -1 of NEGATIVE is outside intVals (size 1)"));
     EXPECT_EQ(LoquentVars::GetString("FAR"), "");
@@ -137,12 +140,12 @@ TEST_F(VarsTest, GlobalsSurviveASaveRoundTripAndCorruptRecordsAreRejected) {
 
     record.Init();
     SDGlobalVars bad = saved;
-    bad.indexInTypeList[2] = 40;        // COUNT points outside intVals
-    bad.types[1] = 4;                   // PHASE saved as an int: not the declared type
-    bad.ids.push_back("INJECTED");      // a variable the project does not define
+    bad.indexInTypeList[2] = 40;   // COUNT points outside intVals
+    bad.types[1] = 4;              // PHASE saved as an int: not the declared type
+    bad.ids.push_back("INJECTED"); // a variable the project does not define
     bad.types.push_back(3);
     bad.indexInTypeList.push_back(0);
-    bad.ids.push_back("RATE");          // lists of unequal length: only the common part
+    bad.ids.push_back("RATE"); // lists of unequal length: only the common part
     bad.types.push_back(5);
     record.LoadFrom(bad);
     EXPECT_EQ(LoquentVars::GetInt("COUNT"), 2);
@@ -196,7 +199,8 @@ TEST_F(VarsTest, LocalWarningsNameTheVariable) {
     EXPECT_EQ(v.GetInt("$bad"), 0);
     EXPECT_TRUE(LoggedWarning("Var $bad is of the incorrect type (is string but is requested as int)"));
     EXPECT_FALSE(v.GetBool("$none"));
-    EXPECT_TRUE(LoggedWarning("Dialogue has not yet encountered a bool variable named \"$none\" :: Returning \"False\""));
+    EXPECT_TRUE(LoggedWarning(
+        "Dialogue has not yet encountered a bool variable named \"$none\" :: Returning \"False\""));
     v.SetInt("$n", 1);
     v.CreateVar("$n", DialogueVarType::Bool, false);
     EXPECT_TRUE(LoggedWarning("Variable already exists as Int and won't be overwritten"));
@@ -237,7 +241,8 @@ TEST(Summary, SanitizeMergesAndKeepsAChangeAndItsUndo) {
 
 TEST_F(VarsTest, SpecialVariablesReadTheNodeAndItsSpeaker) {
     ASSERT_TRUE(LoadDemo().Succeeded());
-    auto talk = FileManager::GetLoadedDialogueByGuid(*FileManager::DialogueNameToDialogueGuid("Morning Talk"));
+    auto talk =
+        FileManager::GetLoadedDialogueByGuid(*FileManager::DialogueNameToDialogueGuid("Morning Talk"));
     const DialogueNode* hi = talk->GetNodeByCustomId("GREETING");
     hi->SetCount(3);
     EXPECT_EQ(LoquentSpecialVars::GetInt(hi, "$count$", false), 3);
@@ -278,8 +283,9 @@ TEST(Text, FloatsUseTheGeneralFormatWithSevenDigits) {
         float value;
         const char* text;
     };
-    for (const Case& c : {Case{1.0f / 3, "0.3333333"}, Case{1e-5f, "1E-05"}, Case{2.5f, "2.5"}, Case{3.0f, "3"},
-                          Case{-3.4028235e38f, "-3.402823E+38"}, Case{12345678.0f, "1.234568E+07"}, Case{-0.0f, "0"}})
+    for (const Case& c :
+         {Case{1.0f / 3, "0.3333333"}, Case{1e-5f, "1E-05"}, Case{2.5f, "2.5"}, Case{3.0f, "3"},
+          Case{-3.4028235e38f, "-3.402823E+38"}, Case{12345678.0f, "1.234568E+07"}, Case{-0.0f, "0"}})
         EXPECT_EQ(Text::FormatFloat(c.value), c.text) << c.text;
     EXPECT_EQ(Text::Trim("\xC2\xA0 x \xE3\x80\x80"), "x");
     EXPECT_FALSE(Text::ParseInt("99999999999"));

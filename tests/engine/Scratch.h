@@ -14,7 +14,7 @@
 namespace EngineTest {
 
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "skatefable-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
@@ -29,7 +29,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -47,14 +47,15 @@ inline std::string ReadText(const std::filesystem::path& path) {
 // Every entry of a folder, hidden ones included, sorted.
 inline std::vector<std::string> AllNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // Collects log lines while alive; keeps standard error quiet.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
         id_ = Engine::Log::AddListener([this](const Engine::LogEntry& e) { entries_.push_back(e); });
@@ -71,7 +72,7 @@ public:
         return out;
     }
 
-private:
+  private:
     int id_ = 0;
     std::vector<Engine::LogEntry> entries_;
 };

@@ -14,7 +14,7 @@ using Engine::Headless::AudioRecorder;
 namespace {
 
 class AudioTest : public Testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         backend.SetStep(10'000); // 10 ms frames keep the fade arithmetic exact

@@ -161,11 +161,17 @@ TEST_F(CameraTest, LiveVirtualCameraIsTheHighestPriorityAndTheLatestEnabledOnTie
     };
     // Cameras A (0), B (0), C (99) created in that order; each step acts, then reads the live one.
     const std::vector<Step> steps{
-        {"", "C"},      {"C=0", "C"},  // a tie of three: C was enabled last; a priority change is no
-                                       // activation
-        {"A off", "C"}, {"A on", "A"}, // re-enabled: now the latest
-        {"B=99", "B"},  {"B inactive", "A"}, {"B active", "B"}, {"B=0", "B"}, // B was enabled after A
-        {"C=1", "C"},   {"C off", "B"},
+        {"", "C"},
+        {"C=0", "C"}, // a tie of three: C was enabled last; a priority change is no
+                      // activation
+        {"A off", "C"},
+        {"A on", "A"}, // re-enabled: now the latest
+        {"B=99", "B"},
+        {"B inactive", "A"},
+        {"B active", "B"},
+        {"B=0", "B"}, // B was enabled after A
+        {"C=1", "C"},
+        {"C off", "B"},
     };
     std::map<std::string, VirtualCamera*> cams{
         {"A", &Vcam("A", 0)}, {"B", &Vcam("B", 0)}, {"C", &Vcam("C", 99)}};

@@ -50,9 +50,13 @@ const char* kGood = R"({"TICK_TIME": 0.25, "JAMS": 12,
   "COSTS": {"pep": 1.5}})";
 
 class ConfigTest : public ::testing::Test {
-protected:
-    void Write(const std::string& name, std::string_view text) { WriteText(dir / "config" / (name + ".json"), text); }
-    Match::MatchConfig Load(const std::string& name = "match") { return Engine::LoadConfig<Match::MatchConfig>(name, dir.Path()); }
+  protected:
+    void Write(const std::string& name, std::string_view text) {
+        WriteText(dir / "config" / (name + ".json"), text);
+    }
+    Match::MatchConfig Load(const std::string& name = "match") {
+        return Engine::LoadConfig<Match::MatchConfig>(name, dir.Path());
+    }
     ScratchFolder dir;
 };
 
@@ -68,7 +72,8 @@ TEST_F(ConfigTest, ARecordLoadsByName) {
     EXPECT_FALSE(m.Overtime);
     EXPECT_TRUE(m.Tutorial); // absent optional keeps its value
 
-    Write("quests/intro", "\xEF\xBB\xBF{\"TICK_TIME\": 1, \"JAMS\": 0, \"TEAMS\": [], \"COSTS\": {}, \"OVERTIME\": 2, \"TUTORIAL\": false}");
+    Write("quests/intro", "\xEF\xBB\xBF{\"TICK_TIME\": 1, \"JAMS\": 0, \"TEAMS\": [], \"COSTS\": {}, "
+                          "\"OVERTIME\": 2, \"TUTORIAL\": false}");
     m = Load("quests/intro");
     EXPECT_EQ(m.Overtime, 2);
     EXPECT_FALSE(m.Tutorial);
@@ -109,20 +114,29 @@ std::string Replace(std::string text, const std::string& from, const std::string
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadConfigTest,
     ::testing::Values(
-        BadConfig{"missing", Without(kGood, "\"TICK_TIME\": 0.25, "), "config/match.json: field 'TICK_TIME' is missing"},
-        BadConfig{"string for a number", Replace(kGood, "0.25", "\"fast\""), "config/match.json: field 'TICK_TIME' must be a number"},
+        BadConfig{"missing", Without(kGood, "\"TICK_TIME\": 0.25, "),
+                  "config/match.json: field 'TICK_TIME' is missing"},
+        BadConfig{"string for a number", Replace(kGood, "0.25", "\"fast\""),
+                  "config/match.json: field 'TICK_TIME' must be a number"},
         BadConfig{"fraction for a whole number", Replace(kGood, "12", "2.5"),
                   "config/match.json: field 'JAMS' must be a whole number from -2147483648 to 2147483647"},
         BadConfig{"whole number too big", Replace(kGood, "12", "99999999999"),
                   "config/match.json: field 'JAMS' must be a whole number from -2147483648 to 2147483647"},
-        BadConfig{"float too big", Replace(kGood, "0.25", "1e39"), "config/match.json: field 'TICK_TIME' is too large for a float"},
-        BadConfig{"nested field", Replace(kGood, "\"Away\"", "5"), "config/match.json: field 'TEAMS[1].NAME' must be a string"},
-        BadConfig{"nested missing", Replace(kGood, ", \"STRENGTH\": 4", ""), "config/match.json: field 'TEAMS[1].STRENGTH' is missing"},
-        BadConfig{"list expected", Replace(kGood, "[{\"NAME\": \"Home\", \"STRENGTH\": 3}, {\"NAME\": \"Away\", \"STRENGTH\": 4}]", "{}"),
+        BadConfig{"float too big", Replace(kGood, "0.25", "1e39"),
+                  "config/match.json: field 'TICK_TIME' is too large for a float"},
+        BadConfig{"nested field", Replace(kGood, "\"Away\"", "5"),
+                  "config/match.json: field 'TEAMS[1].NAME' must be a string"},
+        BadConfig{"nested missing", Replace(kGood, ", \"STRENGTH\": 4", ""),
+                  "config/match.json: field 'TEAMS[1].STRENGTH' is missing"},
+        BadConfig{"list expected",
+                  Replace(kGood,
+                          "[{\"NAME\": \"Home\", \"STRENGTH\": 3}, {\"NAME\": \"Away\", \"STRENGTH\": 4}]",
+                          "{}"),
                   "config/match.json: field 'TEAMS' must be a list"},
         BadConfig{"record expected", Replace(kGood, "{\"NAME\": \"Home\", \"STRENGTH\": 3}", "7"),
                   "config/match.json: field 'TEAMS[0]' must be an object"},
-        BadConfig{"map value", Replace(kGood, "1.5", "true"), "config/match.json: field 'COSTS.pep' must be a number"},
+        BadConfig{"map value", Replace(kGood, "1.5", "true"),
+                  "config/match.json: field 'COSTS.pep' must be a number"},
         BadConfig{"optional mistyped", Replace(kGood, "12,", "12, \"TUTORIAL\": \"yes\","),
                   "config/match.json: field 'TUTORIAL' must be true or false"},
         BadConfig{"not an object", "[1, 2]", "config/match.json: the top level must be an object"},
@@ -135,11 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(ConfigTest, MissingFilesAndEscapingNamesAreClearErrors) {
-    EXPECT_THAT([&] { Load("nowhere"); },
-                ::testing::ThrowsMessage<ConfigError>(::testing::StartsWith("config/nowhere.json: file is missing")));
+    EXPECT_THAT([&] { Load("nowhere"); }, ::testing::ThrowsMessage<ConfigError>(
+                                              ::testing::StartsWith("config/nowhere.json: file is missing")));
     WriteText(dir / "secret.json", "{}");
     for (const char* bad : {"../secret", "/etc/passwd", "a\\b", "", "a//b"})
-        EXPECT_THAT([&] { Load(bad); }, ::testing::ThrowsMessage<ConfigError>(HasSubstr("configuration name refused"))) << bad;
+        EXPECT_THAT([&] { Load(bad); },
+                    ::testing::ThrowsMessage<ConfigError>(HasSubstr("configuration name refused")))
+            << bad;
 }
 
 } // namespace

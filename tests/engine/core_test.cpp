@@ -21,7 +21,8 @@ TEST(ClockTest, ScalesApplyToTheirOwnClocks) {
         Micros scaled, unscaled, tweenScaled, tweenUnscaled;
     };
     for (Case c : {Case{1, 1, 1000, 1000, 1000, 1000}, Case{2, 1, 2000, 1000, 2000, 1000},
-                   Case{1, 2, 1000, 1000, 2000, 2000}, Case{0, 1, 0, 1000, 0, 1000}, Case{0.5f, 4, 500, 1000, 2000, 4000}}) {
+                   Case{1, 2, 1000, 1000, 2000, 2000}, Case{0, 1, 0, 1000, 0, 1000},
+                   Case{0.5f, 4, 500, 1000, 2000, 4000}}) {
         Clock clock;
         clock.SetTimeScale(c.engineScale);
         clock.SetTweenTimeScale(c.tweenScale);
@@ -36,7 +37,8 @@ TEST(ClockTest, ScalesApplyToTheirOwnClocks) {
 
 TEST(ClockTest, IntegerMicrosDoNotDriftOverAnHour) {
     Clock clock;
-    for (int i = 0; i < 60 * 60 * 60; ++i) clock.Advance(16'667);
+    for (int i = 0; i < 60 * 60 * 60; ++i)
+        clock.Advance(16'667);
     EXPECT_EQ(clock.Unscaled(), Micros{16'667} * 216'000);
 }
 
@@ -63,24 +65,29 @@ TEST(RngTest, RangeRules) {
 TEST(RngTest, EveryValueOfASmallRangeComesUp) {
     Rng rng(7);
     std::vector<int> seen(4);
-    for (int i = 0; i < 400; ++i) ++seen[static_cast<std::size_t>(rng.Range(0, 4))];
+    for (int i = 0; i < 400; ++i)
+        ++seen[static_cast<std::size_t>(rng.Range(0, 4))];
     EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](int n) { return n > 50; }));
 }
 
 TEST(RandomStreamsTest, SameSeedReplaysAndStreamsAreIndependent) {
     Random::SetMasterSeed(1234);
     std::vector<int> first;
-    for (int i = 0; i < 10; ++i) first.push_back(Random::Engine().Range(0, 1000));
+    for (int i = 0; i < 10; ++i)
+        first.push_back(Random::Engine().Range(0, 1000));
 
     Random::SetMasterSeed(1234);
-    for (int i = 0; i < 50; ++i) Random::Presentation().Next(); // visuals draw as much as they like
+    for (int i = 0; i < 50; ++i)
+        Random::Presentation().Next(); // visuals draw as much as they like
     std::vector<int> second;
-    for (int i = 0; i < 10; ++i) second.push_back(Random::Engine().Range(0, 1000));
+    for (int i = 0; i < 10; ++i)
+        second.push_back(Random::Engine().Range(0, 1000));
     EXPECT_EQ(first, second);
 
     Random::SetMasterSeed(1235);
     std::vector<int> other;
-    for (int i = 0; i < 10; ++i) other.push_back(Random::Engine().Range(0, 1000));
+    for (int i = 0; i < 10; ++i)
+        other.push_back(Random::Engine().Range(0, 1000));
     EXPECT_NE(first, other);
     EXPECT_NE(Random::Engine().Next(), Random::Dialogue().Next());
 }
@@ -108,7 +115,7 @@ TEST(EventTest, HandlersRunInOrderFromASnapshot) {
     int second = 0;
     ev.Subscribe([&](int v) {
         calls.push_back("a" + std::to_string(v));
-        ev.Unsubscribe(second);                                        // removed during dispatch: skipped
+        ev.Unsubscribe(second); // removed during dispatch: skipped
         ev.Subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); }); // added: next raise
     });
     second = ev.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
@@ -131,9 +138,11 @@ TEST(LogTest, ListenersGetLinesFromOtherThreads) {
     std::vector<std::thread> workers;
     for (int i = 0; i < 4; ++i)
         workers.emplace_back([] {
-            for (int j = 0; j < 100; ++j) Log::Warning("from a worker");
+            for (int j = 0; j < 100; ++j)
+                Log::Warning("from a worker");
         });
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     Log::RemoveListener(id);
     EXPECT_EQ(seen.load(), 400);
 }

@@ -22,11 +22,14 @@ namespace {
 
 Bytes B(std::initializer_list<int> v) {
     Bytes b;
-    for (int x : v) b.push_back(static_cast<std::uint8_t>(x));
+    for (int x : v)
+        b.push_back(static_cast<std::uint8_t>(x));
     return b;
 }
 
-ByteView View(std::string_view s) { return ByteView(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); }
+ByteView View(std::string_view s) {
+    return ByteView(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
 
 // ---- text
 
@@ -48,17 +51,22 @@ TEST(DecodeText, ByteOrderMarkChoosesTheEncodingElseTheExpectedOneHolds) {
         {"utf8 bom beats expected utf16", B({0xEF, 0xBB, 0xBF, 'o', 'k'}), TextEncoding::Utf16LE, "ok"},
         {"surrogate pair", B({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}), TextEncoding::Utf8, "\xF0\x9F\x98\x80"},
         {"odd byte count", B({0xFF, 0xFE, 'A', 0, 'B'}), TextEncoding::Utf8, "A\xEF\xBF\xBD"},
-        {"unpaired high surrogate", B({0xFF, 0xFE, 0x3D, 0xD8, 'B', 0}), TextEncoding::Utf8, "\xEF\xBF\xBD" "B"},
+        {"unpaired high surrogate", B({0xFF, 0xFE, 0x3D, 0xD8, 'B', 0}), TextEncoding::Utf8,
+         "\xEF\xBF\xBD"
+         "B"},
         {"lone low surrogate", B({0xFF, 0xFE, 0x00, 0xDE}), TextEncoding::Utf8, "\xEF\xBF\xBD"},
         {"high surrogate at the end", B({0xFE, 0xFF, 0xD8, 0x3D}), TextEncoding::Utf8, "\xEF\xBF\xBD"},
-        {"stray utf8 byte", B({'a', 0xFF, 'b'}), TextEncoding::Utf8, "a\xEF\xBF\xBD" "b"},
+        {"stray utf8 byte", B({'a', 0xFF, 'b'}), TextEncoding::Utf8,
+         "a\xEF\xBF\xBD"
+         "b"},
         {"overlong utf8", B({0xC0, 0x80}), TextEncoding::Utf8, "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"utf8 surrogate", B({0xED, 0xA0, 0x80}), TextEncoding::Utf8, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"cut utf8 sequence", B({'x', 0xE2, 0x82}), TextEncoding::Utf8, "x\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"only a bom", B({0xFF, 0xFE}), TextEncoding::Utf8, ""},
         {"empty", B({}), TextEncoding::Utf16LE, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(DecodeText(c.bytes, c.expected), c.text) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes, c.expected), c.text) << c.name;
 }
 
 TEST(DecodeText, Utf8EncodingRoundTripsWithAndWithoutMark) {
@@ -144,20 +152,29 @@ TEST(ConfinedSubPath, AllowsInnerSlashesOnly) {
 
 TEST(ListFiles, MatchesTheSavePatternAndHidesTemporaries) {
     const std::tuple<const char*, const char*, bool> patterns[] = {
-        {"loquent_a.sav", "loquent_*.sav", true},  {"loquent_.sav", "loquent_*.sav", true},
-        {"loquent_a.sav.bak", "loquent_*.sav", false}, {"xloquent_a.sav", "loquent_*.sav", false},
-        {"aXbXc", "a*b*c", true},                  {"abXc", "a*b*c", true},
-        {"ab", "a*b*c", false},                    {"Sfable3.es3", "Sfable?.es3", true},
-        {"Sfable10.es3", "Sfable?.es3", false},    {".hidden", "*", false},
-        {".hidden", ".*", true},                   {"", "*", true},
+        {"loquent_a.sav", "loquent_*.sav", true},
+        {"loquent_.sav", "loquent_*.sav", true},
+        {"loquent_a.sav.bak", "loquent_*.sav", false},
+        {"xloquent_a.sav", "loquent_*.sav", false},
+        {"aXbXc", "a*b*c", true},
+        {"abXc", "a*b*c", true},
+        {"ab", "a*b*c", false},
+        {"Sfable3.es3", "Sfable?.es3", true},
+        {"Sfable10.es3", "Sfable?.es3", false},
+        {".hidden", "*", false},
+        {".hidden", ".*", true},
+        {"", "*", true},
     };
-    for (const auto& [name, pattern, want] : patterns) EXPECT_EQ(MatchesPattern(name, pattern), want) << name << " ~ " << pattern;
+    for (const auto& [name, pattern, want] : patterns)
+        EXPECT_EQ(MatchesPattern(name, pattern), want) << name << " ~ " << pattern;
 
     ScratchFolder dir;
-    for (const char* n : {"loquent_b.sav", "loquent_a.sav", "other.txt", "loquent_c.sav.bak", ".loquent_d.sav.tmp-ab12"})
+    for (const char* n :
+         {"loquent_b.sav", "loquent_a.sav", "other.txt", "loquent_c.sav.bak", ".loquent_d.sav.tmp-ab12"})
         WriteText(dir / n, "x");
     fs::create_directory(dir / "loquent_folder.sav");
-    EXPECT_THAT(ListFiles(dir.Path(), "loquent_*.sav"), ::testing::ElementsAre("loquent_a.sav", "loquent_b.sav"));
+    EXPECT_THAT(ListFiles(dir.Path(), "loquent_*.sav"),
+                ::testing::ElementsAre("loquent_a.sav", "loquent_b.sav"));
     EXPECT_TRUE(ListFiles(dir / "missing", "*").empty());
 }
 
@@ -194,16 +211,18 @@ TEST(DeleteFile, MissingIsFineFoldersAreRefused) {
 // ---- persistent folder
 
 class EnvGuard {
-public:
+  public:
     explicit EnvGuard(const char* name) : name_(name) {
         if (const char* v = std::getenv(name)) old_ = v;
     }
     ~EnvGuard() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -283,13 +302,14 @@ constexpr StageCase kStages[] = {
 };
 
 class PairCrash : public ::testing::TestWithParam<std::tuple<PairLayout, StageCase>> {
-protected:
+  protected:
     static std::string Committed(const fs::path& p) {
         auto bytes = ReadCommitted(p);
         return bytes ? std::string(bytes->begin(), bytes->end()) : "<missing>";
     }
     static void ExpectNoLeftovers(const fs::path& folder) {
-        for (const auto& n : AllNames(folder)) EXPECT_NE(n[0], '.') << folder << "/" << n;
+        for (const auto& n : AllNames(folder))
+            EXPECT_NE(n[0], '.') << folder << "/" << n;
     }
     ScratchFolder dir;
 };
@@ -328,7 +348,8 @@ TEST_P(PairCrash, ReadersSeeTheOldOrTheNewPair) {
     ExpectNoLeftovers(b.parent_path());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStage, PairCrash, ::testing::Combine(::testing::ValuesIn(kLayouts), ::testing::ValuesIn(kStages)),
+INSTANTIATE_TEST_SUITE_P(EveryStage, PairCrash,
+                         ::testing::Combine(::testing::ValuesIn(kLayouts), ::testing::ValuesIn(kStages)),
                          [](const auto& param) {
                              std::string n = std::string(std::get<0>(param.param).name) + "_stage" +
                                              std::to_string(static_cast<int>(std::get<1>(param.param).stage));
@@ -383,7 +404,8 @@ TEST(RecoverInterruptedWrites, AForgedJournalCannotMoveFilesOutsideItsFolder) {
     EngineTest::LogCapture log;
     WriteText(dir / "outside.txt", "precious");
     WriteText(dir / "saves" / ".x.ptmp-abc-0", "payload");
-    WriteText(dir / "saves" / ".sfcommit-abc.journal", "skatefable-commit 1\n.x.ptmp-abc-0\t../outside.txt\nend\n");
+    WriteText(dir / "saves" / ".sfcommit-abc.journal",
+              "skatefable-commit 1\n.x.ptmp-abc-0\t../outside.txt\nend\n");
     RecoverInterruptedWrites(dir / "saves");
     EXPECT_EQ(ReadText(dir / "outside.txt"), "precious");
     EXPECT_FALSE(Exists(dir / "saves" / ".x.ptmp-abc-0")); // orphaned, removed

@@ -4,21 +4,21 @@
 
 #include "engine/GameObject.h"
 #include "engine/gui/GuiOverlay.h"
-#include "engine/headless/InputScript.h"
 #include "engine/headless/RecordingGui.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "support/EngineTest.h"
 
 using namespace Engine;
+using Engine::InputScript;
+using Engine::ScriptTime;
 using Engine::Headless::GuiCall;
-using Engine::Headless::InputScript;
 using Engine::Headless::RecordingGui;
-using Engine::Headless::ScriptTime;
 
 namespace {
 
 class GuiTest : public Testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         TheInput().Reset();

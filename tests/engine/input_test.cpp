@@ -6,31 +6,31 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "engine/headless/InputScript.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/ScreenLocator.h"
 #include "support/EngineTest.h"
 
 using namespace Engine;
-using Engine::Headless::InputScript;
-using Engine::Headless::ScriptTime;
+using Engine::InputScript;
+using Engine::ScriptTime;
 
 namespace {
 
 // Runs a function in every Update, after the input phase filled the service.
 class Probe : public Component {
-public:
+  public:
     explicit Probe(std::function<void()> f) : f_(std::move(f)) {}
 
-protected:
+  protected:
     void Update() override { f_(); }
 
-private:
+  private:
     std::function<void()> f_;
 };
 
 class InputTest : public Testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         TheInput().Reset();

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
 #include "engine/Routine.h"
@@ -14,14 +19,14 @@ namespace {
 std::vector<std::string> phases;
 
 class PhaseBackend : public Backend {
-public:
+  public:
     Micros FrameDelta() override { return 10'000; }
     void PollInput() override { phases.push_back("input"); }
     void Render() override { phases.push_back("render"); }
 };
 
 class PhaseComponent : public Component {
-protected:
+  protected:
     void Update() override { phases.push_back("update"); }
     void LateUpdate() override { phases.push_back("late"); }
     void OnDestroy() override { phases.push_back("destroy"); }
@@ -62,6 +67,75 @@ TEST(LoopTest, OneFrameRunsItsPhasesInOrder) {
     EXPECT_EQ(MainClock().Unscaled(), Micros{10'000} * MainClock().FrameCount());
     RemoveSchedulerPass(pass);
     ResetEngine();
+}
+
+// Scheduler passes changed by a pass while the phase walks them: the three cases.
+class SchedulerPassTest : public Testing::EngineTest {
+  protected:
+    void TearDown() override {
+        for (int id : ids)
+            RemoveSchedulerPass(id);
+        EngineTest::TearDown();
+    }
+    int Add(std::function<void()> pass) {
+        ids.push_back(AddSchedulerPass(std::move(pass)));
+        return ids.back();
+    }
+    std::vector<int> ids;
+    std::vector<std::string> ran;
+};
+
+TEST_F(SchedulerPassTest, APassAddedDuringThePhaseRunsFromTheNextFrame) {
+    bool added = false;
+    Add([&] {
+        ran.push_back("first");
+        if (added) return;
+        added = true;
+        // Enough new passes that the list's storage moves while this one still runs.
+        for (int k = 0; k < 64; ++k)
+            Add([&, k] { ran.push_back("new " + std::to_string(k)); });
+        ran.push_back("first after adding"); // its own state is still there
+    });
+    Frames(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "first after adding"}));
+    ran.clear();
+    Frames(1);
+    ASSERT_EQ(ran.size(), 65u);
+    EXPECT_EQ(ran.front(), "first");
+    EXPECT_EQ(ran.back(), "new 63");
+}
+
+TEST_F(SchedulerPassTest, APassThatRemovesItselfFinishesItsRunAndNeverRunsAgain) {
+    int self = 0;
+    auto state = std::make_shared<std::string>("still here");
+    self = Add([&, state] {
+        RemoveSchedulerPass(self);
+        Add([&] { ran.push_back("added by the removed one"); });
+        ran.push_back(*state); // the callable's captures outlive its removal until it returns
+    });
+    Add([&] { ran.push_back("sibling"); });
+    Frames(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"still here", "sibling"}));
+    ran.clear();
+    Frames(2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"sibling", "added by the removed one", "sibling",
+                                             "added by the removed one"}));
+}
+
+TEST_F(SchedulerPassTest, APassThatRemovesAnotherStopsItAtOnceEvenLaterInTheSameFrame) {
+    int later = 0, earlier = 0;
+    earlier = Add([&] { ran.push_back("earlier"); });
+    Add([&] {
+        ran.push_back("remover");
+        RemoveSchedulerPass(later);
+        RemoveSchedulerPass(earlier); // already ran this frame; gone from the next
+    });
+    later = Add([&] { ran.push_back("later"); });
+    Frames(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"earlier", "remover"}));
+    ran.clear();
+    Frames(1);
+    EXPECT_EQ(ran, std::vector<std::string>{"remover"});
 }
 
 TEST(LoopTest, RunStopsAtTheFrameLimitOrOnQuit) {

@@ -14,12 +14,12 @@ std::vector<std::string> journal;
 
 // Writes every callback it gets into the journal as "<object>.<label>:<callback>".
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string label = "c") : label_(std::move(label)) {}
     std::function<void(Recorder&)> onUpdate;
     std::function<void(Recorder&)> onAwake;
 
-protected:
+  protected:
     void Awake() override {
         Note("Awake");
         if (onAwake) onAwake(*this);
@@ -34,18 +34,18 @@ protected:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* what) { journal.push_back(name() + "." + label_ + ":" + what); }
     std::string label_;
 };
 
 class Thrower : public Component {
-protected:
+  protected:
     void Update() override { throw std::runtime_error("boom in update"); }
 };
 
 class ObjectTest : public Testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         journal.clear();
@@ -178,7 +178,8 @@ TEST_F(ObjectTest, TagsChildrenOrderAndQueries) {
     a->AddComponent<Recorder>("y");
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>(false).size(), 1u);
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
-    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true)->gameObject().name(), "B"); // children in order: C, B, A
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true)->gameObject().name(),
+              "B"); // children in order: C, B, A
     EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>(true).size(), 2u);
     EXPECT_EQ(a->GetComponentInParent<Recorder>(), a->GetComponent<Recorder>());
 }
@@ -201,7 +202,8 @@ TEST_F(ObjectTest, InstantiateClonesSubtreeWithComponentsAndWakesAfterwards) {
     EXPECT_EQ(copy->Child(0)->transform().rect.sizeDelta, (Vec2{40, 10}));
     EXPECT_NE(copy->GetComponent<Recorder>(), src->GetComponent<Recorder>());
     // Every component of the copy wakes once the whole copy exists.
-    EXPECT_EQ(Take(), (Lines{"Card(Clone).r:Awake", "Card(Clone).r:OnEnable", "Label.k:Awake", "Label.k:OnEnable"}));
+    EXPECT_EQ(Take(),
+              (Lines{"Card(Clone).r:Awake", "Card(Clone).r:OnEnable", "Label.k:Awake", "Label.k:OnEnable"}));
 }
 
 TEST_F(ObjectTest, WorldPositionFollowsParents) {

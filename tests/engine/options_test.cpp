@@ -13,11 +13,12 @@ using ::testing::HasSubstr;
 namespace {
 
 class OptionsTest : public ::testing::Test {
-protected:
+  protected:
     ParsedOptions Parse(std::vector<std::string> args) {
         args.insert(args.begin(), "skatefable");
         std::vector<const char*> argv;
-        for (auto& a : args) argv.push_back(a.c_str());
+        for (auto& a : args)
+            argv.push_back(a.c_str());
         out.str({});
         err.str({});
         return Engine::ParseOptions(static_cast<int>(argv.size()), argv.data(), out, err);
@@ -34,8 +35,8 @@ TEST_F(OptionsTest, GoodCommandLines) {
     EXPECT_FALSE(p.options->seed);
     EXPECT_FALSE(p.options->frames);
 
-    p = Parse({"--headless", "--autoplay", "--seed", "4294967295", "--frames=1", "--data", Data(), "--save-dir",
-               Data() + "/not-yet", "--language", "jp", "--screenshot", "last.png"});
+    p = Parse({"--headless", "--autoplay", "--seed", "4294967295", "--frames=1", "--data", Data(),
+               "--save-dir", Data() + "/not-yet", "--language", "jp", "--screenshot", "last.png"});
     ASSERT_TRUE(p.options) << err.str();
     const Engine::Options& o = *p.options;
     EXPECT_TRUE(o.headless);
@@ -85,7 +86,8 @@ TEST_F(OptionsTest, BadValuesExitWithTwoAndSayWhy) {
     for (const auto& [args, mention] : cases) {
         ParsedOptions p = Parse(args);
         std::string line;
-        for (const auto& a : args) line += a + " ";
+        for (const auto& a : args)
+            line += a + " ";
         EXPECT_FALSE(p.options) << line;
         EXPECT_EQ(p.exitCode, 2) << line;
         EXPECT_THAT(err.str(), HasSubstr(mention)) << line;

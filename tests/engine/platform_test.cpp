@@ -16,7 +16,8 @@ namespace {
 TEST(SystemLanguage, NamesConvertBothWaysAndUnknownNamesGiveUnknown) {
     for (int i = 0; i <= static_cast<int>(SystemLanguage::Unknown); ++i) {
         auto language = static_cast<SystemLanguage>(i);
-        EXPECT_EQ(SystemLanguageFromName(SystemLanguageName(language)), language) << SystemLanguageName(language);
+        EXPECT_EQ(SystemLanguageFromName(SystemLanguageName(language)), language)
+            << SystemLanguageName(language);
     }
     EXPECT_EQ(SystemLanguageName(SystemLanguage::Chinese), "Chinese");
     for (const char* name : {"english", "ENGLISH", "Klingon", "", "English "})
@@ -25,28 +26,38 @@ TEST(SystemLanguage, NamesConvertBothWaysAndUnknownNamesGiveUnknown) {
 
 TEST(SystemLanguage, LocalesMapFromTheirIsoCode) {
     const std::pair<const char*, SystemLanguage> cases[] = {
-        {"en_US.UTF-8", SystemLanguage::English},   {"it_IT.UTF-8", SystemLanguage::Italian},
-        {"fr-CA", SystemLanguage::French},          {"de_DE@euro", SystemLanguage::German},
-        {"es", SystemLanguage::Spanish},            {"pt_BR", SystemLanguage::Portuguese},
-        {"zh_TW.Big5", SystemLanguage::Chinese},    {"ja_JP.eucJP", SystemLanguage::Japanese},
-        {"IT_it", SystemLanguage::Italian},         {"C", SystemLanguage::Unknown},
-        {"C.UTF-8", SystemLanguage::Unknown},       {"POSIX", SystemLanguage::Unknown},
-        {"", SystemLanguage::Unknown},              {"xx_YY", SystemLanguage::Unknown},
+        {"en_US.UTF-8", SystemLanguage::English},
+        {"it_IT.UTF-8", SystemLanguage::Italian},
+        {"fr-CA", SystemLanguage::French},
+        {"de_DE@euro", SystemLanguage::German},
+        {"es", SystemLanguage::Spanish},
+        {"pt_BR", SystemLanguage::Portuguese},
+        {"zh_TW.Big5", SystemLanguage::Chinese},
+        {"ja_JP.eucJP", SystemLanguage::Japanese},
+        {"IT_it", SystemLanguage::Italian},
+        {"C", SystemLanguage::Unknown},
+        {"C.UTF-8", SystemLanguage::Unknown},
+        {"POSIX", SystemLanguage::Unknown},
+        {"", SystemLanguage::Unknown},
+        {"xx_YY", SystemLanguage::Unknown},
         {"english", SystemLanguage::Unknown},
     };
-    for (const auto& [locale, want] : cases) EXPECT_EQ(LanguageFromLocale(locale), want) << locale;
+    for (const auto& [locale, want] : cases)
+        EXPECT_EQ(LanguageFromLocale(locale), want) << locale;
 
     const std::pair<const char*, SystemLanguage> codes[] = {
-        {"EN", SystemLanguage::English}, {"it", SystemLanguage::Italian}, {"Fr", SystemLanguage::French},
-        {"DE", SystemLanguage::German},  {"ES", SystemLanguage::Spanish}, {"PT", SystemLanguage::Portuguese},
+        {"EN", SystemLanguage::English}, {"it", SystemLanguage::Italian},  {"Fr", SystemLanguage::French},
+        {"DE", SystemLanguage::German},  {"ES", SystemLanguage::Spanish},  {"PT", SystemLanguage::Portuguese},
         {"ch", SystemLanguage::Chinese}, {"JP", SystemLanguage::Japanese}, {"ZH", SystemLanguage::Unknown},
         {"JA", SystemLanguage::Unknown}, {"ENG", SystemLanguage::Unknown}, {"", SystemLanguage::Unknown},
     };
-    for (const auto& [code, want] : codes) EXPECT_EQ(LanguageFromGameCode(code), want) << code;
+    for (const auto& [code, want] : codes)
+        EXPECT_EQ(LanguageFromGameCode(code), want) << code;
 }
 
 TEST(SystemLanguage, OverrideThenLcAllThenLcMessagesThenLang) {
-    for (const char* n : {"LC_ALL", "LC_MESSAGES", "LANG"}) ::unsetenv(n);
+    for (const char* n : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        ::unsetenv(n);
     EXPECT_EQ(GetSystemLanguage(), SystemLanguage::Unknown);
     ::setenv("LANG", "de_DE.UTF-8", 1);
     EXPECT_EQ(GetSystemLanguage(), SystemLanguage::German);
@@ -125,8 +136,10 @@ TEST(OpenURL, OnlyHttpsAddressesAreHandedOn) {
     EXPECT_EQ(opened.size(), 3u);
     bool warned = false;
     for (const auto& e : log.Entries()) {
-        warned |= e.type == Engine::LogType::Warning && e.message.find("file:///etc/passwd") != std::string::npos;
-        EXPECT_EQ(e.message.find('\n'), std::string::npos) << "a refused address wrote a line break into the log";
+        warned |=
+            e.type == Engine::LogType::Warning && e.message.find("file:///etc/passwd") != std::string::npos;
+        EXPECT_EQ(e.message.find('\n'), std::string::npos)
+            << "a refused address wrote a line break into the log";
     }
     EXPECT_TRUE(warned);
 }

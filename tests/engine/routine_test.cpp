@@ -10,7 +10,7 @@ using namespace Engine;
 namespace {
 
 class RoutineTest : public Testing::EngineTest {
-protected:
+  protected:
     GameObject* host = nullptr;
     void SetUp() override {
         EngineTest::SetUp();
@@ -54,8 +54,8 @@ TEST_F(RoutineTest, WaitSecondsFollowsScaledTimeAndRealtimeIgnoresIt) {
         double runFor;
         bool scaledWoke, realWoke;
     };
-    for (Case c : {Case{1.0f, 0.95, false, false}, Case{1.0f, 1.05, true, true}, Case{2.0f, 0.55, true, false},
-                   Case{0.5f, 1.05, false, true}}) {
+    for (Case c : {Case{1.0f, 0.95, false, false}, Case{1.0f, 1.05, true, true},
+                   Case{2.0f, 0.55, true, false}, Case{0.5f, 1.05, false, true}}) {
         ResetEngine();
         host = GameObject::Create("Host");
         Time::SetTimeScale(c.scale);
@@ -91,7 +91,8 @@ TEST_F(RoutineTest, NestedRoutineIsAwaited) {
 }
 
 Routine Forever() {
-    for (;;) co_await NextFrame{};
+    for (;;)
+        co_await NextFrame{};
 }
 
 Routine WaitOn(RoutineHandle target, int& result) {
@@ -167,7 +168,7 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {
 }
 
 class FakeOperation : public AsyncOperation {
-public:
+  public:
     bool done = false;
     bool IsDone() const override { return done; }
 };

@@ -46,7 +46,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Relationship, WithID, RelationshipQuality, Ty
 namespace {
 
 class SaveStoreTest : public ::testing::Test {
-protected:
+  protected:
     ScratchFolder dir;
     fs::path savesFolder = dir / "SAVES";
     SaveStore store{savesFolder};
@@ -68,8 +68,10 @@ TEST_F(SaveStoreTest, EveryValueKindRoundTripsThroughTheFile) {
     using namespace Game;
     const Relationship rel{"DERA", RelativeFinNum::MinusThree, LoveRelationship::PAST_LOVER_BROKEN,
                            Memory{0.25f, {{"kiss", 1.5f}, {"fight", -0.1f}}}};
-    const std::vector<Relationship> rels{rel, Relationship{"ZAZE", RelativeFinNum::Three, LoveRelationship::LOVER, {}}};
-    const std::map<OpportuniyHitEvent, int> hits{{OpportuniyHitEvent::GIRL_RELATIONSHIP, 3}, {OpportuniyHitEvent::PERSONAL_EVOLUTION, -2}};
+    const std::vector<Relationship> rels{
+        rel, Relationship{"ZAZE", RelativeFinNum::Three, LoveRelationship::LOVER, {}}};
+    const std::map<OpportuniyHitEvent, int> hits{{OpportuniyHitEvent::GIRL_RELATIONSHIP, 3},
+                                                 {OpportuniyHitEvent::PERSONAL_EVOLUTION, -2}};
 
     auto batch = store.Batch("Sfable.es3");
     auto check = [&](const char* key, const auto& value) {
@@ -112,7 +114,8 @@ TEST_F(SaveStoreTest, EveryValueKindRoundTripsThroughTheFile) {
         check("record", rel),
     };
     batch.Commit();
-    for (auto& c : checks) c();
+    for (auto& c : checks)
+        c();
 }
 
 TEST(SaveCodec, FloatsRoundTripBitExactThroughText) {
@@ -148,8 +151,9 @@ TEST_F(SaveStoreTest, AValueOfAnotherTypeIsAnErrorNamingBothTypes) {
     store.Save("LANG", std::string("IT"), "SfableSettings.es3");
     store.Save("BIG", std::int64_t{1} << 40, "SfableSettings.es3");
     store.Save("NPC_DERA", Game::Memory{}, "SfableSettings.es3");
-    EXPECT_THAT([&] { store.Load<int>("LANG", "SfableSettings.es3"); },
-                ::testing::ThrowsMessage<SaveError>(HasSubstr("key 'LANG' holds a value of type string, not int")));
+    EXPECT_THAT(
+        [&] { store.Load<int>("LANG", "SfableSettings.es3"); },
+        ::testing::ThrowsMessage<SaveError>(HasSubstr("key 'LANG' holds a value of type string, not int")));
     EXPECT_THAT([&] { store.Load<std::optional<std::string>>("LANG", "SfableSettings.es3"); },
                 ::testing::ThrowsMessage<SaveError>(HasSubstr("not string?")));
     EXPECT_THAT([&] { store.Load<int>("BIG", "SfableSettings.es3"); },
@@ -173,7 +177,8 @@ TEST_F(SaveStoreTest, ARecordMissingAFieldNamesTheKeyAndTheField) {
     text.replace(pos, 6, "\"record\"");
     WriteText(gameFile, text);
     EXPECT_THAT([&] { store.Load<Game::Relationship>("NPC_ZAZE", "Sfable.es3"); },
-                ::testing::ThrowsMessage<SaveError>(::testing::AllOf(HasSubstr("key 'NPC_ZAZE'"), HasSubstr("RelationshipQuality"))));
+                ::testing::ThrowsMessage<SaveError>(
+                    ::testing::AllOf(HasSubstr("key 'NPC_ZAZE'"), HasSubstr("RelationshipQuality"))));
 }
 
 TEST_F(SaveStoreTest, KeyExistsIsFalseForAnAbsentFileAndCreatesNothing) {
@@ -197,7 +202,7 @@ TEST_F(SaveStoreTest, DeleteKeyAndDeleteFile) {
     store.DeleteKey("A", "Sfable.es3");
     EXPECT_FALSE(Fresh().KeyExists("A", "Sfable.es3"));
     EXPECT_EQ(Fresh().Load<int>("B", "Sfable.es3"), 2);
-    store.DeleteKey("A", "Sfable.es3"); // already gone
+    store.DeleteKey("A", "Sfable.es3");  // already gone
     store.DeleteKey("A", "Sfable7.es3"); // no file: none is made
     EXPECT_FALSE(store.FileExists("Sfable7.es3"));
 
@@ -255,7 +260,10 @@ TEST_P(SavePairCrash, AfterACrashTheGameAndDialogueFilesMatch) {
         const std::string dialogue = "{\"generation\":" + std::to_string(generation) + "}";
         const Engine::Files::Bytes bytes = Engine::Files::EncodeUtf8(dialogue, true);
         const Engine::Files::FileWrite alongside[] = {{dialogueFile, bytes}};
-        store.Batch("Sfable.es3").Put("LATEST_TASK_ID", generation).Put("EvilCoachPrized", generation > 1).Commit(alongside);
+        store.Batch("Sfable.es3")
+            .Put("LATEST_TASK_ID", generation)
+            .Put("EvilCoachPrized", generation > 1)
+            .Commit(alongside);
     };
     commit(1);
     Engine::Files::SetWriteFaultForTests(GetParam().stage);
@@ -323,13 +331,15 @@ const std::string kGood = "{\"format\":1,\"keys\":{\"LATEST_TASK_ID\":{\"type\":
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CorruptFile,
     ::testing::Values(BadFile{"truncated", kGood.substr(0, kGood.size() / 2), "not valid JSON"},
-                      BadFile{"garbage", std::string("\x89PNG\r\n\x1a\n\xff\xfe\x00\x01", 12), "not valid JSON"},
+                      BadFile{"garbage", std::string("\x89PNG\r\n\x1a\n\xff\xfe\x00\x01", 12),
+                              "not valid JSON"},
                       BadFile{"empty", "", "not valid JSON"},
                       BadFile{"list at the top", "[1,2,3]", "top level is a list"},
                       BadFile{"no format", "{\"keys\":{}}", "no format version"},
                       BadFile{"zero format", "{\"format\":0,\"keys\":{}}", "format version 0 is not valid"},
                       BadFile{"keys not an object", "{\"format\":1,\"keys\":[]}", "no 'keys' object"},
-                      BadFile{"entry without a tag", "{\"format\":1,\"keys\":{\"A\":{\"value\":1}}}", "key 'A' has no type"},
+                      BadFile{"entry without a tag", "{\"format\":1,\"keys\":{\"A\":{\"value\":1}}}",
+                              "key 'A' has no type"},
                       BadFile{"deep nesting", std::string(100000, '['), "nests deeper"},
                       BadFile{"utf16", "\xff\xfe{\0}\0", "UTF-16"}),
     [](const auto& param) {
@@ -364,7 +374,8 @@ TEST_F(SaveStoreTest, AFileThatCannotBeReadIsNotOverwritten) {
     fs::create_directories(gameFile); // in the way, and unreadable as a file
     LogCapture log;
     EXPECT_FALSE(store.FileExists("Sfable.es3"));
-    EXPECT_THAT([&] { store.Save("A", 1, "Sfable.es3"); }, ::testing::ThrowsMessage<SaveError>(HasSubstr("will not overwrite")));
+    EXPECT_THAT([&] { store.Save("A", 1, "Sfable.es3"); },
+                ::testing::ThrowsMessage<SaveError>(HasSubstr("will not overwrite")));
     EXPECT_TRUE(fs::is_directory(gameFile));
 }
 

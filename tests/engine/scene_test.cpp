@@ -9,7 +9,7 @@ using namespace Engine;
 namespace {
 
 class SceneTest : public Testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Scenes::Register("Intro", [] { GameObject::Create("IntroThing"); });
@@ -63,6 +63,16 @@ TEST_F(SceneTest, UnknownSceneIsLoggedAndTheOperationEndsFailed) {
     EXPECT_TRUE(op->IsDone());
     EXPECT_TRUE(op->Failed());
     EXPECT_TRUE(LoggedError("Nowhere"));
+}
+
+TEST_F(SceneTest, ASecondRegistrationOfANameIsAnErrorAndTheFirstBuilderStays) {
+    EXPECT_FALSE(Scenes::Register("World", [] { GameObject::Create("SecondWorld"); }));
+    EXPECT_TRUE(LoggedError("a scene named 'World' is registered already"));
+    Scenes::LoadScene("World");
+    Frames(5);
+    EXPECT_NE(GameObject::Find("WorldThing"), nullptr);
+    EXPECT_EQ(GameObject::Find("SecondWorld"), nullptr);
+    EXPECT_TRUE(Scenes::Register("Elsewhere", [] {}));
 }
 
 Routine LoadAndWait(std::string name, bool& loaded) {

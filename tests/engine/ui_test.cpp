@@ -411,10 +411,12 @@ namespace {
 TEST_F(UiTest, ScriptedClicksOnNamedObjectsReachUiButtonsAndWorldColliders) {
     auto* canvas = MakeCanvas();
     int uiClicks = 0;
-    Panel(canvas, "Play", {100, 100, 200, 80})->AddComponent<Button>()->onClick.AddListener([&] { ++uiClicks; });
+    Panel(canvas, "Play", {100, 100, 200, 80})->AddComponent<Button>()->onClick.AddListener([&] {
+        ++uiClicks;
+    });
     WorldButton("Door", 0, 0, 1);
-    using Headless::InputScript;
-    using Headless::ScriptTime;
+    using Engine::InputScript;
+    using Engine::ScriptTime;
     backend.LoadInputScript(InputScript{}
                                 .ClickOn(ScriptTime::Frame(2), "Play")
                                 .ClickOn(ScriptTime::Frame(4), "Door")

@@ -8,23 +8,17 @@
 
 #include "engine/audio/AudioManager.h"
 #include "framework/Hooks.h"
-#include "framework/InputCollectRaise.h"
-#include "framework/UpwardHooks.h"
-#include "framework/Qologger.h"
-#include "framework/TTMixer.h"
+#include "framework/core/SimpleGameManager.h"
+#include "framework/debug/Qologger.h"
+#include "framework/input/InputCollectRaise.h"
+#include "framework/toolkit/TTMixer.h"
 #include "support/EngineTest.h"
 
 namespace Testing {
 
 inline void ResetFrameworkStatics() {
-    namespace H = BW::Hooks;
-    H::SetSleepTimeout = nullptr;
-    H::IsEditor = nullptr;
-    H::GetTweenSafeMode = nullptr;
-    H::SetTweenSafeMode = nullptr;
-    H::RootSeed = nullptr;
-    H::TweenSafeMode(false);
-    H::ResetUpwardHooks();
+    BW::ResetHooks();
+    BW::SimpleGameManager::TweenSafeMode = false;
     BW::InputCollectRaise::ResetStatics();
     KX::Debugging::Qologger::ResetSettings();
     BW::TT::MState = BW::TT::MusicState::DEFAULT;
@@ -34,7 +28,7 @@ inline void ResetFrameworkStatics() {
 }
 
 class FrameworkTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ResetFrameworkStatics();

@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
-
-#include "app/AppLifetime.h"
-#include "app/AutoPlayer.h"
-#include "app/GameScenes.h"
-#include "app/PersistenceManager.h"
-#include "dialogue/LoqVar.h"
-#include "engine/headless/HeadlessBackend.h"
+#include "app/root/AppLifetime.h"
+#include "app/save/PersistenceManager.h"
+#include "app/scenes/AutoPlayer.h"
+#include "app/scenes/GameScenes.h"
 #include "dialogue/DialogueVars.h"
+#include "dialogue/LoqVar.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Text.h"
 #include "sdl/SdlTest.h"
@@ -43,7 +42,8 @@ class GameWindowTest : public Testing::SdlTest {
                 if (s == step) return true;
             return false;
         };
-        for (int i = 0; i < maxFrames && !done() && !player.Finished(); ++i) loop->RunFrame();
+        for (int i = 0; i < maxFrames && !done() && !player.Finished(); ++i)
+            loop->RunFrame();
         return done();
     }
 
@@ -78,7 +78,8 @@ class GameWindowTest : public Testing::SdlTest {
                 const std::size_t i = static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
                                       static_cast<std::size_t>(x);
                 if (Distance(with[i], Frame().pixels[i]) <= 24) continue;
-                (grown.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside : outside)++;
+                (grown.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside
+                                                                                              : outside)++;
             }
         text->SetEnabled(true);
         Frames(1);
@@ -90,8 +91,8 @@ class GameWindowTest : public Testing::SdlTest {
     // Not one flat colour: at least a tenth of the screen differs from the corner's colour.
     void ExpectNotBlank(const char* what) {
         const std::uint32_t corner = Frame().AtScreen(2, 2);
-        EXPECT_GT(PixelsDiffering({0, 0, static_cast<float>(Frame().width), static_cast<float>(Frame().height)},
-                                  corner),
+        EXPECT_GT(PixelsDiffering(
+                      {0, 0, static_cast<float>(Frame().width), static_cast<float>(Frame().height)}, corner),
                   Frame().width * Frame().height / 20)
             << what << " looks blank";
     }
@@ -131,11 +132,12 @@ struct RoadOutcome {
     friend bool operator==(const RoadOutcome&, const RoadOutcome&) = default;
 };
 
-RoadOutcome PlayRoad(Engine::Loop& loop, Engine::Headless::InputScriptPlayer& input) {
+RoadOutcome PlayRoad(Engine::Loop& loop, Engine::InputScriptPlayer& input) {
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
     SF::AutoPlayer player(input, [](const std::string&) {});
-    for (int i = 0; i < 20000 && !player.Finished() && !loop.QuitRequested(); ++i) loop.RunFrame();
+    for (int i = 0; i < 20000 && !player.Finished() && !loop.QuitRequested(); ++i)
+        loop.RunFrame();
     EXPECT_TRUE(player.Succeeded()) << player.Failure();
     RoadOutcome out;
     out.steps = player.StepsDone();

@@ -30,7 +30,7 @@ inline constexpr const char* kTitleLabels[] = {"TitleLabel", "PromptLabel", "New
 
 // FIRE on the title goes to the rink.
 class TitleController : public Component {
-protected:
+  protected:
     void Update() override {
         if (TheInput().ButtonDown(InputAction::FIRE)) Scenes::LoadScene("Rink");
     }
@@ -38,14 +38,16 @@ protected:
 
 // The followed skater circles the rink; the camera's brain keeps it in the middle.
 class Circler : public Component {
-public:
+  public:
     float radius = 3;
-protected:
+
+  protected:
     void Update() override {
         angle_ += Time::deltaTime();
         transform().localPosition = {radius * std::cos(angle_), radius * std::sin(angle_), 0};
     }
-private:
+
+  private:
     float angle_ = 0;
 };
 
@@ -75,8 +77,8 @@ inline GameObject* Rectangle(GameObject* parent, const std::string& name, Vec2 p
     return o;
 }
 
-inline UIText* Label(GameObject* parent, const std::string& name, const std::string& text, Vec2 position, Vec2 size,
-                     float fontSize, Color color = Color::White()) {
+inline UIText* Label(GameObject* parent, const std::string& name, const std::string& text, Vec2 position,
+                     Vec2 size, float fontSize, Color color = Color::White()) {
     auto* label = Rectangle(parent, name, position, size)->AddComponent<UIText>();
     label->SetText(text);
     label->SetFontSize(fontSize);
@@ -165,12 +167,15 @@ inline void BuildRink(int skaters, float blackAndWhite) {
     shot->AddComponent<CameraNoise>()->amplitudeGain = 0.5f;
 
     GameObject* canvas = MakeCanvas("HudCanvas", 1);
-    Label(canvas, "ScoreLabel", "Home <b>12</b> : <color=red>9</color> Away  <mark=#FFFF0060>Jam 3</mark>", {0, 480}, {1200, 90}, 54);
+    Label(canvas, "ScoreLabel", "Home <b>12</b> : <color=red>9</color> Away  <mark=#FFFF0060>Jam 3</mark>",
+          {0, 480}, {1200, 90}, 54);
     auto* group = Rectangle(canvas, "Ticker", {0, -470}, {1800, 80})->AddComponent<CanvasGroup>();
     group->alpha = 0.8f;
-    Label(&group->gameObject(), "TickerLabel", "Lead jammer: <i>Star Skater</i> - power jam in progress", {0, 0}, {1800, 80}, 40);
+    Label(&group->gameObject(), "TickerLabel", "Lead jammer: <i>Star Skater</i> - power jam in progress",
+          {0, 0}, {1800, 80}, 40);
 
-    if (blackAndWhite > 0) GameObject::Create("Flashback")->AddComponent<BlackAndWhiteEffect>()->SetWeight(blackAndWhite);
+    if (blackAndWhite > 0)
+        GameObject::Create("Flashback")->AddComponent<BlackAndWhiteEffect>()->SetWeight(blackAndWhite);
 }
 
 inline void Register(int skaters = 120, float blackAndWhite = 0) {

@@ -21,7 +21,7 @@
 namespace Testing {
 
 class SdlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::ResetEngine();
         Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
@@ -60,13 +60,15 @@ protected:
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) loop->RunFrame();
+        for (int i = 0; i < n; ++i)
+            loop->RunFrame();
     }
 
     // Loads a scene and runs frames until it is active (loads take a few frames), then `settle` more.
     void LoadAndWait(const std::string& name, int settle = 2) {
         Engine::Scenes::LoadScene(name);
-        for (int i = 0; i < 200 && Engine::Scenes::ActiveSceneName() != name; ++i) loop->RunFrame();
+        for (int i = 0; i < 200 && Engine::Scenes::ActiveSceneName() != name; ++i)
+            loop->RunFrame();
         ASSERT_EQ(Engine::Scenes::ActiveSceneName(), name);
         Frames(settle);
     }
@@ -126,7 +128,7 @@ protected:
     std::unique_ptr<Engine::Loop> loop;
     std::vector<Engine::LogEntry> logs;
 
-private:
+  private:
     std::mutex mutex_;
     int listener_ = 0;
 };

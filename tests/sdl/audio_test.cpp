@@ -2,8 +2,8 @@
 // failure) and ends early so the manager lets it go; real files play; the group mixers' low-pass
 // reaches the device.
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -35,7 +35,7 @@ TEST(SdlTone, IsASoftNoteThenSilenceUpToItsPeriod) {
 // The window with its sound written to a file by SDL's disk driver, and a data folder holding one
 // real clip (sounds/ui/beep.wav, a square wave).
 class AudioTest : public SdlTest {
-protected:
+  protected:
     void BeforeOpen() override {
         data_ = fs::temp_directory_path() / ("skatefable-audio-" + std::to_string(::getpid()));
         fs::create_directories(data_ / "sounds" / "ui");
@@ -53,8 +53,10 @@ protected:
     }
     void TearDown() override {
         SdlTest::TearDown();
-        if (oldDriver_.empty()) unsetenv("SDL_AUDIODRIVER");
-        else setenv("SDL_AUDIODRIVER", oldDriver_.c_str(), 1);
+        if (oldDriver_.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", oldDriver_.c_str(), 1);
         unsetenv("SDL_DISKAUDIOFILE");
         Files::SetDataFolder({});
         std::error_code ec;

@@ -11,7 +11,7 @@ using namespace Engine;
 using Testing::SdlTest;
 
 class GuiTest : public SdlTest {
-protected:
+  protected:
     void SetUp() override {
         SdlTest::SetUp();
         if (IsSkipped()) return;
@@ -68,7 +68,8 @@ TEST_F(GuiTest, WindowsDragByTheirTitleAndScrollViewsByTheirContent) {
     Vec2 scroll{};
     int bodies = 0;
     AddGuiOverlay([&](ImmediateGui& gui) {
-        window = gui.Window(1, window, [&](int) { ++bodies; }, GuiContent("Log"));
+        window = gui.Window(
+            1, window, [&](int) { ++bodies; }, GuiContent("Log"));
         scroll = gui.BeginScrollView({500, 50, 200, 200}, scroll, {0, 0, 180, 600});
         gui.Label({0, 0, 180, 600}, GuiContent("long content"));
         gui.EndScrollView();

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "SdlTest.h"
 #include "Scenes.h"
+#include "SdlTest.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/sdl/Letterbox.h"
@@ -22,12 +22,23 @@ TEST(SdlKeyTable, MapsSdlKeysOntoTheEngineKeys) {
         SDL_Keycode sdl;
         std::optional<Key> key;
     } cases[] = {
-        {SDLK_a, Key::A},           {SDLK_z, Key::Z},         {SDLK_0, Key::Num0},       {SDLK_9, Key::Num9},
-        {SDLK_KP_7, Key::Num7},     {SDLK_F1, Key::F1},       {SDLK_F11, Key::F11},      {SDLK_RETURN, Key::Return},
-        {SDLK_KP_ENTER, Key::Return}, {SDLK_ESCAPE, Key::Escape}, {SDLK_LSHIFT, Key::LeftShift},
-        {SDLK_BACKQUOTE, Key::BackQuote}, {SDLK_CAPSLOCK, std::nullopt}, {SDLK_F13, std::nullopt},
+        {SDLK_a, Key::A},
+        {SDLK_z, Key::Z},
+        {SDLK_0, Key::Num0},
+        {SDLK_9, Key::Num9},
+        {SDLK_KP_7, Key::Num7},
+        {SDLK_F1, Key::F1},
+        {SDLK_F11, Key::F11},
+        {SDLK_RETURN, Key::Return},
+        {SDLK_KP_ENTER, Key::Return},
+        {SDLK_ESCAPE, Key::Escape},
+        {SDLK_LSHIFT, Key::LeftShift},
+        {SDLK_BACKQUOTE, Key::BackQuote},
+        {SDLK_CAPSLOCK, std::nullopt},
+        {SDLK_F13, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(KeyFromSdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyFromSdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
 }
 
 TEST(SdlPadTable, AxesScaleToTheEngineRanges) {
@@ -49,14 +60,15 @@ TEST(Letterbox, FitsTheGamesAspectWithBars) {
         float aspect;
         PixelRect frame;
     } cases[] = {
-        {1280, 720, 16.0f / 9, {0, 0, 1280, 720}},   // exact
+        {1280, 720, 16.0f / 9, {0, 0, 1280, 720}},    // exact
         {1280, 1024, 16.0f / 9, {0, 152, 1280, 720}}, // bars above and below
-        {1000, 400, 16.0f / 9, {144, 0, 711, 400}},  // bars left and right
-        {800, 600, 0, {0, 0, 800, 600}},             // no aspect: fill
-        {0, 0, 16.0f / 9, {0, 0, 1, 1}},             // minimised: still a pixel
-        {640, 480, std::nanf(""), {0, 0, 640, 480}}, // nonsense aspect: fill
+        {1000, 400, 16.0f / 9, {144, 0, 711, 400}},   // bars left and right
+        {800, 600, 0, {0, 0, 800, 600}},              // no aspect: fill
+        {0, 0, 16.0f / 9, {0, 0, 1, 1}},              // minimised: still a pixel
+        {640, 480, std::nanf(""), {0, 0, 640, 480}},  // nonsense aspect: fill
     };
-    for (const auto& c : cases) EXPECT_EQ(FitAspect(c.w, c.h, c.aspect), c.frame) << c.w << "x" << c.h;
+    for (const auto& c : cases)
+        EXPECT_EQ(FitAspect(c.w, c.h, c.aspect), c.frame) << c.w << "x" << c.h;
 }
 
 TEST(Letterbox, WindowPointsBecomeBottomLeftScreenPixels) {
@@ -69,7 +81,7 @@ TEST(Letterbox, WindowPointsBecomeBottomLeftScreenPixels) {
 }
 
 class SdlInputTest : public SdlTest {
-protected:
+  protected:
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     static SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
         SDL_Event e{};
@@ -134,7 +146,8 @@ TEST_F(SdlInputTest, MouseClicksReachAButtonWithTheYAxisFlipped) {
     const int windowY = 540 - static_cast<int>(r.y + r.height / 2); // window y runs down
     Push(MouseButton(SDL_MOUSEBUTTONDOWN, x, windowY));
     Frames(1);
-    EXPECT_EQ(TheInput().MousePosition(), (Vec3{static_cast<float>(x), static_cast<float>(540 - windowY), 0}));
+    EXPECT_EQ(TheInput().MousePosition(),
+              (Vec3{static_cast<float>(x), static_cast<float>(540 - windowY), 0}));
     Push(MouseButton(SDL_MOUSEBUTTONUP, x, windowY));
     Frames(1);
     EXPECT_EQ(clicks, 1);

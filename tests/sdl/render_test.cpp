@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SdlTest.h"
 #include "Scenes.h"
+#include "SdlTest.h"
 #include "engine/Files.h"
 #include "engine/render/Images.h"
 #include "engine/render/Screen.h"
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // A data folder with one image: images/Test/Duo.png, 40 x 20, red on its left half, blue on its right.
 class RenderTest : public SdlTest {
-protected:
+  protected:
     void BeforeOpen() override {
         data_ = fs::temp_directory_path() / ("skatefable-render-" + std::to_string(::getpid()));
         fs::create_directories(data_ / "images" / "Test");
@@ -28,7 +28,8 @@ protected:
         ASSERT_NE(s, nullptr);
         auto* px = static_cast<Uint32*>(s->pixels);
         for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 40; ++x) px[y * (s->pitch / 4) + x] = x < 20 ? 0xFFFF0000u : 0xFF0000FFu;
+            for (int x = 0; x < 40; ++x)
+                px[y * (s->pitch / 4) + x] = x < 20 ? 0xFFFF0000u : 0xFF0000FFu;
         ASSERT_EQ(IMG_SavePNG(s, (data_ / "images" / "Test" / "Duo.png").string().c_str()), 0);
         SDL_FreeSurface(s);
         Files::SetDataFolder(data_);
@@ -50,7 +51,9 @@ protected:
         s->sprite = image;
         return s;
     }
-    std::uint32_t At(float x, float y) const { return Frame().AtScreen(static_cast<int>(x), static_cast<int>(y)); }
+    std::uint32_t At(float x, float y) const {
+        return Frame().AtScreen(static_cast<int>(x), static_cast<int>(y));
+    }
     fs::path data_;
 };
 
@@ -153,7 +156,7 @@ TEST_F(RenderTest, ParticlesBurstWhilePlayingAndHighlightsOutlineTheirObject) {
 }
 
 class LetterboxTest : public RenderTest {
-protected:
+  protected:
     Sdl::WindowSettings Settings() const override {
         auto s = RenderTest::Settings();
         s.width = 960;
@@ -173,7 +176,9 @@ TEST_F(LetterboxTest, TheFrameKeepsTheGamesAspectAndTheBarsStayBlack) {
     // The window's own pixels: read the whole output, bars included.
     std::vector<Uint32> window(960 * 720);
     SDL_RenderSetViewport(backend->Renderer(), nullptr);
-    ASSERT_EQ(SDL_RenderReadPixels(backend->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, window.data(), 960 * 4), 0);
+    ASSERT_EQ(
+        SDL_RenderReadPixels(backend->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, window.data(), 960 * 4),
+        0);
     EXPECT_EQ(window[10 * 960 + 10] & 0xFFFFFF, 0u) << "top bar";
     EXPECT_EQ(window[700 * 960 + 10] & 0xFFFFFF, 0u) << "bottom bar";
 }

@@ -1,8 +1,8 @@
 // Text in the window: the layout measures with the real font, the visible-character limit, canvas
 // group alpha and per-character scales decide what is drawn, and a missing font never crashes.
-#include "SdlTest.h"
 #include "Scenes.h"
-#include "engine/headless/HeadlessTextMetrics.h"
+#include "SdlTest.h"
+#include "engine/render/FixedTextMetrics.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlImages.h"
 
@@ -12,7 +12,7 @@ using namespace Engine;
 using Testing::SdlTest;
 
 class TextTest : public SdlTest {
-protected:
+  protected:
     UIText* MakeLabel(const std::string& text, CanvasGroup** group = nullptr) {
         SdlScenes::MainCamera(Color::Black());
         GameObject* canvas = SdlScenes::MakeCanvas("Canvas", 0);
@@ -25,7 +25,8 @@ protected:
     int Lit(const char* name = "Label") { return PixelsDiffering(ScreenRectOf(name), Rgb(0, 0, 0), 60); }
     int LitIn(float fromX, float toX) {
         const Rect r = ScreenRectOf("Label");
-        return PixelsDiffering({r.x + r.width * fromX, r.y, r.width * (toX - fromX), r.height}, Rgb(0, 0, 0), 60);
+        return PixelsDiffering({r.x + r.width * fromX, r.y, r.width * (toX - fromX), r.height}, Rgb(0, 0, 0),
+                               60);
     }
 };
 
@@ -35,7 +36,7 @@ TEST_F(TextTest, TheLayoutMeasuresWithTheRealFont) {
     label->SetText("WWWW");
     const float wide = label->textBounds().size.x;
     EXPECT_GT(wide, narrow * 2) << "proportional glyphs, unlike the headless fixed metrics";
-    EXPECT_NE(wide, Headless::FixedTextMetrics::kGlyphWidth * 120 * 4);
+    EXPECT_NE(wide, Engine::FixedTextMetrics::kGlyphWidth * 120 * 4);
     label->SetText("One\nTwo");
     EXPECT_NEAR(label->textBounds().size.y, 2 * CurrentTextMetrics().LineHeight(120), 0.01f);
     EXPECT_GT(CurrentTextMetrics().LineHeight(120), 120);
@@ -113,8 +114,11 @@ TEST_F(TextTest, WithoutAFontTextsDrawAsBoxesAndMeasureWithFixedMetrics) {
     SDL_RenderClear(backend->Renderer());
     drawer.Draw(960, 540);
     std::vector<Uint32> pixels(960 * 540);
-    ASSERT_EQ(SDL_RenderReadPixels(backend->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 960 * 4), 0);
-    const long lit = std::count_if(pixels.begin(), pixels.end(), [](Uint32 p) { return (p & 0xFFFFFF) != 0; });
+    ASSERT_EQ(
+        SDL_RenderReadPixels(backend->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 960 * 4),
+        0);
+    const long lit =
+        std::count_if(pixels.begin(), pixels.end(), [](Uint32 p) { return (p & 0xFFFFFF) != 0; });
     EXPECT_GT(lit, 1000);
     EXPECT_EQ(drawer.LastStats().glyphs, 0);
 }

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "SdlTest.h"
 #include "Scenes.h"
+#include "SdlTest.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Screen.h"
@@ -45,7 +45,8 @@ TEST_F(WindowTest, TitleLabelsAreDrawnInsideTheirRectangles) {
             for (int x = 0; x < 960; ++x) {
                 const std::size_t i = static_cast<std::size_t>(539 - y) * 960 + static_cast<std::size_t>(x);
                 if (Distance(with[i], Frame().pixels[i]) <= 24) continue;
-                (r.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside : outside)++;
+                (r.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside
+                                                                                          : outside)++;
             }
         text->SetEnabled(true);
         const float scale = r.width / UI::RectSize(*GameObject::Find(name)).x;
@@ -63,12 +64,13 @@ TEST_F(WindowTest, TitleLabelsAreDrawnInsideTheirRectangles) {
 TEST_F(WindowTest, ScriptedPlayerReachesTheRinkAndTheScreenshotShowsIt) {
     SdlScenes::Register();
     LoadAndWait("Title");
-    Headless::InputScript script;
-    script.Press(Headless::ScriptTime::Frame(10), InputAction::FIRE);
+    Engine::InputScript script;
+    script.Press(Engine::ScriptTime::Frame(10), InputAction::FIRE);
     backend->LoadInputScript(script);
     Frames(9);
     EXPECT_EQ(Scenes::ActiveSceneName(), "Title");
-    for (int i = 0; i < 200 && Scenes::ActiveSceneName() != "Rink"; ++i) Frames(1);
+    for (int i = 0; i < 200 && Scenes::ActiveSceneName() != "Rink"; ++i)
+        Frames(1);
     ASSERT_EQ(Scenes::ActiveSceneName(), "Rink");
     Frames(5);
     KeepShot("rink");
@@ -79,7 +81,8 @@ TEST_F(WindowTest, ScriptedPlayerReachesTheRinkAndTheScreenshotShowsIt) {
     EXPECT_GT(backend->Drawer().LastStats().particles, 0);
     EXPECT_TRUE(Logged("no file for 'Rink/Jammer'", LogType::Warning));
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("skatefable-rink-" + std::to_string(::getpid()) + ".png");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("skatefable-rink-" + std::to_string(::getpid()) + ".png");
     std::string why;
     ASSERT_TRUE(backend->SaveScreenshot(file, &why)) << why;
     SDL_Surface* png = IMG_Load(file.string().c_str());
@@ -94,7 +97,8 @@ TEST_F(WindowTest, ScriptedPlayerReachesTheRinkAndTheScreenshotShowsIt) {
     for (int y = 0; y < argb->h; y += 17)
         for (int x = 0; x < argb->w; x += 13, ++total)
             if (Distance(static_cast<std::uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x],
-                         Frame().pixels[static_cast<std::size_t>(y) * 960 + static_cast<std::size_t>(x)]) <= 3)
+                         Frame().pixels[static_cast<std::size_t>(y) * 960 + static_cast<std::size_t>(x)]) <=
+                3)
                 ++same;
     SDL_FreeSurface(argb);
     std::filesystem::remove(file);
@@ -113,10 +117,11 @@ TEST_F(WindowTest, ScreenshotWithoutAFrameOrToABadPathFails) {
 // A game state that input drives: presses counted, a position moved by held directions, button
 // clicks counted (the pointer must find the button on the same screen), the scene switched.
 class Tally : public Component {
-public:
+  public:
     int fires = 0, clicks = 0, cancels = 0;
     float x = 0;
-protected:
+
+  protected:
     void Update() override {
         InputService& in = TheInput();
         if (in.ButtonDown(InputAction::FIRE)) ++fires;
@@ -134,9 +139,9 @@ struct GameState {
     friend bool operator==(const GameState&, const GameState&) = default;
 };
 
-Headless::InputScript ReplayScript() {
-    using Headless::ScriptTime;
-    Headless::InputScript s;
+Engine::InputScript ReplayScript() {
+    using Engine::ScriptTime;
+    Engine::InputScript s;
     s.Press(ScriptTime::Frame(5), InputAction::FIRE)
         .Hold(ScriptTime::Frame(3), InputAction::RIGHT, 0.25)
         .PressKey(ScriptTime::Frame(20), Key::Space)
@@ -160,12 +165,13 @@ void BuildReplayScene() {
     });
 }
 
-GameState RunReplay(Backend& backend, Headless::InputScriptPlayer& player) {
+GameState RunReplay(Backend& backend, Engine::InputScriptPlayer& player) {
     Scenes::Register("Replay", BuildReplayScene);
     Scenes::LoadScene("Replay");
     Loop loop(backend);
     player.Load(ReplayScript());
-    for (int i = 0; i < 90; ++i) loop.RunFrame();
+    for (int i = 0; i < 90; ++i)
+        loop.RunFrame();
     auto* t = GameObject::Find("Tally")->GetComponent<Tally>();
     return {t->fires, t->clicks, t->cancels, t->x, Scenes::ActiveSceneName(), Time::frameCount()};
 }

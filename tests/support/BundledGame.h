@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "app/AppLifetime.h"
+#include "app/root/AppLifetime.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/ProjectFiles.h"

@@ -14,7 +14,7 @@
 namespace Testing {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::ResetEngine();
         Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
@@ -29,7 +29,8 @@ protected:
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) loop.RunFrame();
+        for (int i = 0; i < n; ++i)
+            loop.RunFrame();
     }
     // Runs frames until `seconds` of virtual time passed.
     void RunSeconds(double seconds) {
@@ -50,7 +51,7 @@ protected:
     Engine::Loop loop{backend};
     std::vector<Engine::LogEntry> logs;
 
-private:
+  private:
     std::mutex mutex_;
     int listener_ = 0;
 };

@@ -28,9 +28,27 @@ enum class SEStatementType { Unset = 0, Invalid = 1, Ignore = 2, Condition = 3, 
 enum class SEMemberType { Unset = 0, Invalid = 1, Operator = 2, Value = 3, Variable = 4, Expression = 5 };
 enum class SEOperatorCategory { Invalid = 0, Assignment = 1, Logical = 2, Relational = 3, Arithmetic = 4 };
 enum class SEOperatorType {
-    Invalid = 0, Assign = 1, AddAndAssign = 2, SubtractAndAssign = 3, MultiplyAndAssign = 4, DivideAndAssign = 5,
-    Increment = 6, Decrement = 7, Not = 8, And = 9, Or = 10, Equal = 11, Unequal = 12, Greater = 13, Lesser = 14,
-    GreaterOrEqual = 15, LessOrEqual = 16, Add = 17, Subtract = 18, Multiply = 19, Divide = 20,
+    Invalid = 0,
+    Assign = 1,
+    AddAndAssign = 2,
+    SubtractAndAssign = 3,
+    MultiplyAndAssign = 4,
+    DivideAndAssign = 5,
+    Increment = 6,
+    Decrement = 7,
+    Not = 8,
+    And = 9,
+    Or = 10,
+    Equal = 11,
+    Unequal = 12,
+    Greater = 13,
+    Lesser = 14,
+    GreaterOrEqual = 15,
+    LessOrEqual = 16,
+    Add = 17,
+    Subtract = 18,
+    Multiply = 19,
+    Divide = 20,
 };
 enum class SEValueType { Unset = 0, Number = 1, Bool = 2, Int = 3, Float = 4, String = 5 };
 enum class SEExpressionOutput { Unset = 0, Bool = 1, Float = 2, Int = 3, String = 4 };
@@ -91,7 +109,7 @@ struct SEStatementEvalResult {
 };
 
 class SEStatement {
-public:
+  public:
     SEStatement(std::string_view unparsedString, int startIndex, bool markAsInvalid);
 
     // Both passes; the scope answers which globals the project defines and the local types.
@@ -135,7 +153,7 @@ public:
     float GetFloat(const ScriptScope& scope, const SEExpression& e) const;
     std::string GetString(const ScriptScope& scope, const SEExpression& e) const;
 
-private:
+  private:
     std::string_view text() const { return owns_ ? std::string_view(owned_) : view_; }
     std::string_view MemberText(const SEMember& m) const;
     std::string_view VariableId(const SEMember& m) const;
@@ -152,7 +170,8 @@ private:
     bool Validate(const ScriptScope& scope, int expr, SEExpressionOutput requiredOutput);
     SEExpression::Output DetermineOutput(const ScriptScope& scope, int expr);
     int WrapRange(int expr, int from, int to); // members [from, to] of expr become one sub-expression
-    bool CompareSides(const ScriptScope& scope, const SEMember& left, SEOperatorType op, const SEMember& right) const;
+    bool CompareSides(const ScriptScope& scope, const SEMember& left, SEOperatorType op,
+                      const SEMember& right) const;
     SEExpressionOutput OutputOf(const SEMember& m) const;
 
     SEStatementEvalResult EvaluateAssignment(ScriptScope& scope, bool write);

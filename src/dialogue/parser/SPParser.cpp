@@ -12,7 +12,9 @@
 namespace KX::Loquent {
 namespace {
 
-bool EscapedAt(std::string_view s, int i) { return i > 0 && s[static_cast<std::size_t>(i - 1)] == '\\'; }
+bool EscapedAt(std::string_view s, int i) {
+    return i > 0 && s[static_cast<std::size_t>(i - 1)] == '\\';
+}
 
 bool IsHeadNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
@@ -64,15 +66,19 @@ void SPString::Reset(std::string_view str) {
 
 int SPString::TotStatements() const {
     int n = 0;
-    for (const Element& e : parseElements) n += std::holds_alternative<SEStatement>(e) ? 1 : 0;
+    for (const Element& e : parseElements)
+        n += std::holds_alternative<SEStatement>(e) ? 1 : 0;
     return n;
 }
 
-int SPString::TotBlocks() const { return static_cast<int>(parseElements.size()) - TotStatements(); }
+int SPString::TotBlocks() const {
+    return static_cast<int>(parseElements.size()) - TotStatements();
+}
 
 bool SPString::IsConditional() const {
     for (const Element& e : parseElements)
-        if (const auto* s = std::get_if<SEStatement>(&e); s && s->type() == SEStatementType::Condition) return true;
+        if (const auto* s = std::get_if<SEStatement>(&e); s && s->type() == SEStatementType::Condition)
+            return true;
     return false;
 }
 
@@ -162,7 +168,8 @@ SPStringEvalResult SPString::Evaluate(ScriptScope& scope, StringParserMode parse
 
 bool SPString::EvaluateAsSingleCondition(ScriptScope& scope) {
     if (unparsable) {
-        Loqlogger::IntLogWarning("EvaluateAsSingleCondition", "string \"" + std::string(original) + "\" is unparsable");
+        Loqlogger::IntLogWarning("EvaluateAsSingleCondition",
+                                 "string \"" + std::string(original) + "\" is unparsable");
         return false;
     }
     if (parseElements.empty()) return false;
@@ -184,7 +191,8 @@ SBBlock::SBBlock(ScriptScope& scope, std::string_view full, int start, int end, 
     define.endIndex = start;
     if (start + 1 < end && at(start + 1) == '$') {
         int j = start + 2;
-        while (j < end && IsHeadNameChar(at(j))) ++j;
+        while (j < end && IsHeadNameChar(at(j)))
+            ++j;
         int opEnd = -1;
         if (j < end) {
             if (at(j) == '?') {
@@ -202,7 +210,8 @@ SBBlock::SBBlock(ScriptScope& scope, std::string_view full, int start, int end, 
             invalid = true; // "[$5 off|cheap]": a "$" head must name a variable and an operator
             return;
         }
-        define.localVarId = full.substr(static_cast<std::size_t>(start + 1), static_cast<std::size_t>(j - start - 1));
+        define.localVarId =
+            full.substr(static_cast<std::size_t>(start + 1), static_cast<std::size_t>(j - start - 1));
         define.type = SBDefineType::LocalVar;
         if (define.localVarId.back() == '$') {
             define.type = SBDefineType::SpecialVar;
@@ -234,8 +243,9 @@ SBBlock::SBBlock(ScriptScope& scope, std::string_view full, int start, int end, 
         if (next == '?') {
             define.type = SBDefineType::Statement;
             define.operatorType = SBDefineOperatorType::Conditional;
-            define.statement.emplace(full.substr(static_cast<std::size_t>(start + 1), static_cast<std::size_t>(close - start)),
-                                     start + 1, false);
+            define.statement.emplace(
+                full.substr(static_cast<std::size_t>(start + 1), static_cast<std::size_t>(close - start)),
+                start + 1, false);
             define.statement->Parse(scope, false);
             define.endIndex = close + 1;
             altStart = close + 2;
@@ -248,15 +258,17 @@ SBBlock::SBBlock(ScriptScope& scope, std::string_view full, int start, int end, 
     int from = altStart;
     auto addAlternative = [&](int a, int b) { // [a, b)
         SPString& alt = elements.emplace_back();
-        SPParser::Parse(scope, full.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a)), alt, false,
-                        false, depth);
+        SPParser::Parse(scope, full.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a)), alt,
+                        false, false, depth);
         alt.startIndex = a;
     };
     for (int k = altStart; k < end; ++k) {
         const char c = at(k);
         if (EscapedAt(full, k)) continue;
-        if (c == '[') ++nesting;
-        else if (c == ']') --nesting;
+        if (c == '[')
+            ++nesting;
+        else if (c == ']')
+            --nesting;
         else if (c == '|' && nesting == 0) {
             addAlternative(from, k);
             from = k + 1;
@@ -275,28 +287,35 @@ std::string SBBlock::Evaluate(ScriptScope& scope, StringParserMode parseMode) {
     if (invalid || n == 0) return {};
     int index = 0;
     switch (define.type) {
-    case SBDefineType::Empty: index = scope.RandomRange(0, n); break;
+    case SBDefineType::Empty:
+        index = scope.RandomRange(0, n);
+        break;
     case SBDefineType::Statement: {
         SEStatement& s = *define.statement;
         SEStatementEvalResult r = s.Evaluate(scope, StringParserMode::IgnoreAssignments);
         if (s.invalid()) {
             index = 1; // a head that does not parse is a false condition (its warning is written)
         } else if (!r.returnValue) {
-            Loqlogger::IntLogWarning("SBBlock.Evaluate",
-                                     "Result couldn't be evaluated (and result.returnValue is NULL): setting evalIndex to 0");
+            Loqlogger::IntLogWarning(
+                "SBBlock.Evaluate",
+                "Result couldn't be evaluated (and result.returnValue is NULL): setting evalIndex to 0");
             index = 0;
         } else {
             const std::string value = Lower(*r.returnValue);
-            if (r.success) index = value == "true" ? 0 : ConvertResultToInt(*r.returnValue);
-            else index = value == "false" ? 1 : 0;
+            if (r.success)
+                index = value == "true" ? 0 : ConvertResultToInt(*r.returnValue);
+            else
+                index = value == "false" ? 1 : 0;
         }
         break;
     }
     case SBDefineType::LocalVar: {
         const std::string_view id = define.localVarId;
         if (define.operatorType == SBDefineOperatorType::Conditional) {
-            if (scope.LocalType(id) == DialogueVarType::Bool) index = scope.GetLocalBool(id) ? 0 : 1;
-            else index = ConvertResultToInt(scope.GetLocalString(id));
+            if (scope.LocalType(id) == DialogueVarType::Bool)
+                index = scope.GetLocalBool(id) ? 0 : 1;
+            else
+                index = ConvertResultToInt(scope.GetLocalString(id));
             break;
         }
         // [$v=a|b] and [$v+=a|b]: a random alternative, whose text is stored in the local.
@@ -381,8 +400,9 @@ void SPParser::Parse(ScriptScope& scope, std::string_view str, SPString& spStrin
             } else if (c == '{' && !escaped) {
                 nested = true; // "{a{b}" cannot be a statement
             } else if (c == '}' && !escaped) {
-                SEStatement s(str.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start + 1)), start,
-                              nested);
+                SEStatement s(
+                    str.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start + 1)),
+                    start, nested);
                 s.Parse(scope, asCondition);
                 spString.parseElements.emplace_back(std::move(s));
                 inBraces = false;
@@ -406,7 +426,8 @@ void SPParser::Parse(ScriptScope& scope, std::string_view str, SPString& spStrin
     if (inBraces) spString.unparsable = true;
 }
 
-int SPParser::ParseBlock(ScriptScope& scope, std::string_view str, SPString* spString, int startIndex, int depth) {
+int SPParser::ParseBlock(ScriptScope& scope, std::string_view str, SPString* spString, int startIndex,
+                         int depth) {
     // Braces and quotes do not protect inside a block: only unescaped brackets count.
     const int n = static_cast<int>(str.size());
     int nesting = 0;
@@ -416,7 +437,9 @@ int SPParser::ParseBlock(ScriptScope& scope, std::string_view str, SPString* spS
         if (c == '[') {
             ++nesting;
         } else if (c == ']' && --nesting == 0) {
-            if (spString) spString->parseElements.emplace_back(std::make_unique<SBBlock>(scope, str, startIndex, i, depth + 1));
+            if (spString)
+                spString->parseElements.emplace_back(
+                    std::make_unique<SBBlock>(scope, str, startIndex, i, depth + 1));
             return i - startIndex + 1;
         }
     }

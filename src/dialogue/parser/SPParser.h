@@ -34,7 +34,7 @@ enum class SPElementType { Statement = 0, Block = 1 };
 
 // One parsed markup text (a node text, or one alternative of a block).
 class SPString {
-public:
+  public:
     using Element = std::variant<SEStatement, std::unique_ptr<SBBlock>>;
 
     std::string_view original;
@@ -74,7 +74,7 @@ struct SBDefine {
 };
 
 class SBBlock {
-public:
+  public:
     // Parses the block whose "[" is at startIndex and "]" at endIndex of fullOriginal.
     SBBlock(ScriptScope& scope, std::string_view fullOriginal, int startIndex, int endIndex, int depth);
 
@@ -94,7 +94,7 @@ public:
 };
 
 class SPParser {
-public:
+  public:
     // Blocks nested deeper than this make the text unparsable: nobody writes them, and the parse
     // must stay bounded on any input.
     static constexpr int MaxBlockDepth = 32;
@@ -109,7 +109,8 @@ public:
                       bool asCondition, int depth = 0);
     // The length of the block whose "[" is at startIndex, -1 when it is not closed; with spString,
     // the block is also built and added to it.
-    static int ParseBlock(ScriptScope& scope, std::string_view str, SPString* spString, int startIndex, int depth);
+    static int ParseBlock(ScriptScope& scope, std::string_view str, SPString* spString, int startIndex,
+                          int depth);
 
     // Every character of `charsToRemove` removed from s (a plain set of characters).
     static std::string AutoRemoveChars(std::string_view s, std::string_view charsToRemove);

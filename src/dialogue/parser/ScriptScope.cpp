@@ -1,9 +1,9 @@
 #include "dialogue/parser/ScriptScope.h"
 
 #include "dialogue/CurrentNodeData.h"
+#include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentNotifier.h"
-#include "dialogue/Loqlogger.h"
 #include "dialogue/SpecialVars.h"
 #include "engine/Random.h"
 
@@ -13,14 +13,17 @@ namespace {
 // Without a dialogue there are no local variables: reads are neutral (with the store's usual
 // warning text), writes go nowhere.
 void MissingLocal(std::string_view what, std::string_view id, std::string_view returned) {
-    Loqlogger::IntLogWarning("LoquentLocalVars.Get",
-                             "Dialogue has not yet encountered a " + std::string(what) + " variable named \"" +
-                                 std::string(id) + "\" :: Returning \"" + std::string(returned) + "\"");
+    Loqlogger::IntLogWarning("LoquentLocalVars.Get", "Dialogue has not yet encountered a " +
+                                                         std::string(what) + " variable named \"" +
+                                                         std::string(id) + "\" :: Returning \"" +
+                                                         std::string(returned) + "\"");
 }
 
 } // namespace
 
-bool ScriptScope::recording() const { return recorder != nullptr && recorder->addAllowed(); }
+bool ScriptScope::recording() const {
+    return recorder != nullptr && recorder->addAllowed();
+}
 
 DialogueVarType ScriptScope::GlobalType(std::string_view id) const {
     // The live store holds exactly the loaded record's definitions, in a hash map; the record's

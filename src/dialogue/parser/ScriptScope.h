@@ -22,7 +22,7 @@ class DialogueNode;
 class CurrentNodeData;
 
 class ScriptScope {
-public:
+  public:
     // ---- set by whoever evaluates
     const LoquentVars* record = nullptr; // the project's declarations; null: the settings' current record
     LoquentLocalVars* locals = nullptr;  // null: local variables read as missing and writes are dropped

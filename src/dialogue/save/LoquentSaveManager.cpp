@@ -26,11 +26,13 @@ std::string FileNameOf(std::string_view id) {
     return fmt::format("{}{}.{}", LoquentSaveManager::_Prefix, id, LoquentSaveManager::_Extension);
 }
 
-std::string Pattern() { return fmt::format("{}*.{}", LoquentSaveManager::_Prefix, LoquentSaveManager::_Extension); }
+std::string Pattern() {
+    return fmt::format("{}*.{}", LoquentSaveManager::_Prefix, LoquentSaveManager::_Extension);
+}
 
 // The save text, built from the live stores; none (after the warning) without a project.
-std::optional<std::string> BuildText(std::string_view sender, std::string_view dialogueGuid, std::string_view nodeGuid,
-                                     bool saveLocal) {
+std::optional<std::string> BuildText(std::string_view sender, std::string_view dialogueGuid,
+                                     std::string_view nodeGuid, bool saveLocal) {
     if (!LoquentSaveManager::CheckForLoadedProject(sender)) return std::nullopt;
     SaveData data;
     data.dialogueGuid.assign(dialogueGuid);
@@ -44,9 +46,10 @@ std::optional<std::string> BuildText(std::string_view sender, std::string_view d
     std::vector<std::string> clamped;
     std::string text = SaveFile::Write(data, pretty, &clamped);
     for (const auto& id : clamped)
-        Log::IntLogWarning(sender, fmt::format("{} holds a value a save file cannot carry (infinite or not a number); it is "
-                                               "saved as the nearest finite value",
-                                               id));
+        Log::IntLogWarning(
+            sender, fmt::format("{} holds a value a save file cannot carry (infinite or not a number); it is "
+                                "saved as the nearest finite value",
+                                id));
     return text;
 }
 
@@ -58,8 +61,10 @@ LoquentLoadResult Failed(LoquentLoadStatus status, std::string error) {
 }
 
 // Checks the whole text, then restores it; nothing changes unless it is a sound save record.
-LoquentLoadResult Restore(std::string_view sender, std::string_view source, Files::ByteView bytes, bool loadLocal) {
-    if (!LoquentSaveManager::CheckForLoadedProject(sender)) return Failed(LoquentLoadStatus::NoProject, std::string(kNoProject));
+LoquentLoadResult Restore(std::string_view sender, std::string_view source, Files::ByteView bytes,
+                          bool loadLocal) {
+    if (!LoquentSaveManager::CheckForLoadedProject(sender))
+        return Failed(LoquentLoadStatus::NoProject, std::string(kNoProject));
     auto refuse = [&](std::string why) {
         std::string message = fmt::format("{} is not a usable save ({}); nothing was restored", source, why);
         Log::IntLogError(sender, message);
@@ -85,10 +90,12 @@ LoquentLoadResult Restore(std::string_view sender, std::string_view source, File
         std::vector<SDDialogueLocalData> kept;
         kept.reserve(data->dialoguesLocalData.size());
         for (auto& record : data->dialoguesLocalData) {
-            if (record.dialogueGuid && index && index->GetCollectionAndDialogueIndexes(*record.dialogueGuid).collection < 0) {
-                Log::IntLogWarning(sender, fmt::format("{}: local data of dialogue {}, which the project does not have; not "
-                                                       "restored",
-                                                       source, *record.dialogueGuid));
+            if (record.dialogueGuid && index &&
+                index->GetCollectionAndDialogueIndexes(*record.dialogueGuid).collection < 0) {
+                Log::IntLogWarning(
+                    sender, fmt::format("{}: local data of dialogue {}, which the project does not have; not "
+                                        "restored",
+                                        source, *record.dialogueGuid));
                 continue;
             }
             kept.push_back(std::move(record));
@@ -108,25 +115,32 @@ LoquentLoadResult Restore(std::string_view sender, std::string_view source, File
 
 std::string_view LoquentLoadStatusName(LoquentLoadStatus status) {
     switch (status) {
-    case LoquentLoadStatus::Restored: return "Restored";
-    case LoquentLoadStatus::NoProject: return "NoProject";
-    case LoquentLoadStatus::NoSaveData: return "NoSaveData";
-    case LoquentLoadStatus::InvalidId: return "InvalidId";
-    case LoquentLoadStatus::Unreadable: return "Unreadable";
-    case LoquentLoadStatus::Malformed: return "Malformed";
+    case LoquentLoadStatus::Restored:
+        return "Restored";
+    case LoquentLoadStatus::NoProject:
+        return "NoProject";
+    case LoquentLoadStatus::NoSaveData:
+        return "NoSaveData";
+    case LoquentLoadStatus::InvalidId:
+        return "InvalidId";
+    case LoquentLoadStatus::Unreadable:
+        return "Unreadable";
+    case LoquentLoadStatus::Malformed:
+        return "Malformed";
     }
     return "?";
 }
 
 // ---- saving
 
-Files::Status LoquentSaveManager::Save(std::string_view id, std::string_view dialogueGuid, std::string_view nodeGuid,
-                                       bool saveLocalDialoguesData) {
+Files::Status LoquentSaveManager::Save(std::string_view id, std::string_view dialogueGuid,
+                                       std::string_view nodeGuid, bool saveLocalDialoguesData) {
     constexpr std::string_view sender = "LoquentSaveManager.Save";
     if (!CheckForLoadedProject(sender)) return {std::string(kNoProject)};
     auto path = GetDataFilePath(id);
     if (!path) {
-        std::string message = fmt::format("The save id \"{}\" cannot name a file ({}); nothing was written", id, CheckSaveId(id));
+        std::string message = fmt::format("The save id \"{}\" cannot name a file ({}); nothing was written",
+                                          id, CheckSaveId(id));
         Log::IntLogError(sender, message);
         return {std::move(message)};
     }
@@ -134,27 +148,32 @@ Files::Status LoquentSaveManager::Save(std::string_view id, std::string_view dia
     if (!bytes) return {std::string(kNoProject)};
     Files::Status written = Files::WriteAtomically(*path, *bytes);
     if (!written) {
-        Log::IntLogError(sender, fmt::format("Save data for \"{}\" was not written ({}); the earlier file is kept", id, written.error));
+        Log::IntLogError(sender,
+                         fmt::format("Save data for \"{}\" was not written ({}); the earlier file is kept",
+                                     id, written.error));
         return written;
     }
     if (Log::enabledAndVerbose()) Log::IntLogVerbose(sender, "Saved " + path->generic_string());
     return written;
 }
 
-std::optional<std::string> LoquentSaveManager::SaveToString(std::string_view dialogueGuid, std::string_view nodeGuid,
+std::optional<std::string> LoquentSaveManager::SaveToString(std::string_view dialogueGuid,
+                                                            std::string_view nodeGuid,
                                                             bool saveLocalDialoguesData) {
     return BuildText("LoquentSaveManager.SaveToString", dialogueGuid, nodeGuid, saveLocalDialoguesData);
 }
 
-std::optional<Files::Bytes> LoquentSaveManager::SaveToBytes(std::string_view dialogueGuid, std::string_view nodeGuid,
+std::optional<Files::Bytes> LoquentSaveManager::SaveToBytes(std::string_view dialogueGuid,
+                                                            std::string_view nodeGuid,
                                                             bool saveLocalDialoguesData) {
-    std::optional<std::string> text = BuildText("LoquentSaveManager.Save", dialogueGuid, nodeGuid, saveLocalDialoguesData);
+    std::optional<std::string> text =
+        BuildText("LoquentSaveManager.Save", dialogueGuid, nodeGuid, saveLocalDialoguesData);
     if (!text) return std::nullopt;
     return Files::EncodeUtf8(*text, true);
 }
 
-bool LoquentSaveManager::SaveToStream(std::ostream& stream, std::string_view dialogueGuid, std::string_view nodeGuid,
-                                      bool saveLocalDialoguesData) {
+bool LoquentSaveManager::SaveToStream(std::ostream& stream, std::string_view dialogueGuid,
+                                      std::string_view nodeGuid, bool saveLocalDialoguesData) {
     std::optional<Files::Bytes> bytes = SaveToBytes(dialogueGuid, nodeGuid, saveLocalDialoguesData);
     if (!bytes) return false;
     stream.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
@@ -169,7 +188,8 @@ LoquentLoadResult LoquentSaveManager::Load(std::string_view id, bool loadLocalDi
     if (!CheckForLoadedProject(sender)) return Failed(LoquentLoadStatus::NoProject, std::string(kNoProject));
     auto path = GetDataFilePath(id);
     if (!path) {
-        std::string message = fmt::format("The save id \"{}\" cannot name a file ({}); nothing was restored", id, CheckSaveId(id));
+        std::string message = fmt::format("The save id \"{}\" cannot name a file ({}); nothing was restored",
+                                          id, CheckSaveId(id));
         Log::IntLogError(sender, message);
         return Failed(LoquentLoadStatus::InvalidId, std::move(message));
     }
@@ -181,7 +201,8 @@ LoquentLoadResult LoquentSaveManager::Load(std::string_view id, bool loadLocalDi
             Log::IntLogWarning(sender, message);
             return Failed(LoquentLoadStatus::NoSaveData, std::move(message));
         }
-        std::string message = fmt::format("{} could not be read ({}); nothing was restored", path->generic_string(), error);
+        std::string message =
+            fmt::format("{} could not be read ({}); nothing was restored", path->generic_string(), error);
         Log::IntLogError(sender, message);
         return Failed(LoquentLoadStatus::Unreadable, std::move(message));
     }
@@ -200,7 +221,8 @@ LoquentLoadResult LoquentSaveManager::LoadFromBytes(Files::ByteView bytes, bool 
 LoquentLoadResult LoquentSaveManager::LoadFromStream(std::istream& stream, bool loadLocalDialoguesData) {
     std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     if (stream.bad()) {
-        Log::IntLogError("LoquentSaveManager.LoadFromStream", "The save stream could not be read; nothing was restored");
+        Log::IntLogError("LoquentSaveManager.LoadFromStream",
+                         "The save stream could not be read; nothing was restored");
         return Failed(LoquentLoadStatus::Unreadable, "the stream could not be read");
     }
     const Files::ByteView bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
@@ -214,7 +236,9 @@ bool LoquentSaveManager::HasSaveData(std::string_view id) {
     return !Files::ListFiles(Files::PersistentDataPath(), FileNameOf(id)).empty();
 }
 
-bool LoquentSaveManager::HasAnySaveData() { return !Files::ListFiles(Files::PersistentDataPath(), Pattern()).empty(); }
+bool LoquentSaveManager::HasAnySaveData() {
+    return !Files::ListFiles(Files::PersistentDataPath(), Pattern()).empty();
+}
 
 Files::Status LoquentSaveManager::DeleteSaveData(std::string_view id) {
     auto path = GetDataFilePath(id);
@@ -228,15 +252,20 @@ int LoquentSaveManager::DeleteAllSaveData() {
     const std::filesystem::path folder = Files::PersistentDataPath();
     int deleted = 0;
     for (const std::string& name : Files::ListFiles(folder, Pattern())) {
-        if (Files::Status s = Files::DeleteFile(folder / name)) ++deleted;
-        else Log::IntLogWarning("LoquentSaveManager.DeleteAllSaveData", s.error);
+        if (Files::Status s = Files::DeleteFile(folder / name))
+            ++deleted;
+        else
+            Log::IntLogWarning("LoquentSaveManager.DeleteAllSaveData", s.error);
     }
     if (deleted > 0)
-        Log::IntLogVerbose("LoquentSaveManager.DeleteAllSaveData", fmt::format("{} save files deleted", deleted));
+        Log::IntLogVerbose("LoquentSaveManager.DeleteAllSaveData",
+                           fmt::format("{} save files deleted", deleted));
     return deleted;
 }
 
-void LoquentSaveManager::ResetAllLocalData() { LocalDataStore::ResetAllToDefault(); }
+void LoquentSaveManager::ResetAllLocalData() {
+    LocalDataStore::ResetAllToDefault();
+}
 
 std::optional<std::filesystem::path> LoquentSaveManager::GetDataFilePath(std::string_view id) {
     if (!CheckSaveId(id).empty()) return std::nullopt;
@@ -254,7 +283,8 @@ std::string LoquentSaveManager::GetDataDirectoryPath(bool addFinalSlash) {
 bool LoquentSaveManager::CheckForLoadedProject(std::string_view operationId) {
     // The project's name is set as soon as its load starts and its variables only later, so the
     // name alone would let a save of a half-loaded project replace a good file with an empty one.
-    if (FileManager::IsAnyProjectLoaded() && LoquentManager::currVars() && LoquentVars::IsInitialized()) return true;
+    if (FileManager::IsAnyProjectLoaded() && LoquentManager::currVars() && LoquentVars::IsInitialized())
+        return true;
     Log::IntLogWarning(operationId, kNoProject);
     return false;
 }

@@ -31,12 +31,12 @@ namespace KX::Loquent {
 // ---- results
 
 enum class LoquentLoadStatus {
-    Restored,    // the file's state is in place
-    NoProject,   // no project is loaded: nothing read
-    NoSaveData,  // the id has no file
-    InvalidId,   // the id cannot name a file
-    Unreadable,  // the file is there but could not be read
-    Malformed,   // not a save record (bad JSON, cut short, wrong shape, indices outside their lists)
+    Restored,   // the file's state is in place
+    NoProject,  // no project is loaded: nothing read
+    NoSaveData, // the id has no file
+    InvalidId,  // the id cannot name a file
+    Unreadable, // the file is there but could not be read
+    Malformed,  // not a save record (bad JSON, cut short, wrong shape, indices outside their lists)
 };
 std::string_view LoquentLoadStatusName(LoquentLoadStatus status);
 
@@ -52,7 +52,7 @@ struct LoquentLoadResult {
 };
 
 class LoquentSaveManager {
-public:
+  public:
     static constexpr std::string_view _Prefix = "loquent_";
     static constexpr std::string_view _Extension = "sav";
 
@@ -63,15 +63,17 @@ public:
     static Engine::Files::Status Save(std::string_view id, std::string_view dialogueGuid = {},
                                       std::string_view nodeGuid = {}, bool saveLocalDialoguesData = true);
     // The text Save writes (without the byte-order mark); none without a loaded project.
-    static std::optional<std::string> SaveToString(std::string_view dialogueGuid = {}, std::string_view nodeGuid = {},
+    static std::optional<std::string> SaveToString(std::string_view dialogueGuid = {},
+                                                   std::string_view nodeGuid = {},
                                                    bool saveLocalDialoguesData = true);
     // The file's bytes (UTF-8 with its byte-order mark), for a caller that commits them together
     // with another file; none without a loaded project.
-    static std::optional<Engine::Files::Bytes> SaveToBytes(std::string_view dialogueGuid = {}, std::string_view nodeGuid = {},
+    static std::optional<Engine::Files::Bytes> SaveToBytes(std::string_view dialogueGuid = {},
+                                                           std::string_view nodeGuid = {},
                                                            bool saveLocalDialoguesData = true);
     // The bytes written to a stream; false when refused or when the stream failed.
-    static bool SaveToStream(std::ostream& stream, std::string_view dialogueGuid = {}, std::string_view nodeGuid = {},
-                             bool saveLocalDialoguesData = true);
+    static bool SaveToStream(std::ostream& stream, std::string_view dialogueGuid = {},
+                             std::string_view nodeGuid = {}, bool saveLocalDialoguesData = true);
 
     // ---- loading
     // Restores the id's file. `loadLocalDialoguesData` restores the per-dialogue data too; without

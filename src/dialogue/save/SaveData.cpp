@@ -36,8 +36,10 @@ OrderedJson VarsJson(const SDVars& v, std::vector<std::string>* clamped) {
             if (clamped) {
                 // Name the variable that holds this value, when the lists say which it is.
                 std::string id = fmt::format("floatVals[{}]", k);
-                for (std::size_t n = 0; n < v.ids.size() && n < v.types.size() && n < v.indexInTypeList.size(); ++n)
-                    if (v.types[n] == static_cast<int>(DialogueVarType::Float) && v.indexInTypeList[n] == static_cast<int>(k))
+                for (std::size_t n = 0;
+                     n < v.ids.size() && n < v.types.size() && n < v.indexInTypeList.size(); ++n)
+                    if (v.types[n] == static_cast<int>(DialogueVarType::Float) &&
+                        v.indexInTypeList[n] == static_cast<int>(k))
                         id = v.ids[n];
                 clamped->push_back(std::move(id));
             }
@@ -45,7 +47,8 @@ OrderedJson VarsJson(const SDVars& v, std::vector<std::string>* clamped) {
         floats.push_back(ShortestDouble(f));
     }
     OrderedJson bools = OrderedJson::array();
-    for (bool b : v.boolVals) bools.push_back(b);
+    for (bool b : v.boolVals)
+        bools.push_back(b);
     OrderedJson out;
     out["ids"] = v.ids;
     out["types"] = v.types;
@@ -65,7 +68,8 @@ OrderedJson LocalDataJson(const SDDialogueLocalData& d, std::vector<std::string>
     OrderedJson guids = OrderedJson::array();
     OrderedJson data = OrderedJson::array();
     if (d.nodesData) {
-        for (const auto& g : d.nodesData->nodesGuids) guids.push_back(g);
+        for (const auto& g : d.nodesData->nodesGuids)
+            guids.push_back(g);
         for (const SDNodeData& n : d.nodesData->nodeData) {
             OrderedJson states = OrderedJson::array();
             if (n.textsSelectedStates)
@@ -91,7 +95,7 @@ OrderedJson LocalDataJson(const SDDialogueLocalData& d, std::vector<std::string>
 
 // Keeps the path to the value being checked, for the message.
 class Checker {
-public:
+  public:
     explicit Checker(std::string& error) : error_(error) {}
 
     bool Fail(const std::string& where, const std::string& what) {
@@ -117,7 +121,8 @@ public:
     bool Int(const Json& j, const std::string& where, int& out) {
         if (j.is_number_unsigned()) {
             const auto v = j.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return Fail(where, "the number does not fit an int");
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                return Fail(where, "the number does not fit an int");
             out = static_cast<int>(v);
             return true;
         }
@@ -145,7 +150,8 @@ public:
         return true;
     }
 
-    template <class T, class F> bool Array(const Json& object, const std::string& where, const char* key, std::vector<T>& out, F each) {
+    template <class T, class F>
+    bool Array(const Json& object, const std::string& where, const char* key, std::vector<T>& out, F each) {
         const Json* j = Member(object, where, key);
         if (!j) return false;
         const std::string at = where.empty() ? key : where + "." + key;
@@ -167,28 +173,40 @@ public:
         std::vector<char> bools;
         if (!Array(j, where, "ids", out.ids, str) || !Array(j, where, "types", out.types, num) ||
             !Array(j, where, "indexInTypeList", out.indexInTypeList, num) ||
-            !Array(j, where, "boolVals", bools, [this](const Json& v, const std::string& w, char& o) {
-                bool b = false;
-                if (!Bool(v, w, b)) return false;
-                o = b ? 1 : 0;
-                return true;
-            }) ||
-            !Array(j, where, "stringVals", out.stringVals, str) || !Array(j, where, "intVals", out.intVals, num) ||
-            !Array(j, where, "floatVals", out.floatVals, [this](const Json& v, const std::string& w, float& o) { return Float(v, w, o); }))
+            !Array(j, where, "boolVals", bools,
+                   [this](const Json& v, const std::string& w, char& o) {
+                       bool b = false;
+                       if (!Bool(v, w, b)) return false;
+                       o = b ? 1 : 0;
+                       return true;
+                   }) ||
+            !Array(j, where, "stringVals", out.stringVals, str) ||
+            !Array(j, where, "intVals", out.intVals, num) ||
+            !Array(j, where, "floatVals", out.floatVals,
+                   [this](const Json& v, const std::string& w, float& o) { return Float(v, w, o); }))
             return false;
         out.boolVals.assign(bools.begin(), bools.end());
         if (out.types.size() != out.ids.size() || out.indexInTypeList.size() != out.ids.size())
-            return Fail(where, fmt::format("ids, types and indexInTypeList differ in length ({}, {}, {})", out.ids.size(),
-                                           out.types.size(), out.indexInTypeList.size()));
+            return Fail(where, fmt::format("ids, types and indexInTypeList differ in length ({}, {}, {})",
+                                           out.ids.size(), out.types.size(), out.indexInTypeList.size()));
         for (std::size_t n = 0; n < out.ids.size(); ++n) {
             std::size_t size = 0;
             const char* list = nullptr;
             switch (static_cast<DialogueVarType>(out.types[n])) {
-            case DialogueVarType::Bool: size = out.boolVals.size(), list = "boolVals"; break;
-            case DialogueVarType::String: size = out.stringVals.size(), list = "stringVals"; break;
-            case DialogueVarType::Int: size = out.intVals.size(), list = "intVals"; break;
-            case DialogueVarType::Float: size = out.floatVals.size(), list = "floatVals"; break;
-            default: continue; // other types hold no value and are skipped when restored
+            case DialogueVarType::Bool:
+                size = out.boolVals.size(), list = "boolVals";
+                break;
+            case DialogueVarType::String:
+                size = out.stringVals.size(), list = "stringVals";
+                break;
+            case DialogueVarType::Int:
+                size = out.intVals.size(), list = "intVals";
+                break;
+            case DialogueVarType::Float:
+                size = out.floatVals.size(), list = "floatVals";
+                break;
+            default:
+                continue; // other types hold no value and are skipped when restored
             }
             const int index = out.indexInTypeList[n];
             if (index < 0 || static_cast<std::size_t>(index) >= size)
@@ -204,15 +222,17 @@ public:
         if (!count || !Int(*count, where + ".count", out.count)) return false;
         if (out.count < 0) return Fail(where + ".count", "an enter count cannot be negative");
         std::vector<TextSelectedState> states;
-        if (!Array(j, where, "textsSelectedStates", states, [this](const Json& v, const std::string& w, TextSelectedState& o) {
-                if (!v.is_object()) return Fail(w, "a record was expected");
-                const Json* index = Member(v, w, "txtIndex");
-                const Json* selected = Member(v, w, "selected");
-                if (!index || !selected || !Int(*index, w + ".txtIndex", o.txtIndex) || !Bool(*selected, w + ".selected", o.selected))
-                    return false;
-                if (o.txtIndex < 0) return Fail(w + ".txtIndex", "a text index cannot be negative");
-                return true;
-            }))
+        if (!Array(j, where, "textsSelectedStates", states,
+                   [this](const Json& v, const std::string& w, TextSelectedState& o) {
+                       if (!v.is_object()) return Fail(w, "a record was expected");
+                       const Json* index = Member(v, w, "txtIndex");
+                       const Json* selected = Member(v, w, "selected");
+                       if (!index || !selected || !Int(*index, w + ".txtIndex", o.txtIndex) ||
+                           !Bool(*selected, w + ".selected", o.selected))
+                           return false;
+                       if (o.txtIndex < 0) return Fail(w + ".txtIndex", "a text index cannot be negative");
+                       return true;
+                   }))
             return false;
         // An empty list is how the file writes "no selections".
         if (!states.empty()) out.textsSelectedStates = std::move(states);
@@ -232,15 +252,18 @@ public:
         const std::string at = where + ".nodesData";
         if (!nodes->is_object()) return Fail(at, "a record was expected");
         SDDialogueNodesLocalData& n = out.nodesData.emplace();
-        if (!Array(*nodes, at, "nodesGuids", n.nodesGuids, [this](const Json& v, const std::string& w, std::string& o) { return String(v, w, o); }) ||
-            !Array(*nodes, at, "nodeData", n.nodeData, [this](const Json& v, const std::string& w, SDNodeData& o) { return Node(v, w, o); }))
+        if (!Array(*nodes, at, "nodesGuids", n.nodesGuids,
+                   [this](const Json& v, const std::string& w, std::string& o) { return String(v, w, o); }) ||
+            !Array(*nodes, at, "nodeData", n.nodeData,
+                   [this](const Json& v, const std::string& w, SDNodeData& o) { return Node(v, w, o); }))
             return false;
         if (n.nodesGuids.size() != n.nodeData.size())
-            return Fail(at, fmt::format("nodesGuids and nodeData differ in length ({}, {})", n.nodesGuids.size(), n.nodeData.size()));
+            return Fail(at, fmt::format("nodesGuids and nodeData differ in length ({}, {})",
+                                        n.nodesGuids.size(), n.nodeData.size()));
         return true;
     }
 
-private:
+  private:
     std::string& error_;
 };
 
@@ -252,7 +275,8 @@ std::string Write(const SaveData& data, bool pretty, std::vector<std::string>* c
     root["nodeGuid"] = data.nodeGuid;
     root["globalVars"] = VarsJson(data.globalVars, clamped);
     OrderedJson list = OrderedJson::array();
-    for (const auto& d : data.dialoguesLocalData) list.push_back(LocalDataJson(d, clamped));
+    for (const auto& d : data.dialoguesLocalData)
+        list.push_back(LocalDataJson(d, clamped));
     root["dialoguesLocalData"] = std::move(list);
     // Text that is not UTF-8 (it cannot come from a decoded project file, but a script may build
     // anything) is written with replacement characters rather than failing the save.
@@ -275,10 +299,14 @@ std::optional<SaveData> Read(std::string_view json, std::string& error) {
     const Json* dialogueGuid = check.Member(root, "", "dialogueGuid");
     const Json* nodeGuid = check.Member(root, "", "nodeGuid");
     const Json* globals = check.Member(root, "", "globalVars");
-    if (!dialogueGuid || !nodeGuid || !globals || !check.String(*dialogueGuid, "dialogueGuid", out.dialogueGuid) ||
-        !check.String(*nodeGuid, "nodeGuid", out.nodeGuid) || !check.Vars(*globals, "globalVars", out.globalVars) ||
+    if (!dialogueGuid || !nodeGuid || !globals ||
+        !check.String(*dialogueGuid, "dialogueGuid", out.dialogueGuid) ||
+        !check.String(*nodeGuid, "nodeGuid", out.nodeGuid) ||
+        !check.Vars(*globals, "globalVars", out.globalVars) ||
         !check.Array(root, "", "dialoguesLocalData", out.dialoguesLocalData,
-                     [&check](const Json& v, const std::string& w, SDDialogueLocalData& o) { return check.LocalData(v, w, o); }))
+                     [&check](const Json& v, const std::string& w, SDDialogueLocalData& o) {
+                         return check.LocalData(v, w, o);
+                     }))
         return std::nullopt;
     return out;
 }

@@ -22,7 +22,7 @@ struct SourceStart {
 };
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual void Start(const SourceStart& start) = 0;
     virtual void Stop(SourceId id) = 0;

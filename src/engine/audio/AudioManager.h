@@ -55,7 +55,7 @@ struct SourceState {
 };
 
 class AudioManager {
-public:
+  public:
     using Callback = std::function<void()>;
     // Exposed mixer parameters and the group each one levels.
     static constexpr std::string_view kSoundFxLevel = "Sound FX Level"; // FX
@@ -145,7 +145,7 @@ public:
     // the catalogue, device and observer.
     void Reset();
 
-private:
+  private:
     enum class FadeEnd : std::uint8_t { None, StopSource, StopGroup };
     struct Fade {
         bool active = false;

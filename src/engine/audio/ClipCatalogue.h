@@ -16,7 +16,7 @@ struct ClipInfo {
 };
 
 class ClipCatalogue {
-public:
+  public:
     // False (and logged) for an empty id, an unsafe file path (absolute, "..", drive or
     // backslash), or a length that is negative or not finite. A second entry for an id replaces
     // the first, with a warning.
@@ -29,7 +29,7 @@ public:
     // ("clip catalogue entry 3: ..."), empty when everything loaded.
     std::vector<std::string> LoadJson(std::string_view text);
 
-private:
+  private:
     std::map<std::string, ClipInfo, std::less<>> clips_;
 };
 

@@ -36,7 +36,8 @@ std::vector<GuiEvent> FrameEvents(const ImmediateGui& gui) {
     std::vector<GuiEvent> events;
     events.push_back({GuiEventType::Layout, {now.x, top - now.y}, {}, 0});
     for (const PointerEvent& p : input.PointerEvents()) {
-        GuiEvent e{GuiEventType::MouseMove, {p.position.x, top - p.position.y}, {p.delta.x, -p.delta.y}, p.button};
+        GuiEvent e{
+            GuiEventType::MouseMove, {p.position.x, top - p.position.y}, {p.delta.x, -p.delta.y}, p.button};
         switch (p.type) {
         case PointerEventType::Move:
             if (p.held != 0) {

@@ -119,6 +119,8 @@ Rect IntersectRects(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-bool InsideRect(Rect r, Vec2 p) { return r.width > 0 && r.height > 0 && r.Contains(p); }
+bool InsideRect(Rect r, Vec2 p) {
+    return r.width > 0 && r.height > 0 && r.Contains(p);
+}
 
 } // namespace Engine

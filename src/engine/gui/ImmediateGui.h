@@ -21,7 +21,7 @@
 namespace Engine {
 
 class ImmediateGui {
-public:
+  public:
     ImmediateGui() : skin_(GuiSkin::Default()) {}
     virtual ~ImmediateGui() = default;
     ImmediateGui(const ImmediateGui&) = delete;
@@ -105,7 +105,7 @@ public:
     // A texture by resource id ("KiobugGUI/Square_white"); a missing one comes back empty.
     GuiTexture LoadTexture(std::string_view resourceId) { return OnLoadTexture(resourceId); }
 
-protected:
+  protected:
     // Press and release over the same control, inside the clip: what every back end counts as a
     // click. Uses the event it decides on.
     bool Clicked(Rect screenRect, Rect clip);
@@ -132,7 +132,7 @@ protected:
     virtual float OnCalcHeight(const GuiStyle&, const GuiContent&, float width) const = 0;
     virtual GuiTexture OnLoadTexture(std::string_view resourceId) = 0;
 
-private:
+  private:
     GuiEvent event_{};
     Color color_ = Color::White(), backgroundColor_ = Color::White(), contentColor_ = Color::White();
     bool enabled_ = true;

@@ -25,7 +25,7 @@ struct DeviceCommand {
 };
 
 class AudioRecorder : public AudioDevice {
-public:
+  public:
     // Attaches as the manager's observer and device until destroyed or detached.
     explicit AudioRecorder(AudioManager& audio = TheAudio());
     ~AudioRecorder() override;
@@ -57,7 +57,7 @@ public:
     void SetPitch(SourceId id, float pitch) override;
     void SetMixer(AudioGroup group, const MixerParams& params) override;
 
-private:
+  private:
     DeviceCommand& Command(std::string op, SourceId id);
     AudioManager* audio_;
     std::vector<AudioCall> calls_;

@@ -5,14 +5,14 @@
 
 #include "engine/Loop.h"
 #include "engine/gui/GuiOverlay.h"
-#include "engine/headless/InputScript.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Engine::Headless {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(Micros step = kDefaultStep) : step_(step) {}
     static constexpr Micros kDefaultStep = 16'667; // 1/60 s
 
@@ -32,7 +32,7 @@ public:
     void LoadInputScript(InputScript script) { script_.Load(std::move(script)); }
     InputScriptPlayer& Script() { return script_; }
 
-private:
+  private:
     Micros step_;
     InputScriptPlayer script_;
 };

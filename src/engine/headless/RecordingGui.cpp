@@ -172,7 +172,8 @@ bool RecordingGui::TakeScripted(const GuiContent& c, const GuiStyle& s) {
 }
 
 bool RecordingGui::Clicked(Rect screenRect) {
-    return ImmediateGui::Clicked(screenRect, stack_.empty() ? Rect{0, 0, screen_.x, screen_.y} : stack_.back().clip);
+    return ImmediateGui::Clicked(screenRect,
+                                 stack_.empty() ? Rect{0, 0, screen_.x, screen_.y} : stack_.back().clip);
 }
 
 void RecordingGui::OnBox(Rect r, const GuiContent& c, const GuiStyle& s) {

@@ -29,7 +29,7 @@ struct GuiCall {
 };
 
 class RecordingGui : public ImmediateGui {
-public:
+  public:
     Vec2 ScreenSize() const override { return screen_; }
     Rect SafeArea() const override;
     float Dpi() const override { return dpi_; }
@@ -51,7 +51,7 @@ public:
     // What LoadTexture answers for a resource id; unknown ids come back empty.
     void SetTexture(std::string resourceId, int width, int height);
 
-protected:
+  protected:
     void OnBeginPass(const GuiEvent&) override;
     void OnBox(Rect, const GuiContent&, const GuiStyle&) override;
     void OnLabel(Rect, const GuiContent&, const GuiStyle&) override;
@@ -70,7 +70,7 @@ protected:
     float OnCalcHeight(const GuiStyle&, const GuiContent&, float width) const override;
     GuiTexture OnLoadTexture(std::string_view resourceId) override;
 
-private:
+  private:
     struct Frame {
         Vec2 origin; // screen position of local (0, 0)
         Rect clip;   // screen rectangle input is limited to

@@ -27,7 +27,7 @@ struct ActionBinding {
 };
 
 class BindingTable {
-public:
+  public:
     BindingTable() = default;
     explicit BindingTable(std::vector<ActionBinding> rows);
 
@@ -43,7 +43,7 @@ public:
 
     const std::vector<ActionBinding>& Rows() const { return rows_; }
 
-private:
+  private:
     std::vector<ActionBinding> rows_; // one per action, in action order
 };
 

@@ -36,7 +36,7 @@ struct VibrationRequest {
 };
 
 class InputService {
-public:
+  public:
     InputService();
 
     // ---- game side -------------------------------------------------------------------
@@ -107,7 +107,7 @@ public:
     // Back to the first state: nothing held, default bindings, no handlers, cursor shown.
     void Reset();
 
-private:
+  private:
     struct Pad {
         ControllerInfo info;
         bool connected = false;

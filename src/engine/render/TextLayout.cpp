@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/headless/HeadlessTextMetrics.h"
+#include "engine/render/FixedTextMetrics.h"
 
 namespace Engine {
 namespace {
@@ -17,8 +17,8 @@ MetricsSlot& Slot() {
     return *s;
 }
 
-const Headless::FixedTextMetrics& Fixed() {
-    static const Headless::FixedTextMetrics fixed;
+const FixedTextMetrics& Fixed() {
+    static const FixedTextMetrics fixed;
     return fixed;
 }
 

@@ -19,7 +19,8 @@ constexpr int kBytesPerFrame = 4;   // 16-bit stereo
 
 std::uint32_t Fnv(std::string_view s) {
     std::uint32_t h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    for (unsigned char c : s)
+        h = (h ^ c) * 16777619u;
     return h;
 }
 
@@ -34,7 +35,8 @@ float NoteFor(const SourceStart& s) {
 } // namespace
 
 std::vector<Sint16> SdlAudio::MakeTone(int sampleRate, float noteHz, float periodSeconds) {
-    const int frames = std::max(1, static_cast<int>(static_cast<float>(sampleRate) * std::max(periodSeconds, kToneSeconds)));
+    const int frames =
+        std::max(1, static_cast<int>(static_cast<float>(sampleRate) * std::max(periodSeconds, kToneSeconds)));
     const int toneFrames = static_cast<int>(static_cast<float>(sampleRate) * kToneSeconds);
     std::vector<Sint16> out(static_cast<std::size_t>(frames) * 2, 0);
     const float attack = 0.01f * static_cast<float>(sampleRate);
@@ -42,7 +44,8 @@ std::vector<Sint16> SdlAudio::MakeTone(int sampleRate, float noteHz, float perio
         const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
         const float env = std::min(1.0f, static_cast<float>(i) / attack) * std::exp(-t * 14.0f) *
                           std::min(1.0f, static_cast<float>(toneFrames - i) / attack);
-        const float v = 0.22f * env * (std::sin(6.2831853f * noteHz * t) + 0.3f * std::sin(6.2831853f * 2 * noteHz * t));
+        const float v =
+            0.22f * env * (std::sin(6.2831853f * noteHz * t) + 0.3f * std::sin(6.2831853f * 2 * noteHz * t));
         const auto s = static_cast<Sint16>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767));
         out[static_cast<std::size_t>(i) * 2] = s;
         out[static_cast<std::size_t>(i) * 2 + 1] = s;
@@ -68,8 +71,10 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
     Uint16 format = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency > 0) audio->frequency_ = frequency;
     Mix_AllocateChannels(kChannels);
-    for (auto& l : audio->lowpass_) l.store(22'000);
-    for (auto& f : audio->filters_) f.owner = audio.get();
+    for (auto& l : audio->lowpass_)
+        l.store(22'000);
+    for (auto& f : audio->filters_)
+        f.owner = audio.get();
     return audio;
 }
 
@@ -96,8 +101,10 @@ SdlAudio::Clip& SdlAudio::Load(const SourceStart& start, bool loop) {
     if (!start.file.empty()) {
         const Files::CheckedPath path = Files::DataPath("sounds/" + start.file);
         std::string why;
-        if (!path) why = path.error;
-        else if (!Files::Exists(path.path)) why = "no file " + path.path.string();
+        if (!path)
+            why = path.error;
+        else if (!Files::Exists(path.path))
+            why = "no file " + path.path.string();
         else if (Mix_Chunk* chunk = Mix_LoadWAV(path.path.string().c_str())) {
             Clip& clip = clips_[start.file];
             clip.chunk = chunk;
@@ -153,7 +160,9 @@ void SdlAudio::Filter(int channel, void* stream, int length, void* data) {
         f->y[0] = f->y[1] = 0;
     }
     (void)channel;
-    const float cutoff = f->owner->lowpass_[static_cast<std::size_t>(f->group.load(std::memory_order_relaxed)) % 7].load(std::memory_order_relaxed);
+    const float cutoff =
+        f->owner->lowpass_[static_cast<std::size_t>(f->group.load(std::memory_order_relaxed)) % 7].load(
+            std::memory_order_relaxed);
     auto* s = static_cast<Sint16*>(stream);
     const int samples = length / 2;
     if (cutoff >= kOpenFilterHz) {
@@ -164,7 +173,8 @@ void SdlAudio::Filter(int channel, void* stream, int length, void* data) {
         }
         return;
     }
-    const float a = 1 - std::exp(-6.2831853f * std::max(cutoff, 10.0f) / static_cast<float>(f->owner->frequency_));
+    const float a =
+        1 - std::exp(-6.2831853f * std::max(cutoff, 10.0f) / static_cast<float>(f->owner->frequency_));
     for (int i = 0; i + 1 < samples; i += 2) {
         for (int ch = 0; ch < 2; ++ch) {
             float& y = f->y[ch];
@@ -177,7 +187,9 @@ void SdlAudio::Filter(int channel, void* stream, int length, void* data) {
 void SdlAudio::Play(Voice& v, Mix_Chunk* chunk, int loops) {
     const int channel = Mix_PlayChannel(v.channel, chunk, loops);
     if (channel < 0 || channel >= kChannels) {
-        if (!warnedChannels_) Log::Warning(std::string("audio: no free mixer channel (") + Mix_GetError() + "); a sound was dropped");
+        if (!warnedChannels_)
+            Log::Warning(std::string("audio: no free mixer channel (") + Mix_GetError() +
+                         "); a sound was dropped");
         warnedChannels_ = true;
         v.channel = -1;
         return;
@@ -245,8 +257,10 @@ void SdlAudio::Stop(SourceId id) {
 void SdlAudio::SetPaused(SourceId id, bool paused) {
     auto it = voices_.find(id.value);
     if (it == voices_.end() || it->second.channel < 0) return;
-    if (paused) Mix_Pause(it->second.channel);
-    else Mix_Resume(it->second.channel);
+    if (paused)
+        Mix_Pause(it->second.channel);
+    else
+        Mix_Resume(it->second.channel);
 }
 
 void SdlAudio::SetVolume(SourceId id, float volume) {
@@ -254,7 +268,8 @@ void SdlAudio::SetVolume(SourceId id, float volume) {
     if (it == voices_.end()) return;
     it->second.volume = volume;
     if (it->second.channel >= 0)
-        Mix_Volume(it->second.channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        Mix_Volume(it->second.channel,
+                   static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void SdlAudio::SetPitch(SourceId, float) {

@@ -23,7 +23,7 @@
 namespace Engine::Sdl {
 
 class SdlAudio final : public AudioDevice {
-public:
+  public:
     static constexpr int kChannels = 48;
 
     // Opens the audio device and the mixer; null (and `error` says why) when there is no sound
@@ -54,7 +54,7 @@ public:
     // note, then silence up to `periodSeconds` (a looping stand-in repeats that period).
     static std::vector<Sint16> MakeTone(int sampleRate, float noteHz, float periodSeconds);
 
-private:
+  private:
     struct Clip {
         Mix_Chunk* chunk = nullptr;
         std::vector<Sint16> samples; // generated or resampled clips own their samples

@@ -53,7 +53,8 @@ bool DisplayAvailable() {
 
 std::uint32_t SdlBackend::FrameImage::AtScreen(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    return pixels[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return pixels[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings, std::string* error) {
@@ -66,14 +67,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings, std
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no video: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("no video: ") + SDL_GetError());
 
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     b->aspect_ = settings.aspect;
     b->fixedStep_ = settings.fixedStep;
     b->keepFrames_ = settings.keepFrames;
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     b->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(1, settings.width), std::max(1, settings.height), flags);
@@ -88,7 +91,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings, std
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const bool vsync = settings.fixedStep <= 0 && RenderSettings::vSyncCount() > 0;
     if (!software)
-        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1,
+                                          SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!b->renderer_) {
         std::string why = std::string("no renderer: ") + SDL_GetError();
@@ -114,7 +118,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings, std
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         if (auto db = Files::DataPath("config/gamecontrollerdb.txt"); db && Files::Exists(db.path)) {
             if (SDL_GameControllerAddMappingsFromFile(db.path.string().c_str()) < 0)
-                Log::Warning(std::string("input: ") + db.path.string() + " was not read (" + SDL_GetError() + ")");
+                Log::Warning(std::string("input: ") + db.path.string() + " was not read (" + SDL_GetError() +
+                             ")");
         }
         b->input_->OpenPresentControllers();
     } else {
@@ -130,7 +135,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings, std
 
     const int display = std::max(0, SDL_GetWindowDisplayIndex(b->window_));
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) b->refreshRate_ = mode.refresh_rate;
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        b->refreshRate_ = mode.refresh_rate;
     std::vector<Resolution> modes;
     for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
         SDL_DisplayMode m{};
@@ -207,7 +213,8 @@ void SdlBackend::ApplyMode(const Resolution& mode, bool full) {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, std::max(1, mode.width), std::max(1, mode.height));
     }
-    Screen::ReportFullScreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 ? true : full);
+    Screen::ReportFullScreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 ? true
+                                                                                                : full);
     UpdateFrameRect();
 }
 
@@ -225,7 +232,8 @@ Micros SdlBackend::FrameDelta() {
         return fixedStep_;
     }
     if (!(rendererVsync_ && RenderSettings::vSyncCount() > 0)) {
-        const int fps = RenderSettings::targetFrameRate() > 0 ? RenderSettings::targetFrameRate() : refreshRate_;
+        const int fps =
+            RenderSettings::targetFrameRate() > 0 ? RenderSettings::targetFrameRate() : refreshRate_;
         const std::uint64_t period = frequency / static_cast<std::uint64_t>(std::clamp(fps, 1, 1000));
         std::uint64_t now = SDL_GetPerformanceCounter();
         if (nextDeadline_ > now) {
@@ -238,7 +246,8 @@ Micros SdlBackend::FrameDelta() {
         if (nextDeadline_ > now + 2 * period) nextDeadline_ = now + period;
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    Micros delta = lastTick_ == 0 ? kFirstFrame : static_cast<Micros>((now - lastTick_) * 1'000'000 / frequency);
+    Micros delta =
+        lastTick_ == 0 ? kFirstFrame : static_cast<Micros>((now - lastTick_) * 1'000'000 / frequency);
     lastTick_ = now;
     delta = std::clamp<Micros>(delta, 0, kLongestFrame);
     if (delta > 0) {
@@ -248,7 +257,7 @@ Micros SdlBackend::FrameDelta() {
     return delta;
 }
 
-void SdlBackend::LoadInputScript(Headless::InputScript script) {
+void SdlBackend::LoadInputScript(InputScript script) {
     script_.Load(std::move(script));
 }
 
@@ -287,7 +296,8 @@ void SdlBackend::PollInput() {
     input_->PumpRumble();
     if (audio_) audio_->Pump();
     const bool cursor = input.CursorVisible();
-    if ((SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) != cursor) SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+    if ((SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE) != cursor)
+        SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlBackend::DrawFrameRate() {
@@ -315,7 +325,8 @@ void SdlBackend::Render() {
     SDL_RenderSetViewport(renderer_, &frame);
 
     drawer_->Draw(frame_.w, frame_.h);
-    gui_->BeginFrame({static_cast<float>(frame_.w), static_cast<float>(frame_.h)}, Time::unscaledDeltaTime(), wheel_);
+    gui_->BeginFrame({static_cast<float>(frame_.w), static_cast<float>(frame_.h)}, Time::unscaledDeltaTime(),
+                     wheel_);
     DrawGuiOverlays();
     gui_->EndFrame();
     if (RenderSettings::showFrameRate()) DrawFrameRate();
@@ -325,8 +336,10 @@ void SdlBackend::Render() {
         lastFrame_.width = frame_.w;
         lastFrame_.height = frame_.h;
         lastFrame_.pixels.resize(static_cast<std::size_t>(frame_.w) * static_cast<std::size_t>(frame_.h));
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_.pixels.data(), frame_.w * 4) != 0) {
-            Log::Warning(std::string("screenshot: the frame could not be read back (") + SDL_GetError() + ")");
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_.pixels.data(),
+                                 frame_.w * 4) != 0) {
+            Log::Warning(std::string("screenshot: the frame could not be read back (") + SDL_GetError() +
+                         ")");
             lastFrame_ = {};
         }
     }
@@ -344,8 +357,9 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string* 
         return false;
     };
     if (lastFrame_.pixels.empty()) return fail("no frame was kept (the window drew nothing yet)");
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(lastFrame_.pixels.data()), lastFrame_.width,
-                                                        lastFrame_.height, 32, lastFrame_.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(lastFrame_.pixels.data()),
+                                                        lastFrame_.width, lastFrame_.height, 32,
+                                                        lastFrame_.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return fail(std::string("no surface: ") + SDL_GetError());
     // Opaque: the window has no transparency, whatever the alpha bytes read back say.
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);

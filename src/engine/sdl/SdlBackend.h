@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/Loop.h"
-#include "engine/headless/InputScript.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/Screen.h"
 #include "engine/sdl/Letterbox.h"
 
@@ -51,7 +51,7 @@ struct WindowSettings {
 };
 
 class SdlBackend final : public Backend {
-public:
+  public:
     // Everything or nothing: null (and `error` says why) when no window can be opened.
     static std::unique_ptr<SdlBackend> Open(const WindowSettings& settings, std::string* error = nullptr);
     ~SdlBackend() override;
@@ -64,8 +64,8 @@ public:
     bool QuitRequested() const override { return quit_; }
 
     // Scripted input on top of the devices, exactly as the headless back end plays it.
-    void LoadInputScript(Headless::InputScript script);
-    Headless::InputScriptPlayer& Script() { return script_; }
+    void LoadInputScript(InputScript script);
+    InputScriptPlayer& Script() { return script_; }
 
     // The last frame's pixels: the game's frame (bars excluded), top row first, 0xAARRGGBB.
     struct FrameImage {
@@ -99,7 +99,7 @@ public:
     };
     const RenderTiming& LastRenderTiming() const { return timing_; }
 
-private:
+  private:
     SdlBackend() = default;
     void UpdateFrameRect();
     void ApplyVsync();
@@ -131,7 +131,7 @@ private:
     std::unique_ptr<SdlGui> gui_;
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<SdlAudio> audio_;
-    Headless::InputScriptPlayer script_;
+    InputScriptPlayer script_;
     FrameImage lastFrame_;
     RenderTiming timing_;
 };

@@ -28,7 +28,8 @@ Color Times(Color a, Color b) {
 
 std::uint32_t Fnv(std::string_view s) {
     std::uint32_t h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    for (unsigned char c : s)
+        h = (h ^ c) * 16777619u;
     return h;
 }
 
@@ -40,12 +41,24 @@ Color CardColor(std::string_view id) {
     const float c = v * s, x = c * (1 - std::fabs(std::fmod(hue, 2.0f) - 1)), m = v - c;
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(hue)) {
-    case 0: r = c, g = x; break;
-    case 1: r = x, g = c; break;
-    case 2: g = c, b = x; break;
-    case 3: g = x, b = c; break;
-    case 4: r = x, b = c; break;
-    default: r = c, b = x; break;
+    case 0:
+        r = c, g = x;
+        break;
+    case 1:
+        r = x, g = c;
+        break;
+    case 2:
+        g = c, b = x;
+        break;
+    case 3:
+        g = x, b = c;
+        break;
+    case 4:
+        r = x, b = c;
+        break;
+    default:
+        r = c, b = x;
+        break;
     }
     return {r + m, g + m, b + m, 1};
 }
@@ -115,14 +128,15 @@ void FrameDrawer::Flush() {
     indices_.clear();
 }
 
-void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1, Color color) {
+void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1,
+                       Color color) {
     if (color.a <= 0.002f) return;
     // A quad that is axis-aligned up to rounding is made exactly so: SDL then draws it as a
     // rectangle copy instead of two rasterised triangles (many times faster in software).
     Vec2 p[4] = {corners[0], corners[1], corners[2], corners[3]};
     constexpr float kSnap = 0.01f;
-    if (std::fabs(p[0].x - p[1].x) < kSnap && std::fabs(p[2].x - p[3].x) < kSnap && std::fabs(p[0].y - p[3].y) < kSnap &&
-        std::fabs(p[1].y - p[2].y) < kSnap) {
+    if (std::fabs(p[0].x - p[1].x) < kSnap && std::fabs(p[2].x - p[3].x) < kSnap &&
+        std::fabs(p[0].y - p[3].y) < kSnap && std::fabs(p[1].y - p[2].y) < kSnap) {
         p[1].x = p[0].x;
         p[3].x = p[2].x;
         p[3].y = p[0].y;
@@ -133,9 +147,12 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0,
         }
     }
     // Cull what lies wholly outside the viewport (cheap, and the software renderer thanks us).
-    const float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-    const float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-    if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_)) return;
+    const float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
+                maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    const float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+                maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_))
+        return;
     if (texture != batchTexture_ || vertices_.size() > 60000) {
         Flush();
         batchTexture_ = texture;
@@ -147,16 +164,19 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0,
     vertices_.push_back({{p[1].x, p[1].y}, c, {u0, v0}});
     vertices_.push_back({{p[2].x, p[2].y}, c, {u1, v0}});
     vertices_.push_back({{p[3].x, p[3].y}, c, {u1, v1}});
-    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    for (int k : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(base + k);
 }
 
-void FrameDrawer::DirectRect(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float v0, float u1, float v1, Color color) {
+void FrameDrawer::DirectRect(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float v0, float u1, float v1,
+                             Color color) {
     // Edges on whole pixels: the renderer would cut fractions off each rectangle on its own, and
     // neighbours (the slices of a card) would show a seam between them.
     const float minX = std::round(std::min(p[0].x, p[2].x)), maxX = std::round(std::max(p[0].x, p[2].x));
     const float minY = std::round(std::min(p[0].y, p[1].y)), maxY = std::round(std::max(p[0].y, p[1].y));
     if (maxX - minX <= 0 || maxY - minY <= 0) return;
-    if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_)) return;
+    if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_))
+        return;
     Flush(); // keep the order with what is batched
     const SDL_Color c = ToSdl(color);
     const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
@@ -172,10 +192,11 @@ void FrameDrawer::DirectRect(SDL_Texture* texture, const Vec2 (&p)[4], float u0,
     if ((v0 > v1) != (p[1].y > p[0].y)) flip |= SDL_FLIP_VERTICAL;
     int tw = 1, th = 1;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(tw))),
-                       static_cast<int>(std::lround(std::min(v0, v1) * static_cast<float>(th))),
-                       std::max(1, static_cast<int>(std::lround(std::fabs(u1 - u0) * static_cast<float>(tw)))),
-                       std::max(1, static_cast<int>(std::lround(std::fabs(v1 - v0) * static_cast<float>(th))))};
+    const SDL_Rect src{
+        static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(tw))),
+        static_cast<int>(std::lround(std::min(v0, v1) * static_cast<float>(th))),
+        std::max(1, static_cast<int>(std::lround(std::fabs(u1 - u0) * static_cast<float>(tw)))),
+        std::max(1, static_cast<int>(std::lround(std::fabs(v1 - v0) * static_cast<float>(th))))};
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -193,9 +214,11 @@ void FrameDrawer::Draw(int width, int height) {
     const std::vector<Camera*> cameras = Camera::allCameras();
     if (cameras.empty()) {
         CollectDrawList(nullptr, items_);
-        for (const DrawItem& item : items_) DrawUiItem(item);
+        for (const DrawItem& item : items_)
+            DrawUiItem(item);
     }
-    for (std::size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i + 1 == cameras.size());
+    for (std::size_t i = 0; i < cameras.size(); ++i)
+        DrawCamera(*cameras[i], i + 1 == cameras.size());
     Flush();
 }
 
@@ -240,10 +263,15 @@ void FrameDrawer::DrawWorldItem(const DrawItem& item, const Camera& camera) {
         if (s.drawMode == SpriteDrawMode::Tiled && !s.sprite.empty()) {
             const Vec2 tile = Images::WorldSize(s.sprite);
             const Vec2 size = s.DrawnSize();
-            tilesX = std::clamp(static_cast<int>(std::ceil(std::fabs(size.x) / std::max(tile.x, 1e-4f) - 1e-3f)), 1, kMaxTiles);
-            tilesY = std::clamp(static_cast<int>(std::ceil(std::fabs(size.y) / std::max(tile.y, 1e-4f) - 1e-3f)), 1, kMaxTiles);
+            tilesX =
+                std::clamp(static_cast<int>(std::ceil(std::fabs(size.x) / std::max(tile.x, 1e-4f) - 1e-3f)),
+                           1, kMaxTiles);
+            tilesY =
+                std::clamp(static_cast<int>(std::ceil(std::fabs(size.y) / std::max(tile.y, 1e-4f) - 1e-3f)),
+                           1, kMaxTiles);
         }
-        DrawSprite(map, s.DrawnSize(), s.sprite, color, s.flipX, s.flipY, s.gameObject().name(), tilesX, tilesY);
+        DrawSprite(map, s.DrawnSize(), s.sprite, color, s.flipX, s.flipY, s.gameObject().name(), tilesX,
+                   tilesY);
         break;
     }
     case DrawKind::WorldText: {
@@ -258,7 +286,8 @@ void FrameDrawer::DrawWorldItem(const DrawItem& item, const Camera& camera) {
         // No mesh data reaches the back end: a card the size of the mesh's box stands in for it.
         Affine shifted = map;
         shifted.origin = map(m.localBounds.center.x, m.localBounds.center.y);
-        DrawCard(shifted, {m.localBounds.size.x, m.localBounds.size.y}, m.mesh, item.color, m.gameObject().name());
+        DrawCard(shifted, {m.localBounds.size.x, m.localBounds.size.y}, m.mesh, item.color,
+                 m.gameObject().name());
         break;
     }
     default:
@@ -322,8 +351,10 @@ void FrameDrawer::DrawSprite(const Affine& map, Vec2 size, std::string_view imag
         if (pass == 1) c.a *= grey_;
         for (int ty = 0; ty < tilesY; ++ty) {
             for (int tx = 0; tx < tilesX; ++tx) {
-                const float x0 = -w / 2 + tw * static_cast<float>(tx), y0 = -h / 2 + th * static_cast<float>(ty);
-                const Vec2 corners[4] = {map(x0, y0), map(x0, y0 + th), map(x0 + tw, y0 + th), map(x0 + tw, y0)};
+                const float x0 = -w / 2 + tw * static_cast<float>(tx),
+                            y0 = -h / 2 + th * static_cast<float>(ty);
+                const Vec2 corners[4] = {map(x0, y0), map(x0, y0 + th), map(x0 + tw, y0 + th),
+                                         map(x0 + tw, y0)};
                 float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
                 if (flipX) std::swap(u0, u1);
                 if (flipY) std::swap(v0, v1);
@@ -333,7 +364,8 @@ void FrameDrawer::DrawSprite(const Affine& map, Vec2 size, std::string_view imag
     }
 }
 
-void FrameDrawer::DrawCard(const Affine& map, Vec2 size, std::string_view id, Color color, std::string_view label) {
+void FrameDrawer::DrawCard(const Affine& map, Vec2 size, std::string_view id, Color color,
+                           std::string_view label) {
     ++stats_.cards;
     const float w = std::fabs(size.x), h = std::fabs(size.y);
     const float px = map.x.Length(), py = map.y.Length();
@@ -350,7 +382,8 @@ void FrameDrawer::DrawCard(const Affine& map, Vec2 size, std::string_view id, Co
     const Color tint = id.empty() ? color : Times(CardColor(id), color);
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            const Vec2 q[4] = {map(xs[i], ys[j]), map(xs[i], ys[j + 1]), map(xs[i + 1], ys[j + 1]), map(xs[i + 1], ys[j])};
+            const Vec2 q[4] = {map(xs[i], ys[j]), map(xs[i], ys[j + 1]), map(xs[i + 1], ys[j + 1]),
+                               map(xs[i + 1], ys[j])};
             // Texture rows run top down while local y runs up. The middle is plain white in the
             // texture: filled without it, which the software renderer does many times faster.
             SDL_Texture* texture = i == 1 && j == 1 ? nullptr : images_.Card();
@@ -365,7 +398,8 @@ void FrameDrawer::DrawCard(const Affine& map, Vec2 size, std::string_view id, Co
     DrawString(label, map, {0, 0}, fontSize, {0.12f, 0.12f, 0.14f, color.a});
 }
 
-void FrameDrawer::DrawString(std::string_view text, const Affine& map, Vec2 center, float fontSize, Color color) {
+void FrameDrawer::DrawString(std::string_view text, const Affine& map, Vec2 center, float fontSize,
+                             Color color) {
     if (text.empty() || fontSize <= 0) return;
     const float ppu = map.PixelsPerUnit();
     const int pixelSize = FontLibrary::QuantizePixelSize(fontSize * ppu);
@@ -387,16 +421,19 @@ void FrameDrawer::DrawString(std::string_view text, const Affine& map, Vec2 cent
         const float advance = metrics.Advance(c, fontSize, FontStyle::Normal);
         if (!IsWhiteSpace(c)) {
             if (!fonts_.HasFont()) {
-                const Vec2 box[4] = {map(x + advance * 0.15f, top - lineHeight * 0.8f), map(x + advance * 0.15f, top - lineHeight * 0.2f),
-                                     map(x + advance * 0.85f, top - lineHeight * 0.2f), map(x + advance * 0.85f, top - lineHeight * 0.8f)};
+                const Vec2 box[4] = {map(x + advance * 0.15f, top - lineHeight * 0.8f),
+                                     map(x + advance * 0.15f, top - lineHeight * 0.2f),
+                                     map(x + advance * 0.85f, top - lineHeight * 0.2f),
+                                     map(x + advance * 0.85f, top - lineHeight * 0.8f)};
                 Quad(nullptr, box, 0, 0, 1, 1, color);
             } else if (const GlyphCell& g = fonts_.Glyph(c, FontStyle::Normal, pixelSize); g.page) {
                 const float left = x - static_cast<float>(g.penX) * k;
                 const float right = left + static_cast<float>(g.width) * k;
                 const float bottom = top - static_cast<float>(g.height) * k;
                 const Vec2 quad[4] = {map(left, bottom), map(left, top), map(right, top), map(right, bottom)};
-                Quad(g.page, quad, static_cast<float>(g.uv.x) / kPageSize, static_cast<float>(g.uv.y) / kPageSize,
-                     static_cast<float>(g.uv.x + g.uv.w) / kPageSize, static_cast<float>(g.uv.y + g.uv.h) / kPageSize, color);
+                Quad(g.page, quad, static_cast<float>(g.uv.x) / kPageSize,
+                     static_cast<float>(g.uv.y) / kPageSize, static_cast<float>(g.uv.x + g.uv.w) / kPageSize,
+                     static_cast<float>(g.uv.y + g.uv.h) / kPageSize, color);
                 ++stats_.glyphs;
             }
         }
@@ -420,7 +457,8 @@ void FrameDrawer::DrawText(const Text& text, const Affine& map, Color multiply) 
         m = Times(m, multiply);
         m.a *= base.a;
         const Vec2 box[4] = {map(c.origin.x, c.origin.y), map(c.origin.x, c.origin.y + c.height),
-                             map(c.origin.x + c.width, c.origin.y + c.height), map(c.origin.x + c.width, c.origin.y)};
+                             map(c.origin.x + c.width, c.origin.y + c.height),
+                             map(c.origin.x + c.width, c.origin.y)};
         Quad(nullptr, box, 0, 0, 1, 1, m);
     }
 
@@ -456,9 +494,11 @@ void FrameDrawer::DrawText(const Text& text, const Affine& map, Color multiply) 
         const float top = c.origin.y + c.height - std::max(0.0f, c.height - gh) * 0.5f;
         const float left = c.origin.x - static_cast<float>(g.penX) * k;
         const float right = left + static_cast<float>(g.width) * k;
-        const Vec2 quad[4] = {scaled(left, top - gh), scaled(left, top), scaled(right, top), scaled(right, top - gh)};
+        const Vec2 quad[4] = {scaled(left, top - gh), scaled(left, top), scaled(right, top),
+                              scaled(right, top - gh)};
         Quad(g.page, quad, static_cast<float>(g.uv.x) / kPageSize, static_cast<float>(g.uv.y) / kPageSize,
-             static_cast<float>(g.uv.x + g.uv.w) / kPageSize, static_cast<float>(g.uv.y + g.uv.h) / kPageSize, color);
+             static_cast<float>(g.uv.x + g.uv.w) / kPageSize, static_cast<float>(g.uv.y + g.uv.h) / kPageSize,
+             color);
         ++stats_.glyphs;
     }
 }
@@ -476,8 +516,10 @@ void FrameDrawer::DrawParticles(const Camera& camera) {
             continue;
         }
         float& linger = lingering_[key];
-        if (effect->isEmitting()) linger = 0;
-        else if (newFrame) linger += dt;
+        if (effect->isEmitting())
+            linger = 0;
+        else if (newFrame)
+            linger += dt;
 
         const float life = std::max(0.05f, effect->startLifetime);
         const float emitTime = effect->time();
@@ -500,11 +542,13 @@ void FrameDrawer::DrawParticles(const Camera& camera) {
                 const float angle = Hash01(bu, nu, 1) * 6.2831853f;
                 const float speed = unit * (0.8f + 1.6f * Hash01(bu, nu, 2));
                 const float size = unit * (0.05f + 0.07f * Hash01(bu, nu, 3)) * (0.5f + 0.5f * fade);
-                const Vec3 p{origin.x + std::cos(angle) * speed * age, origin.y + std::sin(angle) * speed * age - 0.5f * unit * age * age, origin.z};
+                const Vec3 p{origin.x + std::cos(angle) * speed * age,
+                             origin.y + std::sin(angle) * speed * age - 0.5f * unit * age * age, origin.z};
                 const Vec2 c = ToPixels(camera.WorldToScreenPoint(p), height_);
                 const Vec2 e = ToPixels(camera.WorldToScreenPoint({p.x + size, p.y, p.z}), height_);
                 const float r = std::max(1.0f, std::fabs(e.x - c.x));
-                const Vec2 quad[4] = {{c.x - r, c.y + r}, {c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}};
+                const Vec2 quad[4] = {
+                    {c.x - r, c.y + r}, {c.x - r, c.y - r}, {c.x + r, c.y - r}, {c.x + r, c.y + r}};
                 Color color = effect->startColor;
                 color.a *= fade;
                 Quad(nullptr, quad, 0, 0, 1, 1, color);
@@ -529,7 +573,8 @@ void FrameDrawer::DrawHighlights(const Camera& camera) {
             if (!camera.Renders(*r)) continue;
             const Bounds b = r->bounds();
             for (int k = 0; k < 4; ++k) {
-                const Vec3 corner{(k & 1) ? b.max().x : b.min().x, (k & 2) ? b.max().y : b.min().y, b.center.z};
+                const Vec3 corner{(k & 1) ? b.max().x : b.min().x, (k & 2) ? b.max().y : b.min().y,
+                                  b.center.z};
                 const Vec2 p = ToPixels(camera.WorldToScreenPoint(corner), height_);
                 if (!any) lo = hi = p;
                 lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
@@ -572,7 +617,9 @@ void FrameDrawer::DrawHighlights(const Camera& camera) {
 
 void FrameDrawer::FillScreenRect(const Rect& screen, Color color) {
     const float top = static_cast<float>(height_) - screen.y - screen.height;
-    const Vec2 q[4] = {{screen.x, top + screen.height}, {screen.x, top}, {screen.x + screen.width, top},
+    const Vec2 q[4] = {{screen.x, top + screen.height},
+                       {screen.x, top},
+                       {screen.x + screen.width, top},
                        {screen.x + screen.width, top + screen.height}};
     Quad(nullptr, q, 0, 0, 1, 1, color);
 }

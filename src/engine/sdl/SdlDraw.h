@@ -40,7 +40,7 @@ struct Affine {
 };
 
 class FrameDrawer {
-public:
+  public:
     FrameDrawer(SDL_Renderer* renderer, ImageLibrary& images, FontLibrary& fonts);
 
     // The whole frame into the renderer's current viewport of `width` x `height` output pixels.
@@ -64,7 +64,7 @@ public:
     // draws several times faster (hardware renderers prefer the batched triangles).
     void SetDirectRects(bool on) { directRects_ = on; }
 
-private:
+  private:
     void DrawCamera(const Camera& camera, bool withUi);
     void DrawWorldItem(const DrawItem& item, const Camera& camera);
     void DrawUiItem(const DrawItem& item);
@@ -76,8 +76,10 @@ private:
     void FillScreenRect(const Rect& screen, Color color);
 
     // Batching: quads share one SDL_RenderGeometry call while their texture stays the same.
-    void Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1, Color color);
-    void DirectRect(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1, Color color);
+    void Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1,
+              Color color);
+    void DirectRect(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1,
+                    Color color);
     SDL_Color ToSdl(Color c) const;
     Color Desaturate(Color c) const;
 

@@ -6,7 +6,7 @@
 
 #include "engine/Files.h"
 #include "engine/Log.h"
-#include "engine/headless/HeadlessTextMetrics.h"
+#include "engine/render/FixedTextMetrics.h"
 
 namespace Engine::Sdl {
 namespace {
@@ -45,7 +45,8 @@ FontFiles WithSiblings(const fs::path& regular) {
 FontFiles FindFontFiles() {
     if (const char* env = std::getenv("SKATEFABLE_FONT"); env && *env) {
         if (Files::Exists(env)) return WithSiblings(env);
-        Log::Warning(std::string("fonts: SKATEFABLE_FONT names ") + env + ", which does not exist; looking elsewhere");
+        Log::Warning(std::string("fonts: SKATEFABLE_FONT names ") + env +
+                     ", which does not exist; looking elsewhere");
     }
     if (auto bundled = Files::DataPath("fonts/DejaVuSans.ttf"); bundled && Files::Exists(bundled.path))
         return WithSiblings(bundled.path);
@@ -53,7 +54,8 @@ FontFiles FindFontFiles() {
     return {};
 }
 
-FontLibrary::FontLibrary(SDL_Renderer* renderer, FontFiles files) : renderer_(renderer), files_(std::move(files)) {
+FontLibrary::FontLibrary(SDL_Renderer* renderer, FontFiles files)
+    : renderer_(renderer), files_(std::move(files)) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("fonts: SDL_ttf did not start (") + TTF_GetError() + "); texts draw as boxes");
         return;
@@ -65,16 +67,19 @@ FontLibrary::FontLibrary(SDL_Renderer* renderer, FontFiles files) : renderer_(re
     }
     for (int s = 0; s < 4; ++s) {
         reference_[static_cast<std::size_t>(s)] = Open(static_cast<FontStyle>(s), kReferenceSize);
-        if (reference_[static_cast<std::size_t>(s)]) TTF_SetFontHinting(reference_[static_cast<std::size_t>(s)], TTF_HINTING_NONE);
+        if (reference_[static_cast<std::size_t>(s)])
+            TTF_SetFontHinting(reference_[static_cast<std::size_t>(s)], TTF_HINTING_NONE);
     }
     regular_ = reference_[0];
     if (!regular_) return;
     refLineSkip_ = static_cast<float>(TTF_FontLineSkip(regular_));
     for (int s = 0; s < 4; ++s) {
-        TTF_Font* f = reference_[static_cast<std::size_t>(s)] ? reference_[static_cast<std::size_t>(s)] : regular_;
+        TTF_Font* f =
+            reference_[static_cast<std::size_t>(s)] ? reference_[static_cast<std::size_t>(s)] : regular_;
         for (int c = 0; c < 128; ++c) {
             int advance = 0;
-            if (TTF_GlyphMetrics32(f, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0)
+            if (TTF_GlyphMetrics32(f, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) !=
+                0)
                 advance = 0;
             refAscii_[static_cast<std::size_t>(s)][static_cast<std::size_t>(c)] = static_cast<float>(advance);
         }
@@ -95,7 +100,8 @@ TTF_Font* FontLibrary::Open(FontStyle style, int pixelSize) {
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
     if (!font) {
         if (s == 0 && pixelSize == kReferenceSize)
-            Log::Error("fonts: " + file.string() + " could not be opened (" + TTF_GetError() + "); texts draw as boxes");
+            Log::Error("fonts: " + file.string() + " could not be opened (" + TTF_GetError() +
+                       "); texts draw as boxes");
         return nullptr;
     }
     if (own.empty()) {
@@ -112,7 +118,8 @@ TTF_Font* FontLibrary::Open(FontStyle style, int pixelSize) {
 
 int FontLibrary::QuantizePixelSize(float pixels) {
     if (!(pixels > 0) || !std::isfinite(pixels)) return kMinPixelSize;
-    const float clamped = std::clamp(pixels, static_cast<float>(kMinPixelSize), static_cast<float>(kMaxPixelSize));
+    const float clamped =
+        std::clamp(pixels, static_cast<float>(kMinPixelSize), static_cast<float>(kMaxPixelSize));
     if (clamped <= 32) return static_cast<int>(std::lround(clamped));
     // 32 * 1.08^n, rounded: 32, 35, 37, 40, 44, 47, ...
     const float steps = std::round(std::log(clamped / 32.0f) / std::log(1.08f));
@@ -136,8 +143,10 @@ GlyphCell FontLibrary::Rasterise(Face& face, char32_t c) {
     GlyphCell cell;
     if (!face.font || IsWhiteSpace(c)) return cell;
     int minx = 0;
-    if (TTF_GlyphMetrics32(face.font, static_cast<Uint32>(c), &minx, nullptr, nullptr, nullptr, nullptr) != 0) minx = 0;
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(face.font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
+    if (TTF_GlyphMetrics32(face.font, static_cast<Uint32>(c), &minx, nullptr, nullptr, nullptr, nullptr) != 0)
+        minx = 0;
+    SDL_Surface* surface =
+        TTF_RenderGlyph32_Blended(face.font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
     if (!surface) return cell;
     SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? surface
@@ -158,7 +167,8 @@ GlyphCell FontLibrary::Rasterise(Face& face, char32_t c) {
     }
     if (face.pages.empty() || face.pages.back().y + h + 1 > kPageSize) {
         Page page;
-        page.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+        page.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         kPageSize, kPageSize);
         if (!page.texture) {
             if (!warnedPage_) Log::Error(std::string("fonts: no glyph atlas (") + SDL_GetError() + ")");
             warnedPage_ = true;
@@ -219,7 +229,8 @@ float FontLibrary::ReferenceAdvance(char32_t c, FontStyle style) {
     if (auto it = other.find(c); it != other.end()) return it->second;
     TTF_Font* f = reference_[s] ? reference_[s] : regular_;
     int advance = 0;
-    if (!f || TTF_GlyphMetrics32(f, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0)
+    if (!f ||
+        TTF_GlyphMetrics32(f, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0)
         advance = 0;
     // A glyph the font lacks still takes room (its missing-glyph box is drawn there).
     if (advance <= 0 && !IsWhiteSpace(c)) advance = static_cast<int>(refAscii_[s]['?']);
@@ -238,7 +249,8 @@ void FontLibrary::ClearAtlases() {
 
 int FontLibrary::AtlasPageCount() const {
     int n = 0;
-    for (auto& [key, face] : faces_) n += static_cast<int>(face->pages.size());
+    for (auto& [key, face] : faces_)
+        n += static_cast<int>(face->pages.size());
     return n;
 }
 
@@ -247,12 +259,12 @@ void FontLibrary::Trim(int maxPages) {
 }
 
 float FontMetrics::Advance(char32_t c, float fontSize, FontStyle style) const {
-    if (!fonts_.HasFont()) return Headless::FixedTextMetrics{}.Advance(c, fontSize, style);
+    if (!fonts_.HasFont()) return FixedTextMetrics{}.Advance(c, fontSize, style);
     return fonts_.ReferenceAdvance(c, style) * fontSize / static_cast<float>(FontLibrary::kReferenceSize);
 }
 
 float FontMetrics::LineHeight(float fontSize) const {
-    if (!fonts_.HasFont()) return Headless::FixedTextMetrics{}.LineHeight(fontSize);
+    if (!fonts_.HasFont()) return FixedTextMetrics{}.LineHeight(fontSize);
     return fonts_.ReferenceLineHeight() * fontSize / static_cast<float>(FontLibrary::kReferenceSize);
 }
 

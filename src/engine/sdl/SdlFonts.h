@@ -43,7 +43,7 @@ struct GlyphCell {
 };
 
 class FontLibrary {
-public:
+  public:
     // Size the layout measures at; glyphs are drawn at the pixel size they show at.
     static constexpr int kReferenceSize = 64;
     static constexpr int kMinPixelSize = 4;
@@ -74,7 +74,7 @@ public:
     void ClearAtlases();
     int AtlasPageCount() const;
 
-private:
+  private:
     struct Page {
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, rowHeight = 0;
@@ -101,7 +101,8 @@ private:
     std::unordered_map<int, std::unique_ptr<Face>> faces_; // key: style * 1000 + size
     bool warnedPage_ = false;
     static constexpr int kPageSize = 512;
-public:
+
+  public:
     // Called at the start of a frame: drops the atlases when they grew past a bound (a text that
     // cycled through many sizes), never in the middle of a frame's drawing.
     void Trim(int maxPages = 48);
@@ -109,12 +110,12 @@ public:
 
 // The layout's metrics from the real font; without a font, the headless fixed metrics.
 class FontMetrics final : public TextMetrics {
-public:
+  public:
     explicit FontMetrics(FontLibrary& fonts) : fonts_(fonts) {}
     float Advance(char32_t character, float fontSize, FontStyle style) const override;
     float LineHeight(float fontSize) const override;
 
-private:
+  private:
     FontLibrary& fonts_;
 };
 

@@ -23,8 +23,15 @@ Color Times(Color a, Color b) {
 // Built-in styles draw a plain panel when the skin gives them no image, so a console with a
 // missing texture is still readable; custom styles without an image draw no background.
 bool DrawsDefaultPanel(const GuiStyle& s) {
-    static const char* kNames[] = {"box", "button", "toggle", "window", "textfield", "textarea",
-                                   "horizontalscrollbar", "verticalscrollbar", "horizontalscrollbarthumb",
+    static const char* kNames[] = {"box",
+                                   "button",
+                                   "toggle",
+                                   "window",
+                                   "textfield",
+                                   "textarea",
+                                   "horizontalscrollbar",
+                                   "verticalscrollbar",
+                                   "horizontalscrollbarthumb",
                                    "verticalscrollbarthumb"};
     return std::any_of(std::begin(kNames), std::end(kNames), [&](const char* n) { return s.name == n; });
 }
@@ -36,7 +43,7 @@ ImVec2 V(float x, float y) {
 } // namespace
 
 class SdlGui::Metrics final : public TextMetrics {
-public:
+  public:
     Metrics(ImFont* regular, ImFont* bold) : regular_(regular), bold_(bold) {}
     float Advance(char32_t c, float size, FontStyle style) const override {
         ImFont* f = (static_cast<int>(style) & 1) && bold_ ? bold_ : regular_;
@@ -46,7 +53,7 @@ public:
     float LineHeight(float size) const override { return size * kLineFactor; }
     ImFont* Font(bool bold) const { return bold && bold_ ? bold_ : regular_; }
 
-private:
+  private:
     ImFont* regular_;
     ImFont* bold_;
 };
@@ -60,13 +67,14 @@ SdlGui::SdlGui(SDL_Renderer* renderer, ImageLibrary& images, const FontFiles& fo
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0370, 0x03FF, 0x0400, 0x04FF,
-                                      0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0};
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2000,
+                                      0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0};
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 1;
     if (fonts.Found()) {
-        regular_ = io.Fonts->AddFontFromFileTTF(fonts.files[0].string().c_str(), kFontBakeSize, &config, kRanges);
+        regular_ =
+            io.Fonts->AddFontFromFileTTF(fonts.files[0].string().c_str(), kFontBakeSize, &config, kRanges);
         const auto& boldFile = fonts.files[1];
         if (!boldFile.empty())
             bold_ = io.Fonts->AddFontFromFileTTF(boldFile.string().c_str(), kFontBakeSize, &config, kRanges);
@@ -129,12 +137,16 @@ void SdlGui::EndFrame() {
             SDL_RenderSetClipRect(renderer_, &clip);
             const ImDrawVert* v = vertices + cmd.VtxOffset;
             const int stride = static_cast<int>(sizeof(ImDrawVert));
-            SDL_RenderGeometryRaw(renderer_, static_cast<SDL_Texture*>(cmd.GetTexID()),
-                                  reinterpret_cast<const float*>(reinterpret_cast<const char*>(v) + offsetof(ImDrawVert, pos)), stride,
-                                  reinterpret_cast<const SDL_Color*>(reinterpret_cast<const char*>(v) + offsetof(ImDrawVert, col)), stride,
-                                  reinterpret_cast<const float*>(reinterpret_cast<const char*>(v) + offsetof(ImDrawVert, uv)), stride,
-                                  list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset), indices + cmd.IdxOffset,
-                                  static_cast<int>(cmd.ElemCount), sizeof(ImDrawIdx));
+            SDL_RenderGeometryRaw(
+                renderer_, static_cast<SDL_Texture*>(cmd.GetTexID()),
+                reinterpret_cast<const float*>(reinterpret_cast<const char*>(v) + offsetof(ImDrawVert, pos)),
+                stride,
+                reinterpret_cast<const SDL_Color*>(reinterpret_cast<const char*>(v) +
+                                                   offsetof(ImDrawVert, col)),
+                stride,
+                reinterpret_cast<const float*>(reinterpret_cast<const char*>(v) + offsetof(ImDrawVert, uv)),
+                stride, list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset), indices + cmd.IdxOffset,
+                static_cast<int>(cmd.ElemCount), sizeof(ImDrawIdx));
         }
     }
     SDL_RenderSetClipRect(renderer_, hadClip ? &oldClip : nullptr);
@@ -143,14 +155,17 @@ void SdlGui::EndFrame() {
 unsigned SdlGui::ToImColor(Color c) const {
     c = Times(c, color());
     if (!enabled()) c.a *= 0.5f;
-    const auto to8 = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const auto to8 = [](float v) {
+        return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return IM_COL32(to8(c.r), to8(c.g), to8(c.b), to8(c.a));
 }
 
 void SdlGui::OnBeginPass(const GuiEvent&) {
     if (!stack_.empty()) {
         Log::Warning("gui: a pass began with unclosed groups or scroll views; they were closed");
-        while (!stack_.empty()) Pop(stack_.back().scroll, "BeginPass");
+        while (!stack_.empty())
+            Pop(stack_.back().scroll, "BeginPass");
     }
 }
 
@@ -178,7 +193,9 @@ void SdlGui::Pop(bool scroll, const char* op) {
     if (list_) list_->PopClipRect();
 }
 
-bool SdlGui::Clicked(Rect screenRect) { return ImmediateGui::Clicked(screenRect, Clip()); }
+bool SdlGui::Clicked(Rect screenRect) {
+    return ImmediateGui::Clicked(screenRect, Clip());
+}
 
 SdlGui::State SdlGui::StateOf(Rect screenRect) const {
     if (!enabled()) return State::Normal;
@@ -189,9 +206,12 @@ SdlGui::State SdlGui::StateOf(Rect screenRect) const {
 
 const GuiStyleState& SdlGui::Pick(const GuiStyle& s, State state, bool on) const {
     switch (state) {
-    case State::Active: return on ? s.onActive : s.active;
-    case State::Hover: return on ? s.onHover : s.hover;
-    default: return on ? s.onNormal : s.normal;
+    case State::Active:
+        return on ? s.onActive : s.active;
+    case State::Hover:
+        return on ? s.onHover : s.hover;
+    default:
+        return on ? s.onNormal : s.normal;
     }
 }
 
@@ -215,7 +235,8 @@ void SdlGui::NineSlice(Rect r, const GuiTexture& t, const RectOffset& b, Color t
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                list_->AddImage(texture, V(xs[i], ys[j]), V(xs[i + 1], ys[j + 1]), V(us[i], vs[j]), V(us[i + 1], vs[j + 1]), col);
+                list_->AddImage(texture, V(xs[i], ys[j]), V(xs[i + 1], ys[j + 1]), V(us[i], vs[j]),
+                                V(us[i + 1], vs[j + 1]), col);
 }
 
 void SdlGui::Background(Rect r, const GuiStyle& s, const GuiStyleState& st) {
@@ -227,7 +248,8 @@ void SdlGui::Background(Rect r, const GuiStyle& s, const GuiStyleState& st) {
         const bool hover = &st == &s.hover || &st == &s.onHover;
         const bool active = &st == &s.active || &st == &s.onActive;
         const float v = active ? 0.32f : hover ? 0.24f : 0.16f;
-        list_->AddRectFilled(V(r.x, r.y), V(r.x + r.width, r.y + r.height), ToImColor(Times({v, v, v + 0.02f, 0.88f}, tint)), 3);
+        list_->AddRectFilled(V(r.x, r.y), V(r.x + r.width, r.y + r.height),
+                             ToImColor(Times({v, v, v + 0.02f, 0.88f}, tint)), 3);
     }
 }
 
@@ -258,7 +280,9 @@ void SdlGui::DrawTextIn(Rect inner, std::string_view text, const GuiStyle& s, Co
     settings.wrapWidth = s.wordWrap ? std::max(1.0f, inner.width) : 0;
     const int anchor = static_cast<int>(s.alignment);
     const int column = anchor % 3, row = anchor / 3;
-    settings.alignment = column == 0 ? TextAlignment::Left : column == 1 ? TextAlignment::Center : TextAlignment::Right;
+    settings.alignment = column == 0   ? TextAlignment::Left
+                         : column == 1 ? TextAlignment::Center
+                                       : TextAlignment::Right;
     layout_.Run(text, settings, *metrics_);
     const Vec2 size = layout_.size();
     // Where the block's box goes: the wrap width when wrapping, else the measured block.
@@ -272,7 +296,8 @@ void SdlGui::DrawTextIn(Rect inner, std::string_view text, const GuiStyle& s, Co
     if (row == 1) top = inner.y + (inner.height - size.y) / 2;
     if (row == 2) top = inner.y + inner.height - size.y;
     const bool clip = s.clipping == TextClipping::Clip;
-    if (clip) list_->PushClipRect(V(inner.x, inner.y), V(inner.x + inner.width, inner.y + inner.height), true);
+    if (clip)
+        list_->PushClipRect(V(inner.x, inner.y), V(inner.x + inner.width, inner.y + inner.height), true);
     const float blockLeft = -boxW / 2, blockTop = size.y / 2;
     for (const TextCharInfo& c : layout_.characters()) {
         if (c.hasMark) {
@@ -298,12 +323,17 @@ void SdlGui::Content(Rect r, const GuiContent& c, const GuiStyle& s, const GuiSt
     if (!Repainting() || !list_) return;
     Rect inner{r.x + static_cast<float>(s.padding.left) + s.contentOffset.x,
                r.y + static_cast<float>(s.padding.top) + s.contentOffset.y,
-               r.width - static_cast<float>(s.padding.Horizontal()), r.height - static_cast<float>(s.padding.Vertical())};
+               r.width - static_cast<float>(s.padding.Horizontal()),
+               r.height - static_cast<float>(s.padding.Vertical())};
     if (c.image) {
         // The image sits at the content's start (left of the text, or alone, fitted).
         const float ih = std::min(inner.height, static_cast<float>(c.image.height));
-        const float iw = c.text.empty() ? inner.width : std::min(inner.width, ih * static_cast<float>(c.image.width) / std::max(1, c.image.height));
-        Image({inner.x, inner.y, iw, c.text.empty() ? inner.height : ih}, c.image, ScaleMode::ScaleToFit, contentColor());
+        const float iw =
+            c.text.empty()
+                ? inner.width
+                : std::min(inner.width, ih * static_cast<float>(c.image.width) / std::max(1, c.image.height));
+        Image({inner.x, inner.y, iw, c.text.empty() ? inner.height : ih}, c.image, ScaleMode::ScaleToFit,
+              contentColor());
         if (!c.text.empty()) {
             inner.x += iw;
             inner.width -= iw;
@@ -344,7 +374,9 @@ bool SdlGui::OnToggle(Rect r, bool value, const GuiContent& c, const GuiStyle& s
         const float box = std::min(12.0f, screen.height - 2);
         const float x = screen.x + 1, y = screen.y + (screen.height - box) / 2;
         list_->AddRect(V(x, y), V(x + box, y + box), ToImColor({0.85f, 0.85f, 0.85f, 1}));
-        if (result) list_->AddRectFilled(V(x + 3, y + 3), V(x + box - 3, y + box - 3), ToImColor({0.85f, 0.85f, 0.85f, 1}));
+        if (result)
+            list_->AddRectFilled(V(x + 3, y + 3), V(x + box - 3, y + box - 3),
+                                 ToImColor({0.85f, 0.85f, 0.85f, 1}));
     }
     Content(screen, c, s, st);
     return result;
@@ -362,14 +394,16 @@ void SdlGui::OnDrawTexture(Rect r, const GuiTexture& t, ScaleMode mode) {
     Image(ToScreen(r), t, mode, contentColor());
 }
 
-Rect SdlGui::OnWindow(int id, Rect r, const std::function<void(int)>& body, const GuiContent& title, const GuiStyle& s) {
+Rect SdlGui::OnWindow(int id, Rect r, const std::function<void(int)>& body, const GuiContent& title,
+                      const GuiStyle& s) {
     const GuiEvent& e = CurrentEvent();
     // Dragged by its title strip.
     const Rect screen0 = ToScreen(r);
     const float strip = std::max(static_cast<float>(s.padding.top), kTitleStrip);
     const Rect titleBar{screen0.x, screen0.y, screen0.width, std::min(strip, screen0.height)};
     if (enabled() && e.button == 0) {
-        if (e.type == GuiEventType::MouseDown && InsideRect(IntersectRects(titleBar, Clip()), e.mousePosition)) {
+        if (e.type == GuiEventType::MouseDown &&
+            InsideRect(IntersectRects(titleBar, Clip()), e.mousePosition)) {
             draggingWindow_ = id;
             UseEvent();
         } else if (e.type == GuiEventType::MouseDrag && draggingWindow_ == id) {
@@ -395,13 +429,15 @@ Rect SdlGui::OnWindow(int id, Rect r, const std::function<void(int)>& body, cons
     Push(screen, {screen.x, screen.y}, false);
     const std::size_t depth = stack_.size();
     if (body) body(id);
-    while (stack_.size() > depth) Pop(stack_.back().scroll, "Window");
+    while (stack_.size() > depth)
+        Pop(stack_.back().scroll, "Window");
     Pop(false, "Window");
     return r;
 }
 
-Vec2 SdlGui::OnBeginScrollView(Rect position, Vec2 scroll, Rect view, bool alwaysHorizontal, bool alwaysVertical,
-                               const GuiStyle& horizontalBar, const GuiStyle& verticalBar) {
+Vec2 SdlGui::OnBeginScrollView(Rect position, Vec2 scroll, Rect view, bool alwaysHorizontal,
+                               bool alwaysVertical, const GuiStyle& horizontalBar,
+                               const GuiStyle& verticalBar) {
     const Rect screen = ToScreen(position);
     const float barH = horizontalBar.fixedHeight > 0 ? horizontalBar.fixedHeight : 15;
     const float barV = verticalBar.fixedWidth > 0 ? verticalBar.fixedWidth : 15;
@@ -410,7 +446,8 @@ Vec2 SdlGui::OnBeginScrollView(Rect position, Vec2 scroll, Rect view, bool alway
     if (needH && !needV) needV = view.height > position.height - barH;
     const float areaW = position.width - (needV ? barV : 0), areaH = position.height - (needH ? barH : 0);
     const Rect area{screen.x, screen.y, std::max(0.0f, areaW), std::max(0.0f, areaH)};
-    const float maxX = std::max(0.0f, view.width - area.width), maxY = std::max(0.0f, view.height - area.height);
+    const float maxX = std::max(0.0f, view.width - area.width),
+                maxY = std::max(0.0f, view.height - area.height);
 
     const GuiEvent& e = CurrentEvent();
     const bool over = InsideRect(IntersectRects(area, Clip()), e.mousePosition);
@@ -422,7 +459,8 @@ Vec2 SdlGui::OnBeginScrollView(Rect position, Vec2 scroll, Rect view, bool alway
     if (enabled() && e.button == 0) {
         // Content drag: a press that no control inside took starts it (the MouseDown reaches this
         // call before the content's controls, so the press itself is left to them).
-        if (e.type == GuiEventType::MouseDown && over) draggingScroll_ = screen;
+        if (e.type == GuiEventType::MouseDown && over)
+            draggingScroll_ = screen;
         else if (e.type == GuiEventType::MouseDrag && draggingScroll_ && *draggingScroll_ == screen) {
             scroll.x -= e.delta.x;
             scroll.y -= e.delta.y;
@@ -435,9 +473,13 @@ Vec2 SdlGui::OnBeginScrollView(Rect position, Vec2 scroll, Rect view, bool alway
     if (Repainting() && list_) {
         const auto bar = [&](Rect track, Rect thumb, const GuiStyle& style) {
             const GuiStyleState& st = style.normal;
-            if (st.background && st.background.handle) NineSlice(track, st.background, style.border, backgroundColor());
-            else list_->AddRectFilled(V(track.x, track.y), V(track.x + track.width, track.y + track.height), ToImColor({0.3f, 0.3f, 0.3f, 0.6f}));
-            list_->AddRectFilled(V(thumb.x, thumb.y), V(thumb.x + thumb.width, thumb.y + thumb.height), ToImColor({0.7f, 0.7f, 0.7f, 0.9f}), 3);
+            if (st.background && st.background.handle)
+                NineSlice(track, st.background, style.border, backgroundColor());
+            else
+                list_->AddRectFilled(V(track.x, track.y), V(track.x + track.width, track.y + track.height),
+                                     ToImColor({0.3f, 0.3f, 0.3f, 0.6f}));
+            list_->AddRectFilled(V(thumb.x, thumb.y), V(thumb.x + thumb.width, thumb.y + thumb.height),
+                                 ToImColor({0.7f, 0.7f, 0.7f, 0.9f}), 3);
         };
         if (needV && view.height > 0) {
             const Rect track{screen.x + areaW, screen.y, barV, area.height};

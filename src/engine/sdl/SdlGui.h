@@ -5,7 +5,7 @@
 // GUI (a press and a release on the same control click it; a used event reaches no later control).
 // Texts lay out with the engine's rich-text layout measured by the GUI font.
 //
-// TextArea shows its text but does not edit it (nothing in the game types into the GUI yet).
+// TextArea shows its text but does not edit it: nothing in the game types into the GUI.
 #pragma once
 
 #include <SDL.h>
@@ -29,7 +29,7 @@ class ImageLibrary;
 struct FontFiles;
 
 class SdlGui final : public ImmediateGui {
-public:
+  public:
     SdlGui(SDL_Renderer* renderer, ImageLibrary& images, const FontFiles& fonts);
     ~SdlGui() override;
 
@@ -45,7 +45,7 @@ public:
     void EndFrame();
     int LastVertexCount() const { return lastVertices_; }
 
-protected:
+  protected:
     void OnBeginPass(const GuiEvent&) override;
     void OnBox(Rect, const GuiContent&, const GuiStyle&) override;
     void OnLabel(Rect, const GuiContent&, const GuiStyle&) override;
@@ -64,11 +64,11 @@ protected:
     float OnCalcHeight(const GuiStyle&, const GuiContent&, float width) const override;
     GuiTexture OnLoadTexture(std::string_view resourceId) override;
 
-public:
+  public:
     // Text measurement with the GUI font (public for FontMetrics-style use by the layout).
     class Metrics;
 
-private:
+  private:
     enum class State { Normal, Hover, Active };
     struct Frame {
         Vec2 origin;
@@ -105,8 +105,8 @@ private:
     Vec2 wheel_{};
     bool inFrame_ = false;
     std::vector<Frame> stack_;
-    std::optional<int> draggingWindow_;    // window dragged by its title
-    std::optional<Rect> draggingScroll_;   // scroll view dragged by its content (screen rect)
+    std::optional<int> draggingWindow_;  // window dragged by its title
+    std::optional<Rect> draggingScroll_; // scroll view dragged by its content (screen rect)
     int lastVertices_ = 0;
 };
 

@@ -50,7 +50,8 @@ SDL_Surface* MakeCard() {
             const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
             const float inside = static_cast<float>(kRadius) - std::sqrt(dx * dx + dy * dy);
             const float alpha = std::clamp(inside + 0.5f, 0.0f, 1.0f);
-            const Uint32 shade = inside < kRim ? 150 : 255; // a darker rim keeps the card's edge visible on white
+            const Uint32 shade =
+                inside < kRim ? 150 : 255; // a darker rim keeps the card's edge visible on white
             const auto a = static_cast<Uint32>(std::lround(alpha * 255));
             px[y * stride + x] = (a << 24) | (shade << 16) | (shade << 8) | shade;
         }
@@ -99,7 +100,8 @@ int ImageLibrary::RegisterSizes() {
         if (!it->is_regular_file(ec)) continue;
         const fs::path& file = it->path();
         std::string ext = file.extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (std::find(std::begin(kExtensions), std::end(kExtensions), ext) == std::end(kExtensions)) continue;
         fs::path rel = fs::relative(file, root, ec);
         if (ec) continue;
@@ -125,12 +127,16 @@ SDL_Surface* ImageLibrary::LoadSurface(std::string_view id, bool warn) {
         const std::string relative = "images/" + std::string(id) + ext;
         const Files::CheckedPath path = Files::DataPath(relative);
         if (!path) {
-            if (warn) Log::Warning("images: '" + std::string(id) + "' is not a safe image id (" + path.error + "); drawn as a card");
+            if (warn)
+                Log::Warning("images: '" + std::string(id) + "' is not a safe image id (" + path.error +
+                             "); drawn as a card");
             return nullptr;
         }
         if (!Files::Exists(path.path)) continue;
         SDL_Surface* s = IMG_Load(path.path.string().c_str());
-        if (!s && warn) Log::Warning("images: " + path.path.string() + " could not be read (" + IMG_GetError() + "); drawn as a card");
+        if (!s && warn)
+            Log::Warning("images: " + path.path.string() + " could not be read (" + IMG_GetError() +
+                         "); drawn as a card");
         return s;
     }
     if (warn) Log::Warning("images: no file for '" + std::string(id) + "' under images/; drawn as a card");
@@ -152,7 +158,8 @@ ImageLibrary::Entry& ImageLibrary::Find(std::string_view id) {
             info.pixelHeight = s->h;
             Images::Register(std::string(id), info);
         } else {
-            Log::Warning("images: '" + std::string(id) + "' could not be made a texture (" + SDL_GetError() + ")");
+            Log::Warning("images: '" + std::string(id) + "' could not be made a texture (" + SDL_GetError() +
+                         ")");
         }
         SDL_FreeSurface(s);
     }
@@ -200,7 +207,8 @@ void ImageLibrary::Clear() {
 }
 
 std::size_t ImageLibrary::LoadedCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](auto& kv) { return kv.second.texture != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](auto& kv) { return kv.second.texture != nullptr; }));
 }
 
 } // namespace Engine::Sdl

@@ -15,7 +15,7 @@
 namespace Engine::Sdl {
 
 class ImageLibrary {
-public:
+  public:
     // `smooth`: linear filtering when scaled; the software renderer draws far faster without it.
     explicit ImageLibrary(SDL_Renderer* renderer, bool smooth = true);
     ~ImageLibrary();
@@ -39,7 +39,7 @@ public:
     void Clear();
     std::size_t LoadedCount() const;
 
-private:
+  private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         SDL_Texture* grey = nullptr;

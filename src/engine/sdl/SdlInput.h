@@ -30,7 +30,7 @@ std::optional<int> MouseButtonFromSdl(Uint8 button);
 const char* ControllerTypeName(SDL_GameControllerType type);
 
 class SdlInput {
-public:
+  public:
     explicit SdlInput(InputService& input);
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
@@ -51,7 +51,7 @@ public:
 
     int OpenControllerCount() const { return static_cast<int>(pads_.size()); }
 
-private:
+  private:
     void OpenController(int deviceIndex);
     void CloseController(SDL_JoystickID id);
     Vec3 ToScreen(float windowX, float windowY) const;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "framework/TTRandom.h"
+#include "framework/toolkit/TTRandom.h"
 
 namespace SF {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "engine/Time.h"
 #include "match/sim/AIT.h"
 #include "match/sim/TPM.h"

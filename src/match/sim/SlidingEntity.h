@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/TTRandom.h"
+#include "framework/toolkit/TTRandom.h"
 #include "match/sim/AIT.h"
 #include "match/sim/TPM.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameRecords.h"
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
+#include "app/save/GameRecords.h"
 #include "engine/ConfigAssets.h"
 
 namespace SF {

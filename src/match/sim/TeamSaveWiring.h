@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "match/sim/TeamData.h"
 
 namespace SF {

@@ -32,7 +32,7 @@ TEST_F(ExpressionTest, PrintedValues) {
         {"{=1 + 2 * 3 - 4 / 2}", "5"},
         {"{=7 / 2}", "3.5"},
         {"{=5 - 2}", "3"},
-        {"{=2.5 - 1}", "1.5"}, // no longer forced to whole numbers
+        {"{=2.5 - 1}", "1.5"}, // a float operand keeps the difference a float
         {"{=QUEST_PRIORITY - 0.5}", "2"},
         {"{=2.5 + 1}", "3.5"},
         {"{=3 - -1}", "4"},
@@ -88,7 +88,8 @@ TEST_F(ExpressionTest, PrintedValues) {
         {"{=true + 1}", ""},
         {"{=\"open}", "{=\"open}"}, // the quote hides the "}": the text does not parse and shows as written
     };
-    for (const PrintCase& c : cases) EXPECT_EQ(Eval(c.text), c.shown) << c.text;
+    for (const PrintCase& c : cases)
+        EXPECT_EQ(Eval(c.text), c.shown) << c.text;
     EXPECT_TRUE(LoggedWarning("Invalid statement found: {=1 < $i < 3}"));
 }
 
@@ -154,7 +155,7 @@ struct AssignCase {
     const char* setup; // run first, in Default mode
     const char* text;
     const char* id;
-    const char* expected; // the variable's text afterwards
+    const char* expected;                               // the variable's text afterwards
     DialogueVarType localType = DialogueVarType::Unset; // for locals: the type afterwards
 };
 

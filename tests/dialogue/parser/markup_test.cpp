@@ -30,11 +30,11 @@ TEST_F(MarkupTest, ShownTexts) {
         {"", "{$flag}Nice to see you again.", "Nice to see you again."}, // no type yet: not a condition
         {"{$x = 2}", "{$x > 1}Big", "Big"},
         {"{$x = 0}", "{$x > 1}Big", ""},
-        {"{$x = 0}", "Big{$x > 1}", ""}, // the condition empties the whole text wherever it stands
+        {"{$x = 0}", "Big{$x > 1}", ""},    // the condition empties the whole text wherever it stands
         {"", "{UNKNOWN_VAR == 1}Text", ""}, // a misspelt variable is a false condition
         {"", "{$x\t> 1}Text", ""},
-        {"", "{=UNKNOWN_VAR}Text", "Text"}, // a printed value that does not parse prints nothing
-        {"", "{UNKNOWN_VAR = 1}Text", "Text"}, // nor does a broken assignment hide the text
+        {"", "{=UNKNOWN_VAR}Text", "Text"},         // a printed value that does not parse prints nothing
+        {"", "{UNKNOWN_VAR = 1}Text", "Text"},      // nor does a broken assignment hide the text
         {"{$x = 5}", "{$x = 1}{$x == 1}Hello", ""}, // conditions see the values before the text
         {"{$x = 5}", "{=$x > 1} and {=$x < 1}", "True and False"},
         {"{$x = 5}", "x is {=$x}.", "x is 5."},
@@ -61,8 +61,8 @@ TEST_F(MarkupTest, ShownTexts) {
         {"", "end\\", "end\\"},
         {"", "text {", "text {"},
         {"", "[a|b", "[a|b"},
-        {"", "a | b ] c", "a | b ] c"}, // "|" and "]" mean nothing outside a block
-        {"{$s = \"[x]\"}", "{=$s}", "[x]"}, // quotes protect brackets inside a statement
+        {"", "a | b ] c", "a | b ] c"},          // "|" and "]" mean nothing outside a block
+        {"{$s = \"[x]\"}", "{=$s}", "[x]"},      // quotes protect brackets inside a statement
         {"", "[{$s == \"]\"}?y|n]", "\"}?y|n]"}, // brackets close a block even inside a statement
         {"{$a = false}{$b = false}{$c = true}", "[{$a}A|{$b}B|{$c}C]", "C"}, // retry finds the one that holds
         {"{$a = false}{$b = false}{$c = false}", "[{$a}A|{$b}B|{$c}C]", ""},
@@ -78,10 +78,12 @@ TEST_F(MarkupTest, ShownTexts) {
 
 TEST_F(MarkupTest, RandomBlocksShowEachAlternative) {
     std::set<std::string> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(Eval("Hello [friend|coach]!"));
+    for (int i = 0; i < 200; ++i)
+        seen.insert(Eval("Hello [friend|coach]!"));
     EXPECT_EQ(seen, (std::set<std::string>{"Hello friend!", "Hello coach!"}));
     seen.clear();
-    for (int i = 0; i < 200; ++i) seen.insert(Eval("[a[b|c]|d]"));
+    for (int i = 0; i < 200; ++i)
+        seen.insert(Eval("[a[b|c]|d]"));
     EXPECT_EQ(seen, (std::set<std::string>{"ab", "ac", "d"}));
 }
 
@@ -121,8 +123,9 @@ TEST_F(MarkupTest, IgnoreConditionsStillEmptiesButPrintsNoConditions) {
 TEST_F(MarkupTest, RecordedAssignmentsRunWhenApplied) {
     scope.recorder = &nodeData;
     nodeData.currTxtIndex = 0;
-    EXPECT_EQ(Eval("(!) Train hard. {$plan = \"train\"}{TASK_ID = 3}[$m=a]", StringParserMode::IgnoreAssignments),
-              "(!) Train hard. a");
+    EXPECT_EQ(
+        Eval("(!) Train hard. {$plan = \"train\"}{TASK_ID = 3}[$m=a]", StringParserMode::IgnoreAssignments),
+        "(!) Train hard. a");
     nodeData.currTxtIndex = 1;
     Eval("Rest. {$plan = \"rest\"}", StringParserMode::IgnoreAssignments);
     EXPECT_FALSE(locals.Exists("$plan"));

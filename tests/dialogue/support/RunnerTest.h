@@ -1,6 +1,6 @@
 // Fixture for walks of small in-memory dialogues: a graph builder (node GUIDs are the names the
-// test gives them), engine settings, a project variable record in the live store, and a
-// resolver that finds the built dialogues by GUID for jumps.
+// test gives them), engine settings, a project variable record in the live store, and the built
+// dialogues counted as loaded, so jumps find them by GUID.
 #pragma once
 
 #include <map>
@@ -11,6 +11,7 @@
 #include "dialogue/Dialogue.h"
 #include "dialogue/DialogueDraft.h"
 #include "dialogue/DialogueRunner.h"
+#include "dialogue/FileManager.h"
 #include "dialogue/LocalDataStore.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentManager.h"
@@ -41,7 +42,8 @@ struct NodeDef {
 };
 
 inline std::shared_ptr<KX::Loquent::Dialogue> BuildDialogue(const std::string& guid, const std::string& title,
-                                                            const std::string& entryTarget, const std::vector<NodeDef>& nodes) {
+                                                            const std::string& entryTarget,
+                                                            const std::vector<NodeDef>& nodes) {
     using namespace KX::Loquent;
     DialogueDraft draft;
     draft.guid = draft.Add(guid);
@@ -57,15 +59,18 @@ inline std::shared_ptr<KX::Loquent::Dialogue> BuildDialogue(const std::string& g
         n.mood = draft.Add(s.mood);
         n.textsFirst = static_cast<std::uint32_t>(draft.refs.size());
         n.textsCount = static_cast<std::uint32_t>(s.texts.size());
-        for (const std::string& t : s.texts) draft.refs.push_back(draft.Add(t));
+        for (const std::string& t : s.texts)
+            draft.refs.push_back(draft.Add(t));
         n.connFirst = static_cast<std::uint32_t>(draft.refs.size());
         n.connCount = static_cast<std::uint32_t>(s.outputs.size());
-        for (const std::string& o : s.outputs) draft.refs.push_back(draft.Add(o));
+        for (const std::string& o : s.outputs)
+            draft.refs.push_back(draft.Add(o));
         if (!s.triggers.empty()) {
             AccessoryDraft a;
             a.trigFirst = static_cast<std::uint32_t>(draft.triggers.size());
             a.trigCount = static_cast<std::uint32_t>(s.triggers.size());
-            for (const auto& t : s.triggers) draft.triggers.push_back({draft.Add(t.text), t.type, t.eventType});
+            for (const auto& t : s.triggers)
+                draft.triggers.push_back({draft.Add(t.text), t.type, t.eventType});
             n.accFirst = static_cast<std::uint32_t>(draft.accessories.size());
             n.accCount = 1;
             draft.accessories.push_back(a);
@@ -76,14 +81,15 @@ inline std::shared_ptr<KX::Loquent::Dialogue> BuildDialogue(const std::string& g
     entry.type = NodeType::Entry;
     entry.outputs = {entryTarget};
     fill(draft.entry, entry);
-    for (const NodeDef& s : nodes) fill(draft.nodes.emplace_back(), s);
+    for (const NodeDef& s : nodes)
+        fill(draft.nodes.emplace_back(), s);
     auto d = std::make_shared<Dialogue>();
     d->CopyValuesFromDraft(std::move(draft));
     return d;
 }
 
 class RunnerTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         KX::Loquent::LoquentManager::ResetForTests();
@@ -95,15 +101,9 @@ protected:
         Define("QUEST_PRIORITY", KX::Loquent::DialogueVarType::Float);
         Define("CMD", KX::Loquent::DialogueVarType::String);
         data().vars->Init();
-        KX::Loquent::DialogueRunner::Install();
-        KX::Loquent::DialogueRunner::SetDialogueResolver([this](std::string_view guid) {
-            auto it = dialogues.find(std::string(guid));
-            return it == dialogues.end() ? nullptr : std::shared_ptr<const KX::Loquent::Dialogue>(it->second);
-        });
         Engine::Random::SetMasterSeed(7);
     }
     void TearDown() override {
-        KX::Loquent::DialogueRunner::SetDialogueResolver(nullptr);
         KX::Loquent::DialogueRunner::ClearStaged();
         KX::Loquent::LoquentManager::ResetForTests();
         EngineTest::TearDown();
@@ -139,6 +139,7 @@ protected:
                                                      const std::vector<NodeDef>& nodes) {
         auto d = BuildDialogue(guid, guid, entryTarget, nodes);
         dialogues[guid] = d;
+        KX::Loquent::FileManager::AddLoadedForTests(d);
         return d;
     }
 

@@ -15,7 +15,7 @@
 namespace Testing {
 
 class ScriptTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ResetVariables();
@@ -66,10 +66,13 @@ protected:
         vars.globalVars.push_back(std::move(v));
     }
 
-    std::string Eval(std::string_view text, KX::Loquent::StringParserMode mode = KX::Loquent::StringParserMode::Default) {
+    std::string Eval(std::string_view text,
+                     KX::Loquent::StringParserMode mode = KX::Loquent::StringParserMode::Default) {
         return KX::Loquent::SPParser::Evaluate(scope, text, mode);
     }
-    bool Condition(std::string_view text) { return KX::Loquent::SPParser::EvaluateAsSingleCondition(scope, text); }
+    bool Condition(std::string_view text) {
+        return KX::Loquent::SPParser::EvaluateAsSingleCondition(scope, text);
+    }
     KX::Loquent::SEStatement Statement(std::string_view text, bool asCondition = false) {
         KX::Loquent::SEStatement s(text, 0, false);
         s.Parse(scope, asCondition);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BoutRunner.h"
-#include "framework/TTRandom.h"
+#include "framework/toolkit/TTRandom.h"
 
 namespace SimTest {
 namespace {

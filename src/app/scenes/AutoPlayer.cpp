@@ -1,0 +1,153 @@
+#include "app/scenes/AutoPlayer.h"
+
+#include <fmt/format.h>
+
+#include "app/save/PersistenceManager.h"
+#include "app/scenes/GameScenes.h"
+#include "app/transitions/TransitionManager.h"
+#include "app/ui/SpriteButton.h"
+#include "engine/GameObject.h"
+#include "engine/Loop.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/input/ScreenLocator.h"
+#include "engine/ui/EventSystem.h"
+
+namespace SF {
+
+namespace {
+
+bool InScene(const char* name) {
+    return Engine::Scenes::ActiveSceneName() == name;
+}
+
+bool PlaceholderReady() {
+    for (PlaceholderScene* p : Engine::GameObject::FindObjectsOfType<PlaceholderScene>())
+        if (p->IsSetUp()) return true;
+    return false;
+}
+
+bool QuitAsked() {
+    Engine::Loop* loop = Engine::CurrentLoop();
+    return loop && loop->QuitRequested();
+}
+
+} // namespace
+
+AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(const std::string&)> say)
+    : input_(input), say_(std::move(say)) {
+    steps_ = {
+        {"the title is up", [] { return InScene("Intro") && Clickable("PlayButton"); },
+         [this] { ClickFirst({"ContentWarningGoOn"}); }},
+        {"started a new game", [] { return InScene("CutScenes"); },
+         [this] {
+             ClickFirst({"AskBeforeGo", "PlayButton"});
+         }},
+        {"reached the first scene",
+         [] { return InScene("CutScenes") && PlaceholderReady() && Clickable("GoOnButton"); }, nullptr},
+        {"went on to the house",
+         [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
+         [this] { ClickFirst({"GoOnButton"}); }},
+        {"the game saved",
+         [] {
+             PersistenceManager* saves = PersistenceManager::I();
+             return saves && saves->ContinueEnabled();
+         },
+         nullptr},
+        {"went back to the title", [] { return InScene("Intro") && Clickable("ContinueButton"); },
+         [this] {
+             ClickFirst({"BackToIntroButton", "OpenSaveLoadButton", "SettingsButton"});
+         }},
+        {"continued the save",
+         [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
+         [this] { ClickFirst({"ContinueButton"}); }},
+        {"quit", [] { return QuitAsked(); },
+         [this] {
+             ClickFirst({"QuitButton", "SettingsButton"});
+         }},
+    };
+    pass_ = Engine::AddSchedulerPass([this] { Tick(); });
+}
+
+AutoPlayer::~AutoPlayer() {
+    if (pass_ >= 0) Engine::RemoveSchedulerPass(pass_);
+}
+
+bool AutoPlayer::Clickable(const std::string& objectName) {
+    Engine::GameObject* object = Engine::GameObject::Find(objectName);
+    if (!object || !object->activeInHierarchy()) return false;
+    if (auto* button = object->GetComponent<SpriteButton>(); button && button->Disabled()) return false;
+    if (TransitionManager* transitions = TransitionManager::I(); transitions && transitions->Transitioning)
+        return false;
+    const auto where = Engine::LocateOnScreen(objectName);
+    if (!where) return false;
+    const Engine::Vec2 point{where->x, where->y};
+    const std::vector<Engine::UI::UIHit> hits = Engine::UI::RaycastAll(point);
+    if (!hits.empty()) {
+        // The UI takes the pointer first: the object must be the front graphic or hold it.
+        for (Engine::GameObject* o = hits.front().gameObject.Get(); o; o = o->Parent())
+            if (o == object) return true;
+        return false;
+    }
+    Engine::BoxCollider2D* collider = Engine::UI::TopmostColliderAt(point);
+    return collider && &collider->gameObject() == object;
+}
+
+void AutoPlayer::Click(const std::string& objectName) {
+    Engine::ScriptEvent click;
+    click.at = Engine::ScriptTime::Frame(0); // due at once
+    click.op = Engine::ScriptOp::ClickOn;
+    click.object = objectName;
+    input_.Add(click);
+}
+
+bool AutoPlayer::ClickFirst(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (!Clickable(name)) continue;
+        Click(name);
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::Finish(std::string failure) {
+    finished_ = true;
+    failure_ = std::move(failure);
+    if (!failure_.empty()) {
+        say_("autoplay: FAILED: " + failure_);
+        if (Engine::Loop* loop = Engine::CurrentLoop()) loop->RequestQuit();
+    } else {
+        say_(fmt::format("autoplay: all {} steps done", done_.size()));
+    }
+}
+
+void AutoPlayer::Tick() {
+    if (finished_) return;
+    const double now = Engine::MicrosToSeconds(Engine::MainClock().Unscaled());
+    if (held_) {
+        stepStarted_ = -1;
+        return;
+    }
+    if (stepStarted_ < 0) stepStarted_ = now;
+    const Step& step = steps_[at_];
+    if (step.reached()) {
+        done_.push_back(step.name);
+        say_(fmt::format("autoplay: {} ({:.1f} s)", step.name, now));
+        ++at_;
+        stepStarted_ = now;
+        lastAct_ = -1e9;
+        if (at_ == steps_.size()) Finish({});
+        return;
+    }
+    if (now - stepStarted_ > kStepTimeoutSeconds) {
+        Finish(fmt::format("\"{}\" did not happen within {:.0f} s (scene '{}')", step.name,
+                           kStepTimeoutSeconds, Engine::Scenes::ActiveSceneName()));
+        return;
+    }
+    if (step.act && now - lastAct_ >= kRetrySeconds) {
+        step.act();
+        lastAct_ = now;
+    }
+}
+
+} // namespace SF

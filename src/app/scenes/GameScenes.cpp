@@ -1,0 +1,203 @@
+#include "app/scenes/GameScenes.h"
+
+#include <functional>
+
+#include "app/Hooks.h"
+#include "app/root/DialogueServices.h"
+#include "app/root/RootServices.h"
+#include "app/root/SFManager.h"
+#include "app/save/GameRecords.h"
+#include "app/save/PersistenceManager.h"
+#include "app/scenes/PlaceholderStory.h"
+#include "app/settings/SettingsManager.h"
+#include "app/title/IntroManager.h"
+#include "app/transitions/TransitionManager.h"
+#include "app/ui/Layout.h"
+#include "dialogue/I18n.h"
+#include "dialogue/LoqVar.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "framework/input/InputCollectRaise.h"
+
+namespace SF {
+
+using DramaturgTypes::FocusedScene;
+using Engine::GameObject;
+namespace LoqVar = KX::Loquent::LoqVar;
+
+SceneBase BuildSceneBase() {
+    Engine::Camera& camera = Layout::MakeCamera({0.09f, 0.08f, 0.11f, 1});
+    Layout::MakeEventSystem();
+    GameObject::Create("InputCollectRaise")->AddComponent<BW::InputCollectRaise>();
+    TransitionManager& transitions = BuildTransitionLayout();
+    SettingsManager& settings = BuildSettingsLayout();
+    return {camera, transitions, settings};
+}
+
+bool RegisterGameScene(std::string name, SceneContent content) {
+    return Engine::Scenes::Register(std::move(name), [content = std::move(content)] {
+        SceneBase base = BuildSceneBase();
+        if (content) content(base);
+    });
+}
+
+namespace {
+
+// A way out of a placeholder: a button that asks the story for another scene.
+struct PlaceholderExit {
+    const char* buttonName;
+    const char* label; // UI string key
+    FocusedScene scene;
+};
+
+// UI string keys: every text of a placeholder is translated like the rest of the game.
+struct PlaceholderText {
+    const char* scene;
+    const char* title;
+    const char* explanation;
+    const char* music; // audio id played with the scene's title
+    bool saveOnArrival;
+    std::vector<PlaceholderExit> exits;
+};
+
+const std::vector<PlaceholderText>& Placeholders() {
+    static const std::vector<PlaceholderText> texts = {
+        {"CutScenes",
+         "PLACEHOLDER_OPENING_TITLE",
+         "PLACEHOLDER_OPENING_TEXT",
+         "CUTSCENE_MUSIC",
+         false,
+         {{"GoOnButton", "PLACEHOLDER_GO_ON", FocusedScene::WORLD}}},
+        {"World",
+         "PLACEHOLDER_HOUSE_TITLE",
+         "PLACEHOLDER_HOUSE_TEXT",
+         "WORLD_MUSIC",
+         true,
+         {{"ToTheatreButton", "PLACEHOLDER_TO_THEATRE", FocusedScene::THEATRE},
+          {"ToMatchButton", "PLACEHOLDER_TO_MATCH", FocusedScene::MATCH},
+          {"ToCutScenesButton", "PLACEHOLDER_TO_CUTSCENE", FocusedScene::CUTSCENES}}},
+        {"Theatre",
+         "PLACEHOLDER_THEATRE_TITLE",
+         "PLACEHOLDER_THEATRE_TEXT",
+         "THEATRE_MUSIC",
+         false,
+         {{"ToWorldButton", "PLACEHOLDER_TO_HOUSE", FocusedScene::WORLD}}},
+        {"Match",
+         "PLACEHOLDER_MATCH_TITLE",
+         "PLACEHOLDER_MATCH_TEXT",
+         "MATCH_MUSIC",
+         false,
+         {{"ToWorldButton", "PLACEHOLDER_TO_HOUSE", FocusedScene::WORLD}}},
+    };
+    return texts;
+}
+
+// A UI string, or its key when the strings are not ready (a placeholder must still say something).
+std::string Translated(const std::string& key) {
+    try {
+        return BW::I18n::T(key);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("PlaceholderScene: no UI string for " + key + " (" + e.what() + ")");
+        return key;
+    }
+}
+
+} // namespace
+
+void PlaceholderScene::Update() {
+    if (setUp_ || !SFManager::ThisAndStorySetupped()) return;
+    setUp_ = true;
+    SetUp();
+}
+
+void PlaceholderScene::SetUp() {
+    // The strings are ready once the story is set up.
+    for (const Layout::KeyedLabel& t : Texts)
+        if (Engine::WorldText* label = t.label.Get()) label->SetText(Translated(t.key));
+    if (DramaturgServices* director = DramaturgServices::I()) {
+        // Left by the story's scene request for the scene that gets there; run once.
+        if (auto callback = std::move(director->CallbackOnNextSceneLoaded)) {
+            director->CallbackOnNextSceneLoaded = nullptr;
+            callback();
+        }
+    }
+    TransitionManager* transitions = TransitionManager::I();
+    if (!transitions) return;
+    const bool save = SaveOnArrival;
+    transitions->ShowCoverMessage(
+        Translated(Title),
+        [save] {
+            if (!save) return;
+            if (PersistenceManager* saves = PersistenceManager::I()) saves->SaveState(false);
+        },
+        true, false);
+}
+
+void BuildIntroScene() {
+    UseDialogueServices();
+    UsePlaceholderStory();
+    CreateGameRoot();
+    BuildSceneBase();
+    BuildTitleLayout();
+}
+
+namespace {
+
+// A placeholder's content on its scene's base.
+void BuildPlaceholderContent(const PlaceholderText& text, SceneBase& base) {
+    TransitionManager& transitions = base.transitions;
+    transitions.SceneMusicID = text.music;
+
+    GameObject& root = Layout::Group(nullptr, "Placeholder");
+    Layout::Card(root, "Backdrop", {0, 0.4f}, {15, 6.4f}, {0.2f, 0.19f, 0.24f, 1}, Layout::kContent);
+    auto* placeholder = root.AddComponent<PlaceholderScene>();
+    placeholder->Texts.push_back(
+        {&Layout::Label(root, "PlaceholderTitle", "", {0, 2.8f}, 0.8f, 14), text.title});
+    placeholder->Texts.push_back(
+        {&Layout::Label(root, "PlaceholderText", "", {0, 1.2f}, 0.36f, 13), text.explanation});
+    placeholder->Title = text.title;
+    placeholder->SaveOnArrival = text.saveOnArrival;
+
+    const float width = 3.6f;
+    const float gap = 0.4f;
+    const float count = static_cast<float>(text.exits.size());
+    float x = -(count * width + (count - 1) * gap) / 2 + width / 2;
+    for (const PlaceholderExit& exit : text.exits) {
+        const FocusedScene scene = exit.scene;
+        Layout::ButtonParts button =
+            Layout::Button(root, exit.buttonName, "", {x, -1.4f}, {width, 0.9f}, [scene] {
+                TransitionManager* current = TransitionManager::I();
+                if (!current || current->Transitioning) return;
+                LoqVar::QUEST_NEXT_SCENE.Set(FocusedSceneName(scene));
+                current->TransitionToRequired({});
+            });
+        placeholder->Texts.push_back({button.label, exit.label});
+        x += width + gap;
+    }
+    Layout::ButtonParts settings = Layout::Button(root, "SettingsButton", "", {7.6f, 4.3f}, {2.6f, 0.8f}, [] {
+        if (SettingsManager* open = SettingsManager::I()) open->OpenSettings();
+    });
+    placeholder->Texts.push_back({settings.label, "SETTINGS"});
+    transitions.StuffTODisableOnOverlay.push_back(&root);
+}
+
+} // namespace
+
+void BuildPlaceholderScene(const std::string& sceneName) {
+    for (const PlaceholderText& t : Placeholders())
+        if (sceneName == t.scene) {
+            SceneBase base = BuildSceneBase();
+            BuildPlaceholderContent(t, base);
+            return;
+        }
+    Engine::Log::Error("No placeholder for the scene \"" + sceneName + "\"");
+}
+
+void RegisterGameScenes() {
+    Engine::Scenes::Register("Intro", [] { BuildIntroScene(); });
+    for (const PlaceholderText& t : Placeholders())
+        if (!Engine::Scenes::IsRegistered(t.scene))
+            RegisterGameScene(t.scene, [&t](SceneBase& base) { BuildPlaceholderContent(t, base); });
+}
+
+} // namespace SF

@@ -1,0 +1,212 @@
+// The game's own scenes and the built-in player, headless, on the bundled project: the main road
+// of a run from the title to a save, back, continue and quit, the way `--autoplay` plays it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/root/AppLifetime.h"
+#include "app/save/PersistenceManager.h"
+#include "app/scenes/AutoPlayer.h"
+#include "app/scenes/GameScenes.h"
+#include "dialogue/DialogueVars.h"
+#include "dialogue/LoqVar.h"
+#include "dialogue/LoquentManager.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/render/Text.h"
+#include "support/BundledGame.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+class GameRoadTest : public Testing::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        game.Use();
+        SF::RegisterGameScenes();
+    }
+    void TearDown() override {
+        game.UnloadDialogue();
+        EngineTest::TearDown();
+        game.Release();
+    }
+
+    // Plays until the player is done or the frame budget is spent.
+    static void Play(Engine::Loop& on, SF::AutoPlayer& player, int maxFrames = 20000) {
+        for (int i = 0; i < maxFrames && !player.Finished() && !on.QuitRequested(); ++i)
+            on.RunFrame();
+    }
+    bool Saved(const std::string& file) const {
+        return std::filesystem::exists(SF::PersistenceManager::AppDatapath() / file);
+    }
+
+    Testing::BundledGame game;
+};
+
+const std::vector<std::string> kRoad = {
+    "the title is up", "started a new game",     "reached the first scene", "went on to the house",
+    "the game saved",  "went back to the title", "continued the save",      "quit"};
+
+TEST_F(GameRoadTest, ThePlayerGoesFromTheTitleToASaveBackAndContinues) {
+    Engine::Scenes::LoadScene("Intro");
+    std::vector<std::string> said;
+    SF::AutoPlayer player(backend.Script(), [&said](const std::string& line) { said.push_back(line); });
+    Play(loop, player);
+
+    ASSERT_TRUE(player.Succeeded()) << player.Failure();
+    EXPECT_EQ(player.StepsDone(), kRoad);
+    ASSERT_EQ(said.size(), kRoad.size() + 1);
+    EXPECT_EQ(said.back(), "autoplay: all 8 steps done");
+    EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_FALSE(LoggedError(""));
+    // The house saved the main pair (and the opening phase's chapter snapshot) and the settings
+    // were written when the player quit.
+    EXPECT_TRUE(Saved("Sfable.es3"));
+    EXPECT_TRUE(Saved("SfableSettings.es3"));
+    EXPECT_EQ(KX::Loquent::LoqVar::STORY_PHASE.Get(), "START");
+    // The house after "continue" is the restored game, not a second new one.
+    ASSERT_NE(SF::PersistenceManager::I(), nullptr);
+    EXPECT_EQ(SF::PersistenceManager::I()->SavedAtPhase, "START");
+}
+
+// A second run finds the first one's save: the title asks before a new game replaces it.
+TEST_F(GameRoadTest, ANewGameOverASaveIsConfirmedFirst) {
+    Engine::Scenes::LoadScene("Intro");
+    {
+        SF::AutoPlayer first(backend.Script(), [](const std::string&) {});
+        Play(loop, first);
+        ASSERT_TRUE(first.Succeeded()) << first.Failure();
+    }
+    // The program ends and starts again on the same save folder.
+    game.UnloadDialogue();
+    Engine::ResetEngine();
+    SF::ResetAppLifetime();
+    SF::RegisterGameScenes();
+    Engine::Scenes::LoadScene("Intro");
+    Engine::Loop again(backend); // the first loop was asked to quit
+    SF::AutoPlayer second(backend.Script(), [](const std::string&) {});
+    bool asked = false;
+    for (int i = 0; i < 20000 && !second.Finished() && !again.QuitRequested(); ++i) {
+        again.RunFrame();
+        asked = asked || SF::AutoPlayer::Clickable("AskBeforeGo");
+    }
+    ASSERT_TRUE(second.Succeeded()) << second.Failure();
+    EXPECT_TRUE(asked);
+}
+
+// No pointer at all: the keyboard closes the warning, opens and closes the settings and starts
+// a new game from the focused button.
+TEST_F(GameRoadTest, TheKeyboardAloneGetsFromTheWarningToANewGame) {
+    using Engine::ScriptEvent;
+    Engine::Scenes::LoadScene("Intro");
+    auto press = [this](Engine::Key key) {
+        ScriptEvent e;
+        e.at = Engine::ScriptTime::Frame(0);
+        e.op = Engine::ScriptOp::KeyPress;
+        e.key = key;
+        backend.Script().Add(e);
+    };
+    auto runUntil = [this](const std::function<bool()>& reached) {
+        for (int i = 0; i < 1200 && !reached(); ++i)
+            loop.RunFrame();
+        return reached();
+    };
+    auto active = [](const char* name) {
+        Engine::GameObject* o = Engine::GameObject::Find(name);
+        return o && o->activeInHierarchy();
+    };
+
+    ASSERT_TRUE(runUntil([] { return SF::AutoPlayer::Clickable("ContentWarningGoOn"); }));
+    RunSeconds(0.5);
+    press(Engine::Key::Return);
+    ASSERT_TRUE(runUntil([] { return SF::AutoPlayer::Clickable("PlayButton"); }));
+    RunSeconds(0.5);
+
+    press(Engine::Key::Tab);
+    ASSERT_TRUE(runUntil([&] { return active("SettingsPanel"); }));
+    RunSeconds(1);
+    press(Engine::Key::Escape);
+    ASSERT_TRUE(runUntil([&] { return !active("SettingsPanel"); }));
+    RunSeconds(1);
+
+    press(Engine::Key::Return); // the play button has the focus
+    EXPECT_TRUE(runUntil([] { return Engine::Scenes::ActiveSceneName() == "CutScenes"; }));
+}
+
+// Every placeholder scene can be left the way the story leaves it, and the training match and
+// the development jumps of the title lead somewhere too.
+TEST_F(GameRoadTest, EveryPlaceholderSceneCanBeLeft) {
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
+    auto runUntil = [&](const std::function<bool()>& reached) {
+        for (int i = 0; i < 3000 && !reached(); ++i)
+            loop.RunFrame();
+        return reached();
+    };
+    auto stepDone = [&](const std::string& step) {
+        for (const std::string& s : player.StepsDone())
+            if (s == step) return true;
+        return false;
+    };
+    ASSERT_TRUE(runUntil([&] { return stepDone("went on to the house"); })) << player.Failure();
+    player.Hold(true);
+
+    auto clickWhenReady = [&](const char* name) {
+        ASSERT_TRUE(runUntil([&] { return SF::AutoPlayer::Clickable(name); })) << name;
+        Engine::ScriptEvent click;
+        click.at = Engine::ScriptTime::Frame(0);
+        click.op = Engine::ScriptOp::ClickOn;
+        click.object = name;
+        backend.Script().Add(click);
+    };
+    auto inScene = [&](const char* scene) {
+        return runUntil([&] { return Engine::Scenes::ActiveSceneName() == scene; });
+    };
+    const struct {
+        const char* exit;
+        const char* scene;
+    } exits[] = {
+        {"ToTheatreButton", "Theatre"}, {"ToMatchButton", "Match"}, {"ToCutScenesButton", "CutScenes"}};
+    for (const auto& e : exits) {
+        RunSeconds(1.2); // past the button's press guard
+        clickWhenReady(e.exit);
+        ASSERT_TRUE(inScene(e.scene)) << e.exit;
+        clickWhenReady(e.scene == std::string("CutScenes") ? "GoOnButton" : "ToWorldButton");
+        ASSERT_TRUE(inScene("World")) << "back from " << e.scene;
+    }
+    EXPECT_FALSE(LoggedError(""));
+}
+
+// A player whose system speaks Italian gets the placeholder scenes in Italian too, line breaks of
+// the translation file included.
+TEST_F(GameRoadTest, ThePlaceholderScenesSpeakThePlayersLanguage) {
+    Engine::Platform::SetLanguageOverride(Engine::Platform::SystemLanguage::Italian);
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
+    auto reached = [&] {
+        for (const std::string& s : player.StepsDone())
+            if (s == "reached the first scene") return true;
+        return false;
+    };
+    for (int i = 0; i < 3000 && !reached() && !player.Finished(); ++i)
+        loop.RunFrame();
+    Engine::Platform::SetLanguageOverride(Engine::Platform::SystemLanguage::Unknown);
+    ASSERT_TRUE(reached()) << player.Failure();
+    auto text = [](const char* name) {
+        Engine::GameObject* o = Engine::GameObject::Find(name);
+        return o ? o->GetComponent<Engine::WorldText>()->text() : std::string("(none)");
+    };
+    EXPECT_EQ(text("PlaceholderTitle"), "L'inizio");
+    EXPECT_EQ(text("PlaceholderText"),
+              "La scena d'apertura non c'è ancora in questa versione.\nLa storia continua nella casa.");
+    EXPECT_EQ(text("GoOnButtonText"), "Avanti");
+    EXPECT_EQ(text("SettingsButtonText"), "Impostazioni");
+}
+
+} // namespace

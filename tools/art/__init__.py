@@ -1,0 +1,1 @@
+"""The game's art: flat SVG pictures drawn from code in one style (see README.md)."""
