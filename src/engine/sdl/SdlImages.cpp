@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <string>
 #include <system_error>
 
 #include "engine/Files.h"
@@ -17,46 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Pictures drawn by tools/gen_art.py are SVG: SDL2_image draws them at their declared size.
-constexpr const char* kExtensions[] = {".png", ".jpg", ".jpeg", ".bmp", ".tga", ".webp", ".svg"};
-
-// Width and height from a PNG's header (bytes 16..23 of the IHDR chunk), without decoding it.
-bool PngSize(const fs::path& file, int& w, int& h) {
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (!rw) return false;
-    unsigned char head[24] = {};
-    const bool ok = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
-    SDL_RWclose(rw);
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!ok || !std::equal(std::begin(kSignature), std::end(kSignature), head)) return false;
-    const auto be = [&](int at) {
-        return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
-    };
-    w = be(16);
-    h = be(20);
-    return w > 0 && h > 0;
-}
-
-// Width and height from the width="..." and height="..." of an SVG's root element, without
-// drawing it.
-bool SvgSize(const fs::path& file, int& w, int& h) {
-    auto bytes = Files::ReadBytes(file);
-    if (!bytes) return false;
-    const std::string text(reinterpret_cast<const char*>(bytes->data()),
-                           std::min<std::size_t>(bytes->size(), 4096));
-    const std::size_t root = text.find("<svg");
-    if (root == std::string::npos) return false;
-    const std::size_t end = text.find('>', root);
-    const std::string tag = text.substr(root, end == std::string::npos ? std::string::npos : end - root);
-    const auto attribute = [&](const char* name) {
-        const std::string key = std::string(" ") + name + "=\"";
-        const std::size_t at = tag.find(key);
-        return at == std::string::npos ? 0 : std::atoi(tag.c_str() + at + key.size());
-    };
-    w = attribute("width");
-    h = attribute("height");
-    return w > 0 && h > 0;
-}
+// SVG first: our pictures are drawn as SVG; a PNG or JPEG beside one is an artist's replacement.
+constexpr const char* kExtensions[] = {".svg", ".png", ".jpg", ".jpeg", ".bmp", ".tga", ".webp"};
 
 SDL_Surface* MakeCard() {
     constexpr int kSize = 64, kRadius = 10, kRim = 3;
@@ -131,12 +91,13 @@ int ImageLibrary::RegisterSizes() {
         if (ec) continue;
         rel.replace_extension();
         int w = 0, h = 0;
-        if (!PngSize(file, w, h) && !(ext == ".svg" && SvgSize(file, w, h))) {
-            if (SDL_Surface* s = IMG_Load(file.string().c_str())) {
-                w = s->w;
-                h = s->h;
-                SDL_FreeSurface(s);
-            }
+        if (const auto declared = Images::ReadDeclaredSize(file)) {
+            w = declared->pixelWidth;
+            h = declared->pixelHeight;
+        } else if (SDL_Surface* s = IMG_Load(file.string().c_str())) {
+            w = s->w;
+            h = s->h;
+            SDL_FreeSurface(s);
         }
         if (w <= 0 || h <= 0) continue;
         Images::Register(rel.generic_string(), {w, h});

@@ -1,5 +1,5 @@
 // Images for the window: sprite textures loaded by image id from the data folder's images/
-// ("Title/Logo" -> images/Title/Logo.png, or .jpg, .jpeg, .bmp, .tga, .webp, .svg), their grey copies
+// ("Title/Logo" -> images/Title/Logo.png, or .jpg, .jpeg, .bmp, .tga, .webp), their grey copies
 // for the black-and-white filter, and the generated card a missing image is drawn as. Loading
 // registers the image's size with Engine::Images, so sprites size themselves from the real file.
 // Nothing here fails: an id that names no file (or an unsafe path) is remembered as missing and
@@ -23,8 +23,7 @@ class ImageLibrary {
     ImageLibrary& operator=(const ImageLibrary&) = delete;
 
     // Registers the size of every image under images/ with Engine::Images (PNG sizes are read
-    // from the header, SVG sizes from the root element; other formats are decoded once). Returns
-    // how many were found.
+    // from the header; other formats are decoded once). Returns how many were found.
     int RegisterSizes();
 
     // The texture of an image id, loaded on first use; null when there is no such image.
