@@ -1,5 +1,5 @@
 // Shared set-up of the debug console's tests: a clean engine on the headless back end with a
-// recording GUI (the console's images at the sizes tools/gen_art.py draws them), a fixed device
+// recording GUI (the console's images at the sizes their files declare), a fixed device
 // record, the pointer driven through the input script in GUI coordinates, and the console's
 // first-use state forgotten between tests.
 #pragma once
@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "debug_console/Console.h"
@@ -19,6 +18,7 @@
 #include "engine/gui/GuiOverlay.h"
 #include "engine/headless/RecordingGui.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Images.h"
 #include "support/EngineTest.h"
 
 namespace ConsoleTesting {
@@ -42,19 +42,6 @@ inline Engine::Platform::DeviceInfo FakeDevice() {
     return d;
 }
 
-// Width and height of a picture from its SVG root element.
-inline Engine::Vec2 SvgSize(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    const auto attribute = [&](const std::string& name) {
-        const std::size_t at = s.find(" " + name + "=\"", s.find("<svg"));
-        return at == std::string::npos ? 0.0f : std::stof(s.substr(at + name.size() + 3));
-    };
-    return {attribute("width"), attribute("height")};
-}
-
 class ConsoleTest : public Testing::EngineTest {
   protected:
     void SetUp() override {
@@ -67,9 +54,10 @@ class ConsoleTest : public Testing::EngineTest {
         for (std::size_t i = 0; i < DebugConsole::kImageCount; ++i) {
             const auto img = static_cast<DebugConsole::Img>(i);
             const std::string id = DebugConsole::ImgDB::ResourceId(img);
-            const Engine::Vec2 size =
-                SvgSize(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets/images" / (id + ".svg"));
-            gui.SetTexture(id, static_cast<int>(size.x), static_cast<int>(size.y));
+            const auto size = Engine::Images::ReadDeclaredSize(std::filesystem::path(SKATEFABLE_SOURCE_DIR) /
+                                                               "assets/images" / (id + ".svg"));
+            ASSERT_TRUE(size) << id;
+            gui.SetTexture(id, size->pixelWidth, size->pixelHeight);
         }
         backend.LoadInputScript({});
     }
