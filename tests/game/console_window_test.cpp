@@ -14,27 +14,15 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/input/InputScript.h"
-#include "sdl/SdlTest.h"
-#include "support/BundledGame.h"
+#include "game/GameWindow.h"
 
 namespace {
 
-class ConsoleWindowTest : public Testing::SdlTest {
+class ConsoleWindowTest : public Testing::GameWindow {
   protected:
-    void BeforeOpen() override { game.Use(); }
     void TearDown() override {
-        game.UnloadDialogue();
-        SdlTest::TearDown();
-        game.Release();
+        GameWindow::TearDown();
         DebugConsole::Console::ResetForTests();
-    }
-    bool PlayUntil(SF::AutoPlayer& player, const std::string& step) {
-        for (int i = 0; i < 6000 && !player.Finished(); ++i) {
-            for (const std::string& s : player.StepsDone())
-                if (s == step) return true;
-            loop->RunFrame();
-        }
-        return false;
     }
     void Input(Engine::ScriptOp op, Engine::Vec3 at = {}, Engine::Key key = Engine::Key::None) {
         Engine::ScriptEvent e;
@@ -44,7 +32,6 @@ class ConsoleWindowTest : public Testing::SdlTest {
         e.key = key;
         backend->Script().Add(e);
     }
-    Testing::BundledGame game;
 };
 
 TEST_F(ConsoleWindowTest, F8OpensTheConsoleOverTheHouseWithItsToolbarListAndDetails) {
