@@ -45,6 +45,7 @@ std::unique_ptr<Engine::Sdl::SdlBackend> OpenWindow(const Engine::Options& optio
     if (Engine::Sdl::DisplayAvailable()) {
         Engine::Sdl::WindowSettings settings;
         settings.keepFrames = options.screenshot.has_value();
+        settings.openUrls = true;
         if (auto window = Engine::Sdl::SdlBackend::Open(settings, &why)) return window;
     }
     std::fprintf(stderr, "skatefable: no window (%s); running headless\n", why.c_str());
