@@ -35,11 +35,11 @@
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "framework/debug/Qologger.h"
+#include "story/Hooks.h"
 #include "story/MatchResults.h"
 #include "story/MentalStateChanger.h"
-#include "story/Hooks.h"
-#include "story/StoryShell.h"
 #include "story/StoryOutcomeManager.h"
+#include "story/StoryShell.h"
 
 namespace SF {
 

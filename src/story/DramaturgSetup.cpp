@@ -17,10 +17,10 @@
 #include "framework/debug/Qologger.h"
 #include "framework/toolkit/TTRandom.h"
 #include "story/Dramaturg.h"
-#include "story/MentalStateChanger.h"
 #include "story/Hooks.h"
-#include "story/StoryShell.h"
+#include "story/MentalStateChanger.h"
 #include "story/StoryOutcomeManager.h"
+#include "story/StoryShell.h"
 
 namespace SF {
 namespace {
@@ -48,7 +48,8 @@ void ChooseNextAdversary(StoryRun& run) {
 }
 
 TeamData* NextAdversary(StoryRun& run) {
-    if (TeamStandingsServices* standings = TeamStandingsServices::I()) return TeamData::FromShell(standings->GetNextAdversary());
+    if (TeamStandingsServices* standings = TeamStandingsServices::I())
+        return TeamData::FromShell(standings->GetNextAdversary());
     return run.AwayTeam;
 }
 

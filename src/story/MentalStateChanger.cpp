@@ -37,12 +37,12 @@
 #include "engine/Time.h"
 #include "story/Dramaturg.h"
 #include "story/EmotionalChange.h"
+#include "story/Hooks.h"
 #include "story/NPC.h"
 #include "story/News.h"
 #include "story/QuestBark.h"
-#include "story/Hooks.h"
-#include "story/StoryShell.h"
 #include "story/StoryOutcomeManager.h"
+#include "story/StoryShell.h"
 #include "story/StoryVars.h"
 
 namespace SF {
