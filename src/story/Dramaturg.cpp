@@ -137,6 +137,7 @@ void Dramaturg::Awake() {
 }
 
 void Dramaturg::OnDestroy() {
+    MentalStateChanger::FinishMusicCut();
     if (run_ && StoryRun::Current() == run_.get()) StoryRun::MakeCurrent(nullptr);
 }
 
@@ -630,6 +631,38 @@ std::vector<PersistableTeam*> DramaturgConfig::SavedTeams() {
     for (const auto& team : run_->AllTeams)
         out.push_back(&team->ForShell());
     return out;
+}
+
+std::vector<std::pair<std::string, nlohmann::json>> DramaturgConfig::SavedStoryRecords() const {
+    return {{"ReputationAsCoach", run_->ReputationAsCoach},
+            {"PendingSpecialEvents", run_->PendingSpecialEvents}};
+}
+
+void DramaturgConfig::RestoreStoryRecords(const std::map<std::string, nlohmann::json>& records) {
+    // Both read before either is taken, so a bad one changes nothing.
+    StoryRun::Record record = run_->GetPersistence();
+    auto take = [&records](const char* key, auto& into) {
+        auto it = records.find(key);
+        if (it == records.end()) return; // a save from before the record: the new game's value
+        try {
+            into = it->second.get<std::remove_reference_t<decltype(into)>>();
+        } catch (const nlohmann::json::exception& e) {
+            throw StoryError(fmt::format("{}: {}", key, e.what()));
+        }
+    };
+    take("ReputationAsCoach", record.ReputationAsCoach);
+    take("PendingSpecialEvents", record.PendingSpecialEvents);
+    run_->SetPersistence(record);
+}
+
+bool DramaturgConfig::WaitsFor(DramaturgTypes::FocusedScene scene) const {
+    if (!CurrentQuest || CurrentQuest->QuestState != Quest::State::RUNNING_NO_TICK ||
+        CurrentFocusedScene != scene)
+        return false;
+    const int task = LoqVar::TASK_TYPE.Get();
+    if (scene == FocusedScene::CUTSCENES) return task == static_cast<int>(QuestTaskType::CUT_SCENE);
+    if (scene == FocusedScene::THEATRE) return task == static_cast<int>(QuestTaskType::THEATRE_DIALOGUE);
+    return false;
 }
 
 std::optional<DramaturgServices::CompletedQuestFacts> DramaturgConfig::LatestCompletedQuestFacts() const {

@@ -349,8 +349,13 @@ void MentalStateChanger::PersonalEvolution(std::string_view actorN, int delta) {
 }
 
 void MentalStateChanger::UpdateMusicCut() {
+    const MusicCut& cut = TheMusicCut();
+    if (cut.pending && Engine::MainClock().TweenUnscaled() >= cut.due) FinishMusicCut();
+}
+
+void MentalStateChanger::FinishMusicCut() {
     MusicCut& cut = TheMusicCut();
-    if (!cut.pending || Engine::MainClock().TweenUnscaled() < cut.due) return;
+    if (!cut.pending) return;
     cut.pending = false;
     StoryShell& shell = Shell();
     shell.FadeOutAudio(cut.sound);
