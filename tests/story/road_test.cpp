@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/render/Text.h"
+#include "story/Dramaturg.h"
 #include "story/Story.h"
 #include "support/BundledGame.h"
 #include "support/EngineTest.h"
@@ -190,6 +192,71 @@ TEST_F(GameRoadTest, EveryPlaceholderSceneCanBeLeft) {
         if (Engine::Scenes::ActiveSceneName() != "World") clickWhenReady(wayOut);
         ASSERT_TRUE(inScene("World")) << "back from " << e.scene;
     }
+    EXPECT_FALSE(LoggedError(""));
+}
+
+// The story's own records ride in the real game file: the coach's reputation and the events a
+// quest left pending come back from a restore; a save made before they existed restores without
+// them, and a record that cannot be read puts the game back as it was.
+TEST_F(GameRoadTest, TheStorysRecordsComeBackFromTheGameFile) {
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
+    auto saved = [&] {
+        for (const std::string& s : player.StepsDone())
+            if (s == "the game saved") return true;
+        return false;
+    };
+    for (int i = 0; i < 3000 && !saved() && !player.Finished(); ++i)
+        loop.RunFrame();
+    ASSERT_TRUE(saved()) << player.Failure();
+    player.Hold(true);
+    RunSeconds(2);
+
+    auto* director = dynamic_cast<SF::Dramaturg*>(SF::DramaturgServices::I());
+    SF::PersistenceManager* saves = SF::PersistenceManager::I();
+    ASSERT_NE(director, nullptr);
+    ASSERT_NE(saves, nullptr);
+    director->ReputationAsCoach() = 41;
+    director->KeepPendingEvent("DERA_GETS_SKATES");
+    ASSERT_TRUE(SF::PersistenceManager::SaveTwoFiles(SF::SaveSlot::Main()));
+
+    const std::filesystem::path file = SF::PersistenceManager::GameFilePath(SF::SaveSlot::Main());
+    auto edit = [&file](const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json j = nlohmann::json::parse(std::ifstream(file));
+        change(j["keys"]);
+        std::ofstream(file) << j.dump();
+    };
+    auto played = [&] {
+        director->ReputationAsCoach() = 10;
+        director->DropPendingEvent("DERA_GETS_SKATES");
+    };
+    const std::vector<std::string> pending{"DERA_GETS_SKATES"};
+
+    played();
+    ASSERT_TRUE(saves->RestoreState().ok());
+    EXPECT_EQ(director->ReputationAsCoach(), 41);
+    EXPECT_EQ(director->Run().PendingSpecialEvents, pending);
+
+    // Corrupt: the restore is refused and nothing of the game changes.
+    ASSERT_TRUE(SF::PersistenceManager::SaveTwoFiles(SF::SaveSlot::Main()));
+    played();
+    edit([](nlohmann::json& keys) { keys["ReputationAsCoach"]["value"] = "lots"; });
+    const SF::RestoreResult broken = saves->RestoreState();
+    EXPECT_EQ(broken.outcome, SF::RestoreResult::Outcome::RolledBack);
+    EXPECT_NE(broken.error.find("ReputationAsCoach"), std::string::npos) << broken.error;
+    EXPECT_EQ(director->ReputationAsCoach(), 10);
+    EXPECT_TRUE(director->Run().PendingSpecialEvents.empty());
+
+    // From before the records: what the run holds stays (a continue's run holds the new game's).
+    ASSERT_TRUE(SF::PersistenceManager::SaveTwoFiles(SF::SaveSlot::Main()));
+    director->ReputationAsCoach() = 50;
+    edit([](nlohmann::json& keys) {
+        keys.erase("ReputationAsCoach");
+        keys.erase("PendingSpecialEvents");
+    });
+    logs.clear();
+    EXPECT_TRUE(saves->RestoreState().ok());
+    EXPECT_EQ(director->ReputationAsCoach(), 50);
     EXPECT_FALSE(LoggedError(""));
 }
 
