@@ -87,12 +87,12 @@ void DramaturgConfig::PublishStoryNumbers(const StoryRun& run) {
         LoqVar::CURRENT_HITS.Set(score->Hits());
         LoqVar::CURRENT_OPPORTUNITIES.Set(score->Opportunities());
     }
-    if (const TeamData* home = run.HomeTeam) {
+    if (const LeagueTeam* home = run.HomeTeam) {
         LoqVar::MATCH_NUMBER.Set(home->MatchNumber);
         LoqVar::HOME_PRESTIGE_LEVEL.Set(home->TeamPrestigeLevel);
         LoqVar::HOME_TEAM_NAME.Set(home->Name);
     }
-    if (const TeamData* away = run.AwayTeam) LoqVar::NEXT_MATCH.Set(away->Name);
+    if (const LeagueTeam* away = run.AwayTeam) LoqVar::NEXT_MATCH.Set(away->Name);
     const std::pair<NPC*, const LoqVar::IntVar*> withVido[] = {
         {run.MainCast.Dera, &LoqVar::DERA_REL_WITH_VIDO},
         {run.MainCast.Zidevize, &LoqVar::ZIDEVIZE_REL_WITH_VIDO},

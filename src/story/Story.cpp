@@ -20,8 +20,8 @@ void UseStory() {
     hooks.MakeStory = [] { MakeStory(); };
     hooks.MatchEnded = [](DramaturgTypes::MatchResult& result, int homeScore, int awayScore,
                           TeamServices& home, TeamServices& away) {
-        TeamData* homeTeam = TeamData::FromShell(&home);
-        TeamData* awayTeam = TeamData::FromShell(&away);
+        LeagueTeam* homeTeam = LeagueTeam::FromShell(&home);
+        LeagueTeam* awayTeam = LeagueTeam::FromShell(&away);
         if (!homeTeam || !awayTeam) {
             Engine::Log::Error(
                 "MatchEnded: a team of the match is not one of the story's; the result is not booked");
