@@ -25,6 +25,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
+#include "story/Story.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
         if (e.type == Engine::LogType::Error) ++errors;
     });
 
+    SF::UseStory();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
     Engine::Scenes::LoadScene("Intro");

@@ -47,20 +47,27 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
          [] { return InScene("CutScenes") && PlaceholderReady() && Clickable("GoOnButton"); }, nullptr},
         {"went on to the house",
          [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
-         [this] { ClickFirst({"GoOnButton"}); }},
+         [this] {
+             ClickFirst({"QuestCompletedClose", "QuestIntroClose", "GoOnButton"});
+         }},
         {"the game saved",
          [] {
              PersistenceManager* saves = PersistenceManager::I();
              return saves && saves->ContinueEnabled();
          },
-         nullptr},
+         [this] {
+             ClickFirst({"QuestCompletedClose", "QuestIntroClose"});
+         }},
         {"went back to the title", [] { return InScene("Intro") && Clickable("ContinueButton"); },
          [this] {
-             ClickFirst({"BackToIntroButton", "OpenSaveLoadButton", "SettingsButton"});
+             ClickFirst({"QuestCompletedClose", "QuestIntroClose", "BackToIntroButton", "OpenSaveLoadButton",
+                         "SettingsButton"});
          }},
         {"continued the save",
          [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
-         [this] { ClickFirst({"ContinueButton"}); }},
+         [this] {
+             ClickFirst({"QuestIntroClose", "ContinueButton"});
+         }},
         {"quit", [] { return QuitAsked(); },
          [this] {
              ClickFirst({"QuitButton", "SettingsButton"});
@@ -77,7 +84,10 @@ bool AutoPlayer::Clickable(const std::string& objectName) {
     Engine::GameObject* object = Engine::GameObject::Find(objectName);
     if (!object || !object->activeInHierarchy()) return false;
     if (auto* button = object->GetComponent<SpriteButton>(); button && button->Disabled()) return false;
-    if (TransitionManager* transitions = TransitionManager::I(); transitions && transitions->Transitioning)
+    // The cover message's own panels are what the player answers while it holds the transition.
+    const bool onTheCover = objectName == "QuestCompletedClose" || objectName == "QuestIntroClose";
+    if (TransitionManager* transitions = TransitionManager::I();
+        transitions && transitions->Transitioning && !onTheCover)
         return false;
     const auto where = Engine::LocateOnScreen(objectName);
     if (!where) return false;

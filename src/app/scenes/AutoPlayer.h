@@ -1,9 +1,10 @@
 // The built-in player of `skatefable --autoplay`. It plays the main road of a run through the
 // input, as a player would: from the title a new game, the first scene, the house (where the game
-// saves), back to the title through the settings, continue the save, and quit through the
-// settings. Each step waits for what the screen shows, clicks what a player would click (only
-// what the pointer would really hit), and checks that the game answered; a click the game did
-// not take is tried again. A step that does not happen in time ends the run as failed.
+// saves; the story's quest-completed panel and new-quest banner are closed on the way), back to the title
+// through the settings, continue the save, and quit through the settings. Each step waits for what the screen
+// shows, clicks what a player would click (only what the pointer would really hit), and checks that the game
+// answered; a click the game did not take is tried again. A step that does not happen in time ends the run as
+// failed.
 #pragma once
 
 #include <functional>
