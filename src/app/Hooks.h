@@ -19,7 +19,7 @@
 //   match presentation   TeamStandingsServices (TeamStandings), InfosManagerServices (InfosManager)
 //
 // Sections: records | story director | world and staging | match simulation | match presentation |
-// the slots.
+// the slots (the built-in player's road is extended there too).
 #pragma once
 
 #include "engine/HookSet.h"
@@ -34,6 +34,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/save/GameRecords.h"
+#include "app/scenes/AutoPlayer.h"
 #include "engine/GameObject.h"
 
 namespace KX::Loquent {
@@ -327,6 +328,15 @@ struct AppHooks {
 
     Engine::Ref<InfosManagerServices> InfosManager;
     Engine::Ref<TeamStandingsServices> TeamStandings;
+
+    // ---- the built-in player (every layer with a scene)
+
+    // Steps added to the auto-player's road after the house is first reached, in the order added.
+    // Read when an auto-player is made.
+    std::vector<AutoPlayStep> AutoPlayRoad;
+    // What the auto-player does in a scene, by scene name ("Theatre", "Match", ...), while its step
+    // finds nothing to click. Empty: it waits.
+    std::map<std::string, AutoPlayScene> AutoPlayScenes;
 };
 
 // The shell's one set of hooks.

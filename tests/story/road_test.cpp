@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Hooks.h"
 #include "app/root/AppLifetime.h"
 #include "app/save/PersistenceManager.h"
 #include "app/scenes/AutoPlayer.h"
@@ -57,6 +58,21 @@ class GameRoadTest : public Testing::EngineTest {
 const std::vector<std::string> kRoad = {
     "the title is up", "started a new game",     "reached the first scene", "went on to the house",
     "the game saved",  "went back to the title", "continued the save",      "quit"};
+
+// A layer above the shell adds its steps after the house and plays its own scene while they wait.
+TEST_F(GameRoadTest, ALayersStepsComeAfterTheHouseAndItsScenePlayerActsWhileTheyWait) {
+    int played = 0;
+    SF::Hooks().AutoPlayScenes["World"] = [&played](SF::AutoPlayer&) { ++played; };
+    SF::Hooks().AutoPlayRoad.push_back({"a layer's step", [&played] { return played >= 2; }, nullptr});
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
+    Play(loop, player);
+
+    ASSERT_TRUE(player.Succeeded()) << player.Failure();
+    std::vector<std::string> road = kRoad;
+    road.insert(road.begin() + 4, "a layer's step");
+    EXPECT_EQ(player.StepsDone(), road);
+}
 
 TEST_F(GameRoadTest, ThePlayerGoesFromTheTitleToASaveBackAndContinues) {
     Engine::Scenes::LoadScene("Intro");
