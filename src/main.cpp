@@ -23,7 +23,9 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
+#include "story/Story.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ std::unique_ptr<Engine::Sdl::SdlBackend> OpenWindow(const Engine::Options& optio
     if (Engine::Sdl::DisplayAvailable()) {
         Engine::Sdl::WindowSettings settings;
         settings.keepFrames = options.screenshot.has_value();
+        settings.openUrls = true;
         if (auto window = Engine::Sdl::SdlBackend::Open(settings, &why)) return window;
     }
     std::fprintf(stderr, "skatefable: no window (%s); running headless\n", why.c_str());
@@ -94,12 +97,15 @@ int main(int argc, char** argv) {
         if (e.type == Engine::LogType::Error) ++errors;
     });
 
+    SF::UseStory();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
     Engine::Scenes::LoadScene("Intro");
 
     std::unique_ptr<Engine::Sdl::SdlBackend> window = OpenWindow(options);
     Engine::Headless::HeadlessBackend headless;
+    // Headless runs size sprites from the same picture files the window draws.
+    if (!window) Engine::Images::RegisterFolder(Engine::Files::DataFolder() / "images");
     Engine::Backend& backend = window ? static_cast<Engine::Backend&>(*window) : headless;
     Engine::Loop loop(backend);
     std::unique_ptr<SF::AutoPlayer> player;
