@@ -37,6 +37,15 @@ class HostileWalkTest : public Testing::RunnerTest {
             on ? DialogueNextBehaviourAtJumpTo::AutoJumpToTargetDialogueNode
                : DialogueNextBehaviourAtJumpTo::DoNothingAndReturnJumpToNode;
     }
+    // Runs `body` with jumps followed at once and jump by jump, each time from a clean log.
+    template <class F> void InBothJumpModes(F&& body) {
+        for (bool autoJump : {true, false}) {
+            SCOPED_TRACE(autoJump ? "jumps followed at once" : "jump by jump");
+            logs.clear();
+            AutoJump(autoJump);
+            body();
+        }
+    }
     // Every node a walk of Next(0) returns, to its end; `limit` keeps a broken walk from hanging the test.
     static Strings Walk(DialogueRunner& walk, int limit = 2000) {
         Strings out;
@@ -89,10 +98,7 @@ TEST_F(HostileWalkTest, JumpsThatGoRoundInACircleEndTheWalk) {
 }
 
 TEST_F(HostileWalkTest, ADialogueThatJumpsToItselfEndsTheWalk) {
-    for (bool autoJump : {true, false}) {
-        SCOPED_TRACE(autoJump);
-        logs.clear();
-        AutoJump(autoJump);
+    InBothJumpModes([&] {
         // To its own start, and to the jump node itself as the target node.
         auto start = Add("S", "js", {Jump("js", "S", "s2"), Line("s2")});
         auto self = Add("T", "jt", {Jump("jt", "T", "", "jt")});
@@ -103,16 +109,13 @@ TEST_F(HostileWalkTest, ADialogueThatJumpsToItselfEndsTheWalk) {
         EXPECT_TRUE(walkSelf.hasEnded());
         EXPECT_TRUE(LoggedError("\"S\" (jump node js) -> \"S\" (jump node js) go round in a circle"));
         EXPECT_TRUE(LoggedError("\"T\" (jump node jt) -> \"T\" (jump node jt) go round in a circle"));
-    }
+    });
 }
 
 TEST_F(HostileWalkTest, CallsThatNestWithoutEndStopAtTheBound) {
     // Each dialogue shows a line and calls the other, with a return: a conversation a player could
     // click through, owing one more return at each jump.
-    for (bool autoJump : {true, false}) {
-        SCOPED_TRACE(autoJump);
-        logs.clear();
-        AutoJump(autoJump);
+    InBothJumpModes([&] {
         auto a = Add("A", "a1", {Line("a1", "ja"), Jump("ja", "B", "a2"), Line("a2")});
         Add("B", "b1", {Line("b1", "jb"), Jump("jb", "A", "b2"), Line("b2")});
         DialogueRunner walk(a);
@@ -124,7 +127,7 @@ TEST_F(HostileWalkTest, CallsThatNestWithoutEndStopAtTheBound) {
         EXPECT_TRUE(walk.hasEnded());
         EXPECT_EQ(deepest, DialogueRunner::MaxJumpBacks);
         EXPECT_TRUE(LoggedError("The jump from \"A\" (jump node ja) would owe a return on top of 64 others"));
-    }
+    });
 }
 
 TEST_F(HostileWalkTest, AChainOfJumpsPastTheBoundEndsTheWalk) {
@@ -149,10 +152,7 @@ TEST_F(HostileWalkTest, AChainOfJumpsPastTheBoundEndsTheWalk) {
 
 TEST_F(HostileWalkTest, JumpsThatComeRoundThroughALineAreNoCircle) {
     // Plain transfers back and forth, a line in each: a loop the author meant.
-    for (bool autoJump : {true, false}) {
-        SCOPED_TRACE(autoJump);
-        logs.clear();
-        AutoJump(autoJump);
+    InBothJumpModes([&] {
         auto a = Add("A", "a1", {Line("a1", "ja"), Jump("ja", "B", "")});
         Add("B", "b1", {Line("b1", "jb"), Jump("jb", "A", "")});
         DialogueRunner walk(a);
@@ -160,7 +160,7 @@ TEST_F(HostileWalkTest, JumpsThatComeRoundThroughALineAreNoCircle) {
         EXPECT_FALSE(walk.hasEnded());
         EXPECT_TRUE(walk.jumpBacks().empty());
         EXPECT_EQ(Errors(), 0);
-    }
+    });
 }
 
 TEST_F(HostileWalkTest, TheGameGoesOnAfterAFlowError) {
