@@ -23,8 +23,8 @@ constexpr int kFront = kBack + 2;
 constexpr Vec2 kButton{2.6f, 0.5f};
 constexpr float kColumns[] = {-8.0f, -5.3f, -2.6f};
 constexpr float kFirstRow = 4.15f, kRowStep = 0.6f;
-constexpr float kTextFont = 0.19f, kLineStep = 0.235f;
-const Engine::Color kCard{0.06f, 0.06f, 0.09f, 0.94f};
+constexpr float kTextFont = 0.21f, kLineStep = 0.25f;
+const Engine::Color kCard{0.06f, 0.06f, 0.09f, 1};
 const Engine::Color kText{0.93f, 0.95f, 0.9f, 1};
 const Engine::Color kDim{0.7f, 0.78f, 0.86f, 1};
 
@@ -102,7 +102,8 @@ void BuildStoryDebugPanel() {
             const Vec2 at{kColumns[i % 3], kFirstRow - kRowStep * static_cast<float>(i / 3)};
             const Control& c = controls[i];
             if (!c.name) {
-                Engine::WorldText& phase = Layout::Label(panel, "PhaseText", "", at, 0.22f, kButton.x,
+                // Unwrapped: the longest phase name fits between its arrows.
+                Engine::WorldText& phase = Layout::Label(panel, "PhaseText", "", at, 0.19f, 0,
                                                          Engine::TextAlignment::Center, kFront);
                 phase.color = kText;
                 manager->PhaseText = &phase;

@@ -37,8 +37,8 @@ class StoryDebugManager : public Engine::Component {
   public:
     // Lines of the debug text the panel shows at once, and how long a shown line may be
     // (longer ones are cut into several).
-    static constexpr int kTextLines = 24;
-    static constexpr std::size_t kLineWidth = 62;
+    static constexpr int kTextLines = 22;
+    static constexpr std::size_t kLineWidth = 60;
     static constexpr int kMoveLines = 8;
 
     static StoryDebugManager* I();
