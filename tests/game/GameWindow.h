@@ -36,6 +36,15 @@ class GameWindow : public SdlTest {
         return done();
     }
 
+    // Frames until the player went on to the house; then it is held there, a few frames on.
+    bool HoldInTheHouse(SF::AutoPlayer& player) {
+        if (!PlayUntil(player, "went on to the house")) return false;
+        player.Hold(true);
+        for (int i = 0; i < 5; ++i)
+            loop->RunFrame();
+        return true;
+    }
+
     // A world label's rectangle on the screen (origin bottom-left).
     static Engine::Rect ScreenRectOfWorldText(const char* name) {
         Engine::GameObject* o = Engine::GameObject::Find(name);

@@ -42,9 +42,7 @@ TEST_F(StoryPanelWindowTest, MShowsThePanelOverTheHouseWithTheStorysTextAndItsCo
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
     SF::AutoPlayer player(backend->Script(), [](const std::string&) {});
-    ASSERT_TRUE(PlayUntil(player, "went on to the house")) << player.Failure();
-    player.Hold(true);
-    Frames(5);
+    ASSERT_TRUE(HoldInTheHouse(player)) << player.Failure();
     SF::StoryDebugManager* panel = SF::StoryDebugManager::I();
     ASSERT_NE(panel, nullptr) << "a development build's house carries the panel";
     EXPECT_FALSE(panel->DebugPanel.Get()->activeSelf()) << "hidden until asked for";

@@ -23,7 +23,6 @@
 namespace {
 
 namespace LoqVar = KX::Loquent::LoqVar;
-using Testing::TaskDef;
 using State = SF::Quest::State;
 using Kind = SF::OpportuniyHitEvent;
 
