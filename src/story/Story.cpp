@@ -21,8 +21,10 @@ void UseStory() {
     AppHooks& hooks = Hooks();
     hooks.MakeStory = [] { MakeStory(); };
     if constexpr (!Engine::Platform::Production()) {
-        // Development builds: every story scene carries the story's debug panel.
-        hooks.SceneParts.push_back([](const std::string&) { BuildStoryDebugPanel(); });
+        // Development builds: every story scene carries the story's debug panel (once, however
+        // often this is called before the hooks are emptied).
+        if (!hooks.StoryDebugSpeedUp)
+            hooks.SceneParts.push_back([](const std::string&) { BuildStoryDebugPanel(); });
         hooks.StoryDebugSpeedUp = [] { return StoryDebugManager::DoSpeedUp; };
     }
     hooks.MatchEnded = [](DramaturgTypes::MatchResult& result, int homeScore, int awayScore,

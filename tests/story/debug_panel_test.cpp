@@ -12,6 +12,7 @@
 #include "app/Hooks.h"
 #include "debug_console/Console.h"
 #include "debug_console/RuntimeConsole.h"
+#include "engine/Platform.h"
 #include "engine/gui/GuiOverlay.h"
 #include "engine/headless/RecordingGui.h"
 #include "engine/input/InputScript.h"
@@ -30,6 +31,10 @@ class DebugPanelTest : public Testing::StoryTest {
   protected:
     void SetUp() override {
         StoryTest::SetUp();
+        if constexpr (Engine::Platform::Production())
+            if (!std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                     .starts_with("APlayers"))
+                GTEST_SKIP() << "a Production build has no panel";
         SF::InventoryObjectAsset skates;
         skates.Name = skates.ID = "SKATES";
         skates.InitialLocation = SF::WorldLocationName::HOUSE_LIVING;
@@ -137,6 +142,18 @@ TEST_F(DebugPanelTest, TheTextHoldsThePhaseTheQuestAndTheNonEmptyVariablesSorted
         << director->StoryDebug.substr(0, 120);
 }
 
+TEST_F(DebugPanelTest, APlayersBuildPutsNoPanelInTheScenes) {
+    SF::UseStory();
+    SF::UseStory();
+    if constexpr (Engine::Platform::Production()) {
+        EXPECT_TRUE(SF::Hooks().SceneParts.empty());
+        SF::BuildStoryDebugPanel();
+        EXPECT_EQ(Engine::GameObject::Find("StoryDebug"), nullptr);
+    } else {
+        EXPECT_EQ(SF::Hooks().SceneParts.size(), 1u) << "one panel a scene, in a development build";
+    }
+}
+
 TEST_F(DebugPanelTest, InAProductionBuildThereIsNoTextAndNoControlDoesAnything) {
     SF::StoryDebugManager& panel = Panel();
     TwoQuests();
@@ -223,7 +240,9 @@ TEST_F(DebugPanelTest, QuestDoneCompletesTheQuestScoresItAndKeepsOrJumpsThePhase
     SF::Quest* first = director->CurrentQuest;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Id(), "first");
+    director->KeepPendingEvent("ORB_FOUND"); // a special event's callbacks on this quest
     Press("QuestDoneButton");
+    EXPECT_TRUE(director->Run().PendingSpecialEvents.empty()) << "they go with the quest";
     EXPECT_EQ(first->QuestState, State::COMPLETED);
     EXPECT_EQ(director->CurrentQuest, nullptr);
     EXPECT_EQ(score->OpportunitiesByType[Kind::QUEST_COMPLETION], 3);
