@@ -92,7 +92,7 @@ void BuildStoryDebugPanel() {
             {"FillInventoryButton", "FILL INVENTORY", [](StoryDebugManager& p) { p.FillInventory(); }},
             {"SpeedUpButton", "SPEED UP x8", [](StoryDebugManager& p) { p.SwitchSpeedUp(); }},
             {"FpsButton", "FRAME RATE", [](StoryDebugManager& p) { p.FPSOpenClose(); }},
-            {"ConsoleButton", "CONSOLE", [](StoryDebugManager& p) { p.OpenKiobug(); }},
+            {"ConsoleButton", "CONSOLE", [](StoryDebugManager& p) { p.OpenConsole(); }},
             {"ClearSavesButton", "CLEAR SAVES", [](StoryDebugManager& p) { p.ClearDataPath(); }},
             {"TextUpButton", "TEXT UP", [](StoryDebugManager& p) { p.ScrollText(-1); }},
             {"TextDownButton", "TEXT DOWN", [](StoryDebugManager& p) { p.ScrollText(1); }},

@@ -266,7 +266,7 @@ void StoryDebugManager::ClearDataPath() {
     Shell().ClearPersistence();
 }
 
-void StoryDebugManager::OpenKiobug() {
+void StoryDebugManager::OpenConsole() {
     if (InProduction()) return;
     if (DebugConsole::RuntimeConsole* c = EnableConsoleOnce()) c->Open();
     OpenCloseDebugPanel();

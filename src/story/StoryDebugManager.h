@@ -86,7 +86,7 @@ class StoryDebugManager : public Engine::Component {
     void QuestDoneToMatch();
     void NextTask();
     void ClearDataPath();
-    void OpenKiobug();
+    void OpenConsole();
     void SwitchSpeedUp();
     void FPSOpenClose();
     void FillInventory();
