@@ -37,7 +37,8 @@
 #include "framework/Qologger.h"
 #include "story/MatchResults.h"
 #include "story/MentalStateChanger.h"
-#include "story/StoryHooks.h"
+#include "story/Hooks.h"
+#include "story/StoryShell.h"
 #include "story/StoryOutcomeManager.h"
 
 namespace SF {
@@ -106,7 +107,7 @@ void DramaturgConfig::PublishStoryNumbers(const StoryRun& run) {
 }
 
 void DramaturgConfig::AlignWorldAndLoquentVars() {
-    if (WorldModel* world = TheStoryHooks().World.Get())
+    if (WorldModel* world = WorldModel::I())
         world->AlignWorldAndLoquentVars();
     else
         PublishStoryNumbers(*run_);
@@ -180,7 +181,7 @@ void Dramaturg::Tick() {
     if (TickDebug) Qologger::Log("Dramaturg", fmt::format("Doing a tick {}", run_->TICK_NUMBER));
     lastTickedOn = now;
 
-    if (StoryPanels* panels = TheStoryHooks().Panels.Get()) panels->UpdateNewsBlink();
+    if (StoryPanels* panels = StoryPanels::I()) panels->UpdateNewsBlink();
     if (!shell.Production()) {
         StoryDebug = CurrentQuest ? CurrentQuest->DebugInfo() : std::string();
         if (NextDebug == DramaturgTypes::NextByHandDebug::ONCE) NextTask();
@@ -239,7 +240,7 @@ void Dramaturg::QuestSetupStep(Quest& quest) {
         if (saved.DoDebug) Qologger::Log("Dramaturg", "TASK_ID From SavedAtTASK_ID");
         shell.SetSavedTaskId(-1);
         quest.LogicWorldComputeSetup();
-        if (SpecialEvents* events = TheStoryHooks().Events.Get())
+        if (SpecialEvents* events = SpecialEvents::I())
             for (const std::string& tag : std::vector<std::string>(run_->PendingSpecialEvents))
                 events->Reinstall(tag);
     }
@@ -263,7 +264,7 @@ void Dramaturg::TaskStep(Quest& quest) {
     for (const LoqVar::IntVar* lock : {&LoqVar::LOCK_ACTOR1_FOR, &LoqVar::LOCK_ACTOR2_FOR})
         if (const int ticks = lock->Get(); ticks > 0) lock->Set(ticks - 1);
     if (SlapstickNeedsSetup && CurrentFocusedScene == FocusedScene::WORLD) {
-        if (HouseStaging* house = TheStoryHooks().House.Get()) house->SetupEpisode(true);
+        if (HouseStaging* house = HouseStaging::I()) house->SetupEpisode(true);
         SlapstickNeedsSetup = false;
     }
     quest.LogicWorldUpdateTaskAndParams();
@@ -292,7 +293,6 @@ void Dramaturg::TaskStep(Quest& quest) {
 // other         any      nothing (asked again next tick)
 
 void Dramaturg::ActOnTaskType(Quest& quest) {
-    StoryHooks& hooks = TheStoryHooks();
     StoryShell& shell = Shell();
     const bool inWorld = CurrentFocusedScene == FocusedScene::WORLD;
     switch (static_cast<QuestTaskType>(LoqVar::TASK_TYPE.Get())) {
@@ -302,7 +302,7 @@ void Dramaturg::ActOnTaskType(Quest& quest) {
             HideCoverAndVidoFix();
             UpdateBoxAndMental();
             DoBarks();
-            if (HouseStaging* house = hooks.House.Get())
+            if (HouseStaging* house = HouseStaging::I())
                 house->MoveCharacters();
             else
                 TheMovementsEnded(); // no house to walk in: everybody is where they go
@@ -315,12 +315,12 @@ void Dramaturg::ActOnTaskType(Quest& quest) {
     case QuestTaskType::THEATRE_DIALOGUE: {
         quest.QuestState = Quest::State::RUNNING_NO_TICK;
         const std::string title = LoqVar::QUEST_DIALOGUE.Get();
-        TheatreStaging* theatre = hooks.Theatre.Get();
+        TheatreStaging* theatre = TheatreStaging::I();
         quest.CurrentTheatreDialogue =
             theatre ? theatre->StageDialogue(title) : std::make_shared<TitledEpisode>(title);
         if (CurrentFocusedScene == FocusedScene::THEATRE) {
             FocusedEpisodeOnTransition = quest.CurrentTheatreDialogue.get();
-            if (MessageFeed* feed = hooks.Feed.Get()) feed->ResetPassingMessages();
+            if (MessageFeed* feed = MessageFeed::I()) feed->ResetPassingMessages();
             if (theatre) theatre->RedoSetup();
             UpdateBoxAndMental();
         } else {
@@ -332,7 +332,7 @@ void Dramaturg::ActOnTaskType(Quest& quest) {
     case QuestTaskType::WORLD_FREE:
         if (inWorld) {
             if (SlapstickNeedsSetup) {
-                if (HouseStaging* house = hooks.House.Get()) house->SetupEpisode(false);
+                if (HouseStaging* house = HouseStaging::I()) house->SetupEpisode(false);
                 SlapstickNeedsSetup = false;
             }
             if (quest.QuestState == Quest::State::SETUPPED) quest.QuestState = Quest::State::RUNNING_DO_TICK;
@@ -379,7 +379,7 @@ void Dramaturg::CompleteQuest(Quest& quest) {
 }
 
 void Dramaturg::BarkAndMoveNPCs() {
-    if (HouseStaging* house = TheStoryHooks().House.Get()) house->MoveCharacters();
+    if (HouseStaging* house = HouseStaging::I()) house->MoveCharacters();
     DoBarks();
     if (!LoqVar::NEXT_TASK.Get()) return;
     LoqVar::NEXT_TASK.Set(false);
@@ -507,14 +507,13 @@ void Dramaturg::TheCutSceneEnded(const std::string& ID) {
 }
 
 void Dramaturg::ResetQuest() {
-    StoryHooks& hooks = TheStoryHooks();
-    if (WorldModel* world = hooks.World.Get()) world->ResetInventoryToQuest();
+    if (WorldModel* world = WorldModel::I()) world->ResetInventoryToQuest();
     StoryShell& shell = Shell();
     const auto [slow, fast] = shell.ClearBarkQueues();
-    if (MessageFeed* feed = hooks.Feed.Get(); feed && feed->DebugLogMessages())
+    if (MessageFeed* feed = MessageFeed::I(); feed && feed->DebugLogMessages())
         Qologger::Log("ResetQuest", fmt::format("CLEARED MESSAGE QUEUE {}+{}", slow, fast));
     After(1.0f, [](Dramaturg&) {
-        if (MessageFeed* feed = TheStoryHooks().Feed.Get()) feed->ResetPassingMessages();
+        if (MessageFeed* feed = MessageFeed::I()) feed->ResetPassingMessages();
     });
     if (CurrentQuest) {
         if (auto dialogue = CurrentQuest->logicDialogue.Get()) dialogue->ResetLocalData();
@@ -522,7 +521,7 @@ void Dramaturg::ResetQuest() {
         if (CurrentQuest->AffectedCharacter) ++CurrentQuest->AffectedCharacter->QuestFailures;
     }
     LoqVar::QUEST_GLOBAL_FAILURE.Set(false);
-    if (StoryPanels* panels = hooks.Panels.Get()) panels->SetupTaskBox();
+    if (StoryPanels* panels = StoryPanels::I()) panels->SetupTaskBox();
     shell.TransitionByReload();
 }
 
@@ -531,7 +530,7 @@ void Dramaturg::SetCurrentQuestToStart() {
         Qologger::Log("Dramaturg SetCurrentQuestToStart", "No current quest, not yet restored?");
         return;
     }
-    if (WorldModel* world = TheStoryHooks().World.Get()) world->SaveInventoryAtQuest();
+    if (WorldModel* world = WorldModel::I()) world->SaveInventoryAtQuest();
     CurrentQuest->QuestState = Quest::State::RUNNING_DO_TICK;
 }
 
@@ -542,10 +541,9 @@ bool Dramaturg::CurrentQuestRunning() const {
 // ---- helpers
 
 void Dramaturg::HideCoverAndVidoFix() {
-    StoryHooks& hooks = TheStoryHooks();
     Shell().HideCoverIfUnused();
-    if (MessageFeed* feed = hooks.Feed.Get()) feed->UpdateUI();
-    HouseStaging* house = hooks.House.Get();
+    if (MessageFeed* feed = MessageFeed::I()) feed->UpdateUI();
+    HouseStaging* house = HouseStaging::I();
     if (house) house->SetVidoInteractable(LoqVar::VIDO_INTERACTABLE.Get());
     const std::string place = LoqVar::LOCATION_VIDO_SETUP.Get();
     if (place.empty()) return;
@@ -562,7 +560,7 @@ void Dramaturg::HideCoverAndVidoFix() {
 }
 
 void Dramaturg::UpdateBoxAndMental() {
-    StoryPanels* panels = TheStoryHooks().Panels.Get();
+    StoryPanels* panels = StoryPanels::I();
     if (!panels) return;
     if (Dramaturg* d = I(); d && d->DoDebugFlow) Qologger::Log("Dramaturg", "Updating mental state meter");
     if (panels->HasTaskBox()) panels->UpdateTask();
@@ -575,7 +573,7 @@ void DramaturgConfig::DoBarks() {
     while (!CurrentQuest->TaskBarks.empty()) {
         std::shared_ptr<QuestBark> bark = std::move(CurrentQuest->TaskBarks.front());
         CurrentQuest->TaskBarks.pop_front();
-        PostToFeed(std::move(bark));
+        MessageFeed::Post(std::move(bark));
     }
 }
 

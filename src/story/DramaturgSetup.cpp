@@ -18,7 +18,8 @@
 #include "framework/TTRandom.h"
 #include "story/Dramaturg.h"
 #include "story/MentalStateChanger.h"
-#include "story/StoryHooks.h"
+#include "story/Hooks.h"
+#include "story/StoryShell.h"
 #include "story/StoryOutcomeManager.h"
 
 namespace SF {
@@ -34,8 +35,8 @@ constexpr const char* kAbsentAtStart[] = {"CAT", "FIRE_EXTINGUISHER", "FAKE_CAT"
 void ChooseNextAdversary(StoryRun& run) {
     TeamData* home = run.HomeTeam;
     if (!home) return;
-    if (MatchSide* match = TheStoryHooks().Match.Get()) {
-        match->SetNextAdversary(*home);
+    if (TeamStandingsServices* standings = TeamStandingsServices::I()) {
+        standings->SetNextAdversary(home->ForShell());
         return;
     }
     // No league standings: the first team of the league that is not the home team.
@@ -47,7 +48,7 @@ void ChooseNextAdversary(StoryRun& run) {
 }
 
 TeamData* NextAdversary(StoryRun& run) {
-    if (MatchSide* match = TheStoryHooks().Match.Get()) return match->GetNextAdversary();
+    if (TeamStandingsServices* standings = TeamStandingsServices::I()) return TeamData::FromShell(standings->GetNextAdversary());
     return run.AwayTeam;
 }
 
@@ -85,7 +86,7 @@ void DramaturgConfig::DoSetup() {
     AlignWorldAndLoquentVars();
 
     if (RestoringPersistence) {
-        if (MessageFeed* feed = TheStoryHooks().Feed.Get()) feed->ResetAlreadySaid();
+        if (MessageFeed* feed = MessageFeed::I()) feed->ResetAlreadySaid();
         shell.ResetLastShown();
         JumpPhaseTo().clear();
         RestoringPersistence = false;
@@ -101,7 +102,6 @@ void DramaturgConfig::DoSetup() {
 
 void DramaturgConfig::SetupNewGame() {
     StoryRun& run = *run_;
-    StoryHooks& hooks = TheStoryHooks();
     AllNews.clear();
     Achievements.clear();
     for (const auto& npc : run.NPCs)
@@ -119,7 +119,7 @@ void DramaturgConfig::SetupNewGame() {
 
     // The minds answer their set-up question: no message and no score comes of it.
     StoryOutcomeManager* score = StoryOutcomeManager::I();
-    hooks.DropMessages = true;
+    MessageFeed::DropMessages = true;
     if (score) score->ChangeScores = false;
     for (const auto& npc : run.NPCs) {
         // Cleared first, so a character without an answer does not take the previous one's.
@@ -131,7 +131,7 @@ void DramaturgConfig::SetupNewGame() {
         MentalStateChanger::ChangeOrReadFromLoqVars(nullptr, npc.get(), false);
     }
     if (score) score->ChangeScores = true;
-    hooks.DropMessages = false;
+    MessageFeed::DropMessages = false;
 
     BW::TT::Shuffle(run.AllTeams);
     if (run.HomeTeam) run.HomeTeam->TeamPrestigeLevel = 0;

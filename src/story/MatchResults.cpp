@@ -3,7 +3,7 @@
 #include "app/Neighbours.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
-#include "story/StoryHooks.h"
+#include "story/Hooks.h"
 #include "story/StoryOutcomeManager.h"
 #include "story/TeamData.h"
 
@@ -34,9 +34,10 @@ MatchResultType HomeResult(const MatchResult& result) {
 }
 
 void MatchEnded(MatchResult& result, int homeScore, int awayScore, TeamData& home, TeamData& away) {
-    MatchSide* match = TheStoryHooks().Match.Get();
-    if (match && match->TrainingMatchRunning()) return;
-    if (match) match->ClearJamFiveSecs();
+    if (MatchManagerServices* match = MatchManagerServices::I()) {
+        if (match->IsTraining) return;
+        if (auto& clear = TheStoryHooks().ClearJamFiveSecs) clear();
+    }
     home.MatchNumber += 1;
     away.MatchNumber += 1;
     result.Home = home.TeamID();

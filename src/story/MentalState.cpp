@@ -7,7 +7,7 @@
 #include "app/SFManager.h"
 #include "story/EmotionalChange.h"
 #include "story/NPC.h"
-#include "story/StoryHooks.h"
+#include "story/Hooks.h"
 #include "story/StoryOutcomeManager.h"
 
 namespace SF {
@@ -55,13 +55,13 @@ void MentalState::HadRelationalEpisodeWithVido(int delta, std::string_view /*com
     if (!r) return; // no relationship to change and none may be made
     r->RelationshipQuality = BW::TT::ModifyRelativeFinNum(r->RelationshipQuality, delta);
     Score(delta);
-    if (emitEvent && Me) RaiseEmotionalChange(EmotionalChange::Relation(*Me, delta));
+    if (emitEvent && Me) EmotionEmitter::Raise(EmotionalChange::Relation(*Me, delta));
     MentalStateChangeLog log;
     log.Type = ChangeType::RELATIONSHIP;
     log.Quality = static_cast<RelativeFinNum>(std::clamp(delta, -3, 3));
     log.WithID = vido->ID();
     ChangeLogs.push_back(std::move(log));
-    BounceMindStateButton();
+    MessageFeed::Bounce();
     UpdateDebug();
 }
 
@@ -73,13 +73,13 @@ void MentalState::LoveChange(NPC& towards, std::string_view loveType) {
                                      "POSSIBLE, ROMANTIC_INTEREST, LOVER)",
                                      loveType));
     RelWith(towards, true)->TypeLove = *love;
-    if (Me) RaiseEmotionalChange(EmotionalChange::Love(*Me, *love, towards));
+    if (Me) EmotionEmitter::Raise(EmotionalChange::Love(*Me, *love, towards));
     MentalStateChangeLog log;
     log.Type = ChangeType::LOVE;
     log.Quality = static_cast<RelativeFinNum>(static_cast<int>(*love));
     log.WithID = towards.ID();
     ChangeLogs.push_back(std::move(log));
-    BounceMindStateButton();
+    MessageFeed::Bounce();
     UpdateDebug();
 }
 

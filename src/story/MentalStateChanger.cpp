@@ -40,7 +40,8 @@
 #include "story/NPC.h"
 #include "story/News.h"
 #include "story/QuestBark.h"
-#include "story/StoryHooks.h"
+#include "story/Hooks.h"
+#include "story/StoryShell.h"
 #include "story/StoryOutcomeManager.h"
 #include "story/StoryVars.h"
 
@@ -83,7 +84,7 @@ void PostCard(MessageType type, std::string text, std::string imageId) {
     bark->Bark = std::move(text);
     bark->Image = std::move(imageId);
     bark->Delay = TakeDelay();
-    PostToFeed(std::move(bark));
+    MessageFeed::Post(std::move(bark));
 }
 
 void Score(OpportuniyHitEvent kind, int power, bool hit) {
@@ -151,7 +152,7 @@ void MentalStateChanger::ChangeOrReadFromLoqVars(const KX::Loquent::DialogueNode
     Step("MESSAGES_CLEAR", [] {
         if (!LoqVar::MESSAGES_CLEAR.Get()) return;
         LoqVar::MESSAGES_CLEAR.Set(false);
-        if (MessageFeed* feed = TheStoryHooks().Feed.Get()) feed->ClearSlots();
+        if (MessageFeed* feed = MessageFeed::I()) feed->ClearSlots();
     });
     Step("LOCATION_LOCK_SPECIFIC", [] {
         const std::string place = Take(LoqVar::LOCATION_LOCK_SPECIFIC);
@@ -166,7 +167,7 @@ void MentalStateChanger::ChangeOrReadFromLoqVars(const KX::Loquent::DialogueNode
                 fmt::format("LOCATION_LOCK_STATE {} for {} is no lock state (0 LOCKED, 1 UNLOCKED_CLOSED, "
                             "2 OPEN, 3 HIDDEN); set it with LOCATION_LOCK_SPECIFIC",
                             stateValue, place));
-        if (WorldModel* world = TheStoryHooks().World.Get()) world->SetLockState(*location, *state);
+        if (WorldModel* world = WorldModel::I()) world->SetLockState(*location, *state);
     });
     Step("AUDIO_PLAY", [] {
         const std::string sound = Take(LoqVar::AUDIO_PLAY);
@@ -185,7 +186,7 @@ void MentalStateChanger::ChangeOrReadFromLoqVars(const KX::Loquent::DialogueNode
         if (!content.empty()) NewsManager::CreateNews(content);
     });
     Step("TASK_MESSAGE_WHAT", [] {
-        StoryPanels* panels = TheStoryHooks().Panels.Get();
+        StoryPanels* panels = StoryPanels::I();
         if (panels && panels->HasTaskBox() && !LoqVar::TASK_MESSAGE_WHAT.Get().empty()) panels->UpdateTask();
     });
     Step("NARRATOR_MESSAGE", [] {
@@ -216,7 +217,7 @@ void MentalStateChanger::ChangeOrReadFromLoqVars(const KX::Loquent::DialogueNode
             bark->SpecialAnimationId = Take(LoqVar::MESSAGE_SPECIAL_ANIMATION_ID);
         }
         bark->Image = Shell().ImageId(image);
-        PostToFeed(std::move(bark));
+        MessageFeed::Post(std::move(bark));
     });
     Step("MESSAGE_TASK_IMAGE", [] {
         const std::string image = Take(LoqVar::MESSAGE_TASK_IMAGE);
@@ -231,7 +232,7 @@ void MentalStateChanger::ChangeOrReadFromLoqVars(const KX::Loquent::DialogueNode
         PostCard(MessageType::BANNER, std::move(text), Shell().ImageId(image));
     });
     Step("STORY_SPECIAL_EVENT", [] {
-        SpecialEvents* events = TheStoryHooks().Events.Get();
+        SpecialEvents* events = SpecialEvents::I();
         if (!events) return; // waits for a scene that has them
         const std::string tag = Take(LoqVar::STORY_SPECIAL_EVENT);
         if (!tag.empty()) events->FireEvent(tag);
@@ -240,7 +241,7 @@ void MentalStateChanger::ChangeOrReadFromLoqVars(const KX::Loquent::DialogueNode
         if (!LoqVar::QUEST_LOCAL_FAILURE.Get()) return;
         LoqVar::QUEST_LOCAL_FAILURE.Set(false);
         Score(OpportuniyHitEvent::QUEST_COMPLETION, 1, false);
-        BounceMindStateButton();
+        MessageFeed::Bounce();
     });
     Step("SELFESTEEM_DELTA", [] { ChangeEsteemFromLoqVars(); });
     Step("PERSONAL_EVOLUTION_DELTA", [] { ChangePersonalEvolutionFromLoqVars(); });
@@ -319,12 +320,12 @@ void MentalStateChanger::Esteem(std::string_view actorN, int delta) {
     npc.Mind.SelfEsteem = BW::TT::ModifyRelativeFinNum(npc.Mind.SelfEsteem, delta);
     // Scored also when saturation left the esteem where it was.
     Score(OpportuniyHitEvent::GIRL_RELATIONSHIP, 1, delta > 0);
-    RaiseEmotionalChange(EmotionalChange::Esteem(npc, delta));
+    EmotionEmitter::Raise(EmotionalChange::Esteem(npc, delta));
     MentalStateChangeLog log;
     log.Type = ChangeType::SELF_ESTEEM;
     log.SelfEsteemDelta = static_cast<float>(delta);
     npc.Mind.ChangeLogs.push_back(std::move(log));
-    BounceMindStateButton();
+    MessageFeed::Bounce();
 }
 
 void MentalStateChanger::PersonalEvolution(std::string_view actorN, int delta) {
@@ -343,8 +344,8 @@ void MentalStateChanger::PersonalEvolution(std::string_view actorN, int delta) {
         return;
     }
     Score(OpportuniyHitEvent::PERSONAL_EVOLUTION, 3, delta > 0);
-    RaiseEmotionalChange(EmotionalChange::Phase(npc, npc.Mind.Phase));
-    BounceMindStateButton();
+    EmotionEmitter::Raise(EmotionalChange::Phase(npc, npc.Mind.Phase));
+    MessageFeed::Bounce();
 }
 
 void MentalStateChanger::UpdateMusicCut() {

@@ -7,7 +7,7 @@
 #include "dialogue/NodeTexts.h"
 #include "framework/Qologger.h"
 #include "story/DialogueParser.h"
-#include "story/StoryHooks.h"
+#include "story/Hooks.h"
 #include "story/StoryRun.h"
 
 namespace SF {
@@ -167,7 +167,7 @@ std::string NPC::GetSpriteForExpression(ActorExpressionType expression, bool for
         return it == portraits.end() ? std::string() : it->second;
     };
     TheatreStaging::TeamStage stage = TheatreStaging::TeamStage::NONE;
-    if (TheatreStaging* theatre = TheStoryHooks().Theatre.Get()) stage = theatre->CurrentTeamStage();
+    if (TheatreStaging* theatre = TheatreStaging::I()) stage = theatre->CurrentTeamStage();
     const std::string teamPrefix =
         stage == TheatreStaging::TeamStage::MEETING ? "Theatre_Meeting_" : "Theatre_PostMatch_";
     const std::string name(ExpressionField(expression));

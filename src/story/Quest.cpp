@@ -13,7 +13,8 @@
 #include "story/DialogueParser.h"
 #include "story/MentalStateChanger.h"
 #include "story/NPC.h"
-#include "story/StoryHooks.h"
+#include "story/Hooks.h"
+#include "story/StoryShell.h"
 #include "story/StoryRun.h"
 #include "story/StoryVars.h"
 
@@ -222,7 +223,7 @@ void Quest::DoBarkForQuest(std::shared_ptr<QuestBark> questBark) {
         return;
     lastTimeCharacterBarkedInHouse = now;
     barksBarked[key] = now;
-    if (MessageFeed* feed = TheStoryHooks().Feed.Get(); feed && feed->DebugLogMessages())
+    if (MessageFeed* feed = MessageFeed::I(); feed && feed->DebugLogMessages())
         Qologger::Log("ADDED ON TICK BARK",
                       fmt::format("{} - type:{} ", key, static_cast<int>(questBark->Type)) + questBark->Bark);
     TaskBarks.push_back(std::move(questBark));

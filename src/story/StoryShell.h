@@ -1,9 +1,10 @@
 // What the story asks of the application shell, in one place: the play state and the build
 // switch of the game root, the saves, the scene requests and the open-panel count, the audio
-// facade and the picture table. The game uses AppStoryShell (the real shell); tests put a fake
-// in StoryHooks::Shell and read what the story asked for.
+// facade and the picture table. A seam downwards, not a hook: the game uses the real shell
+// (AppStoryShell.h); tests put a fake in with UseShell and read what the story asked for.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,5 +66,10 @@ class StoryShell {
     // MatchParams.AI_SMARTNESS and AI_SMARTNESS_START.
     virtual void ApplyMatchSmartness(int smartness) = 0;
 };
+
+// The shell in use: the one given to UseShell, else the application shell.
+StoryShell& Shell();
+// Replaces the shell (tests); null goes back to the application shell. Returns the new one.
+StoryShell* UseShell(std::unique_ptr<StoryShell> shell);
 
 } // namespace SF

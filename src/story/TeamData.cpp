@@ -61,6 +61,14 @@ void TeamData::SetAway(TeamData* team) {
     TeamServices::SetAway(team ? &team->ForShell() : nullptr);
 }
 
+TeamData* TeamData::FromShell(const TeamServices* view) {
+    StoryRun* run = StoryRun::Current();
+    if (!run || !view) return nullptr;
+    for (const auto& team : run->AllTeams)
+        if (&team->ForShell() == view) return team.get();
+    return nullptr;
+}
+
 TeamData* TeamData::GetTeamByID(std::string_view id) {
     StoryRun* run = StoryRun::Current();
     if (!run) return nullptr;

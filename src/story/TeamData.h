@@ -43,8 +43,10 @@ class TeamData {
     // The first team of the current game's league with that id, or null.
     static TeamData* GetTeamByID(std::string_view id);
 
-    // The shell's view of this team (saves, the title's league read-outs).
+    // The shell's view of this team (saves, the league standings, the title's read-outs).
     TeamServices& ForShell() { return shell_; }
+    // The team of the current game behind a shell view, or null.
+    static TeamData* FromShell(const TeamServices* view);
 
   private:
     class ShellView final : public TeamServices {

@@ -32,7 +32,8 @@
 #include "story/Dramaturg.h"
 #include "story/EmotionalChange.h"
 #include "story/MentalStateChanger.h"
-#include "story/StoryHooks.h"
+#include "story/Hooks.h"
+#include "story/StoryShell.h"
 #include "story/StoryOutcomeManager.h"
 #include "support/EngineTest.h"
 
@@ -128,7 +129,7 @@ inline void FakeShell::TransitionToRequired() {
     if (onArrival) onArrival(next);
 }
 
-class FakeHouse : public SF::HouseStaging {
+class FakeHouse {
   public:
     int setups = 0, setupsOnStart = 0, moves = 0;
     std::vector<bool> interactable;
@@ -136,17 +137,17 @@ class FakeHouse : public SF::HouseStaging {
     // Movements end at once (TheMovementsEnded) when set.
     bool endMovesAtOnce = false;
 
-    void SetupEpisode(bool setupOnStart) override {
+    void SetupEpisode(bool setupOnStart) {
         ++setups;
         if (setupOnStart) ++setupsOnStart;
     }
-    void MoveCharacters() override {
+    void MoveCharacters() {
         ++moves;
         if (endMovesAtOnce)
             if (SF::Dramaturg* d = SF::Dramaturg::I()) d->TheMovementsEnded();
     }
-    void SetVidoInteractable(bool on) override { interactable.push_back(on); }
-    void PlaceVido(SF::WorldLocationName location) override { placed.push_back(location); }
+    void SetVidoInteractable(bool on) { interactable.push_back(on); }
+    void PlaceVido(SF::WorldLocationName location) { placed.push_back(location); }
 };
 
 class FakeEpisode : public SF::TheatreEpisode {
@@ -159,68 +160,126 @@ class FakeEpisode : public SF::TheatreEpisode {
     std::string title_;
 };
 
-class FakeTheatre : public SF::TheatreStaging {
+class FakeTheatre {
   public:
+    using TeamStage = SF::TheatreStaging::TeamStage;
     std::vector<std::string> staged;
     int redoSetups = 0;
     TeamStage stage = TeamStage::NONE;
-    std::shared_ptr<SF::TheatreEpisode> StageDialogue(const std::string& title) override {
+    std::shared_ptr<SF::TheatreEpisode> StageDialogue(const std::string& title) {
         staged.push_back(title);
         return std::make_shared<FakeEpisode>(title);
     }
-    void RedoSetup() override { ++redoSetups; }
-    TeamStage CurrentTeamStage() const override { return stage; }
+    void RedoSetup() { ++redoSetups; }
+    TeamStage CurrentTeamStage() const { return stage; }
 };
 
-class FakeFeed : public SF::MessageFeed {
+class FakeFeed {
   public:
     std::vector<std::shared_ptr<SF::QuestBark>> posted;
     int updates = 0, resets = 0, alreadySaidResets = 0, clears = 0, bounces = 0;
-    void Message(std::shared_ptr<SF::QuestBark> bark) override { posted.push_back(std::move(bark)); }
-    void UpdateUI() override { ++updates; }
-    void ResetPassingMessages() override { ++resets; }
-    void ResetAlreadySaid() override { ++alreadySaidResets; }
-    void ClearSlots() override { ++clears; }
-    void BounceMindStateButton() override { ++bounces; }
-    bool DebugLogMessages() const override { return false; }
+    void Message(std::shared_ptr<SF::QuestBark> bark) { posted.push_back(std::move(bark)); }
+    void UpdateUI() { ++updates; }
+    void ResetPassingMessages() { ++resets; }
+    void ResetAlreadySaid() { ++alreadySaidResets; }
+    void ClearSlots() { ++clears; }
+    void BounceMindStateButton() { ++bounces; }
+    bool DebugLogMessages() const { return false; }
 };
 
-class FakePanels : public SF::StoryPanels {
+class FakePanels {
   public:
     bool hasTaskBox = true;
     int taskUpdates = 0, taskSetups = 0, meterUpdates = 0, newsBlinks = 0;
-    bool HasTaskBox() const override { return hasTaskBox; }
-    void UpdateTask() override { ++taskUpdates; }
-    void SetupTaskBox() override { ++taskSetups; }
-    void UpdateTeamStateMeter() override { ++meterUpdates; }
-    void UpdateNewsBlink() override { ++newsBlinks; }
+    bool HasTaskBox() const { return hasTaskBox; }
+    void UpdateTask() { ++taskUpdates; }
+    void SetupTaskBox() { ++taskSetups; }
+    void UpdateTeamStateMeter() { ++meterUpdates; }
+    void UpdateNewsBlink() { ++newsBlinks; }
 };
 
-class FakeEmitter : public SF::EmotionEmitter {
+class FakeEmitter {
   public:
     std::vector<SF::EmotionalChange> changes;
-    void EmotionalChangeHappened(const SF::EmotionalChange& change) override { changes.push_back(change); }
+    void EmotionalChangeHappened(const SF::EmotionalChange& change) { changes.push_back(change); }
 };
 
-class FakeEvents : public SF::SpecialEvents {
+class FakeEvents {
   public:
     std::vector<std::string> fired, reinstalled;
     std::map<std::string, std::function<void()>> actions;
-    void FireEvent(const std::string& tag) override {
+    void FireEvent(const std::string& tag) {
         fired.push_back(tag);
         if (auto it = actions.find(tag); it != actions.end()) it->second();
     }
-    void Reinstall(const std::string& tag) override { reinstalled.push_back(tag); }
+    void Reinstall(const std::string& tag) { reinstalled.push_back(tag); }
 };
 
-class FakeWorld : public SF::WorldModel {
+class FakeWorld {
   public:
     int alignments = 0, snapshots = 0, resets = 0;
     std::vector<std::pair<SF::WorldLocationName, SF::LocationLockState>> locks;
-    void AlignWorldAndLoquentVars() override { ++alignments; }
-    void SetLockState(SF::WorldLocationName l, SF::LocationLockState s) override { locks.emplace_back(l, s); }
-    void SaveInventoryAtQuest() override { ++snapshots; }
-    void ResetInventoryToQuest() override { ++resets; }
+    void AlignWorldAndLoquentVars() { ++alignments; }
+    void SetLockState(SF::WorldLocationName l, SF::LocationLockState s) { locks.emplace_back(l, s); }
+    void SaveInventoryAtQuest() { ++snapshots; }
+    void ResetInventoryToQuest() { ++resets; }
+};
+
+// The fakes as the story finds them: components whose Awake registers them in the story's hooks,
+// each passing its calls to the record the test reads.
+struct WorldStage final : SF::WorldModel {
+    explicit WorldStage(FakeWorld& r) : r(r) {}
+    void AlignWorldAndLoquentVars() override { r.AlignWorldAndLoquentVars(); }
+    void SetLockState(SF::WorldLocationName l, SF::LocationLockState s) override { r.SetLockState(l, s); }
+    void SaveInventoryAtQuest() override { r.SaveInventoryAtQuest(); }
+    void ResetInventoryToQuest() override { r.ResetInventoryToQuest(); }
+    FakeWorld& r;
+};
+struct HouseStage final : SF::HouseStaging {
+    explicit HouseStage(FakeHouse& r) : r(r) {}
+    void SetupEpisode(bool onStart) override { r.SetupEpisode(onStart); }
+    void MoveCharacters() override { r.MoveCharacters(); }
+    void SetVidoInteractable(bool on) override { r.SetVidoInteractable(on); }
+    void PlaceVido(SF::WorldLocationName l) override { r.PlaceVido(l); }
+    FakeHouse& r;
+};
+struct TheatreStage final : SF::TheatreStaging {
+    explicit TheatreStage(FakeTheatre& r) : r(r) {}
+    std::shared_ptr<SF::TheatreEpisode> StageDialogue(const std::string& title) override { return r.StageDialogue(title); }
+    void RedoSetup() override { r.RedoSetup(); }
+    TeamStage CurrentTeamStage() const override { return r.CurrentTeamStage(); }
+    FakeTheatre& r;
+};
+struct FeedStage final : SF::MessageFeed {
+    explicit FeedStage(FakeFeed& r) : r(r) {}
+    void Message(std::shared_ptr<SF::QuestBark> bark) override { r.Message(std::move(bark)); }
+    void UpdateUI() override { r.UpdateUI(); }
+    void ResetPassingMessages() override { r.ResetPassingMessages(); }
+    void ResetAlreadySaid() override { r.ResetAlreadySaid(); }
+    void ClearSlots() override { r.ClearSlots(); }
+    void BounceMindStateButton() override { r.BounceMindStateButton(); }
+    bool DebugLogMessages() const override { return r.DebugLogMessages(); }
+    FakeFeed& r;
+};
+struct PanelsStage final : SF::StoryPanels {
+    explicit PanelsStage(FakePanels& r) : r(r) {}
+    bool HasTaskBox() const override { return r.HasTaskBox(); }
+    void UpdateTask() override { r.UpdateTask(); }
+    void SetupTaskBox() override { r.SetupTaskBox(); }
+    void UpdateTeamStateMeter() override { r.UpdateTeamStateMeter(); }
+    void UpdateNewsBlink() override { r.UpdateNewsBlink(); }
+    FakePanels& r;
+};
+struct EmitterStage final : SF::EmotionEmitter {
+    explicit EmitterStage(FakeEmitter& r) : r(r) {}
+    void EmotionalChangeHappened(const SF::EmotionalChange& c) override { r.EmotionalChangeHappened(c); }
+    FakeEmitter& r;
+};
+struct EventsStage final : SF::SpecialEvents {
+    explicit EventsStage(FakeEvents& r) : r(r) {}
+    void FireEvent(const std::string& tag) override { r.FireEvent(tag); }
+    void Reinstall(const std::string& tag) override { r.Reinstall(tag); }
+    FakeEvents& r;
 };
 
 // ---- content helpers
@@ -289,17 +348,15 @@ class StoryTest : public RunnerTest {
         }
         Engine::Random::SetMasterSeed(11);
 
-        auto shellOwned = std::make_unique<FakeShell>();
-        shell = shellOwned.get();
-        SF::StoryHooks& hooks = SF::TheStoryHooks();
-        hooks.Shell = std::move(shellOwned);
-        hooks.House.Set(&house);
-        hooks.Theatre.Set(&theatre);
-        hooks.Feed.Set(&feed);
-        hooks.Panels.Set(&panels);
-        hooks.Emotions.Set(&emitter);
-        hooks.Events.Set(&events);
-        hooks.World.Set(&world);
+        shell = static_cast<FakeShell*>(SF::UseShell(std::make_unique<FakeShell>()));
+        Engine::GameObject* stages = Engine::GameObject::Create("Stages");
+        stages->AddComponent<WorldStage>(world);
+        stages->AddComponent<HouseStage>(house);
+        stages->AddComponent<TheatreStage>(theatre);
+        stages->AddComponent<FeedStage>(feed);
+        stages->AddComponent<PanelsStage>(panels);
+        stages->AddComponent<EmitterStage>(emitter);
+        stages->AddComponent<EventsStage>(events);
         SF::StoryAssets::SetForRun(assets);
 
         Engine::GameObject* strings = Engine::GameObject::Create("I18n");
@@ -307,6 +364,7 @@ class StoryTest : public RunnerTest {
     }
     void TearDown() override {
         SF::ResetStoryHooks();
+        SF::UseShell(nullptr);
         SF::StoryAssets::SetForRun(nullptr);
         SF::MentalStateChanger::ResetMusicCut();
         SF::MentalStateChanger::ResetGuard();

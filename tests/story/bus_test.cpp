@@ -339,14 +339,15 @@ TEST_F(BusTest, AnEventThatSetsAnEarlierStepsCommandIsShownByTheNextRun) {
 }
 
 TEST_F(BusTest, WithoutSpecialEventsTheEventWaitsAndWithoutAFeedNothingIsShown) {
-    SF::TheStoryHooks().Events.Reset();
-    SF::TheStoryHooks().Feed.Reset();
+    const Engine::Ref<SF::SpecialEvents> eventsStage = SF::TheStoryHooks().Events;
+    SF::TheStoryHooks().Events = nullptr;
+    SF::TheStoryHooks().Feed = nullptr;
     LoqVar::STORY_SPECIAL_EVENT.Set("OPEN_LAUNDRY");
     LoqVar::NARRATOR_MESSAGE.Set("Nobody hears this.");
     Run();
     EXPECT_EQ(LoqVar::STORY_SPECIAL_EVENT.Get(), "OPEN_LAUNDRY");
     EXPECT_EQ(LoqVar::NARRATOR_MESSAGE.Get(), "");
-    SF::TheStoryHooks().Events.Set(&events);
+    SF::TheStoryHooks().Events = eventsStage;
     Run();
     EXPECT_EQ(events.fired, std::vector<std::string>{"OPEN_LAUNDRY"});
 }

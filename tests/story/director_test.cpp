@@ -386,7 +386,7 @@ TEST_F(DirectorTest, AKilledEndOfMovementsDoesNotBlockTheNextOne) {
 }
 
 TEST_F(DirectorTest, WithoutAHouseTheActorsArriveAtOnce) {
-    SF::TheStoryHooks().House.Reset();
+    SF::TheStoryHooks().House = nullptr;
     Running({TaskDef{"{TASK_TYPE = 0}"}, TaskDef{"{TASK_TYPE = 2}"}});
     RunSeconds(2.3);
     EXPECT_EQ(LoqVar::TASK_ID.Get(), 1);

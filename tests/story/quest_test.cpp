@@ -249,7 +249,6 @@ TEST_F(QuestTest, TheBusGuardDoesNotSkipTheFirstNodeOfTheNextWalk) {
 
 // Broken content inside a walk is logged, ends that walk, and the quest is set up all the same.
 TEST_F(QuestTest, AnExceptionInsideAWalkEndsTheWalkAndNotTheQuest) {
-    SF::TheStoryHooks().Events.Set(&events);
     events.actions["BROKEN"] = [] { throw std::runtime_error("No NPC for GHOST"); };
     auto logic = Add("broken", "a",
                      {{"a", NodeType::Text, {"{STORY_SPECIAL_EVENT = \"BROKEN\"}"}, {"b"}},

@@ -181,14 +181,16 @@ TEST_F(ScoreTest, AMatchIsBookedByItsResult) {
 }
 
 TEST_F(ScoreTest, ATrainingMatchChangesNothing) {
-    struct Training : SF::MatchSide {
-        int cleared = 0;
-        bool TrainingMatchRunning() const override { return true; }
-        void ClearJamFiveSecs() override { ++cleared; }
-        void SetNextAdversary(SF::TeamData&) override {}
-        SF::TeamData* GetNextAdversary() override { return nullptr; }
-    } training;
-    SF::TheStoryHooks().Match.Set(&training);
+    struct TrainingMatch final : SF::MatchManagerServices {
+        JamState CurrentJamState() const override { return JamState::UNDEFINED; }
+        void PauseJam() override {}
+        void RestoreJam() override {}
+        void ControllerDisconnected() override {}
+    };
+    Engine::GameObject* match = Engine::GameObject::Create("MatchManager");
+    match->AddComponent<TrainingMatch>()->IsTraining = true;
+    int cleared = 0;
+    SF::TheStoryHooks().ClearJamFiveSecs = [&] { ++cleared; };
     SF::TeamData& home = *SF::TeamData::Home();
     SF::TeamData& away = *SF::TeamData::Away();
     const SF::TeamChangingData before = home.GetPersistence();
@@ -197,8 +199,12 @@ TEST_F(ScoreTest, ATrainingMatchChangesNothing) {
     EXPECT_EQ(home.GetPersistence(), before);
     EXPECT_EQ(s->Opportunities(), 0);
     EXPECT_TRUE(director->Achievements.empty());
-    EXPECT_EQ(training.cleared, 0);
-    SF::TheStoryHooks().Match.Reset();
+    EXPECT_EQ(cleared, 0);
+    // A match that is not a training has its five-second jams turned off.
+    SF::MatchManagerServices::I()->IsTraining = false;
+    SF::DramaturgTypes::MatchEnded(result, 90, 10, home, away);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(s->OppCount(Kind::MATCH_RESULTS), 3);
 }
 
 TEST_F(ScoreTest, TheDiaryAddsOnceWhenAskedToCheckAndHandsOverThePlatformId) {

@@ -29,7 +29,7 @@ TEST_F(SetupTest, ANewGameStartsInTheOpeningWithAFreshLeagueAndNoScore) {
     EXPECT_EQ(shell->smartness, std::vector<int>{3});
     EXPECT_FALSE(director->RestoringPersistence);
     EXPECT_TRUE(feed.posted.empty());
-    EXPECT_FALSE(SF::TheStoryHooks().DropMessages);
+    EXPECT_FALSE(SF::MessageFeed::DropMessages);
     EXPECT_TRUE(score->ChangeScores);
 
     SF::StoryRun& run = director->Run();

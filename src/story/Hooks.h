@@ -1,25 +1,32 @@
-// Every service the story calls in the layers above it (the house, the theatre, the match) and in
-// story parts that live in scenes (message feed, task box, panels, emotion emitter, special
-// events), plus the application shell it uses (StoryShell.h). Each is an interface that its owner
-// fills at start-up or when its scene component wakes; tests fill them with fakes. An empty slot
-// falls back to the behaviour written next to it, so the story runs headless without any of them.
+// Every call the story makes up a layer (the house, the theatre, the match) and into the story's
+// own scene components that come with those scenes (message feed, task box and panels, emotion
+// emitter, special events), declared here so the story builds and is tested before they exist.
+//
+// Two kinds of slot, as in the shell's hooks, emptied together by ResetStoryHooks():
+//   - a std::function for a single call, assigned by its owner at start-up;
+//   - an Engine::Ref to the one object that answers, through the base class declared below, which
+//     that object derives from; the base's Awake fills the slot (the first live one counts) and the
+//     slot reads as none once the object is destroyed.
+// An empty slot means the fallback written beside it, so the story runs headless without any of
+// them. The static I() of each base reads its slot.
 //
 //   WorldModel       house world model: alignment with the story variables, locks, inventory snapshots
 //   HouseStaging     the World scene: staging an episode, moving characters, Vido's avatar
-//   TheatreStaging   the Theatre scene: staging a conversation (a TheatreEpisode)
-//   MatchSide        the match: training test, next adversary, jam switches
-//   MessageFeed      the message feed's posting and its buttons
+//   TheatreStaging   the theatre: staging a conversation (a TheatreEpisode)
+//   MessageFeed      the message feed's posting and its buttons (with the feed's drop switch)
 //   StoryPanels      task box, team-state meter, news marker
 //   EmotionEmitter   the scene's emotion events
 //   SpecialEvents    the scripted special events of STORY_SPECIAL_EVENT
+//   ClearJamFiveSecs, UnlockAchievement   single calls into the match and the platform
 //
 // Cut scenes and matches need no call from the director: it asks for their scene through
-// QUEST_NEXT_SCENE, and they report back (Dramaturg::TheCutSceneEnded, MatchEnded and
-// DramaturgConfig::NewQuest). Every staging ends its task by calling the director: movements
+// QUEST_NEXT_SCENE, and they report back (Dramaturg::TheCutSceneEnded, the shell's MatchEnded
+// hook, DramaturgConfig::NewQuest). Every staging ends its task by calling the director: movements
 // over -> TheMovementsEnded, conversation over -> TheTheatreDialogueEnded.
 //
-// A slot registered with an owner reads as empty once that owner is destroyed, so a scene
-// component's registration cannot outlive its scene.
+// The shell the story runs on is a seam downwards, not a hook: StoryShell.h.
+//
+// Sections: the bases | the slots.
 #pragma once
 
 #include <functional>
@@ -27,21 +34,21 @@
 #include <string>
 
 #include "app/Neighbours.h"
-#include "engine/Object.h"
-#include "story/StoryShell.h"
+#include "engine/GameObject.h"
 #include "story/StoryTypes.h"
 
 namespace SF {
 
 struct EmotionalChange;
 struct QuestBark;
-class TeamData;
 
-// WorldState: the house world model. Empty: the story publishes its own numbers (scores, teams,
-// relationships with Vido, the tick count) and nothing else changes.
-class WorldModel {
+// ---- the bases
+
+// WorldState: the house world model (persistent). Empty: the story publishes its own numbers
+// (DramaturgConfig::PublishStoryNumbers) and nothing else changes.
+class WorldModel : public Engine::Component {
   public:
-    virtual ~WorldModel() = default;
+    static WorldModel* I();
     // WorldState.AlignWorldAndLoquentVars: every tick and at the story set-up.
     virtual void AlignWorldAndLoquentVars() = 0;
     // A location's lock state (LOCATION_LOCK_SPECIFIC).
@@ -49,22 +56,28 @@ class WorldModel {
     // VidoInventoryManager.SaveStateAtQuest / ResetToQuest.
     virtual void SaveInventoryAtQuest() = 0;
     virtual void ResetInventoryToQuest() = 0;
+
+  protected:
+    void Awake() override;
 };
 
 // The house scene's staging. Empty: a world-moves task ends at once (TheMovementsEnded), as if
-// every actor had walked to its target; the rest does nothing.
-class HouseStaging {
+// every actor had walked to its target; Vido's place is only recorded (his LatestVisited).
+class HouseStaging : public Engine::Component {
   public:
-    virtual ~HouseStaging() = default;
+    static HouseStaging* I();
     // SlapstickManager.SetupEpisode: places the quest's cast for its episode.
     virtual void SetupEpisode(bool setupOnStart) = 0;
-    // SlapstickManager.MoveCharacters: walks the quest's actors towards their targets; ends in
+    // SlapstickManager.MoveCharacters: walks the quest's actors towards their targets; calls
     // Dramaturg::TheMovementsEnded once all of them arrived.
     virtual void MoveCharacters() = 0;
     // Vido's avatar takes clicks or not (VIDO_INTERACTABLE).
     virtual void SetVidoInteractable(bool interactable) = 0;
     // Places Vido's avatar at a location (LOCATION_VIDO_SETUP).
     virtual void PlaceVido(WorldLocationName location) = 0;
+
+  protected:
+    void Awake() override;
 };
 
 // A staged conversation (TheatreDialogue), as the director and the scene transitions hold it.
@@ -74,38 +87,36 @@ class TheatreEpisode : public TheatreDialogueServices {
     virtual const std::string& DialogueTitle() const = 0;
 };
 
-// The theatre. Empty: an episode that only remembers its title (the theatre scene that comes
-// ends it through TheTheatreDialogueEnded).
-class TheatreStaging {
+// The theatre (persistent: a conversation is made before its scene is there). Empty: an
+// episode that only knows its dialogue by title, which the theatre scene ends through
+// TheTheatreDialogueEnded.
+class TheatreStaging : public Engine::Component {
   public:
     enum class TeamStage { NONE = 0, MEETING = 1, POST_MATCH = 2 };
-    virtual ~TheatreStaging() = default;
+    static TheatreStaging* I();
     // A new TheatreDialogue for the titled dialogue, with Setup, DialogueSetup and Talk called.
     virtual std::shared_ptr<TheatreEpisode> StageDialogue(const std::string& dialogueTitle) = 0;
     // TheatreSceneManager.RedoSetup: restage while already in the theatre.
     virtual void RedoSetup() = 0;
     // The current stage is a team stage (meeting or post-match), for the characters' sprites.
     virtual TeamStage CurrentTeamStage() const = 0;
-};
 
-// The match. Empty: no training match runs, and the next adversary is the first team of the
-// league other than the home team.
-class MatchSide {
-  public:
-    virtual ~MatchSide() = default;
-    // A match manager exists and its match is a training match.
-    virtual bool TrainingMatchRunning() const = 0;
-    // A match manager exists: its MatchParams.JamFiveSecs becomes false.
-    virtual void ClearJamFiveSecs() = 0;
-    // TeamStandings.SetNextAdversary / GetNextAdversary.
-    virtual void SetNextAdversary(TeamData& home) = 0;
-    virtual TeamData* GetNextAdversary() = 0;
+  protected:
+    void Awake() override;
 };
 
 // LogCollectorDrawer, the message feed. Empty: messages are dropped (logged at the verbose level).
-class MessageFeed {
+class MessageFeed : public Engine::Component {
   public:
-    virtual ~MessageFeed() = default;
+    static MessageFeed* I();
+    // LogCollectorDrawer.DropMessages: while set, posted messages are dropped (the new-game set-up
+    // of the minds posts nothing). ResetStoryHooks clears it.
+    static inline bool DropMessages = false;
+    // Posts to the scene's feed unless messages are dropped or there is no feed.
+    static void Post(std::shared_ptr<QuestBark> bark);
+    // LogCollectorConfig.BounceMindStateButton, when there is a feed.
+    static void Bounce();
+
     virtual void Message(std::shared_ptr<QuestBark> bark) = 0;
     virtual void UpdateUI() = 0;
     virtual void ResetPassingMessages() = 0;
@@ -114,12 +125,15 @@ class MessageFeed {
     virtual void ClearSlots() = 0;
     virtual void BounceMindStateButton() = 0;
     virtual bool DebugLogMessages() const = 0;
+
+  protected:
+    void Awake() override;
 };
 
 // The story's HUD parts of a scene. Empty: nothing to refresh.
-class StoryPanels {
+class StoryPanels : public Engine::Component {
   public:
-    virtual ~StoryPanels() = default;
+    static StoryPanels* I();
     // A task box exists in the scene.
     virtual bool HasTaskBox() const = 0;
     virtual void UpdateTask() = 0;
@@ -128,77 +142,65 @@ class StoryPanels {
     virtual void UpdateTeamStateMeter() = 0;
     // The news panel's blinking marker (when that panel exists).
     virtual void UpdateNewsBlink() = 0;
+
+  protected:
+    void Awake() override;
 };
 
 // InSceneEmotionEmitter. Empty: the change is not shown.
-class EmotionEmitter {
+class EmotionEmitter : public Engine::Component {
   public:
-    virtual ~EmotionEmitter() = default;
+    static EmotionEmitter* I();
+    // Raised on the scene's emitter, when there is one.
+    static void Raise(const EmotionalChange& change);
     virtual void EmotionalChangeHappened(const EmotionalChange& change) = 0;
+
+  protected:
+    void Awake() override;
 };
 
 // StorySpecialEvents. Empty: STORY_SPECIAL_EVENT waits for a scene that has them.
-class SpecialEvents {
+class SpecialEvents : public Engine::Component {
   public:
-    virtual ~SpecialEvents() = default;
+    static SpecialEvents* I();
     virtual void FireEvent(const std::string& tag) = 0;
     // A restored game: installs again the callbacks that the event `tag` left on the current
     // quest (RefillCallbackOnTick) and on the room explorer (CallbacksOnReveal) before the save.
+    // Events that leave such callbacks keep their tag with DramaturgConfig::KeepPendingEvent.
     virtual void Reinstall(const std::string& tag) = 0;
+
+  protected:
+    void Awake() override;
 };
 
-// One registration. With an owner, it reads as empty once the owner is destroyed.
-template <class T> class StorySlot {
-  public:
-    void Set(T* impl, const Engine::Object* owner = nullptr) {
-        impl_ = impl;
-        owner_ = owner ? owner->InstanceId() : Engine::ObjectId{};
-        owned_ = owner != nullptr;
-    }
-    void Reset() { Set(nullptr); }
-    T* Get() const {
-        if (!impl_) return nullptr;
-        if (owned_ && !Engine::ResolveObject(owner_)) return nullptr;
-        return impl_;
-    }
-    T* operator->() const { return Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
-
-  private:
-    T* impl_ = nullptr;
-    Engine::ObjectId owner_;
-    bool owned_ = false;
-};
+// ---- the slots
 
 struct StoryHooks {
-    StorySlot<WorldModel> World;
-    StorySlot<HouseStaging> House;
-    StorySlot<TheatreStaging> Theatre;
-    StorySlot<MatchSide> Match;
-    StorySlot<MessageFeed> Feed;
-    StorySlot<StoryPanels> Panels;
-    StorySlot<EmotionEmitter> Emotions;
-    StorySlot<SpecialEvents> Events;
-    // The application shell. Empty: AppStoryShell, the real one.
-    std::unique_ptr<StoryShell> Shell;
+    // ---- the house (the world)
+    Engine::Ref<WorldModel> World;
+    Engine::Ref<HouseStaging> House;
+
+    // ---- the theatre (the world)
+    Engine::Ref<TheatreStaging> Theatre;
+
+    // ---- the story's scene components
+    Engine::Ref<MessageFeed> Feed;
+    Engine::Ref<StoryPanels> Panels;
+    Engine::Ref<EmotionEmitter> Emotions;
+    Engine::Ref<SpecialEvents> Events;
+
+    // ---- the match
+    // A match manager exists: its MatchParams.JamFiveSecs becomes false. Empty: nothing.
+    std::function<void()> ClearJamFiveSecs;
+
+    // ---- the platform
     // AchievementManager.UnlockAchievement: a platform achievement. Empty: nothing.
     std::function<void(const std::string& id)> UnlockAchievement;
-    // LogCollectorDrawer.DropMessages: while set, posted messages are dropped (the new-game
-    // set-up of the minds posts nothing).
-    bool DropMessages = false;
 };
 
+// The story's one set of hooks.
 StoryHooks& TheStoryHooks();
-// Empties every slot (tests).
+// Empties every slot and clears the feed's drop switch (tests).
 void ResetStoryHooks();
-// The shell in use: the registered one, else the application shell.
-StoryShell& Shell();
-
-// Posts a message to the feed unless messages are dropped or there is no feed.
-void PostToFeed(std::shared_ptr<QuestBark> bark);
-// LogCollectorConfig.BounceMindStateButton, when a feed exists.
-void BounceMindStateButton();
-// Raises an emotional change on the scene's emitter, when there is one.
-void RaiseEmotionalChange(const EmotionalChange& change);
 
 } // namespace SF
