@@ -42,7 +42,7 @@ DialogueParser::Parse(const std::shared_ptr<const KX::Loquent::Dialogue>& dialog
     DialogueWalks::Walk(dialogue, dialogue->title(),
                         [&](const KX::Loquent::DialogueNode& node, KX::Loquent::DialogueRunner& walk) {
                             MentalStateChanger::ChangeOrReadFromLoqVars(&node, nullptr, true);
-                            if (node.type != KX::Loquent::DialogueNodeType::Text) return;
+                            if (node.type != KX::Loquent::DialogueNodeType::Text || !node.hasActor()) return;
                             std::shared_ptr<const KX::Loquent::Actor> actor = node.GetActor();
                             if (!actor) return;
                             const std::string_view text = DialogueWalks::FirstParsedText(walk);

@@ -265,7 +265,7 @@ void MentalStateChanger::ChangeOrReadFromLoqVars(const KX::Loquent::DialogueNode
     });
 
     NPC* known = npc;
-    if (!known && node) {
+    if (!known && node && node->hasActor()) {
         const std::shared_ptr<const KX::Loquent::Actor> actor = node->GetActor();
         known = NPC::FindNPCFromActor(actor.get());
     }

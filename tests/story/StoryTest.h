@@ -326,7 +326,55 @@ inline std::shared_ptr<SF::StoryAssets> TestAssets() {
     return assets;
 }
 
-class StoryTest : public RunnerTest {
+// Every fake at once, registered as the story finds its staging: the shell through UseShell, the
+// rest as components on one object.
+struct FakeStages {
+    void InstallStages() {
+        shell = static_cast<FakeShell*>(SF::UseShell(std::make_unique<FakeShell>()));
+        Engine::GameObject* stages = Engine::GameObject::Create("Stages");
+        stages->AddComponent<WorldStage>(world);
+        stages->AddComponent<HouseStage>(house);
+        stages->AddComponent<TheatreStage>(theatre);
+        stages->AddComponent<FeedStage>(feed);
+        stages->AddComponent<PanelsStage>(panels);
+        stages->AddComponent<EmitterStage>(emitter);
+        stages->AddComponent<EventsStage>(events);
+    }
+    static void UninstallStages() {
+        SF::ResetStoryHooks();
+        SF::UseShell(nullptr);
+    }
+
+    // The score keeper and the director, on objects of their own, as the title scene makes them.
+    SF::Dramaturg&
+    MakeDirector(SF::DramaturgTypes::FocusedScene focus = SF::DramaturgTypes::FocusedScene::WORLD) {
+        score = Engine::GameObject::Create("StoryOutcomeManager")->AddComponent<SF::StoryOutcomeManager>();
+        director = Engine::GameObject::Create("Dramaturg")->AddComponent<SF::Dramaturg>();
+        director->CurrentFocusedScene = focus;
+        shell->activeScene = SceneOf(SF::FocusedSceneName(focus));
+        return *director;
+    }
+    // A director with its new game set up and no quest.
+    SF::Dramaturg& NewGame(SF::DramaturgTypes::FocusedScene focus = SF::DramaturgTypes::FocusedScene::WORLD) {
+        MakeDirector(focus);
+        director->DoSetup();
+        return *director;
+    }
+    SF::NPC& Npc(const char* name) { return SF::NPC::GetNPCFromName(name, true); }
+
+    FakeShell* shell = nullptr;
+    SF::StoryOutcomeManager* score = nullptr;
+    SF::Dramaturg* director = nullptr;
+    FakeHouse house;
+    FakeTheatre theatre;
+    FakeFeed feed;
+    FakePanels panels;
+    FakeEmitter emitter;
+    FakeEvents events;
+    FakeWorld world;
+};
+
+class StoryTest : public RunnerTest, public FakeStages {
   protected:
     void SetUp() override {
         RunnerTest::SetUp();
@@ -348,23 +396,14 @@ class StoryTest : public RunnerTest {
         }
         Engine::Random::SetMasterSeed(11);
 
-        shell = static_cast<FakeShell*>(SF::UseShell(std::make_unique<FakeShell>()));
-        Engine::GameObject* stages = Engine::GameObject::Create("Stages");
-        stages->AddComponent<WorldStage>(world);
-        stages->AddComponent<HouseStage>(house);
-        stages->AddComponent<TheatreStage>(theatre);
-        stages->AddComponent<FeedStage>(feed);
-        stages->AddComponent<PanelsStage>(panels);
-        stages->AddComponent<EmitterStage>(emitter);
-        stages->AddComponent<EventsStage>(events);
+        InstallStages();
         SF::StoryAssets::SetForRun(assets);
 
         Engine::GameObject* strings = Engine::GameObject::Create("I18n");
         strings->AddComponent<BW::I18n>()->SetupI18n();
     }
     void TearDown() override {
-        SF::ResetStoryHooks();
-        SF::UseShell(nullptr);
+        UninstallStages();
         SF::StoryAssets::SetForRun(nullptr);
         SF::MentalStateChanger::ResetMusicCut();
         SF::MentalStateChanger::ResetGuard();
@@ -373,23 +412,6 @@ class StoryTest : public RunnerTest {
     }
 
   public:
-    // The score keeper and the director, on objects of their own, as the title scene makes them.
-    SF::Dramaturg&
-    MakeDirector(SF::DramaturgTypes::FocusedScene focus = SF::DramaturgTypes::FocusedScene::WORLD) {
-        score = Engine::GameObject::Create("StoryOutcomeManager")->AddComponent<SF::StoryOutcomeManager>();
-        director = Engine::GameObject::Create("Dramaturg")->AddComponent<SF::Dramaturg>();
-        director->CurrentFocusedScene = focus;
-        shell->activeScene = SceneOf(SF::FocusedSceneName(focus));
-        return *director;
-    }
-    // A director with its new game set up and no quest.
-    SF::Dramaturg& NewGame(SF::DramaturgTypes::FocusedScene focus = SF::DramaturgTypes::FocusedScene::WORLD) {
-        MakeDirector(focus);
-        director->DoSetup();
-        return *director;
-    }
-    SF::NPC& Npc(const char* name) { return SF::NPC::GetNPCFromName(name, true); }
-
     // A quest logic dialogue that answers the three requests: `answer` for the runnable question,
     // `setup` for the world set-up and one task per TASK_ID.
     std::shared_ptr<const KX::Loquent::Dialogue> QuestLogic(const std::string& name,
@@ -439,16 +461,6 @@ class StoryTest : public RunnerTest {
     void Play(double seconds) { RunSeconds(seconds); }
 
     std::shared_ptr<SF::StoryAssets> assets = TestAssets();
-    FakeShell* shell = nullptr;
-    FakeHouse house;
-    FakeTheatre theatre;
-    FakeFeed feed;
-    FakePanels panels;
-    FakeEmitter emitter;
-    FakeEvents events;
-    FakeWorld world;
-    SF::StoryOutcomeManager* score = nullptr;
-    SF::Dramaturg* director = nullptr;
 };
 
 } // namespace Testing
