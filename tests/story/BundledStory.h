@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "StoryTest.h"
 #include "app/AppLifetime.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/FileManager.h"
@@ -14,11 +15,12 @@
 #include "dialogue/LoquentManager.h"
 #include "dialogue/ProjectFiles.h"
 #include "engine/Files.h"
-#include "StoryTest.h"
 
 namespace Testing {
 
-inline std::filesystem::path BundledAssets() { return std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets"; }
+inline std::filesystem::path BundledAssets() {
+    return std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets";
+}
 
 class BundledStoryTest : public EngineTest, public FakeStages {
   protected:

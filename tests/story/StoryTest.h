@@ -31,10 +31,10 @@
 #include "engine/Scheduler.h"
 #include "story/Dramaturg.h"
 #include "story/EmotionalChange.h"
-#include "story/MentalStateChanger.h"
 #include "story/Hooks.h"
-#include "story/StoryShell.h"
+#include "story/MentalStateChanger.h"
 #include "story/StoryOutcomeManager.h"
+#include "story/StoryShell.h"
 #include "support/EngineTest.h"
 
 namespace Testing {
@@ -245,7 +245,9 @@ struct HouseStage final : SF::HouseStaging {
 };
 struct TheatreStage final : SF::TheatreStaging {
     explicit TheatreStage(FakeTheatre& r) : r(r) {}
-    std::shared_ptr<SF::TheatreEpisode> StageDialogue(const std::string& title) override { return r.StageDialogue(title); }
+    std::shared_ptr<SF::TheatreEpisode> StageDialogue(const std::string& title) override {
+        return r.StageDialogue(title);
+    }
     void RedoSetup() override { r.RedoSetup(); }
     TeamStage CurrentTeamStage() const override { return r.CurrentTeamStage(); }
     FakeTheatre& r;

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "BundledStory.h"
 #include "dialogue/Dialogue.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/NodeTexts.h"
 #include "dialogue/SpecialVars.h"
-#include "BundledStory.h"
 
 namespace {
 
@@ -25,8 +25,12 @@ using KX::Loquent::DialogueNodeType;
 
 // ---- reading scripts
 
-bool IdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
-bool IdentPart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+bool IdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+bool IdentPart(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
 
 // The names an expression reads or writes, string literals and calls left out.
 void NamesIn(std::string_view expression, std::vector<std::string>& out) {
@@ -37,10 +41,12 @@ void NamesIn(std::string_view expression, std::vector<std::string>& out) {
             i = close == std::string_view::npos ? expression.size() : close + 1;
         } else if (IdentStart(c)) {
             std::size_t j = i;
-            while (j < expression.size() && IdentPart(expression[j])) ++j;
+            while (j < expression.size() && IdentPart(expression[j]))
+                ++j;
             std::string name(expression.substr(i, j - i));
             std::size_t k = j;
-            while (k < expression.size() && expression[k] == ' ') ++k;
+            while (k < expression.size() && expression[k] == ' ')
+                ++k;
             const bool call = k < expression.size() && expression[k] == '(';
             if (!call) out.push_back(std::move(name));
             i = j;
@@ -52,7 +58,8 @@ void NamesIn(std::string_view expression, std::vector<std::string>& out) {
 
 // The script blocks of a text: "{...}" in shown texts; the whole text in a condition.
 std::vector<std::string_view> Scripts(const DialogueNode& node, std::string_view text) {
-    if (node.type == DialogueNodeType::Condition || node.type == DialogueNodeType::MultiCondition) return {text};
+    if (node.type == DialogueNodeType::Condition || node.type == DialogueNodeType::MultiCondition)
+        return {text};
     std::vector<std::string_view> blocks;
     for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
         const std::size_t close = text.find('}', open);
@@ -67,14 +74,18 @@ std::vector<std::pair<std::string, std::string>> StringAssignments(std::string_v
     std::vector<std::pair<std::string, std::string>> out;
     for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
         std::size_t i = open + 1;
-        while (i < text.size() && text[i] == ' ') ++i;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
         std::size_t j = i;
-        while (j < text.size() && IdentPart(text[j])) ++j;
+        while (j < text.size() && IdentPart(text[j]))
+            ++j;
         std::size_t k = j;
-        while (k < text.size() && text[k] == ' ') ++k;
+        while (k < text.size() && text[k] == ' ')
+            ++k;
         if (j == i || k + 1 >= text.size() || text[k] != '=' || text[k + 1] == '=') continue;
         ++k;
-        while (k < text.size() && text[k] == ' ') ++k;
+        while (k < text.size() && text[k] == ' ')
+            ++k;
         if (k >= text.size() || text[k] != '"') continue;
         const std::size_t close = text.find('"', k + 1);
         if (close == std::string_view::npos) continue;
@@ -89,12 +100,16 @@ std::set<std::string> Assigned(const DialogueNode& node) {
     for (std::string_view text : node.texts)
         for (std::string_view block : Scripts(node, text)) {
             std::size_t i = 0;
-            while (i < block.size() && block[i] == ' ') ++i;
+            while (i < block.size() && block[i] == ' ')
+                ++i;
             std::size_t j = i;
-            while (j < block.size() && IdentPart(block[j])) ++j;
+            while (j < block.size() && IdentPart(block[j]))
+                ++j;
             std::size_t k = j;
-            while (k < block.size() && block[k] == ' ') ++k;
-            if (j > i && k < block.size() && block[k] == '=' && (k + 1 >= block.size() || block[k + 1] != '='))
+            while (k < block.size() && block[k] == ' ')
+                ++k;
+            if (j > i && k < block.size() && block[k] == '=' &&
+                (k + 1 >= block.size() || block[k + 1] != '='))
                 out.insert(std::string(block.substr(i, j - i)));
         }
     return out;
@@ -102,19 +117,22 @@ std::set<std::string> Assigned(const DialogueNode& node) {
 
 // Every way through the graph from `node` to an end: the names each way assigns. A headless walk
 // leaves content nodes through output 0; navigation nodes may take any output.
-void Ways(const Dialogue& d, const DialogueNode* node, std::set<std::string> assigned, std::vector<const DialogueNode*>& path,
-          std::vector<std::set<std::string>>& out) {
+void Ways(const Dialogue& d, const DialogueNode* node, std::set<std::string> assigned,
+          std::vector<const DialogueNode*>& path, std::vector<std::set<std::string>>& out) {
     if (!node) {
         out.push_back(std::move(assigned));
         return;
     }
-    if (std::find(path.begin(), path.end(), node) != path.end() || path.size() > 200) return; // loops end nowhere
+    if (std::find(path.begin(), path.end(), node) != path.end() || path.size() > 200)
+        return; // loops end nowhere
     const std::set<std::string> here = Assigned(*node);
     assigned.insert(here.begin(), here.end());
     path.push_back(node);
-    const bool navigation = node->type == DialogueNodeType::Condition || node->type == DialogueNodeType::MultiCondition ||
+    const bool navigation = node->type == DialogueNodeType::Condition ||
+                            node->type == DialogueNodeType::MultiCondition ||
                             node->type == DialogueNodeType::Switch || node->type == DialogueNodeType::Random;
-    const std::size_t outputs = navigation ? node->nodeConnectionsGuids.size() : std::min<std::size_t>(1, node->nodeConnectionsGuids.size());
+    const std::size_t outputs = navigation ? node->nodeConnectionsGuids.size()
+                                           : std::min<std::size_t>(1, node->nodeConnectionsGuids.size());
     if (outputs == 0) out.push_back(assigned);
     for (std::size_t o = 0; o < outputs; ++o) {
         const std::string_view next = node->nodeConnectionsGuids[o];
@@ -127,7 +145,8 @@ class ContentTest : public Testing::BundledStoryTest {
   protected:
     std::vector<std::string> QuestTitles() const {
         std::vector<std::string> titles;
-        for (const SF::QuestSource& q : storyAssets->Quests) titles.push_back(q.Dialogue);
+        for (const SF::QuestSource& q : storyAssets->Quests)
+            titles.push_back(q.Dialogue);
         titles.push_back(storyAssets->MatchLogic);
         return titles;
     }
@@ -152,7 +171,8 @@ TEST_F(ContentTest, EveryQuestAnswersAllFourOnEveryBranchOfTheRunnableQuestion) 
         Ways(*logic, start, {}, path, ways);
         ASSERT_FALSE(ways.empty());
         for (const auto& way : ways)
-            for (const char* answer : {"QUEST_CAN_RUN", "QUEST_PRIORITY", "QUEST_FOR_PHASE", "QUEST_AFFECTED_NPC"})
+            for (const char* answer :
+                 {"QUEST_CAN_RUN", "QUEST_PRIORITY", "QUEST_FOR_PHASE", "QUEST_AFFECTED_NPC"})
                 EXPECT_TRUE(way.count(answer)) << "a branch leaves " << answer << " unset";
     }
 }
@@ -166,10 +186,12 @@ TEST_F(ContentTest, EveryVariableADialogueNamesExists) {
                     std::vector<std::string> names;
                     NamesIn(script, names);
                     for (const std::string& name : names) {
-                        if (name.front() == '$' || name == "true" || name == "false") continue; // locals and literals
+                        if (name.front() == '$' || name == "true" || name == "false")
+                            continue; // locals and literals
                         ++checked;
                         EXPECT_TRUE(KX::Loquent::LoquentVars::Exists(name))
-                            << dialogue->title() << ": \"" << name << "\" is no story variable (in \"" << text << "\")";
+                            << dialogue->title() << ": \"" << name << "\" is no story variable (in \"" << text
+                            << "\")";
                     }
                 }
     EXPECT_GT(checked, 100u);
@@ -178,19 +200,27 @@ TEST_F(ContentTest, EveryVariableADialogueNamesExists) {
 // What scripts hand to the game by name must name something: the game would log and drop it.
 TEST_F(ContentTest, TheNamesScriptsWriteNameThingsThatExist) {
     SF::Dramaturg& d = NewGame(SF::DramaturgTypes::FocusedScene::CUTSCENES);
-    auto isPlace = [](const std::string& v) { return v.empty() || SF::ParseWorldLocationName(v).has_value(); };
-    auto isPhase = [](const std::string& v) { return v == "INTRO" || SF::DramaturgTypes::ParseStoryPhase(v).has_value(); };
+    auto isPlace = [](const std::string& v) {
+        return v.empty() || SF::ParseWorldLocationName(v).has_value();
+    };
+    auto isPhase = [](const std::string& v) {
+        return v == "INTRO" || SF::DramaturgTypes::ParseStoryPhase(v).has_value();
+    };
     auto isCharacter = [](const std::string& v) { return v.empty() || SF::NPC::FindNPCFromName(v); };
     auto isDialogue = [](const std::string& v) { return Loaded(v) != nullptr; };
     auto isLove = [](const std::string& v) { return SF::ParseLoveRelationship(v).has_value(); };
-    auto isMatchState = [](const std::string& v) { return v.empty() || SF::ParseQuestMatchState(v).has_value(); };
+    auto isMatchState = [](const std::string& v) {
+        return v.empty() || SF::ParseQuestMatchState(v).has_value();
+    };
     auto isFocus = [](const std::string& v) { return v.empty() || SF::ParseFocusedScene(v).has_value(); };
     auto isLabel = [](const std::string& v) { return BW::I18n::T(v) != v; };
     // The story's dialogues: the quests, the characters' minds and the talks the quests stage (the
     // project also holds the dialogue engine's own test walks, which name no real places).
     std::vector<std::shared_ptr<const Dialogue>> story;
-    for (const std::string& title : QuestTitles()) story.push_back(Loaded(title));
-    for (SF::NPC* npc : d.GetActiveNPCs(true)) story.push_back(Loaded(npc->Asset().LoopsAndBarks));
+    for (const std::string& title : QuestTitles())
+        story.push_back(Loaded(title));
+    for (SF::NPC* npc : d.GetActiveNPCs(true))
+        story.push_back(Loaded(npc->Asset().LoopsAndBarks));
     for (std::size_t i = 0; i < story.size(); ++i)
         if (story[i])
             for (const DialogueNode& node : story[i]->nodes())
@@ -206,19 +236,29 @@ TEST_F(ContentTest, TheNamesScriptsWriteNameThingsThatExist) {
             for (std::string_view text : node.texts)
                 for (const auto& [var, value] : StringAssignments(text)) {
                     bool ok = true;
-                    if (var.starts_with("LOCATION_") && var != "LOCATION_CAT") ok = isPlace(value);
-                    else if (var == "STORY_PHASE" || var == "QUEST_FOR_PHASE") ok = isPhase(value);
-                    else if (var.starts_with("ACTOR_") || var.starts_with("THEATRE_ACTOR_") || var == "QUEST_AFFECTED_NPC" ||
-                             var.starts_with("FOCUSED_REL_") || var == "FOCUSED_WHOM_REL_WITH_VIDO")
+                    if (var.starts_with("LOCATION_") && var != "LOCATION_CAT")
+                        ok = isPlace(value);
+                    else if (var == "STORY_PHASE" || var == "QUEST_FOR_PHASE")
+                        ok = isPhase(value);
+                    else if (var.starts_with("ACTOR_") || var.starts_with("THEATRE_ACTOR_") ||
+                             var == "QUEST_AFFECTED_NPC" || var.starts_with("FOCUSED_REL_") ||
+                             var == "FOCUSED_WHOM_REL_WITH_VIDO")
                         ok = isCharacter(value);
-                    else if (var == "QUEST_DIALOGUE") ok = isDialogue(value);
-                    else if (var.starts_with("WITH_") && var.ends_with("_LOVE_CHANGE")) ok = isLove(value);
-                    else if (var == "QUEST_MATCH_STATE") ok = isMatchState(value);
-                    else if (var == "QUEST_NEXT_SCENE") ok = isFocus(value);
-                    else if (var == "CURRENT_FOCUS" || var == "SELF_BIO") ok = isLabel(value);
-                    else continue;
+                    else if (var == "QUEST_DIALOGUE")
+                        ok = isDialogue(value);
+                    else if (var.starts_with("WITH_") && var.ends_with("_LOVE_CHANGE"))
+                        ok = isLove(value);
+                    else if (var == "QUEST_MATCH_STATE")
+                        ok = isMatchState(value);
+                    else if (var == "QUEST_NEXT_SCENE")
+                        ok = isFocus(value);
+                    else if (var == "CURRENT_FOCUS" || var == "SELF_BIO")
+                        ok = isLabel(value);
+                    else
+                        continue;
                     ++checked;
-                    EXPECT_TRUE(ok) << dialogue->title() << ": " << var << " = \"" << value << "\" names nothing";
+                    EXPECT_TRUE(ok) << dialogue->title() << ": " << var << " = \"" << value
+                                    << "\" names nothing";
                 }
     }
     EXPECT_GT(checked, 40u);
@@ -227,13 +267,15 @@ TEST_F(ContentTest, TheNamesScriptsWriteNameThingsThatExist) {
         EXPECT_TRUE(Loaded(npc->Asset().LoopsAndBarks)) << npc->ID();
         EXPECT_EQ(npc->ShortNameText(), npc->AssetName()) << npc->ID();
         KX::Loquent::DialogueReference nick = SF::DialogueByName(npc->Asset().Nick);
-        EXPECT_TRUE(KX::Loquent::NodeTexts::GetNodeText(nick, KX::Loquent::StringParserMode::IgnoreAssignments, false))
+        EXPECT_TRUE(KX::Loquent::NodeTexts::GetNodeText(
+            nick, KX::Loquent::StringParserMode::IgnoreAssignments, false))
             << npc->ID();
         EXPECT_TRUE(KX::Loquent::Actor::ByName(npc->ID())) << npc->ID() << " has no actor";
     }
     for (const auto& object : d.Run().Objects) {
         KX::Loquent::DialogueReference name = SF::DialogueByName(object->Asset().DisplayName);
-        EXPECT_TRUE(KX::Loquent::NodeTexts::GetNodeText(name, KX::Loquent::StringParserMode::IgnoreAssignments, false))
+        EXPECT_TRUE(KX::Loquent::NodeTexts::GetNodeText(
+            name, KX::Loquent::StringParserMode::IgnoreAssignments, false))
             << object->ID();
     }
 }
@@ -252,7 +294,8 @@ TEST_F(ContentTest, InEveryPhaseThereIsAQuestToPlayAndInTheCrisisAlways) {
                  {"CRISIS", 2, "Quest Crisis"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.phase) + " before match " + std::to_string(c.matchNumber));
-        for (auto& q : d.AllPossibleQuests) q->QuestState = SF::Quest::State::TO_BE_RUN;
+        for (auto& q : d.AllPossibleQuests)
+            q->QuestState = SF::Quest::State::TO_BE_RUN;
         d.CurrentQuest = nullptr;
         LoqVar::STORY_PHASE.Set(c.phase);
         LoqVar::MATCH_NUMBER.Set(c.matchNumber);
@@ -275,18 +318,22 @@ TEST_F(ContentTest, TheMindsAreSetUpQuietly) {
     EXPECT_EQ(score->Hits(), 0);
     EXPECT_TRUE(feed.posted.empty());
     // Episodes are not raised at the set-up; love changes are (the muted feed shows nothing of them).
-    for (const SF::EmotionalChange& change : emitter.changes) EXPECT_EQ(change.kind, SF::EmotionalChange::Kind::LOVE);
+    for (const SF::EmotionalChange& change : emitter.changes)
+        EXPECT_EQ(change.kind, SF::EmotionalChange::Kind::LOVE);
     SF::NPC& dera = *SF::NPC::Dera();
     EXPECT_EQ(dera.Mind.CurrentFocus, "FOCUS_DERA");
     EXPECT_EQ(dera.Mind.CurrentSelfBio, "BIO_DERA");
     ASSERT_NE(dera.Mind.RelWithVido(false), nullptr);
     EXPECT_EQ(dera.Mind.RelWithVido(false)->RelationshipQuality, SF::RelativeFinNum::One);
-    EXPECT_EQ(SF::NPC::Zidevize()->Mind.RelWithVido(false)->RelationshipQuality, SF::RelativeFinNum::MinusOne);
+    EXPECT_EQ(SF::NPC::Zidevize()->Mind.RelWithVido(false)->RelationshipQuality,
+              SF::RelativeFinNum::MinusOne);
     EXPECT_EQ(SF::NPC::Vira()->Mind.RelWithVido(false)->RelationshipQuality, SF::RelativeFinNum::Zero);
-    EXPECT_EQ(SF::NPC::Zarezu()->Mind.RelWith(dera, false)->TypeLove, SF::LoveRelationship::ROMANTIC_INTEREST);
+    EXPECT_EQ(SF::NPC::Zarezu()->Mind.RelWith(dera, false)->TypeLove,
+              SF::LoveRelationship::ROMANTIC_INTEREST);
     EXPECT_EQ(SF::NPC::Vido()->Mind.RelWithVido(false), nullptr); // no relationship with himself
     EXPECT_EQ(SF::NPC::Vido()->Mind.CurrentFocus, "FOCUS_VIDO");
-    for (SF::NPC* npc : d.GetActiveNPCs(true)) EXPECT_NE(BW::I18n::T(npc->Mind.CurrentSelfBio), npc->Mind.CurrentSelfBio);
+    for (SF::NPC* npc : d.GetActiveNPCs(true))
+        EXPECT_NE(BW::I18n::T(npc->Mind.CurrentSelfBio), npc->Mind.CurrentSelfBio);
     EXPECT_FALSE(LoggedError(""));
 }
 
