@@ -197,8 +197,9 @@ TEST_F(DemoStoryTest, TheDemoPlaysFromANewGameToItsEnding) {
     EXPECT_FALSE(SF::NPC::Zarezu()->Mind.ChangeLogs.empty());
     // The barks went out, each card once, the narrator's as narrator cards.
     EXPECT_GE(feed.posted.size(), 4u);
-    for (const auto& bark : feed.posted)
+    for (const auto& bark : feed.posted) {
         if (bark->ID == "SHRINK") EXPECT_EQ(bark->Type, SF::MessageType::NARRATOR) << bark->Bark;
+    }
 }
 
 TEST_F(DemoStoryTest, AFixedSeedEndsInTheSameStateEveryRun) {
