@@ -198,7 +198,9 @@ TEST_F(DemoStoryTest, TheDemoPlaysFromANewGameToItsEnding) {
     // The barks went out, each card once, the narrator's as narrator cards.
     EXPECT_GE(feed.posted.size(), 4u);
     for (const auto& bark : feed.posted) {
-        if (bark->ID == "SHRINK") EXPECT_EQ(bark->Type, SF::MessageType::NARRATOR) << bark->Bark;
+        if (bark->ID == "SHRINK") {
+            EXPECT_EQ(bark->Type, SF::MessageType::NARRATOR) << bark->Bark;
+        }
     }
 }
 
