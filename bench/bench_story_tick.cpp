@@ -8,6 +8,7 @@
 // them runnable, so every iteration is the same tick. Goal: under 1 ms. Counters: allocs_per_tick.
 // Arg 1 is a development build (the quests' debug texts are kept), arg 0 a production one.
 // BM_EmptyFrame: the same frame with the tick not due, to tell the tick from the frame around it.
+// BM_CommandBusRun: one run of the command bus with nothing to do (it runs after every node).
 //
 // The quests are shaped like the bundled ones (tools/demo_story/dsl.py): the request routed by a
 // multi-condition, the runnable condition, and an answer node of four assignments; a third of them
@@ -30,6 +31,7 @@
 #include "engine/Loop.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "story/Dramaturg.h"
+#include "story/MentalStateChanger.h"
 #include "story/StoryOutcomeManager.h"
 #include "story/StoryShell.h"
 #include "support/AllocationCounter.h"
@@ -74,7 +76,8 @@ struct NodeDef {
     std::vector<std::string> outputs;
 };
 
-std::shared_ptr<const Dialogue> Build(const std::string& title, const std::string& first, const std::vector<NodeDef>& nodes) {
+std::shared_ptr<const Dialogue> Build(const std::string& title, const std::string& first,
+                                      const std::vector<NodeDef>& nodes) {
     DialogueDraft draft;
     draft.guid = draft.Add(title);
     draft.title = draft.Add(title);
@@ -84,13 +87,16 @@ std::shared_ptr<const Dialogue> Build(const std::string& title, const std::strin
         n.guid = draft.Add(s.guid);
         n.textsFirst = static_cast<std::uint32_t>(draft.refs.size());
         n.textsCount = static_cast<std::uint32_t>(s.texts.size());
-        for (const auto& t : s.texts) draft.refs.push_back(draft.Add(t));
+        for (const auto& t : s.texts)
+            draft.refs.push_back(draft.Add(t));
         n.connFirst = static_cast<std::uint32_t>(draft.refs.size());
         n.connCount = static_cast<std::uint32_t>(s.outputs.size());
-        for (const auto& o : s.outputs) draft.refs.push_back(draft.Add(o));
+        for (const auto& o : s.outputs)
+            draft.refs.push_back(draft.Add(o));
     };
     fill(draft.entry, {title + "-entry", DialogueNodeType::Entry, {}, {first}});
-    for (const NodeDef& s : nodes) fill(draft.nodes.emplace_back(), s);
+    for (const NodeDef& s : nodes)
+        fill(draft.nodes.emplace_back(), s);
     auto d = std::make_shared<Dialogue>();
     d->CopyValuesFromDraft(std::move(draft));
     return d;
@@ -100,15 +106,20 @@ std::shared_ptr<const Dialogue> QuestLogic(int k) {
     const std::string q = "quest-" + std::to_string(k);
     const std::string npc = k % 3 == 0 ? "DERA" : "";
     auto answer = [&](bool canRun) {
-        return std::string("{QUEST_CAN_RUN = ") + (canRun ? "true" : "false") + "}{QUEST_PRIORITY = " +
-               std::to_string(1 + k % 7) + "}{QUEST_FOR_PHASE = \"TOWARDS_FIRST_MATCH\"}{QUEST_AFFECTED_NPC = \"" + npc + "\"}";
+        return std::string("{QUEST_CAN_RUN = ") + (canRun ? "true" : "false") +
+               "}{QUEST_PRIORITY = " + std::to_string(1 + k % 7) +
+               "}{QUEST_FOR_PHASE = \"TOWARDS_FIRST_MATCH\"}{QUEST_AFFECTED_NPC = \"" + npc + "\"}";
     };
     return Build(q, q + "-route",
-                 {{q + "-route", DialogueNodeType::MultiCondition,
-                   {"CMD == \"COMPUTE_RUNNABLE_AND_PRIORITY\"", "CMD == \"COMPUTE_WORLD_SETUP\"", "CMD == \"SET_TASK_AND_PARAMS\""},
+                 {{q + "-route",
+                   DialogueNodeType::MultiCondition,
+                   {"CMD == \"COMPUTE_RUNNABLE_AND_PRIORITY\"", "CMD == \"COMPUTE_WORLD_SETUP\"",
+                    "CMD == \"SET_TASK_AND_PARAMS\""},
                    {q + "-can", q + "-setup", q + "-task", ""}},
                   // Never runnable here, so that every tick asks all of them again.
-                  {q + "-can", DialogueNodeType::Condition, {"STORY_PHASE == \"TOWARDS_FIRST_MATCH\"", "MATCH_NUMBER > 5"},
+                  {q + "-can",
+                   DialogueNodeType::Condition,
+                   {"STORY_PHASE == \"TOWARDS_FIRST_MATCH\"", "MATCH_NUMBER > 5"},
                    {q + "-no", q + "-yes"}},
                   {q + "-no", DialogueNodeType::Text, {answer(false)}, {""}},
                   {q + "-yes", DialogueNodeType::Text, {answer(true)}, {""}},
@@ -136,7 +147,8 @@ struct World {
         director = Engine::GameObject::Create("Dramaturg")->AddComponent<SF::Dramaturg>();
         director->CurrentFocusedScene = SF::DramaturgTypes::FocusedScene::WORLD;
         director->AllQuestSources.clear();
-        for (int k = 0; k < 100; ++k) director->AllQuestSources.push_back({SF::LogicDialogue::Held(QuestLogic(k)), true});
+        for (int k = 0; k < 100; ++k)
+            director->AllQuestSources.push_back({SF::LogicDialogue::Held(QuestLogic(k)), true});
         director->DoSetup();
         LoqVar::STORY_PHASE.Set("TOWARDS_FIRST_MATCH");
         loop->RunFrame(); // the phase change's save request, out of the way
@@ -158,9 +170,10 @@ void BM_StoryTick(benchmark::State& state) {
         w.loop->RunFrame();
     }
     const int ticks = w.director->Run().TICK_NUMBER - before;
-    if (ticks != state.iterations() || w.director->CurrentQuest) state.SkipWithError("a frame did not tick, or a quest was chosen");
-    state.counters["allocs_per_tick"] =
-        static_cast<double>(Bench::Allocations() - allocationsBefore) / static_cast<double>(state.iterations());
+    if (ticks != state.iterations() || w.director->CurrentQuest)
+        state.SkipWithError("a frame did not tick, or a quest was chosen");
+    state.counters["allocs_per_tick"] = static_cast<double>(Bench::Allocations() - allocationsBefore) /
+                                        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StoryTick)->ArgName("development")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
@@ -171,10 +184,21 @@ void BM_EmptyFrame(benchmark::State& state) {
         w.director->lastTickedOn = 1e9f; // never due
         w.loop->RunFrame();
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(Bench::Allocations() - allocationsBefore) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(Bench::Allocations() - allocationsBefore) /
+                                         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// One run of the command bus with no command set: what every walked node costs on top of its walk.
+void BM_CommandBusRun(benchmark::State& state) {
+    TheWorld();
+    const long allocationsBefore = Bench::Allocations();
+    for (auto _ : state)
+        SF::MentalStateChanger::ChangeOrReadFromLoqVars(nullptr, nullptr, true);
+    state.counters["allocs_per_run"] = static_cast<double>(Bench::Allocations() - allocationsBefore) /
+                                       static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CommandBusRun);
 
 } // namespace
 
