@@ -35,6 +35,7 @@
 #include "story/StoryOutcomeManager.h"
 #include "story/StoryShell.h"
 #include "support/AllocationCounter.h"
+#include "support/DialogueBuilder.h"
 
 using namespace KX::Loquent;
 
@@ -69,38 +70,7 @@ class BenchShell final : public SF::StoryShell {
     void ApplyMatchSmartness(int) override {}
 };
 
-struct NodeDef {
-    std::string guid;
-    DialogueNodeType type;
-    std::vector<std::string> texts;
-    std::vector<std::string> outputs;
-};
-
-std::shared_ptr<const Dialogue> Build(const std::string& title, const std::string& first,
-                                      const std::vector<NodeDef>& nodes) {
-    DialogueDraft draft;
-    draft.guid = draft.Add(title);
-    draft.title = draft.Add(title);
-    draft.hasTitle = true;
-    auto fill = [&](NodeDraft& n, const NodeDef& s) {
-        n.type = s.type;
-        n.guid = draft.Add(s.guid);
-        n.textsFirst = static_cast<std::uint32_t>(draft.refs.size());
-        n.textsCount = static_cast<std::uint32_t>(s.texts.size());
-        for (const auto& t : s.texts)
-            draft.refs.push_back(draft.Add(t));
-        n.connFirst = static_cast<std::uint32_t>(draft.refs.size());
-        n.connCount = static_cast<std::uint32_t>(s.outputs.size());
-        for (const auto& o : s.outputs)
-            draft.refs.push_back(draft.Add(o));
-    };
-    fill(draft.entry, {title + "-entry", DialogueNodeType::Entry, {}, {first}});
-    for (const NodeDef& s : nodes)
-        fill(draft.nodes.emplace_back(), s);
-    auto d = std::make_shared<Dialogue>();
-    d->CopyValuesFromDraft(std::move(draft));
-    return d;
-}
+using Bench::BuildDialogue;
 
 std::shared_ptr<const Dialogue> QuestLogic(int k) {
     const std::string q = "quest-" + std::to_string(k);
@@ -110,21 +80,21 @@ std::shared_ptr<const Dialogue> QuestLogic(int k) {
                "}{QUEST_PRIORITY = " + std::to_string(1 + k % 7) +
                "}{QUEST_FOR_PHASE = \"TOWARDS_FIRST_MATCH\"}{QUEST_AFFECTED_NPC = \"" + npc + "\"}";
     };
-    return Build(q, q + "-route",
-                 {{q + "-route",
-                   DialogueNodeType::MultiCondition,
-                   {"CMD == \"COMPUTE_RUNNABLE_AND_PRIORITY\"", "CMD == \"COMPUTE_WORLD_SETUP\"",
-                    "CMD == \"SET_TASK_AND_PARAMS\""},
-                   {q + "-can", q + "-setup", q + "-task", ""}},
-                  // Never runnable here, so that every tick asks all of them again.
-                  {q + "-can",
-                   DialogueNodeType::Condition,
-                   {"STORY_PHASE == \"TOWARDS_FIRST_MATCH\"", "MATCH_NUMBER > 5"},
-                   {q + "-no", q + "-yes"}},
-                  {q + "-no", DialogueNodeType::Text, {answer(false)}, {""}},
-                  {q + "-yes", DialogueNodeType::Text, {answer(true)}, {""}},
-                  {q + "-setup", DialogueNodeType::Text, {"{ACTOR_1 = \"DERA\"}"}, {""}},
-                  {q + "-task", DialogueNodeType::Text, {"{TASK_TYPE = 2}"}, {""}}});
+    return BuildDialogue(q, q + "-route",
+                         {{q + "-route",
+                           DialogueNodeType::MultiCondition,
+                           {"CMD == \"COMPUTE_RUNNABLE_AND_PRIORITY\"", "CMD == \"COMPUTE_WORLD_SETUP\"",
+                            "CMD == \"SET_TASK_AND_PARAMS\""},
+                           {q + "-can", q + "-setup", q + "-task", ""}},
+                          // Never runnable here, so that every tick asks all of them again.
+                          {q + "-can",
+                           DialogueNodeType::Condition,
+                           {"STORY_PHASE == \"TOWARDS_FIRST_MATCH\"", "MATCH_NUMBER > 5"},
+                           {q + "-no", q + "-yes"}},
+                          {q + "-no", DialogueNodeType::Text, {answer(false)}, {""}},
+                          {q + "-yes", DialogueNodeType::Text, {answer(true)}, {""}},
+                          {q + "-setup", DialogueNodeType::Text, {"{ACTOR_1 = \"DERA\"}"}, {""}},
+                          {q + "-task", DialogueNodeType::Text, {"{TASK_TYPE = 2}"}, {""}}});
 }
 
 struct World {

@@ -6,7 +6,8 @@ unchanged description changes nothing.
 
     project.py       GUIDs, node and dialogue records, the project index, actors, label upserts,
                      writing and checking the output
-    dsl.py           builders: Talk (any dialogue), Quest (a logic dialogue answering the three
+    dsl.py           builders: Talk (any dialogue), staged_talk (a conversation for the theatre),
+                     Quest (a logic dialogue answering the three
                      story requests), Mind (a character's own questions), Line (a spoken line with
                      its Italian and French texts)
     translations.py  the Italian .csv (UTF-16) and French .po files of every dialogue with texts

@@ -1,7 +1,7 @@
 """The crisis (phase CRISIS): when the coach's score collapses, the director moves the story into
 CRISIS and chooses a new quest; this one is runnable whenever the phase is CRISIS, so the story
 always has somewhere to go. It stages one talk and ends the game with the crisis ending."""
-from .dsl import Line, Quest, Shown, Talk, Task
+from .dsl import Line, Quest, Shown, Task, staged_talk
 
 TALK = "Crisis Talk"
 
@@ -18,10 +18,7 @@ def quests():
 
 
 def talks():
-    t = Talk(TALK, "Theatre", "route", before="Morning Talk")
-    t.multi("route", ['CMD == "THEATRE_SETUP"'], ["setup", "shrink"])
-    t.text("setup", '{THEATRE_ACTOR_1 = "VIDO"}{THEATRE_ACTOR_2 = "SHRINK"}{THEATRE_ACTOR1_IS_ONLEFT = true}'
-           '{THEATRE_LOCATION = "HOUSE_LIVING"}')
+    t = staged_talk(TALK, ["VIDO", "SHRINK"], "HOUSE_LIVING", "shrink")
     t.line("shrink", Line("SHRINK", "They stopped asking you things, Vido. Did you notice?",
                           "Hanno smesso di chiederti le cose, Vido. Te ne sei accorto?",
                           "Elles ont arrêté de te demander des choses, Vido. Tu as remarqué ?"), "vido")

@@ -127,6 +127,16 @@ class Talk:
         return [(self.node_guid(n["name"]), n["actor"], self.tr[n["name"]]) for n in self.nodes if n["name"] in self.tr]
 
 
+def staged_talk(title, actors, location, first):
+    """A conversation the theatre stages: its THEATRE_SETUP answer names the actors (THEATRE_ACTOR_1
+    .. n, the first on the left) and the place; the talk itself starts at `first`."""
+    t = Talk(title, "Theatre", "route", before="Morning Talk")
+    t.multi("route", ['CMD == "THEATRE_SETUP"'], ["setup", first])
+    cast = "".join('{THEATRE_ACTOR_%d = "%s"}' % (k + 1, a) for k, a in enumerate(actors))
+    t.text("setup", cast + '{THEATRE_ACTOR1_IS_ONLEFT = true}{THEATRE_LOCATION = "%s"}' % location)
+    return t
+
+
 @dataclass
 class Task:
     """One task of a quest, asked by TASK_ID. `kind` is a TASK_TYPE name. `assign` runs at every

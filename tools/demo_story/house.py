@@ -2,7 +2,7 @@
 house task: the actors walk (world moves), Vido is free to join them (a free task that ends when he
 reaches the living room, or after 30 s), a staged house meeting, then the quest completes and asks
 for the first match."""
-from .dsl import Line, Quest, Shown, Talk, Task
+from .dsl import Line, Quest, Shown, Task, staged_talk
 
 TALK = "Living Room Talk"
 
@@ -38,10 +38,7 @@ def quests():
 
 
 def talks():
-    t = Talk(TALK, "Theatre", "route", before="Morning Talk")
-    t.multi("route", ['CMD == "THEATRE_SETUP"'], ["setup", "open"])
-    t.text("setup", '{THEATRE_ACTOR_1 = "VIDO"}{THEATRE_ACTOR_2 = "DERA"}{THEATRE_ACTOR1_IS_ONLEFT = true}'
-           '{THEATRE_LOCATION = "HOUSE_LIVING"}')
+    t = staged_talk(TALK, ["VIDO", "DERA"], "HOUSE_LIVING", "open")
     t.line("open", Line("DERA", "So, coach. Are we ready for the first bout?", "Allora, coach. Siamo pronte per il primo incontro?",
                         "Alors, coach. On est prêtes pour le premier match ?"), "answer")
     t.choice("answer", "VIDO", [

@@ -6,7 +6,7 @@ The match quest is set up before the match (MATCH_TITLE, and QUEST_JUMP_POSTMATC
 the living-room theatre), and after the match its tasks stage the talk about the result and
 complete it. The quest after the match is runnable once the home team has played (MATCH_NUMBER,
 the number of its next match, is above 1)."""
-from .dsl import Line, Quest, Shown, Talk, Task
+from .dsl import Line, Quest, Shown, Task, staged_talk
 
 MATCH_LOGIC = "Match Logic"
 TALK = "After The Match"
@@ -42,10 +42,7 @@ def quests():
 
 
 def talks():
-    t = Talk(TALK, "Theatre", "route", before="Morning Talk")
-    t.multi("route", ['CMD == "THEATRE_SETUP"'], ["setup", "result"])
-    t.text("setup", '{THEATRE_ACTOR_1 = "VIDO"}{THEATRE_ACTOR_2 = "ZAREZU"}{THEATRE_ACTOR1_IS_ONLEFT = true}'
-           '{THEATRE_LOCATION = "HOUSE_LIVING"}')
+    t = staged_talk(TALK, ["VIDO", "ZAREZU"], "HOUSE_LIVING", "result")
     t.multi("result", ['MATCH_RESULT == "WON"', 'MATCH_RESULT == "LOST"'], ["won", "lost", "draw"])
     t.line("won", Line("ZAREZU", ":) Did you see that last jam? Nobody got past me.", ":) Hai visto l'ultima jam? Nessuna mi è passata.",
                        ":) Tu as vu le dernier jam ? Personne ne m'a passée.", pre="{ACTOR_2_PERSONAL_EVOLUTION_DELTA = 1}"),
