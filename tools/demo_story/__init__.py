@@ -7,9 +7,9 @@ unchanged description changes nothing.
     project.py       GUIDs, node and dialogue records, the project index, actors, label upserts,
                      writing and checking the output
     dsl.py           builders: Talk (any dialogue), staged_talk (a conversation for the theatre),
-                     Quest (a logic dialogue answering the three
-                     story requests), Mind (a character's own questions), Line (a spoken line with
-                     its Italian and French texts)
+                     Quest (a logic dialogue answering the three story requests), Mind (a
+                     character's own questions), Line (a spoken line in three languages), Shown
+                     (a story variable holding a text the player sees)
     translations.py  the Italian .csv (UTF-16) and French .po files of every dialogue with texts
     labels.py        the UI strings ("UI Labels"): the screens' translations and the story's keys
     engine_demos.py  the dialogues that exercise the dialogue engine (Quest Errand, Locker Room, ...)
