@@ -72,6 +72,7 @@ void DramaturgConfig::DoSetup() {
     if (!RestoringPersistence) run_->ReputationAsCoach = 50;
 
     CurrentQuest = nullptr;
+    LatestCompletedQuest = nullptr; // it may be one of the quests rebuilt here
     AllPossibleQuests.clear();
     for (const DramaturgTypes::QuestContainer& source : AllQuestSources)
         if (source.Enabled) AllPossibleQuests.push_back(std::make_unique<Quest>(source.DialogueRef));
