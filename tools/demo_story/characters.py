@@ -1,24 +1,37 @@
 """The eight characters: their assets (config/story_characters.json), their actors, their names
 (the "Character Names" labels) and their minds (each one's own logic dialogue, "<Name> Mind").
 
-An asset's name, its actor's name and its ID are the same word (the ID and the actor upper case), so
-that every look-up finds it (actors are matched to characters by asset name upper-cased, scripts name
-characters by ID). Vira's room and variables are called ZAZE in the house and in the story
-variables.
+Actors are matched to characters by the asset's name upper-cased and scripts name characters by
+their ID, so an asset's name is its actor's name and (but for Vira) its ID. Vira is called Zaze in
+the house, the story variables and the pictures: her asset and actor are "Zaze"/"ZAZE", her ID is
+"VIRA". The pictures are the art catalogue's: portraits/<actor>_<mood>, avatars/<actor>,
+house/<actor>_stand (assets/images/README.md).
 """
 from .dsl import Line, Mind, Talk
 
-# asset name, ID, own room, task image, (nick in English, Italian, French), mind
+# asset name, ID, shown name, own room, (nick in English, Italian, French)
 CAST = [
-    ("Vido", "VIDO", "HOUSE_VIDO", "VidoIcon", ("the coach", "l'allenatore", "le coach")),
-    ("Dera", "DERA", "HOUSE_DERA", "DeraIcon", ("Dynamite", "Dinamite", "Dynamite")),
-    ("Zarezu", "ZAREZU", "HOUSE_ZAREZU", "ZarezuIcon", ("the Wall", "il Muro", "le Mur")),
-    ("Zidevize", "ZIDEVIZE", "HOUSE_ZIDEVIZE", "ZidevizeIcon", ("Zip", "Zip", "Zip")),
-    ("Vira", "VIRA", "HOUSE_ZAZE", "ViraIcon", ("Vertigo", "Vertigine", "Vertige")),
-    ("Duvodo", "DUVODO", "HOUSE_DUVODO", "DuvodoIcon", ("the Professor", "la Professoressa", "la Prof")),
-    ("Shrink", "SHRINK", "NONE", "ShrinkIcon", ("the Shrink", "la Strizzacervelli", "la Psy")),
-    ("PrettyBoy", "PRETTYBOY", "TOWN_PASSING", "PrettyBoyIcon", ("Pretty Boy", "Bel Ragazzo", "Joli Cœur")),
+    ("Vido", "VIDO", "Vido", "HOUSE_VIDO", ("the coach", "l'allenatore", "le coach")),
+    ("Dera", "DERA", "Dera", "HOUSE_DERA", ("Dynamite", "Dinamite", "Dynamite")),
+    ("Zarezu", "ZAREZU", "Zarezu", "HOUSE_ZAREZU", ("the Wall", "il Muro", "le Mur")),
+    ("Zidevize", "ZIDEVIZE", "Zidevize", "HOUSE_ZIDEVIZE", ("Zip", "Zip", "Zip")),
+    ("Zaze", "VIRA", "Vira", "HOUSE_ZAZE", ("Vertigo", "Vertigine", "Vertige")),
+    ("Duvodo", "DUVODO", "Duvodo", "HOUSE_DUVODO", ("the Professor", "la Professoressa", "la Prof")),
+    ("Shrink", "SHRINK", "Shrink", "NONE", ("the Shrink", "la Strizzacervelli", "la Psy")),
+    ("PrettyBoy", "PRETTYBOY", "Pretty Boy", "TOWN_PASSING", ("Pretty Boy", "Bel Ragazzo", "Joli Cœur")),
 ]
+
+# Portrait fields of a character and the art catalogue's picture of each (by mood).
+PORTRAITS = {
+    "Theatre_Default_Listening": "portraits/{who}_neutral",
+    "Theatre_Default_Talking": "portraits/{who}_talking",
+    "Theatre_Intense": "portraits/{who}_angry",
+    "Theatre_LightenUp": "portraits/{who}_happy",
+    "Theatre_Approve": "portraits/{who}_wiseass",
+    "Theatre_Perplex": "portraits/{who}_surprised",
+    "FrontFace_ReadyIcon_Plain": "avatars/{who}",
+    "House_ThreeQuarter__FrontLook_Idle_Plain": "house/{who}_stand",
+}
 
 NAMES_DIALOGUE = "Character Names"
 
@@ -60,7 +73,7 @@ MINDS = {
                               "Flessioni. Poi colazione. Poi flessioni.", "Des pompes. Puis le petit-déjeuner. Puis des pompes.")]),
     "ZIDEVIZE": dict(vido_delta=-1, chat=[Line("ZIDEVIZE", "One more chapter and I'm out.",
                                                "Ancora un capitolo e poi esco.", "Encore un chapitre et j'y vais.")]),
-    "VIRA": dict(chat=[Line("VIRA", "The view from the roof is better.", "Dal tetto si vede meglio.",
+    "VIRA": dict(chat=[Line("ZAZE", "The view from the roof is better.", "Dal tetto si vede meglio.",
                             "La vue est plus belle depuis le toit.")]),
     "DUVODO": dict(vido_delta=1, chat=[Line("DUVODO", "Forty-two laps. I counted.", "Quarantadue giri. Li ho contati.",
                                             "Quarante-deux tours. Je les ai comptés.")]),
@@ -77,32 +90,33 @@ def mind_title(asset_name):
 def assets():
     """The records of config/story_characters.json, in the cast's order."""
     out = []
-    for name, npc_id, room, icon, _ in CAST:
+    for name, npc_id, shown, room, _ in CAST:
+        who = name.lower()
         out.append({
             "Name": name, "ID": npc_id,
             "ShortName": f"{NAMES_DIALOGUE}/SHORT_{npc_id}", "Nick": f"{NAMES_DIALOGUE}/NICK_{npc_id}",
             "FullNameAndNick": f"{NAMES_DIALOGUE}/FULL_{npc_id}",
-            "EnabledAtStart": True, "MyRoom": room, "TaskImageID": icon, "LoopsAndBarks": mind_title(name),
+            "EnabledAtStart": True, "MyRoom": room, "LoopsAndBarks": mind_title(shown.replace(" ", "")),
             "JustOpensDoors": npc_id in ("ZAREZU", "VIRA"),
+            "Portraits": {field: picture.format(who=who) for field, picture in PORTRAITS.items()},
         })
     return out
 
 
 def add(build):
-    build.ensure_actor("VIRA", "Vira")
     build.ensure_actor("PRETTYBOY", "Pretty Boy", gender=2)
     names = Talk(NAMES_DIALOGUE, "Labels", "SHORT_VIDO")
     rows = []
-    for name, npc_id, _, _, nick in CAST:
-        rows.append((f"SHORT_{npc_id}", (name, name, name)))
+    for _, npc_id, shown, _, nick in CAST:
+        rows.append((f"SHORT_{npc_id}", (shown, shown, shown)))
         rows.append((f"NICK_{npc_id}", nick))
-        rows.append((f"FULL_{npc_id}", tuple(f"{name} \u201c{n}\u201d" for n in nick)))
+        rows.append((f"FULL_{npc_id}", tuple(f"{shown} \u201c{n}\u201d" for n in nick)))
     for k, (custom_id, (en, it, fr)) in enumerate(rows):
         after = rows[k + 1][0] if k + 1 < len(rows) else ""
         names.text(custom_id, en, after, custom_id=custom_id, tr=(it, fr))
     build.add(names)
-    for name, npc_id, _, _, _ in CAST:
-        build.add(Mind(npc_id, mind_title(name), **MINDS[npc_id]).build())
+    for _, npc_id, shown, _, _ in CAST:
+        build.add(Mind(npc_id, mind_title(shown.replace(" ", "")), **MINDS[npc_id]).build())
         focus, bio = FOCUS_AND_BIO[npc_id]
         build.labels[f"FOCUS_{npc_id}"] = focus
         build.labels[f"BIO_{npc_id}"] = bio

@@ -8,7 +8,7 @@ TALK = "Crisis Talk"
 
 def quests():
     q = Quest("Quest Crisis", "CRISIS", 20, 'STORY_PHASE == "CRISIS"')
-    q.setup('{QUEST_META_DESCRIPTION_IMAGE = "ShrinkIcon"}',
+    q.setup('{QUEST_META_DESCRIPTION_IMAGE = ""}',
             [Shown("QUEST_TITLE", "The house goes quiet", "La casa si fa silenziosa", "La maison se tait")])
     q.task(Task("THEATRE_DIALOGUE", '{QUEST_DIALOGUE = "%s"}{THEATRE_LOCATION = "HOUSE_LIVING"}' % TALK,
                 shown=[Shown("THEATRE_TITLE", "Nobody talks at dinner", "Nessuno parla a cena", "Personne ne parle au dîner")]))

@@ -29,7 +29,7 @@ def quests():
     q = Quest("Quest After The Match", "TOWARDS_FIRST_MATCH", 6, ['STORY_PHASE == "TOWARDS_FIRST_MATCH"', "MATCH_NUMBER > 1"],
               affected="ZAREZU")
     q.setup('{ACTOR_1 = "ZAREZU"}{LOCATION_ACTOR_1_SETUP = "HOUSE_LIVING"}{ACTOR_2 = "DERA"}'
-            '{LOCATION_ACTOR_2_SETUP = "HOUSE_KITCHEN"}{QUEST_META_DESCRIPTION_IMAGE = "ZarezuIcon"}',
+            '{LOCATION_ACTOR_2_SETUP = "HOUSE_KITCHEN"}{QUEST_META_DESCRIPTION_IMAGE = "FIRST_MATCH"}',
             [Shown("QUEST_TITLE", "The morning after", "La mattina dopo", "Le lendemain matin")])
     q.task(Task("WORLD_MOVES", '{ACTOR_1 = "ZAREZU"}{LOCATION_ACTOR_1_TARGET = "HOUSE_ZAREZU"}{ACTOR_2 = "DERA"}'
                 '{LOCATION_ACTOR_2_TARGET = "HOUSE_LIVING"}',

@@ -7,7 +7,7 @@ from .dsl import Quest, Shown, Task
 def quests():
     q = Quest("Quest Opening", "INTRO", 10, 'STORY_PHASE == "INTRO"')
     q.setup('{ACTOR_1 = "DERA"}{LOCATION_ACTOR_1_SETUP = "HOUSE_KITCHEN"}{LOCATION_VIDO_SETUP = "HOUSE_VIDO"}'
-            '{VIDO_INTERACTABLE = false}{QUEST_META_DESCRIPTION_IMAGE = "KitchenIcon"}',
+            '{VIDO_INTERACTABLE = false}{QUEST_META_DESCRIPTION_IMAGE = "HOUSE_CHORES"}',
             [Shown("QUEST_TITLE", "The first morning", "La prima mattina", "Le premier matin"),
              Shown("QUEST_RESUME", "Vido moved into the house with the team.", "Vido si è trasferito nella casa con la squadra.",
                    "Vido a emménagé dans la maison avec l'équipe.")])
