@@ -265,12 +265,17 @@ TEST_F(ContentTest, TheNamesScriptsWriteNameThingsThatExist) {
     // The characters' own dialogues and their names.
     for (SF::NPC* npc : d.GetActiveNPCs(true)) {
         EXPECT_TRUE(Loaded(npc->Asset().LoopsAndBarks)) << npc->ID();
-        EXPECT_EQ(npc->ShortNameText(), npc->AssetName()) << npc->ID();
-        KX::Loquent::DialogueReference nick = SF::DialogueByName(npc->Asset().Nick);
-        EXPECT_TRUE(KX::Loquent::NodeTexts::GetNodeText(
-            nick, KX::Loquent::StringParserMode::IgnoreAssignments, false))
-            << npc->ID();
-        EXPECT_TRUE(KX::Loquent::Actor::ByName(npc->ID())) << npc->ID() << " has no actor";
+        for (const std::string& text :
+             {npc->Asset().ShortName, npc->Asset().Nick, npc->Asset().FullNameAndNick}) {
+            KX::Loquent::DialogueReference name = SF::DialogueByName(text);
+            EXPECT_TRUE(KX::Loquent::NodeTexts::GetNodeText(
+                name, KX::Loquent::StringParserMode::IgnoreAssignments, false))
+                << npc->ID() << ": " << text;
+        }
+        // Its lines find it: the actor of its asset's name.
+        auto actor = KX::Loquent::Actor::ByName(SF::Upper(npc->AssetName()));
+        ASSERT_TRUE(actor) << npc->ID() << " has no actor";
+        EXPECT_EQ(SF::NPC::FindNPCFromActor(actor.get()), npc);
     }
     for (const auto& object : d.Run().Objects) {
         KX::Loquent::DialogueReference name = SF::DialogueByName(object->Asset().DisplayName);
