@@ -1,10 +1,11 @@
 #include "story/AppStoryShell.h"
 
-#include "app/AppLifetime.h"
-#include "app/PersistenceManager.h"
-#include "app/SFAudioManager.h"
-#include "app/SFManager.h"
-#include "app/TransitionManager.h"
+#include "app/Hooks.h"
+#include "app/root/AppLifetime.h"
+#include "app/save/PersistenceManager.h"
+#include "app/audio/SFAudioManager.h"
+#include "app/root/SFManager.h"
+#include "app/transitions/TransitionManager.h"
 #include "engine/Scene.h"
 
 namespace SF {
@@ -85,7 +86,7 @@ class AppStoryShell final : public StoryShell {
 
     bool LaunchAsTraining() const override { return TheApp().Statics.LaunchAsTraining; }
     void ApplyMatchSmartness(int smartness) override {
-        if (auto& apply = TheApp().Hooks.ApplyMatchSmartness) apply(smartness);
+        if (auto& apply = Hooks().ApplyMatchSmartness) apply(smartness);
     }
 };
 

@@ -25,7 +25,7 @@
 
 #include <fmt/format.h>
 
-#include "app/TransitionConfig.h"
+#include "app/transitions/TransitionConfig.h"
 #include "dialogue/Dialogue.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/FileManager.h"
@@ -34,7 +34,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
-#include "framework/Qologger.h"
+#include "framework/debug/Qologger.h"
 #include "story/MatchResults.h"
 #include "story/MentalStateChanger.h"
 #include "story/Hooks.h"

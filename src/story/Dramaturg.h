@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "engine/Time.h"
 #include "story/Quest.h"
 #include "story/StoryAssets.h"

@@ -1,18 +1,13 @@
 #include "story/Hooks.h"
 
-#include "framework/Qologger.h"
+#include "framework/debug/Qologger.h"
 #include "story/EmotionalChange.h"
 #include "story/QuestBark.h"
 
 namespace SF {
 
-StoryHooks& TheStoryHooks() {
-    static StoryHooks hooks;
-    return hooks;
-}
-
 void ResetStoryHooks() {
-    TheStoryHooks() = StoryHooks{};
+    Engine::ResetHookSet<StoryHooks>();
     MessageFeed::DropMessages = false;
 }
 

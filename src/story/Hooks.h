@@ -33,8 +33,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "engine/GameObject.h"
+#include "engine/HookSet.h"
 #include "story/StoryTypes.h"
 
 namespace SF {
@@ -199,7 +200,9 @@ struct StoryHooks {
 };
 
 // The story's one set of hooks.
-StoryHooks& TheStoryHooks();
+inline StoryHooks& TheStoryHooks() {
+    return Engine::HookSet<StoryHooks>();
+}
 // Empties every slot and clears the feed's drop switch (tests).
 void ResetStoryHooks();
 

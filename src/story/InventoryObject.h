@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "story/StoryAssets.h"
 
 namespace SF {

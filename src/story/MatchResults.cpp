@@ -1,6 +1,6 @@
 #include "story/MatchResults.h"
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
 #include "story/Hooks.h"

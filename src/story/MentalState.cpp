@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/SFManager.h"
+#include "app/root/SFManager.h"
 #include "story/EmotionalChange.h"
 #include "story/NPC.h"
 #include "story/Hooks.h"

@@ -29,7 +29,7 @@
 
 #include <fmt/format.h>
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "dialogue/Actor.h"
 #include "dialogue/Dialogue.h"
 #include "dialogue/LoqVar.h"

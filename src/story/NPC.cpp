@@ -5,7 +5,7 @@
 #include "dialogue/Actor.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/NodeTexts.h"
-#include "framework/Qologger.h"
+#include "framework/debug/Qologger.h"
 #include "story/DialogueParser.h"
 #include "story/Hooks.h"
 #include "story/StoryRun.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "story/DialogueParser.h"
 #include "story/MentalState.h"
 #include "story/StoryAssets.h"

@@ -1,6 +1,6 @@
 #include "story/News.h"
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 
 namespace SF {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameRecords.h"
+#include "app/save/GameRecords.h"
 
 namespace SF {
 

@@ -9,7 +9,7 @@
 #include "dialogue/LoqVar.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "framework/Qologger.h"
+#include "framework/debug/Qologger.h"
 #include "story/DialogueParser.h"
 #include "story/MentalStateChanger.h"
 #include "story/NPC.h"
@@ -34,7 +34,7 @@ float RepeatBarkInterval() {
 // Development: every text between double quotes in the node's texts, joined with " ".
 std::string QuotedTexts(const DialogueNode& node) {
     std::string out;
-    for (std::string_view text : node.texts) {
+    for (std::string_view text : node.texts()) {
         for (std::size_t open = text.find('"'); open != std::string_view::npos;) {
             const std::size_t close = text.find('"', open + 1);
             if (close == std::string_view::npos) break;

@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "app/SFManager.h"
+#include "app/root/SFManager.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
 #include "engine/Log.h"
-#include "framework/Qologger.h"
+#include "framework/debug/Qologger.h"
 #include "story/NPC.h"
 #include "story/StoryRun.h"
 

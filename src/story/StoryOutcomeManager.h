@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "app/Neighbours.h"
-#include "framework/Setuppable.h"
+#include "app/Hooks.h"
+#include "framework/core/Setuppable.h"
 #include "story/StoryTypes.h"
 
 namespace SF {

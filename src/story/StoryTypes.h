@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameRecords.h"
+#include "app/save/GameRecords.h"
 
 namespace SF {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Neighbours.h"
+#include "app/Hooks.h"
 #include "story/StoryAssets.h"
 
 namespace SF {

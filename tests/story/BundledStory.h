@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "StoryTest.h"
-#include "app/AppLifetime.h"
+#include "app/root/AppLifetime.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/I18n.h"

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppLifetime.h"
-#include "app/TransitionConfig.h"
+#include "app/root/AppLifetime.h"
+#include "app/transitions/TransitionConfig.h"
 #include "dialogue/Actor.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"

@@ -97,7 +97,7 @@ std::vector<std::pair<std::string, std::string>> StringAssignments(std::string_v
 // Names a text assigns.
 std::set<std::string> Assigned(const DialogueNode& node) {
     std::set<std::string> out;
-    for (std::string_view text : node.texts)
+    for (std::string_view text : node.texts())
         for (std::string_view block : Scripts(node, text)) {
             std::size_t i = 0;
             while (i < block.size() && block[i] == ' ')
@@ -161,9 +161,9 @@ TEST_F(ContentTest, EveryQuestAnswersAllFourOnEveryBranchOfTheRunnableQuestion) 
         // The question's branch: the output of the condition that tests for it.
         const DialogueNode* start = nullptr;
         for (const DialogueNode& node : logic->nodes())
-            for (std::size_t k = 0; k < node.texts.size(); ++k)
+            for (std::size_t k = 0; k < node.texts().size(); ++k)
                 if (node.type == DialogueNodeType::MultiCondition &&
-                    node.texts[k].find("\"COMPUTE_RUNNABLE_AND_PRIORITY\"") != std::string_view::npos)
+                    node.texts()[k].find("\"COMPUTE_RUNNABLE_AND_PRIORITY\"") != std::string_view::npos)
                     start = logic->GetNodeByGuid(node.nodeConnectionsGuids[k]);
         ASSERT_TRUE(start) << "no branch asks CMD == \"COMPUTE_RUNNABLE_AND_PRIORITY\"";
         std::vector<std::set<std::string>> ways;
@@ -181,7 +181,7 @@ TEST_F(ContentTest, EveryVariableADialogueNamesExists) {
     std::size_t checked = 0;
     for (const auto& dialogue : KX::Loquent::FileManager::LoadedDialogues())
         for (const DialogueNode& node : dialogue->nodes())
-            for (std::string_view text : node.texts)
+            for (std::string_view text : node.texts())
                 for (std::string_view script : Scripts(node, text)) {
                     std::vector<std::string> names;
                     NamesIn(script, names);
@@ -224,7 +224,7 @@ TEST_F(ContentTest, TheNamesScriptsWriteNameThingsThatExist) {
     for (std::size_t i = 0; i < story.size(); ++i)
         if (story[i])
             for (const DialogueNode& node : story[i]->nodes())
-                for (std::string_view text : node.texts)
+                for (std::string_view text : node.texts())
                     for (const auto& [var, value] : StringAssignments(text))
                         if (var == "QUEST_DIALOGUE" && Loaded(value) &&
                             std::find(story.begin(), story.end(), Loaded(value)) == story.end())
@@ -233,7 +233,7 @@ TEST_F(ContentTest, TheNamesScriptsWriteNameThingsThatExist) {
     for (const auto& dialogue : story) {
         ASSERT_TRUE(dialogue);
         for (const DialogueNode& node : dialogue->nodes())
-            for (std::string_view text : node.texts)
+            for (std::string_view text : node.texts())
                 for (const auto& [var, value] : StringAssignments(text)) {
                     bool ok = true;
                     if (var.starts_with("LOCATION_") && var != "LOCATION_CAT")
