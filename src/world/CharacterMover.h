@@ -78,6 +78,9 @@ class CharacterMoverConfig : public Engine::Component {
     std::string MeId; // the character's ID (Me): resolved in the current game at every use
     Engine::Ref<Engine::GameObject> Character;           // the object that is moved
     Engine::Ref<Engine::GameObject> PuppetAmimTransform; // the figure, turned to face its way
+    // The figure and its name tag, hidden at a place the house does not draw (under the figure's
+    // object, which Vido's playable state shows and hides).
+    Engine::Ref<Engine::GameObject> InSight;
     Engine::Ref<Engine::GameObject> BarkContainer, BarkBalloon, BarkBalloonPin;
     Engine::Ref<Engine::WorldText> BarkText;
 

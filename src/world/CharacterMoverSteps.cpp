@@ -27,8 +27,7 @@ void CharacterMoverConfig::SetFigureOrder(int order) {
 }
 
 void CharacterMoverConfig::SetBodyShown(bool shown) {
-    if (Engine::GameObject* body = PuppetAmimTransform.Get(); body && body->activeSelf() != shown)
-        body->SetActive(shown);
+    if (Engine::GameObject* seen = InSight.Get(); seen && seen->activeSelf() != shown) seen->SetActive(shown);
 }
 
 void CharacterMoverConfig::ActuallyMove(const Path& path, float speed, Callback callback, float d,

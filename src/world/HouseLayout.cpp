@@ -232,14 +232,15 @@ CharacterManager* BuildCharacter(GameObject& parent, GameObject& balloons, NPC& 
     GameObject& body = Layout::Group(&object, "Body");
     auto* group = body.AddComponent<Engine::SortingGroup>();
     group->sortingOrder = CharacterMoverConfig::kOrderDefault;
-    GameObject& figureObject = Layout::Group(&body, "Figure", {0, kFigureHeight / 2});
+    GameObject& seen = Layout::Group(&body, "InSight");
+    GameObject& figureObject = Layout::Group(&seen, "Figure", {0, kFigureHeight / 2});
     auto* sprite = figureObject.AddComponent<Engine::SpriteRenderer>();
     sprite->sprite = FigurePictures(npc) + "_stand";
     sprite->sortingOrder = 1;
     auto* figure = figureObject.AddComponent<HouseFigure>();
     figure->Pictures = FigurePictures(npc);
     figure->Sprite = sprite;
-    Engine::WorldText& tag = Layout::Label(body, "Name", npc.ShortNameText(), {0, kFigureHeight + 0.12f},
+    Engine::WorldText& tag = Layout::Label(seen, "Name", npc.ShortNameText(), {0, kFigureHeight + 0.12f},
                                            0.13f, 0, Engine::TextAlignment::Center, 3);
     tag.color = vido ? kAccent : kPanel;
 
@@ -261,6 +262,7 @@ CharacterManager* BuildCharacter(GameObject& parent, GameObject& balloons, NPC& 
     character->MeId = npc.ID();
     character->Character = &object;
     character->PuppetAmimTransform = &body;
+    character->InSight = &seen;
     character->PuppetAmim = figure;
     character->BarkContainer = &balloon;
     character->BarkBalloon = &balloonBody.gameObject();
@@ -273,7 +275,7 @@ CharacterManager* BuildCharacter(GameObject& parent, GameObject& balloons, NPC& 
         marker->sortingOrder = 4;
         static_cast<VidoInWorld*>(character)->InteractableEffect = &effect;
     }
-    body.SetActive(false); // shown once it stands somewhere
+    seen.SetActive(false); // shown once it stands somewhere
     object.SetActive(true);
     return character;
 }

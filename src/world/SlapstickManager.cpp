@@ -193,8 +193,7 @@ void SlapstickManager::MoveCharacter(const std::string& actorName, const std::st
     if (actorName.empty() || specialLocation.empty()) return;
     CharacterManager* character = Cast(actorName, "World moves");
     if (!character) return;
-    if (Engine::GameObject* body = character->PuppetAmimTransform.Get(); body && !body->activeSelf())
-        body->SetActive(true);
+    if (!character->gameObject().activeSelf()) character->gameObject().SetActive(true);
     const std::string name = character->gameObject().name();
     std::string target = specialLocation;
     if (target.ends_with("_elevator")) target.resize(target.size() - std::string_view("_elevator").size());

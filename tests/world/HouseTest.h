@@ -1,7 +1,10 @@
-// Fixture of the house's tests: the story's fixture (a real director with the test cast, fakes of
-// the shell and of the theatre, panels and events) with the real house in place of the fake one:
-// the bundled places (or a list of the test's own), the house scene's content built headless,
-// the real feed and world model. The clock steps by 1/60 s.
+// Fixtures of the house's tests: a story fixture (a real director, fakes of the shell and of the
+// theatre, panels and events) with the real house in place of the fake one: the bundled places
+// (or a list of the test's own), the house scene's content built headless, the real feed and
+// world model. The clock steps by 1/60 s.
+//
+//   HouseTest          the story's test cast and in-memory dialogues (StoryTest.h)
+//   BundledHouseTest   the demo story: its characters, dialogues and UI strings (BundledStory.h)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 
 #include "engine/GameObject.h"
 #include "framework/input/InputCollectRaise.h"
+#include "story/BundledStory.h"
 #include "story/StoryTest.h"
 #include "world/CharacterManager.h"
 #include "world/HouseFeed.h"
@@ -23,10 +27,10 @@
 
 namespace Testing {
 
-class HouseTest : public StoryTest {
+template <class Base> class HouseFixture : public Base {
   protected:
     void SetUp() override {
-        StoryTest::SetUp();
+        Base::SetUp();
         // The real house, world model, feed and emitter answer instead of the fakes.
         if (Engine::GameObject* stages = Engine::GameObject::Find("Stages")) {
             Engine::GameObject::Destroy(stages->GetComponent<HouseStage>());
@@ -34,15 +38,17 @@ class HouseTest : public StoryTest {
             Engine::GameObject::Destroy(stages->GetComponent<FeedStage>());
             Engine::GameObject::Destroy(stages->GetComponent<EmitterStage>());
         }
-        assets->World.OneStepInHouseTime = 0.4f;
-        assets->World.OneStepInHouseTimeSpecialLocation = 0.8f;
-        assets->World.DelayAfterBark = 2;
-        assets->World.QueueDelaySlow = 3;
-        assets->World.QueueDelayFast = 1;
+        if constexpr (requires { this->assets->World; }) {
+            this->assets->World.OneStepInHouseTime = 0.4f;
+            this->assets->World.OneStepInHouseTimeSpecialLocation = 0.8f;
+            this->assets->World.DelayAfterBark = 2;
+            this->assets->World.QueueDelaySlow = 3;
+            this->assets->World.QueueDelayFast = 1;
+        }
     }
     void TearDown() override {
         SF::WorldLocations::SetForRun(nullptr);
-        StoryTest::TearDown();
+        Base::TearDown();
     }
 
     // The bundled places, a new game, and the house built and set up (one frame).
@@ -50,12 +56,12 @@ class HouseTest : public StoryTest {
         if (!places)
             places = SF::WorldLocations::Load(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets");
         SF::WorldLocations::SetForRun(std::move(places));
-        NewGame();
-        SF::WorldState::AttachTo(director);
+        this->NewGame();
+        SF::WorldState::AttachTo(this->director);
         Engine::GameObject::Create("InputCollectRaise")->AddComponent<BW::InputCollectRaise>();
         root = Engine::GameObject::Create("World");
         SF::HouseLayout::Build(*root);
-        Frames(2);
+        this->Frames(2);
     }
 
     SF::CharacterManager& Character(const char* id) { return SF::WorldManager::I()->GetCharacterByName(id); }
@@ -74,5 +80,8 @@ class HouseTest : public StoryTest {
 
     Engine::GameObject* root = nullptr;
 };
+
+using HouseTest = HouseFixture<StoryTest>;
+using BundledHouseTest = HouseFixture<BundledStoryTest>;
 
 } // namespace Testing

@@ -272,9 +272,9 @@ TEST_F(MovementTest, APlaceTheHouseDoesNotDrawIsReachedOutOfSight) {
     dera.MoveTo(L::COLISEUM_ARENA, 0.4f, nullptr, false, false);
     WalkSeconds(dera, 120);
     EXPECT_EQ(dera.GetCurrentLocation(), L::COLISEUM_ARENA);
-    EXPECT_FALSE(dera.PuppetAmimTransform->activeSelf());
+    EXPECT_FALSE(dera.InSight->activeSelf());
     dera.SetAtLocation(L::HOUSE_KITCHEN);
-    EXPECT_TRUE(dera.PuppetAmimTransform->activeSelf());
+    EXPECT_TRUE(dera.InSight->activeSelf());
 }
 
 } // namespace
