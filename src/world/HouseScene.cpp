@@ -5,6 +5,7 @@
 #include "app/ui/Layout.h"
 #include "engine/Scene.h"
 #include "framework/Hooks.h"
+#include "world/HouseAutoPlay.h"
 #include "world/HouseLayout.h"
 #include "world/VidoInWorld.h"
 #include "world/WorldManager.h"
@@ -35,6 +36,11 @@ void RegisterHouse() {
     BW::Hooks().SetFocusedLocation = [](BW::InputReactionConfig& context) {
         InputReactionHouseMove::SetFocusedLocation(context);
     };
+    // The built-in player's road through the house, and its player here.
+    std::vector<AutoPlayStep>& road = Hooks().AutoPlayRoad;
+    for (AutoPlayStep& step : HouseAutoPlaySteps())
+        road.push_back(std::move(step));
+    Hooks().AutoPlayScenes["World"] = PlayHouse;
     // Every scene's story director carries the house's world model, so the objects reach the
     // scripts in every scene, not only in the house.
     Engine::Scenes::SceneLoaded().Subscribe(
