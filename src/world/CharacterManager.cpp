@@ -217,6 +217,9 @@ void CharacterManager::DoBark(std::shared_ptr<QuestBark> bark) {
         EndBark();
         return;
     }
+    // Sized for the whole line before the typewriter starts, so the text never outgrows it.
+    text->SetText(bark->Bark);
+    FitBalloon();
     text->SetText("");
     root->SetActive(true);
     const SFManager* game = SFManager::I();
@@ -230,7 +233,6 @@ void CharacterManager::DoBark(std::shared_ptr<QuestBark> bark) {
                     [](CharacterMoverConfig& me) { static_cast<CharacterManager&>(me).EndBark(); });
     };
     BW::TFX::RevealCharacters(std::move(reveal));
-    FitBalloon();
 }
 
 void CharacterManager::EndBark() {

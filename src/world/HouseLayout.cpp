@@ -160,8 +160,8 @@ WorldLocationTransform* BuildRoom(GameObject& parent, WorldLocation& place) {
     darkSprite->sortingOrder = kDark;
     lit.SetActive(false); // dark until someone stands there
     Engine::WorldText& plate = Layout::Label(cover, "Plate", std::string(place.NameText()),
-                                             {-size.x / 2 + 0.1f + (size.x - 0.2f) / 2, size.y / 2 - 0.15f},
-                                             0.17f, size.x - 0.2f, Engine::TextAlignment::Left, kPlate);
+                                             {-size.x / 2 + 0.1f + (size.x - 0.2f) / 2, size.y / 2 - 0.14f},
+                                             0.22f, size.x - 0.2f, Engine::TextAlignment::Left, kPlate);
     plate.color = kPanel;
     plate.gameObject().SetTag(BW::TT::FirstText);
     if (place.HasElevator) {
@@ -240,9 +240,9 @@ CharacterManager* BuildCharacter(GameObject& parent, GameObject& balloons, NPC& 
     auto* figure = figureObject.AddComponent<HouseFigure>();
     figure->Pictures = FigurePictures(npc);
     figure->Sprite = sprite;
-    Engine::WorldText& tag = Layout::Label(seen, "Name", npc.ShortNameText(), {0, kFigureHeight + 0.12f},
-                                           0.13f, 0, Engine::TextAlignment::Center, 3);
-    tag.color = vido ? kAccent : kPanel;
+    Engine::WorldText& tag = Layout::Label(seen, "Name", npc.ShortNameText(), {0, kFigureHeight + 0.08f},
+                                           0.17f, 0, Engine::TextAlignment::Center, 3);
+    tag.color = kInk; // over the lit room's pastel wall
 
     // The balloon stays where it was shown (it does not follow a walk).
     GameObject& balloon = Layout::Group(&balloons, name + "_Balloon");
@@ -269,7 +269,8 @@ CharacterManager* BuildCharacter(GameObject& parent, GameObject& balloons, NPC& 
     character->BarkBalloonPin = &tail;
     character->BarkText = &text;
     if (vido) {
-        GameObject& effect = Layout::Group(&body, "Playable", {0, kFigureHeight + 0.34f});
+        // Beside his head, clear of the room's name plate.
+        GameObject& effect = Layout::Group(&body, "Playable", {0.32f, kFigureHeight - 0.1f});
         auto* marker = effect.AddComponent<Engine::SpriteRenderer>();
         marker->sprite = "house/vido_marker";
         marker->sortingOrder = 4;
@@ -331,10 +332,11 @@ void Build(GameObject& root) {
     GameObject& hud = Layout::Group(&root, "HUD");
     BuildMessageFeed<HouseFeed>(hud);
     Layout::ButtonParts settings =
-        Layout::Button(hud, "SettingsButton", "", {8.1f, -4.85f}, {2.4f, 0.7f}, [] {
+        Layout::Button(hud, "SettingsButton", "", {8.1f, -4.85f}, {2.8f, 0.7f}, [] {
             if (SettingsManager* open = SettingsManager::I()) open->OpenSettings();
         });
     settings.button->PressedSoundID = "PRESSED";
+    world->SettingsLabel = settings.label;
 
     managers.SetActive(true);
     map.SetActive(true);

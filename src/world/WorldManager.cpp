@@ -4,6 +4,7 @@
 
 #include "app/root/SFManager.h"
 #include "app/transitions/TransitionManager.h"
+#include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/NodeTexts.h"
 #include "engine/Log.h"
@@ -98,6 +99,14 @@ void WorldManager::WriteNamePlates() {
             button->location ? button->location : WorldLocations::Get().FindLocation(button->Here);
         if (!place) continue;
         if (Engine::WorldText* plate = button->NamePlate()) plate->SetText(PlateText(*place));
+    }
+    if (Engine::WorldText* label = SettingsLabel.Get()) {
+        try {
+            label->SetText(BW::I18n::T("SETTINGS"));
+        } catch (const std::exception& e) {
+            Engine::Log::Warning(std::string("WorldManager: no UI string for SETTINGS (") + e.what() + ")");
+            label->SetText("SETTINGS");
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "app/ui/SpriteButton.h"
 #include "engine/GameObject.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
 #include "framework/core/Setuppable.h"
 #include "world/Director.h"
 #include "world/WorldLocation.h"
@@ -40,6 +41,7 @@ class WorldManager : public Engine::Component {
     std::vector<Engine::Ref<WorldLocationTransform>> WorldLocationTransforms;
     // The id of the character riding the lift; empty when it is free.
     std::string HouseElevatorInUse;
+    Engine::Ref<Engine::WorldText> SettingsLabel; // written with the name plates, in the game's language
     BW::Setuppable setup = BW::Setuppable::NewInstance();
 
     // The doors' locks recomputed from their owners (DoorManager.UpdateLocks), at every set-up of
