@@ -1,0 +1,65 @@
+// One frame of the busy house headless (bench/support/HouseSession.h: every character walking,
+// the feed always busy): the game's CPU work per frame. Goal: under 2 ms.
+//
+//   build/release/bench_house_frame
+//
+// Counters: frame_median_ms, frame_p99_ms, walking (characters on their way, on average).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "dialogue/LoquentManager.h"
+#include "engine/Log.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "support/HouseSession.h"
+
+namespace {
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void BM_HouseFrameHeadless(benchmark::State& state) {
+    Engine::ResetEngine();
+    Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
+    Engine::Headless::HeadlessBackend backend;
+    Engine::Images::RegisterFolder(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets" / "images");
+    Engine::Loop loop(backend);
+    Bench::BusyHouse house;
+    std::string why;
+    if (!house.Reach(loop, backend.Script(), why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (int i = 0; i < Bench::BusyHouse::kGatherFrames; ++i) {
+        house.Stir();
+        loop.RunFrame();
+    }
+    std::vector<double> frame;
+    frame.reserve(4096);
+    int walking = 0;
+    for (auto _ : state) {
+        house.Stir();
+        walking += house.Walking();
+        const auto t0 = std::chrono::steady_clock::now();
+        loop.RunFrame();
+        frame.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["frame_median_ms"] = Percentile(frame, 0.5);
+    state.counters["frame_p99_ms"] = Percentile(frame, 0.99);
+    state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(frame.size());
+    KX::Loquent::LoquentManager::UnloadProject();
+    Engine::ResetEngine();
+    SF::ResetAppLifetime();
+}
+BENCHMARK(BM_HouseFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+// One frame of the busy house in the SDL window with the software renderer
+// (bench/support/HouseSession.h: every character walking, the feed always busy). Reports the
+// whole frame and the game's CPU work (the frame less SDL's present, where the software renderer
+// rasterises and the window is handed to X). Goal: the game's work under 4 ms a frame.
+//
+//   tools/with-display build/release/bench_sdl_house_frame
+//
+// Without a display it runs on SDL's offscreen video driver (label "offscreen").
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "dialogue/LoquentManager.h"
+#include "engine/Log.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlDraw.h"
+#include "support/HouseSession.h"
+
+namespace {
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void BM_SdlHouseFrame(benchmark::State& state) {
+    Engine::ResetEngine();
+    Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
+    bool offscreen = false;
+    if (!Engine::Sdl::DisplayAvailable()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        offscreen = true;
+    }
+    Engine::Sdl::WindowSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.softwareRenderer = true;
+    settings.audio = false;
+    settings.fixedStep = 16'667;
+    std::string why;
+    auto backend = Engine::Sdl::SdlBackend::Open(settings, &why);
+    if (!backend) {
+        state.SkipWithError(("no window: " + why).c_str());
+        return;
+    }
+    {
+        Engine::Loop loop(*backend);
+        Bench::BusyHouse house;
+        if (!house.Reach(loop, backend->Script(), why)) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        for (int i = 0; i < Bench::BusyHouse::kGatherFrames; ++i) {
+            house.Stir();
+            loop.RunFrame();
+        }
+        std::vector<double> frame, game;
+        frame.reserve(4096);
+        game.reserve(4096);
+        int walking = 0;
+        for (auto _ : state) {
+            house.Stir();
+            walking += house.Walking();
+            const auto t0 = std::chrono::steady_clock::now();
+            loop.RunFrame();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            frame.push_back(ms);
+            game.push_back(ms - backend->LastRenderTiming().presentMs);
+        }
+        state.counters["frame_median_ms"] = Percentile(frame, 0.5);
+        state.counters["frame_p99_ms"] = Percentile(frame, 0.99);
+        state.counters["game_median_ms"] = Percentile(game, 0.5);
+        state.counters["game_p99_ms"] = Percentile(game, 0.99);
+        state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(frame.size());
+        state.counters["glyphs"] = backend->Drawer().LastStats().glyphs;
+        state.SetLabel(std::string(offscreen ? "offscreen" : "x11") +
+                       (backend->IsSoftwareRenderer() ? " software" : " accelerated"));
+        KX::Loquent::LoquentManager::UnloadProject();
+    }
+    backend.reset();
+    Engine::ResetEngine();
+    SF::ResetAppLifetime();
+}
+BENCHMARK(BM_SdlHouseFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+} // namespace
+
+BENCHMARK_MAIN();
