@@ -37,7 +37,7 @@ constexpr float kColumnLeft[] = {-9.4f, -7.5f, -4.1f, -1.9f, 1.5f};
 constexpr float kColumnWidth[] = {1.9f, 3.4f, 2.2f, 3.4f, 1.9f};
 constexpr float kFloorHeight = 1.35f;
 constexpr float kBasementBottom = -5.25f;
-constexpr float kStreetHeight = 0.95f;
+constexpr float kStreetHeight = 1.2f; // a figure and its name tag fit
 constexpr float kAtticHeight = 1.2f, kRoofHeight = 0.85f;
 constexpr float kSpotSpacing = 0.48f;
 
@@ -240,9 +240,14 @@ CharacterManager* BuildCharacter(GameObject& parent, GameObject& balloons, NPC& 
     auto* figure = figureObject.AddComponent<HouseFigure>();
     figure->Pictures = FigurePictures(npc);
     figure->Sprite = sprite;
-    Engine::WorldText& tag = Layout::Label(seen, "Name", npc.ShortNameText(), {0, kFigureHeight + 0.08f},
-                                           0.17f, 0, Engine::TextAlignment::Center, 3);
-    tag.color = kInk; // over the lit room's pastel wall
+    // The name on a small cream card, readable over a lit wall and out in the night alike.
+    const std::string shortName = npc.ShortNameText();
+    const float tagWidth = 0.12f + 0.095f * static_cast<float>(shortName.size());
+    Layout::Card(seen, "NameCard", {0, kFigureHeight + 0.09f}, {tagWidth, 0.22f},
+                 {kPanel.r, kPanel.g, kPanel.b, 0.85f}, 2);
+    Engine::WorldText& tag = Layout::Label(seen, "Name", shortName, {0, kFigureHeight + 0.08f}, 0.17f, 0,
+                                           Engine::TextAlignment::Center, 3);
+    tag.color = kInk;
 
     // The balloon stays where it was shown (it does not follow a walk).
     GameObject& balloon = Layout::Group(&balloons, name + "_Balloon");

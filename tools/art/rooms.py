@@ -1,6 +1,6 @@
 """The house's cut-away: one picture per place the house draws, lit (someone is there) and dark,
 at the size the house scene draws it (src/world/HouseLayout.cpp: the column widths 190, 340,
-220, 340, 190 px, a floor 135 px high, the street band 95 px, the attic 900 x 120, the roof
+220, 340, 190 px, a floor 135 px high, the street band 120 px, the attic 900 x 120, the roof
 220 x 85), plus the lift's frame and door, the night behind the house, the balloon's tail and
 Vido's marker. A room is its wall, a floor strip and a few pieces of furniture drawn against the
 wall, kept low and to the sides so the figures in front stay readable; the top-left corner is
@@ -12,7 +12,7 @@ from .svg import el
 FLOOR_H = 10  # the house's floor line (kFloor, 0.1 world units)
 PLATE_H = 28  # the top band under the name plate
 SIDE, ROOM, MIDDLE = 190, 340, 220
-FLOOR, STREET = 135, 95
+FLOOR, STREET = 135, 120
 
 # The places the house draws: name -> (size, wall colour, furniture).
 BEDROOM = "bed"
