@@ -13,16 +13,10 @@
 #include "dialogue/LoquentManager.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "support/FrameBench.h"
 #include "support/HouseSession.h"
 
 namespace {
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
 
 void BM_HouseFrameHeadless(benchmark::State& state) {
     Engine::ResetEngine();
@@ -51,8 +45,8 @@ void BM_HouseFrameHeadless(benchmark::State& state) {
         frame.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    state.counters["frame_median_ms"] = Percentile(frame, 0.5);
-    state.counters["frame_p99_ms"] = Percentile(frame, 0.99);
+    state.counters["frame_median_ms"] = Bench::Percentile(frame, 0.5);
+    state.counters["frame_p99_ms"] = Bench::Percentile(frame, 0.99);
     state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(frame.size());
     KX::Loquent::LoquentManager::UnloadProject();
     Engine::ResetEngine();

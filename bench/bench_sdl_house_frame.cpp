@@ -17,33 +17,17 @@
 #include "engine/Log.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDraw.h"
+#include "support/BenchWindow.h"
 #include "support/HouseSession.h"
 
 namespace {
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
 
 void BM_SdlHouseFrame(benchmark::State& state) {
     Engine::ResetEngine();
     Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
     bool offscreen = false;
-    if (!Engine::Sdl::DisplayAvailable()) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        offscreen = true;
-    }
-    Engine::Sdl::WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.softwareRenderer = true;
-    settings.audio = false;
-    settings.fixedStep = 16'667;
     std::string why;
-    auto backend = Engine::Sdl::SdlBackend::Open(settings, &why);
+    auto backend = Bench::OpenBenchWindow(offscreen, why);
     if (!backend) {
         state.SkipWithError(("no window: " + why).c_str());
         return;
@@ -73,10 +57,10 @@ void BM_SdlHouseFrame(benchmark::State& state) {
             frame.push_back(ms);
             game.push_back(ms - backend->LastRenderTiming().presentMs);
         }
-        state.counters["frame_median_ms"] = Percentile(frame, 0.5);
-        state.counters["frame_p99_ms"] = Percentile(frame, 0.99);
-        state.counters["game_median_ms"] = Percentile(game, 0.5);
-        state.counters["game_p99_ms"] = Percentile(game, 0.99);
+        state.counters["frame_median_ms"] = Bench::Percentile(frame, 0.5);
+        state.counters["frame_p99_ms"] = Bench::Percentile(frame, 0.99);
+        state.counters["game_median_ms"] = Bench::Percentile(game, 0.5);
+        state.counters["game_p99_ms"] = Bench::Percentile(game, 0.99);
         state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(frame.size());
         state.counters["glyphs"] = backend->Drawer().LastStats().glyphs;
         state.SetLabel(std::string(offscreen ? "offscreen" : "x11") +

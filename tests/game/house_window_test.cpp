@@ -3,6 +3,7 @@
 // the room the model says it is in, its name tag, and the feed's cards.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,25 +42,8 @@ class HouseWindowTest : public Testing::GameWindow {
     static Rect Shrunk(const Rect& r, float by) {
         return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by};
     }
-
-    // Pixels that change inside (and outside) `where` when `object` alone is switched off.
-    std::pair<int, int> OwnPixels(GameObject& object, const Rect& where) {
-        const std::vector<std::uint32_t> with = Frame().pixels;
-        object.SetActive(false);
-        Frames(1);
-        const int w = Frame().width, h = Frame().height;
-        int inside = 0, outside = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
-                                      static_cast<std::size_t>(x);
-                if (Distance(with[i], Frame().pixels[i]) <= 24) continue;
-                (where.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside
-                                                                                              : outside)++;
-            }
-        object.SetActive(true);
-        Frames(1);
-        return {inside, outside};
+    static std::function<void(bool)> Showing(GameObject& object) {
+        return [&object](bool shown) { object.SetActive(shown); };
     }
 };
 
@@ -105,7 +89,7 @@ TEST_F(HouseWindowTest, TheHouseDrawsItsRoomsFiguresAndCardsWhereTheModelPutsThe
         const Rect body = OnScreen(figure->GetComponent<Engine::Renderer>()->bounds());
         EXPECT_TRUE(Shrunk(r, -2).Contains({body.x + body.width / 2, body.y + 1}))
             << character->MeId << " stands outside " << place->NameText() << " on the screen";
-        const auto [inside, outside] = OwnPixels(*figure, Shrunk(body, -2));
+        const auto [inside, outside] = OwnPixels(Showing(*figure), Shrunk(body, -2));
         EXPECT_GT(inside, static_cast<int>(body.width * body.height * 0.2f))
             << character->MeId << " is not drawn";
         EXPECT_EQ(outside, 0) << character->MeId;
@@ -120,7 +104,8 @@ TEST_F(HouseWindowTest, TheHouseDrawsItsRoomsFiguresAndCardsWhereTheModelPutsThe
         if (SF::MessageCard* card = feed->CardIn(k);
             card && card->Message && !card->Message->text().empty()) {
             const Rect r = OnScreen(card->Message->bounds());
-            EXPECT_GT(OwnPixels(card->Message->gameObject(), Shrunk(r, -3)).first, 20) << "card " << k;
+            EXPECT_GT(OwnPixels(Showing(card->Message->gameObject()), Shrunk(r, -3)).first, 20)
+                << "card " << k;
             ++cards;
         }
     EXPECT_GE(cards, 1);
