@@ -15,6 +15,7 @@
 #include "story/NPC.h"
 #include "story/QuestBark.h"
 #include "story/StoryShell.h"
+#include "story/StoryVars.h"
 #include "world/HouseFigure.h"
 #include "world/VidoInWorld.h"
 #include "world/WorldManager.h"
@@ -26,8 +27,6 @@ using KX::Debugging::Qologger;
 
 namespace {
 
-const LoqVar::StringVar* const kActors[] = {&LoqVar::ACTOR_1, &LoqVar::ACTOR_2, &LoqVar::ACTOR_3,
-                                            &LoqVar::ACTOR_4, &LoqVar::ACTOR_5, &LoqVar::ACTOR_6};
 const LoqVar::StringVar* const kActorPlaces[] = {
     &LoqVar::LOCATION_ACTOR_1_CURRENT, &LoqVar::LOCATION_ACTOR_2_CURRENT, &LoqVar::LOCATION_ACTOR_3_CURRENT,
     &LoqVar::LOCATION_ACTOR_4_CURRENT, &LoqVar::LOCATION_ACTOR_5_CURRENT, &LoqVar::LOCATION_ACTOR_6_CURRENT};
@@ -123,7 +122,8 @@ void CharacterManager::SetCurrentLocation(WorldLocation& startLoc, bool fixedSlo
         LoqVar::LOCATION_VIDO_SUPPORTS_DIALOGUE.Set(startLoc.LocationSize != WorldLocation::Size::CORRIDOR);
     }
     for (int n = 0; n < 6; ++n)
-        if (!MeId.empty() && EqualsIgnoreCase(kActors[n]->Get(), MeId)) kActorPlaces[n]->Set(text);
+        if (!MeId.empty() && EqualsIgnoreCase(StoryVars::ACTOR[static_cast<std::size_t>(n)].Get(), MeId))
+            kActorPlaces[n]->Set(text);
     if (startLoc.Z == 0)
         SetFigureOrder(kOrderStreet);
     else if (!inside && !entering && !exiting)
@@ -175,8 +175,8 @@ void CharacterManager::GoHere() {
 bool CharacterManager::IsInQuest() const {
     const Dramaturg* director = Dramaturg::I();
     if (!director || !director->CurrentQuestRunning() || MeId.empty()) return false;
-    for (const LoqVar::StringVar* actor : kActors)
-        if (EqualsIgnoreCase(actor->Get(), MeId)) return true;
+    for (const LoqVar::StringVar& actor : StoryVars::ACTOR)
+        if (EqualsIgnoreCase(actor.Get(), MeId)) return true;
     return false;
 }
 

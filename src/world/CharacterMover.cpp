@@ -15,6 +15,7 @@
 #include "story/NPC.h"
 #include "story/QuestBark.h"
 #include "story/StoryRun.h"
+#include "story/StoryVars.h"
 #include "world/HouseFigure.h"
 #include "world/WorldGrid.h"
 #include "world/WorldManager.h"
@@ -25,11 +26,6 @@ namespace LoqVar = KX::Loquent::LoqVar;
 using KX::Debugging::Qologger;
 
 namespace {
-
-const LoqVar::StringVar* const kActors[] = {&LoqVar::ACTOR_1, &LoqVar::ACTOR_2, &LoqVar::ACTOR_3,
-                                            &LoqVar::ACTOR_4, &LoqVar::ACTOR_5, &LoqVar::ACTOR_6};
-const LoqVar::BoolVar* const kInTransit[] = {&LoqVar::ACTOR_1_IN_TRANSIT, &LoqVar::ACTOR_2_IN_TRANSIT,
-                                             &LoqVar::ACTOR_3_IN_TRANSIT};
 
 void ForceTick() {
     if (Dramaturg* d = Dramaturg::I()) d->ForceTickNow();
@@ -141,9 +137,9 @@ void CharacterMover::MarkOnTheWay(bool onTheWay) {
         LoqVar::VIDO_IN_TRANSIT.Set(onTheWay);
         return;
     }
-    for (int n = 0; n < 3; ++n)
-        if (EqualsIgnoreCase(kActors[n]->Get(), MeId)) {
-            kInTransit[n]->Set(onTheWay);
+    for (std::size_t n = 0; n < StoryVars::ACTOR_IN_TRANSIT.size(); ++n)
+        if (EqualsIgnoreCase(StoryVars::ACTOR[n].Get(), MeId)) {
+            StoryVars::ACTOR_IN_TRANSIT[n].Set(onTheWay);
             return;
         }
 }
