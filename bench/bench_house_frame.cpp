@@ -30,10 +30,6 @@ void BM_HouseFrameHeadless(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-    for (int i = 0; i < Bench::BusyHouse::kGatherFrames; ++i) {
-        house.Stir();
-        loop.RunFrame();
-    }
     std::vector<double> frame;
     frame.reserve(4096);
     int walking = 0;

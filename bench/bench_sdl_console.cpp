@@ -35,12 +35,8 @@ void BM_SdlConsoleWith100000Lines(benchmark::State& state) {
     Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
     Engine::Files::SetDataFolder(std::string(SKATEFABLE_SOURCE_DIR) + "/assets");
     bool offscreen = false;
-    std::string why;
-    auto backend = Bench::OpenBenchWindow(offscreen, why);
-    if (!backend) {
-        state.SkipWithError(("no window: " + why).c_str());
-        return;
-    }
+    auto backend = Bench::OpenBenchWindow(state, offscreen);
+    if (!backend) return;
     Engine::Loop loop(*backend);
     DebugConsole::RuntimeConsole* console = Bench::OpenConsoleWith100000Lines(backend->Script(), loop, 720);
     std::vector<double> gui, lists;

@@ -67,12 +67,8 @@ void RunScene(benchmark::State& state, const char* scene) {
     ResetEngine();
     Log::SetEchoLevel(LogType::Error, false); // the cards' missing-image warnings
     bool offscreen = false;
-    std::string why;
-    auto backend = Bench::OpenBenchWindow(offscreen, why);
-    if (!backend) {
-        state.SkipWithError(("no window: " + why).c_str());
-        return;
-    }
+    auto backend = Bench::OpenBenchWindow(state, offscreen);
+    if (!backend) return;
     Loop loop(*backend);
     const std::string name = scene;
     if (name == "GameTitle" || name == "GameSettings") {

@@ -26,22 +26,14 @@ void BM_SdlHouseFrame(benchmark::State& state) {
     Engine::ResetEngine();
     Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
     bool offscreen = false;
-    std::string why;
-    auto backend = Bench::OpenBenchWindow(offscreen, why);
-    if (!backend) {
-        state.SkipWithError(("no window: " + why).c_str());
-        return;
-    }
+    auto backend = Bench::OpenBenchWindow(state, offscreen);
+    if (!backend) return;
     {
         Engine::Loop loop(*backend);
         Bench::BusyHouse house;
-        if (!house.Reach(loop, backend->Script(), why)) {
+        if (std::string why; !house.Reach(loop, backend->Script(), why)) {
             state.SkipWithError(why.c_str());
             return;
-        }
-        for (int i = 0; i < Bench::BusyHouse::kGatherFrames; ++i) {
-            house.Stir();
-            loop.RunFrame();
         }
         std::vector<double> frame, game;
         frame.reserve(4096);

@@ -2,6 +2,8 @@
 // fixed 1/60 s step; SDL's offscreen video driver when there is no display.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,8 +13,9 @@
 
 namespace Bench {
 
-// The benchmark window, or null with `why`; `offscreen` says whether it is off any display.
-inline std::unique_ptr<Engine::Sdl::SdlBackend> OpenBenchWindow(bool& offscreen, std::string& why) {
+// The benchmark window, or null with the benchmark skipped (saying why); `offscreen` says
+// whether it is off any display.
+inline std::unique_ptr<Engine::Sdl::SdlBackend> OpenBenchWindow(benchmark::State& state, bool& offscreen) {
     offscreen = false;
     if (!Engine::Sdl::DisplayAvailable()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -24,7 +27,10 @@ inline std::unique_ptr<Engine::Sdl::SdlBackend> OpenBenchWindow(bool& offscreen,
     settings.softwareRenderer = true;
     settings.audio = false;
     settings.fixedStep = 16'667;
-    return Engine::Sdl::SdlBackend::Open(settings, &why);
+    std::string why;
+    auto backend = Engine::Sdl::SdlBackend::Open(settings, &why);
+    if (!backend) state.SkipWithError(("no window: " + why).c_str());
+    return backend;
 }
 
 } // namespace Bench

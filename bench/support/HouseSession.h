@@ -36,7 +36,8 @@ class BusyHouse {
     // Frames of stirring before measuring: long enough for the lift to bring everyone down.
     static constexpr int kGatherFrames = 3600;
 
-    // Plays to the house; false (with `why`) when the player did not get there.
+    // Plays to the house and stirs it until everyone has gathered; false (with `why`) when the
+    // player did not get there.
     bool Reach(Engine::Loop& loop, Engine::InputScriptPlayer& input, std::string& why) {
         const std::filesystem::path assets = std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets";
         const std::filesystem::path saves =
@@ -60,7 +61,15 @@ class BusyHouse {
                     // still runs: the feed and the walks go on).
                     if (auto* director = dynamic_cast<SF::DramaturgConfig*>(SF::DramaturgServices::I()))
                         director->TickingByHand = true;
-                    return SF::WorldManager::I() != nullptr;
+                    if (!SF::WorldManager::I()) {
+                        why = "the house has no manager";
+                        return false;
+                    }
+                    for (int k = 0; k < kGatherFrames; ++k) {
+                        Stir();
+                        loop.RunFrame();
+                    }
+                    return true;
                 }
         }
         why = player.Failure().empty() ? "the house was not reached" : player.Failure();
