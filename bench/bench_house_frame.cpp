@@ -32,18 +32,11 @@ void BM_HouseFrameHeadless(benchmark::State& state) {
     }
     std::vector<double> frame;
     frame.reserve(4096);
-    int walking = 0;
-    for (auto _ : state) {
-        house.Stir();
-        walking += house.Walking();
-        const auto t0 = std::chrono::steady_clock::now();
-        loop.RunFrame();
-        frame.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
+    for (auto _ : state)
+        frame.push_back(house.MeasuredFrame(loop));
     state.counters["frame_median_ms"] = Bench::Percentile(frame, 0.5);
     state.counters["frame_p99_ms"] = Bench::Percentile(frame, 0.99);
-    state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(frame.size());
+    state.counters["walking"] = house.Walking();
     KX::Loquent::LoquentManager::UnloadProject();
     Engine::ResetEngine();
     SF::ResetAppLifetime();

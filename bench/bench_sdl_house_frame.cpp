@@ -38,14 +38,8 @@ void BM_SdlHouseFrame(benchmark::State& state) {
         std::vector<double> frame, game;
         frame.reserve(4096);
         game.reserve(4096);
-        int walking = 0;
         for (auto _ : state) {
-            house.Stir();
-            walking += house.Walking();
-            const auto t0 = std::chrono::steady_clock::now();
-            loop.RunFrame();
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms = house.MeasuredFrame(loop);
             frame.push_back(ms);
             game.push_back(ms - backend->LastRenderTiming().presentMs);
         }
@@ -53,7 +47,7 @@ void BM_SdlHouseFrame(benchmark::State& state) {
         state.counters["frame_p99_ms"] = Bench::Percentile(frame, 0.99);
         state.counters["game_median_ms"] = Bench::Percentile(game, 0.5);
         state.counters["game_p99_ms"] = Bench::Percentile(game, 0.99);
-        state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(frame.size());
+        state.counters["walking"] = house.Walking();
         state.counters["glyphs"] = backend->Drawer().LastStats().glyphs;
         state.SetLabel(std::string(offscreen ? "offscreen" : "x11") +
                        (backend->IsSoftwareRenderer() ? " software" : " accelerated"));

@@ -6,6 +6,7 @@
 // window benchmark.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -99,17 +100,23 @@ class BusyHouse {
             }
     }
 
-    // Characters on their way at the last look.
-    int Walking() const {
-        int n = 0;
+    // One measured frame: stirred, then run; its time in milliseconds.
+    double MeasuredFrame(Engine::Loop& loop) {
+        Stir();
         if (SF::WorldManager* world = SF::WorldManager::I())
             for (const auto& ref : world->Characters)
-                if (SF::CharacterManager* c = ref.Get(); c && c->IsMoving()) ++n;
-        return n;
+                if (SF::CharacterManager* c = ref.Get(); c && c->IsMoving()) ++walking_;
+        ++measured_;
+        const auto t0 = std::chrono::steady_clock::now();
+        loop.RunFrame();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
+    // Characters on their way per measured frame, on average.
+    double Walking() const { return measured_ ? static_cast<double>(walking_) / measured_ : 0; }
 
   private:
-    int frame_ = 0;
+    int frame_ = 0, measured_ = 0;
+    long walking_ = 0;
 };
 
 } // namespace Bench
