@@ -23,6 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
 
 namespace {
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Engine::Sdl::SdlBackend> window = OpenWindow(options);
     Engine::Headless::HeadlessBackend headless;
+    // Headless runs size sprites from the same picture files the window draws.
+    if (!window) Engine::Images::RegisterFolder(Engine::Files::DataFolder() / "images");
     Engine::Backend& backend = window ? static_cast<Engine::Backend&>(*window) : headless;
     Engine::Loop loop(backend);
     std::unique_ptr<SF::AutoPlayer> player;
