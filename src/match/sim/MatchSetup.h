@@ -18,7 +18,9 @@
 
 namespace SF {
 
+namespace Sim {
 class TeamData;
+}
 
 enum class Card : std::uint8_t {
     SOFT_RIVALS = 0,
@@ -35,8 +37,8 @@ struct MatchSetup {
     std::uint32_t MasterSeed = 0;
     MatchParams Params;
     // The rosters and records of the two sides; they must outlive the match.
-    const TeamData* HomeTeam = nullptr;
-    const TeamData* AwayTeam = nullptr;
+    const Sim::TeamData* HomeTeam = nullptr;
+    const Sim::TeamData* AwayTeam = nullptr;
 
     // ---- the story's facts for this match
     int MatchNumber = 1;        // the home team's MatchNumber (1 = its first match)

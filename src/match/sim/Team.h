@@ -10,7 +10,9 @@
 
 namespace SF {
 
+namespace Sim {
 class TeamData;
+}
 
 class Team {
   public:
@@ -24,7 +26,7 @@ class Team {
 
     bool DebugAI = false;
     bool Home = false;
-    const TeamData* Data = nullptr;
+    const Sim::TeamData* Data = nullptr;
     Jammer* TheJammer = nullptr;
     std::array<Blocker*, 4> Blockers{};
     Formation CurrentFormation = Formation::PIVOT_TRIANGLE;

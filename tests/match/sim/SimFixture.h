@@ -18,6 +18,7 @@
 namespace SimTest {
 
 using namespace SF;
+using namespace SF::Sim;
 
 inline TeamData MakeTeam(const std::string& id, bool characters) {
     TeamData t;

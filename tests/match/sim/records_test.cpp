@@ -12,6 +12,7 @@ namespace SimTest {
 namespace {
 
 using namespace SF;
+using namespace SF::Sim;
 
 TEST(TeamRecordsTest, RankingAndResultCounts) {
     TeamData t;
