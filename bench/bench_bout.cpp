@@ -17,12 +17,12 @@
 namespace {
 
 struct Content {
-    SF::Sim::League league;
+    SF::League league;
     SF::MatchParams params;
     Content() {
         Engine::Log::SetEchoLevel(Engine::LogType::Error);
         Engine::Files::SetDataFolder(SKATEFABLE_SOURCE_DIR "/assets");
-        league = Engine::LoadConfig<SF::Sim::League>("match_teams");
+        league = Engine::LoadConfig<SF::League>("match_teams");
         params = Engine::LoadConfig<SF::MatchParams>("match_params");
     }
     SF::MatchSetup Setup(std::uint32_t seed) {

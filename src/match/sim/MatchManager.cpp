@@ -30,8 +30,6 @@ std::uint32_t Fnv(std::string_view s, std::uint32_t h = 2166136261u) {
     return h;
 }
 
-using Sim::SkaterConfig;
-using Sim::TeamData;
 using Position = SkaterConfig::Position;
 
 // Checks a roster and returns its skaters by position: the jammer, then PIVOT, FIRST, SECOND, THIRD.

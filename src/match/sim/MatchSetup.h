@@ -18,9 +18,7 @@
 
 namespace SF {
 
-namespace Sim {
 class TeamData;
-}
 
 enum class Card : std::uint8_t {
     SOFT_RIVALS = 0,
@@ -37,8 +35,8 @@ struct MatchSetup {
     std::uint32_t MasterSeed = 0;
     MatchParams Params;
     // The rosters and records of the two sides; they must outlive the match.
-    const Sim::TeamData* HomeTeam = nullptr;
-    const Sim::TeamData* AwayTeam = nullptr;
+    const TeamData* HomeTeam = nullptr;
+    const TeamData* AwayTeam = nullptr;
 
     // ---- the story's facts for this match
     int MatchNumber = 1;        // the home team's MatchNumber (1 = its first match)

@@ -10,9 +10,7 @@
 
 namespace SF {
 
-namespace Sim {
 class TeamData;
-}
 
 class Team {
   public:
@@ -26,7 +24,7 @@ class Team {
 
     bool DebugAI = false;
     bool Home = false;
-    const Sim::TeamData* Data = nullptr;
+    const TeamData* Data = nullptr;
     Jammer* TheJammer = nullptr;
     std::array<Blocker*, 4> Blockers{};
     Formation CurrentFormation = Formation::PIVOT_TRIANGLE;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-namespace SF::Sim {
+namespace SF {
 
 TeamChangingData TeamData::GetPersistence() const {
     return {TeamPrestigeLevel, MatchNumber, PointsDelta, PlayedWith};
@@ -95,4 +95,4 @@ void ReadConfig(const Engine::ConfigReader& r, League& out) {
             throw Engine::ConfigError(r.File() + ": team id \"" + t.TeamID + "\" is used twice");
 }
 
-} // namespace SF::Sim
+} // namespace SF

@@ -1,5 +1,4 @@
-// A league team as the match sees it (namespace Sim: the story keeps a TeamData of its own, the
-// league's persistent records, and both are linked into the game): its identity (from the configuration asset "match_teams"), its roster of skaters,
+// A league team: its identity (from the configuration asset "match_teams"), its roster of skaters,
 // and the persistent part the save files keep under "TEAM_" + the asset name (prestige, match
 // number, points delta, results). TeamData is the record owner; the game file reads and writes it
 // through GetPersistence and SetPersistence (see TeamSaveWiring.h for the one place that hands the
@@ -13,7 +12,7 @@
 #include "app/save/GameRecords.h"
 #include "engine/ConfigAssets.h"
 
-namespace SF::Sim {
+namespace SF {
 
 // One skater of a roster, as the asset lists it.
 struct SkaterConfig {
@@ -74,4 +73,4 @@ struct League {
 };
 void ReadConfig(const Engine::ConfigReader& r, League& out);
 
-} // namespace SF::Sim
+} // namespace SF

@@ -1,7 +1,7 @@
 // See TeamSaveWiring.h.
 #include "match/sim/TeamSaveWiring.h"
 
-namespace SF::Sim {
+namespace SF {
 
 std::vector<PersistableTeam*> SavedTeams(League& league) {
     std::vector<PersistableTeam*> teams;
@@ -17,4 +17,4 @@ void NewGameSetup(League& league) {
     if (TeamData* home = league.Home()) home->TeamPrestigeLevel = 0;
 }
 
-} // namespace SF::Sim
+} // namespace SF

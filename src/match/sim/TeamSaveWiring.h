@@ -12,7 +12,7 @@
 #include "app/Hooks.h"
 #include "match/sim/TeamData.h"
 
-namespace SF::Sim {
+namespace SF {
 
 // The league's teams as the save walks them, in league order.
 std::vector<PersistableTeam*> SavedTeams(League& league);
@@ -21,4 +21,4 @@ std::vector<PersistableTeam*> SavedTeams(League& league);
 // the others keep the asset's levels.
 void NewGameSetup(League& league);
 
-} // namespace SF::Sim
+} // namespace SF

@@ -12,7 +12,7 @@
 namespace SimTest {
 
 struct Content {
-    SF::Sim::League league = Engine::LoadConfig<SF::Sim::League>("match_teams");
+    SF::League league = Engine::LoadConfig<SF::League>("match_teams");
     SF::MatchParams params = Engine::LoadConfig<SF::MatchParams>("match_params");
 };
 

@@ -18,7 +18,6 @@
 namespace SimTest {
 
 using namespace SF;
-using namespace SF::Sim;
 
 inline TeamData MakeTeam(const std::string& id, bool characters) {
     TeamData t;

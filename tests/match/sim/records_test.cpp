@@ -12,7 +12,6 @@ namespace SimTest {
 namespace {
 
 using namespace SF;
-using namespace SF::Sim;
 
 TEST(TeamRecordsTest, RankingAndResultCounts) {
     TeamData t;

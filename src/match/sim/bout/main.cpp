@@ -35,13 +35,13 @@ int main(int argc, char** argv) {
     Engine::Log::SetEchoLevel(Engine::LogType::Warning);
     if (!data.empty()) Engine::Files::SetDataFolder(data);
     try {
-        SF::Sim::League league = Engine::LoadConfig<SF::Sim::League>("match_teams");
-        SF::Sim::TeamData* home = homeId.empty() ? league.Home() : league.ById(homeId);
-        SF::Sim::TeamData* away = nullptr;
+        SF::League league = Engine::LoadConfig<SF::League>("match_teams");
+        SF::TeamData* home = homeId.empty() ? league.Home() : league.ById(homeId);
+        SF::TeamData* away = nullptr;
         if (!awayId.empty())
             away = league.ById(awayId);
         else
-            for (SF::Sim::TeamData& t : league.Teams)
+            for (SF::TeamData& t : league.Teams)
                 if (&t != home) {
                     away = &t;
                     break;
