@@ -25,6 +25,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
+#include "match/ui/MatchScene.h"
 #include "story/Story.h"
 
 namespace {
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     });
 
     SF::UseStory();
+    SF::RegisterMatchScene();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
     Engine::Scenes::LoadScene("Intro");

@@ -162,7 +162,7 @@ void InfosManager::StartMatch() {
     }
     // The away side is the league's next adversary (MatchRoot built the simulation with it).
     if (const MatchSides* sides = MatchRoot::I()->Sides(); sides && sides->AwayRecord && MatchLeague::Current().FromStory())
-        TeamData::SetAway(sides->AwayRecord);
+        LeagueTeam::SetAway(sides->AwayRecord);
     if (TransitionManager* t = TransitionManager::I()) t->Transitioning = false;
     Current = "TRIP_COLISEUM";
     Crossfade("MATCH_INTRO", true, 1.5f);
@@ -214,7 +214,7 @@ void InfosManager::CannotPlay(const std::string& why) {
     const bool training = MatchRoot::I() && MatchRoot::I()->IsTraining;
     pages->ShowFailure(MatchText::T("MATCH_CANNOT_PLAY_REASON", why), [training] {
         if (training) {
-            TransitionConfig::TransitionToIntro();
+            if (TransitionManager* t = TransitionManager::I()) t->TransitionToIntro();
             return;
         }
         LoqVar::QUEST_NEXT_SCENE.Set("WORLD");
@@ -499,7 +499,7 @@ void InfosManager::RecordMatch() {
     }
     result.HomeScore = mm->Home.Score;
     result.AwayScore = mm->Away.Score;
-    LoqVar::MATCH_RESULT.Set(std::string(DramaturgTypes::MatchResultTypeName(DramaturgTypes::HomeResult(result))));
+    LoqVar::MATCH_RESULT.Set(std::string(MatchResultTypeName(DramaturgTypes::HomeResult(result))));
     LoqVar::MATCH_NUMBER.Set(sides.HomeRecord ? sides.HomeRecord->MatchNumber : mm->MatchNumber);
     const MatchOutcome outcome = mm->Outcome();
     if (outcome.LostByExhaustion) {
@@ -521,11 +521,11 @@ void InfosManager::LeaveArena() {
     LoqVar::QUEST_INHIBIT_FEEDBACK.Set(true);
     MatchRoot* root = MatchRoot::I();
     if (root && root->IsTraining) {
-        TransitionConfig::TransitionToIntro();
+        if (TransitionManager* t = TransitionManager::I()) t->TransitionToIntro();
         return;
     }
     MatchLeague& league = MatchLeague::Current();
-    if (TeamData* home = league.Home()) TeamStandings::ChooseNextAdversary(league, *home);
+    if (LeagueTeam* home = league.Home()) TeamStandings::ChooseNextAdversary(league, *home);
     if (LoqVar::QUEST_JUMP_POSTMATCH.Get()) {
         LoqVar::QUEST_NEXT_SCENE.Set("WORLD");
         LoqVar::QUEST_INHIBIT_FEEDBACK.Set(true);
@@ -557,7 +557,7 @@ void InfosManager::DebugResult(int home, int away) {
     TeamStandings::ChooseNextAdversary(league, *sides->HomeRecord);
     result.HomeScore = home;
     result.AwayScore = away;
-    LoqVar::MATCH_RESULT.Set(std::string(DramaturgTypes::MatchResultTypeName(DramaturgTypes::HomeResult(result))));
+    LoqVar::MATCH_RESULT.Set(std::string(MatchResultTypeName(DramaturgTypes::HomeResult(result))));
     LoqVar::MATCH_NUMBER.Set(sides->HomeRecord->MatchNumber);
     LoqVar::QUEST_INHIBIT_FEEDBACK.Set(true);
     LoqVar::QUEST_NEXT_SCENE.Set("THEATRE");

@@ -17,6 +17,10 @@
 
 #include "match/sim/SlidingEntity.h"
 
+namespace Engine {
+class SpriteRenderer;
+}
+
 namespace SF {
 
 class MatchControls;

@@ -20,26 +20,26 @@ namespace SF {
 // The configured league of the run: the rosters of config/match_teams.json, and (without a
 // story) records made from them.
 struct MatchLeague::Configured {
-    Sim::League rosters;
+    League rosters;
     bool loaded = false;
     std::string problem;
     // The records of the league played without a story.
     std::vector<TeamAsset> assets;
-    std::vector<std::unique_ptr<TeamData>> teams;
-    TeamData* next = nullptr;
+    std::vector<std::unique_ptr<LeagueTeam>> teams;
+    LeagueTeam* next = nullptr;
 
     void Load() {
         if (loaded) return;
         loaded = true;
         try {
-            rosters = Engine::LoadConfig<Sim::League>("match_teams");
+            rosters = Engine::LoadConfig<League>("match_teams");
         } catch (const std::exception& e) {
             problem = e.what();
             Engine::Log::Error(std::string("match: the league's rosters could not be read: ") + e.what());
             return;
         }
         assets.reserve(rosters.Teams.size());
-        for (const Sim::TeamData& t : rosters.Teams) {
+        for (const TeamData& t : rosters.Teams) {
             TeamAsset a;
             a.Name = t.AssetName_;
             a.TeamID = t.TeamID;
@@ -51,7 +51,7 @@ struct MatchLeague::Configured {
             assets.push_back(std::move(a));
         }
         for (std::size_t i = 0; i < assets.size(); ++i) {
-            teams.push_back(std::make_unique<TeamData>(assets[i]));
+            teams.push_back(std::make_unique<LeagueTeam>(assets[i]));
             teams.back()->TeamPrestigeLevel = rosters.Teams[i].TeamPrestigeLevel;
         }
     }
@@ -103,8 +103,8 @@ bool MatchLeague::FromStory() const {
     return Run() != nullptr;
 }
 
-std::vector<TeamData*> MatchLeague::Teams() const {
-    std::vector<TeamData*> out;
+std::vector<LeagueTeam*> MatchLeague::Teams() const {
+    std::vector<LeagueTeam*> out;
     const auto& teams = Run() ? Run()->AllTeams : ConfiguredLeague()->teams;
     out.reserve(teams.size());
     for (const auto& t : teams)
@@ -115,12 +115,12 @@ std::vector<TeamData*> MatchLeague::Teams() const {
 void MatchLeague::SortByPrestige() {
     auto& teams = Run() ? Run()->AllTeams : ConfiguredLeague()->teams;
     // Not a stable sort, as the league's own: teams of equal prestige keep no promised order.
-    std::sort(teams.begin(), teams.end(), [](const std::unique_ptr<TeamData>& a, const std::unique_ptr<TeamData>& b) {
+    std::sort(teams.begin(), teams.end(), [](const std::unique_ptr<LeagueTeam>& a, const std::unique_ptr<LeagueTeam>& b) {
         return a->TeamPrestigeLevel < b->TeamPrestigeLevel;
     });
 }
 
-TeamData* MatchLeague::Home() const {
+LeagueTeam* MatchLeague::Home() const {
     if (StoryRun* run = Run()) return run->HomeTeam ? run->HomeTeam : run->HomeData;
     auto& teams = ConfiguredLeague()->teams;
     for (const auto& t : teams)
@@ -128,30 +128,30 @@ TeamData* MatchLeague::Home() const {
     return nullptr;
 }
 
-TeamData* MatchLeague::ById(std::string_view id) const {
-    for (TeamData* t : Teams())
+LeagueTeam* MatchLeague::ById(std::string_view id) const {
+    for (LeagueTeam* t : Teams())
         if (t->TeamID() == id) return t;
     return nullptr;
 }
 
-TeamData* MatchLeague::NextAdversary() const {
+LeagueTeam* MatchLeague::NextAdversary() const {
     if (StoryRun* run = Run()) return run->AwayTeam;
     return ConfiguredLeague()->next;
 }
 
-void MatchLeague::SetNextAdversary(TeamData* team) {
+void MatchLeague::SetNextAdversary(LeagueTeam* team) {
     if (Run())
-        TeamData::SetAway(team);
+        LeagueTeam::SetAway(team);
     else
         ConfiguredLeague()->next = team;
 }
 
-Sim::TeamData MatchLeague::RosterFor(const TeamData& team) const {
-    const Sim::League& rosters = ConfiguredLeague()->rosters;
-    Sim::TeamData out;
+TeamData MatchLeague::RosterFor(const LeagueTeam& team) const {
+    const League& rosters = ConfiguredLeague()->rosters;
+    TeamData out;
     if (rosters.Teams.empty()) return out;
-    const Sim::TeamData* source = nullptr;
-    for (const Sim::TeamData& t : rosters.Teams)
+    const TeamData* source = nullptr;
+    for (const TeamData& t : rosters.Teams)
         if (t.TeamID == team.TeamID()) source = &t;
     if (!source && &team == Home()) source = &rosters.Teams.front();
     if (!source) {
@@ -181,7 +181,7 @@ Sim::TeamData MatchLeague::RosterFor(const TeamData& team) const {
     out.MatchNumber = team.MatchNumber;
     out.PointsDelta = team.PointsDelta;
     out.PlayedWith = team.PlayedWith;
-    for (Sim::SkaterConfig& s : out.Skaters) {
+    for (SkaterConfig& s : out.Skaters) {
         NPC* npc = CharacterFor(s.CharacterID);
         if (!npc) continue;
         s.CharacterID = npc->ID();
@@ -201,9 +201,9 @@ std::optional<MatchSides> MatchLeague::SidesForMatch(std::string* why) const {
     };
     if (!ConfiguredLeague()->problem.empty())
         return fail("config/match_teams.json could not be read (" + ConfiguredLeague()->problem + ")");
-    TeamData* home = Home();
+    LeagueTeam* home = Home();
     if (!home) return fail("the league has no home team");
-    TeamData* away = NextAdversary();
+    LeagueTeam* away = NextAdversary();
     if (!away || away == home)
         return fail(fmt::format("the league has no adversary for {} (it needs a team besides the home team)",
                                 home->Name));

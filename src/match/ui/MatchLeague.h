@@ -1,9 +1,9 @@
 // The league the match day plays in, and the two sides it hands to the simulation.
 //
 // With a story running, the league is the story's (StoryRun's AllTeams with their records; the
-// next adversary is the story's TeamData.Away). Without one (a training match before the story
+// next adversary is the story's LeagueTeam.Away). Without one (a training match before the story
 // exists), it is the configured league of config/match_teams.json, kept for the run and never
-// saved. Either way its teams are the story's TeamData records, so the standings, the results
+// saved. Either way its teams are the story's LeagueTeam records, so the standings, the results
 // and the adversary rule have one road.
 //
 // Rosters: a team plays with the roster config/match_teams.json gives its TeamID; the story's
@@ -23,16 +23,16 @@
 
 #include "match/sim/MatchSetup.h"
 #include "match/sim/TeamData.h"
-#include "story/TeamData.h"
+#include "story/LeagueTeam.h"
 
 namespace SF {
 
 class NPC;
 
 struct MatchSides {
-    Sim::TeamData Home, Away;    // identity and roster handed to the simulation
-    TeamData* HomeRecord = nullptr; // the league's records behind them
-    TeamData* AwayRecord = nullptr;
+    TeamData Home, Away;    // identity and roster handed to the simulation
+    LeagueTeam* HomeRecord = nullptr; // the league's records behind them
+    LeagueTeam* AwayRecord = nullptr;
 };
 
 class MatchLeague {
@@ -43,13 +43,13 @@ class MatchLeague {
     static void ResetForTests();
 
     // The teams in list order; the standings sort this list in place.
-    std::vector<TeamData*> Teams() const;
+    std::vector<LeagueTeam*> Teams() const;
     void SortByPrestige();
-    TeamData* Home() const;
-    TeamData* ById(std::string_view id) const;
-    // The league's next adversary (the story's TeamData.Away), or null.
-    TeamData* NextAdversary() const;
-    void SetNextAdversary(TeamData* team);
+    LeagueTeam* Home() const;
+    LeagueTeam* ById(std::string_view id) const;
+    // The league's next adversary (the story's LeagueTeam.Away), or null.
+    LeagueTeam* NextAdversary() const;
+    void SetNextAdversary(LeagueTeam* team);
     bool FromStory() const;
 
     // Both sides of the next match, or none (with `why` set) when the league has no home team,
@@ -64,7 +64,7 @@ class MatchLeague {
     struct Configured;
 
   private:
-    Sim::TeamData RosterFor(const TeamData& team) const;
+    TeamData RosterFor(const LeagueTeam& team) const;
 };
 
 } // namespace SF

@@ -68,7 +68,7 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
     if (Engine::GameObject* o = object.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
 }
 
-bool Shown(const Engine::Ref<Engine::GameObject>& object) {
+bool IsUp(const Engine::Ref<Engine::GameObject>& object) {
     const Engine::GameObject* o = object.Get();
     return o && o->activeSelf();
 }
@@ -82,9 +82,9 @@ void TypeInto(const Engine::Ref<Engine::WorldText>& label, const std::string& te
     Engine::WorldText* t = label.Get();
     if (!t) return;
     float perChar = 0.04f, pause = 0.02f;
-    if (SFManager* root = SFManager::I()) {
-        perChar = root->UISettings.TextCharWriteSpeedSlow;
-        pause = root->UISettings.TextCharInducedPause;
+    if (SFManager* root = SFManager::I(); root && root->UISettings) {
+        perChar = root->UISettings->TextCharWriteSpeedSlow;
+        pause = root->UISettings->TextCharInducedPause;
     }
     t->SetText("");
     BW::TFX::RevealCharactersConfig reveal(t, text, perChar, pause);
@@ -337,13 +337,13 @@ void MatchMessages::CloseMessage() {
     if (closingMessage_) return;
     // The 5 s timer belongs to the message it was set for.
     Engine::Tweens().Kill(kCloseTimer);
-    if (!Shown(CommentatorOnlyPanel) && !Shown(CommentatorAndSomethingPanelFirst)) {
+    if (!IsUp(CommentatorOnlyPanel) && !IsUp(CommentatorAndSomethingPanelFirst)) {
         messageOpen_ = closingMessage_ = false;
         return;
     }
     closingMessage_ = true;
     const Engine::Ref<Engine::GameObject>& panel =
-        Shown(CommentatorOnlyPanel) ? CommentatorOnlyPanel : CommentatorAndSomethingPanelFirst;
+        IsUp(CommentatorOnlyPanel) ? CommentatorOnlyPanel : CommentatorAndSomethingPanelFirst;
     if (Engine::GameObject* p = panel.Get()) AlphaOf(*p).Fade(0, kCloseAnimationSeconds);
     Engine::Tweens()
         .DelayedCall(kCloseAnimationSeconds,

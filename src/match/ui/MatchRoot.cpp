@@ -39,6 +39,9 @@ Engine::Ref<MatchRoot>& Instance() {
 
 } // namespace
 
+MatchRoot::MatchRoot() = default;
+MatchRoot::~MatchRoot() = default;
+
 MatchRoot* MatchRoot::I() {
     return Instance().Get();
 }
@@ -96,7 +99,7 @@ bool MatchRoot::BuildSimulation() {
     // The adversary is chosen at the end of every match and by the story's set-up; a league that
     // never had one chosen (the configured league of a first training match) chooses it now.
     if (!league.NextAdversary())
-        if (TeamData* home = league.Home()) TeamStandings::ChooseNextAdversary(league, *home);
+        if (LeagueTeam* home = league.Home()) TeamStandings::ChooseNextAdversary(league, *home);
     sides_ = league.SidesForMatch(&failure_);
     if (!sides_) return false;
 

@@ -28,6 +28,8 @@ class ScenePresentation;
 
 class MatchRoot final : public MatchManagerServices {
   public:
+    MatchRoot();
+    ~MatchRoot() override;
     static MatchRoot* I();
 
     // The simulation, once set up.

@@ -18,7 +18,7 @@
 #include "match/ui/MatchText.h"
 #include "story/NPC.h"
 #include "story/StoryAssets.h"
-#include "story/TeamData.h"
+#include "story/LeagueTeam.h"
 
 namespace SF {
 
@@ -41,7 +41,7 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 }
 
 // Vido's full name with his nickname, or the home team's coach without a story.
-std::string CoachName(const TeamData& home) {
+std::string CoachName(const LeagueTeam& home) {
     if (NPC* vido = NPC::Vido(); vido && !vido->Asset().FullNameAndNick.empty()) {
         KX::Loquent::DialogueReference reference = DialogueByName(vido->Asset().FullNameAndNick);
         if (auto text = KX::Loquent::NodeTexts::GetNodeText(
@@ -53,7 +53,7 @@ std::string CoachName(const TeamData& home) {
 
 } // namespace
 
-Engine::Color TeamColour(const TeamData& team) {
+Engine::Color TeamColour(const LeagueTeam& team) {
     if (&team == MatchLeague::Current().Home()) return S::Home;
     if (&team == MatchLeague::Current().NextAdversary()) return S::Away;
     unsigned h = 2166136261u;
@@ -90,17 +90,17 @@ int TeamStandings::AdversaryScore(int homePrestige, int otherPrestige, int plays
     return score;
 }
 
-int TeamStandings::NumberOfPlays(const TeamData& home, const std::string& teamId) {
+int TeamStandings::NumberOfPlays(const LeagueTeam& home, const std::string& teamId) {
     return static_cast<int>(std::count_if(home.PlayedWith.begin(), home.PlayedWith.end(),
                                           [&](const DramaturgTypes::MatchResult& r) { return r.Away == teamId; }));
 }
 
-TeamData* TeamStandings::ChooseNextAdversary(MatchLeague& league, TeamData& home) {
+LeagueTeam* TeamStandings::ChooseNextAdversary(MatchLeague& league, LeagueTeam& home) {
     league.SortByPrestige();
     const int p = home.TeamPrestigeLevel;
-    TeamData* choice = nullptr;
+    LeagueTeam* choice = nullptr;
     int best = 0;
-    for (TeamData* t : league.Teams()) {
+    for (LeagueTeam* t : league.Teams()) {
         if (t == &home) continue;
         const int score = AdversaryScore(p, t->TeamPrestigeLevel, NumberOfPlays(home, t->TeamID()));
         if (!choice || score > best) {
@@ -114,7 +114,7 @@ TeamData* TeamStandings::ChooseNextAdversary(MatchLeague& league, TeamData& home
 
 void TeamStandings::SetNextAdversary(TeamServices& home) {
     MatchLeague& league = MatchLeague::Current();
-    for (TeamData* t : league.Teams())
+    for (LeagueTeam* t : league.Teams())
         if (&t->ForShell() == &home) {
             ChooseNextAdversary(league, *t);
             return;
@@ -123,7 +123,7 @@ void TeamStandings::SetNextAdversary(TeamServices& home) {
 }
 
 TeamServices* TeamStandings::GetNextAdversary() {
-    TeamData* next = MatchLeague::Current().NextAdversary();
+    LeagueTeam* next = MatchLeague::Current().NextAdversary();
     return next ? &next->ForShell() : nullptr;
 }
 
@@ -148,7 +148,7 @@ void TeamStandings::OpenStandings() {
 
 void TeamStandings::Fill() {
     MatchLeague& league = MatchLeague::Current();
-    TeamData* home = league.Home();
+    LeagueTeam* home = league.Home();
     SetText(StandingsYourTitle, MatchText::T("STANDINGS_YOUR"));
     SetText(StandingsYourTeam, home ? home->Name : "");
     SetText(StandingsYourCoachTitle, MatchText::T("STANDINGS_YOUR_COACH"));
@@ -161,7 +161,7 @@ void TeamStandings::Fill() {
     SetText(StandingsCoachBonus,
             MatchText::T(LoqVar::MATCH_LOW_HIGH_ENERGY_CONSUMPTION.Get() ? "GOOD_COACH_HAS" : "GOOD_COACH_HAS_NOT"));
     SetText(StandingsNextMatchTitle, MatchText::T("STANDINGS_NEXT_MATCH"));
-    TeamData* next = league.NextAdversary();
+    LeagueTeam* next = league.NextAdversary();
     SetText(StandingsNextMatch, next ? next->Name : "");
     if (Engine::SpriteRenderer* logo = NextMatchWithLogo.Get()) {
         logo->sprite = "match/team_badge";
@@ -183,8 +183,8 @@ void TeamStandings::Fill() {
             SetShown(row.secondMarker, true);
             SetShown(row.thirdMarker, false);
             // A team gone from the league shows its stored id.
-            const TeamData* h = league.ById(r.Home);
-            const TeamData* a = league.ById(r.Away);
+            const LeagueTeam* h = league.ById(r.Home);
+            const LeagueTeam* a = league.ById(r.Away);
             SetText(row.homeName, h ? h->Name : r.Home);
             SetText(row.homeScore, MatchText::Str(r.HomeScore));
             SetText(row.awayName, a ? a->Name : r.Away);
@@ -197,21 +197,21 @@ void TeamStandings::Fill() {
     }
 
     // The tiers, each in falling prestige; the rows appear one after another.
-    std::vector<TeamData*> top, bottom;
-    for (TeamData* t : league.Teams())
+    std::vector<LeagueTeam*> top, bottom;
+    for (LeagueTeam* t : league.Teams())
         (t->TeamPrestigeLevel > 7 ? top : bottom).push_back(t);
-    auto byPrestige = [](const TeamData* a, const TeamData* b) { return a->TeamPrestigeLevel > b->TeamPrestigeLevel; };
+    auto byPrestige = [](const LeagueTeam* a, const LeagueTeam* b) { return a->TeamPrestigeLevel > b->TeamPrestigeLevel; };
     std::stable_sort(top.begin(), top.end(), byPrestige);
     std::stable_sort(bottom.begin(), bottom.end(), byPrestige);
     float delay = 0;
-    auto fillTier = [&](std::array<TierRow, kTierRows>& rows, const std::vector<TeamData*>& teams) {
+    auto fillTier = [&](std::array<TierRow, kTierRows>& rows, const std::vector<LeagueTeam*>& teams) {
         for (int k = 0; k < kTierRows; ++k) {
             TierRow& row = rows[static_cast<std::size_t>(k)];
             if (k >= static_cast<int>(teams.size())) {
                 SetShown(row.row, false);
                 continue;
             }
-            const TeamData& t = *teams[static_cast<std::size_t>(k)];
+            const LeagueTeam& t = *teams[static_cast<std::size_t>(k)];
             SetShown(row.row, false);
             SetText(row.name, t.Name);
             SetText(row.prestige, MatchText::Str(t.TeamPrestigeLevel));

@@ -25,7 +25,7 @@
 
 namespace SF {
 
-class TeamData;
+class LeagueTeam;
 class MatchLeague;
 
 class TeamStandings final : public TeamStandingsServices {
@@ -38,9 +38,9 @@ class TeamStandings final : public TeamStandingsServices {
     // The adversary rule's score of one team.
     static int AdversaryScore(int homePrestige, int otherPrestige, int playsAgainstIt);
     // Chooses and stores the next adversary of `home` in `league` (none when it has no other team).
-    static TeamData* ChooseNextAdversary(MatchLeague& league, TeamData& home);
+    static LeagueTeam* ChooseNextAdversary(MatchLeague& league, LeagueTeam& home);
     // Earlier matches of `home` against the team of that id.
-    static int NumberOfPlays(const TeamData& home, const std::string& teamId);
+    static int NumberOfPlays(const LeagueTeam& home, const std::string& teamId);
 
     void SetNextAdversary(TeamServices& home) override;
     TeamServices* GetNextAdversary() override;
@@ -88,6 +88,6 @@ class TeamStandings final : public TeamStandingsServices {
 TeamStandings& BuildStandingsPanel(Engine::GameObject& parent);
 
 // The tint of a team's badge: home and away in their kit colours, the others from their id.
-Engine::Color TeamColour(const TeamData& team);
+Engine::Color TeamColour(const LeagueTeam& team);
 
 } // namespace SF
