@@ -10,6 +10,7 @@
 #include "framework/Hooks.h"
 #include "framework/scene/CoveringFeatures.h"
 #include "match/ui/InfosManager.h"
+#include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchDirector.h"
 #include "match/ui/MatchMessages.h"
@@ -60,6 +61,7 @@ bool RegisterMatchScene() {
     BW::Hooks().ControllerDisconnected = [] {
         if (MatchManagerServices* match = MatchManagerServices::I()) match->ControllerDisconnected();
     };
+    MatchAutoPlayer::Register();
     return RegisterGameScene("Match", [](SceneBase& base) { BuildMatchScene(base); });
 }
 
