@@ -217,6 +217,15 @@ LABELS = {
     "HOME_LEAD": ("Lead!", "In testa!", "En tête !"),
     "JAMMER_SCORED": ("Points!", "Punti!", "Points !"),
     "FEELING_MAGIC": ("Magic!", "Magia!", "Magie !"),
+    "MOVING_ASIDE_0": ("Excuse me!", "Permesso!", "Pardon !"),
+    "MOVING_ASIDE_1": ("Coming through!", "Passo io!", "Je passe !"),
+    "MOVING_ASIDE_2": ("Make way!", "Largo!", "Place !"),
+    # the cards by their ids (the card notice and the strategy screen's titles)
+    "ENERGY_BONUS": ("Energy bonus", "Bonus energia", "Bonus d'énergie"),
+    "MAGIC_MILK": ("Magic milk", "Latte magico", "Lait magique"),
+    "SOFT_RIVALS": ("Soft rivals", "Avversarie morbide", "Rivales en douceur"),
+    "FRIENDLY_REFEREE": ("Friendly referee", "Arbitro amico", "Arbitre amical"),
+    "INVINCIBLE_30": ("Invincible for 30 s", "Invincibile per 30 s", "Invincible 30 s"),
     "USED_MAGIC_MILK": ("Drank the magic milk", "Bevuto il latte magico", "A bu le lait magique"),
     "USED_MAGIC_MILK_PLOT": ("One glass in the middle of a jam, and the whole team flew.",
                              "Un bicchiere a metà jam, e tutta la squadra ha volato.",
@@ -288,12 +297,8 @@ def commentary():
             pictures += '{THEATRE_ACTOR_EMOTION = "%s"}' % emotion
         if picture:
             pictures += '{MATCH_MESSAGE_IMAGE = "%s"}' % picture
-        to = f"text-{k}"
-        if pictures:
-            t.text(f"say-{k}", pictures, to)  # the pictures are set on the way to the text
-        else:
-            to = f"say-{k}"
-        t.text(to, en, tr=(it, fr))
+        # The pictures are set by the message's own node: the first text node is the message.
+        t.text(f"say-{k}", pictures + en, tr=(pictures + it, pictures + fr))
     return t
 
 
