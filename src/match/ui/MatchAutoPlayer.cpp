@@ -183,9 +183,8 @@ void Play(AutoPlayer& player) {
 }
 
 void Register() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
+    // Once per set of hooks (tests empty them between cases).
+    if (Hooks().AutoPlayScenes.count("Match")) return;
     Hooks().AutoPlayScenes["Match"] = [](AutoPlayer& player) { Play(player); };
     // A match day is three jams of two minutes and their pages: minutes of game time.
     AutoPlayStep played{"played a match day", [] {
