@@ -146,6 +146,16 @@ void TeamStandings::OpenStandings() {
     SetShown(StandingsPanel, true);
 }
 
+TeamStandings::Tiers TeamStandings::SplitTiers(const MatchLeague& league) {
+    Tiers tiers;
+    for (LeagueTeam* t : league.Teams())
+        (t->TeamPrestigeLevel > 7 ? tiers.Top : tiers.Bottom).push_back(t);
+    auto byPrestige = [](const LeagueTeam* a, const LeagueTeam* b) { return a->TeamPrestigeLevel > b->TeamPrestigeLevel; };
+    std::stable_sort(tiers.Top.begin(), tiers.Top.end(), byPrestige);
+    std::stable_sort(tiers.Bottom.begin(), tiers.Bottom.end(), byPrestige);
+    return tiers;
+}
+
 void TeamStandings::Fill() {
     MatchLeague& league = MatchLeague::Current();
     LeagueTeam* home = league.Home();
@@ -197,12 +207,9 @@ void TeamStandings::Fill() {
     }
 
     // The tiers, each in falling prestige; the rows appear one after another.
-    std::vector<LeagueTeam*> top, bottom;
-    for (LeagueTeam* t : league.Teams())
-        (t->TeamPrestigeLevel > 7 ? top : bottom).push_back(t);
-    auto byPrestige = [](const LeagueTeam* a, const LeagueTeam* b) { return a->TeamPrestigeLevel > b->TeamPrestigeLevel; };
-    std::stable_sort(top.begin(), top.end(), byPrestige);
-    std::stable_sort(bottom.begin(), bottom.end(), byPrestige);
+    const Tiers tiers = SplitTiers(league);
+    const std::vector<LeagueTeam*>& top = tiers.Top;
+    const std::vector<LeagueTeam*>& bottom = tiers.Bottom;
     float delay = 0;
     auto fillTier = [&](std::array<TierRow, kTierRows>& rows, const std::vector<LeagueTeam*>& teams) {
         for (int k = 0; k < kTierRows; ++k) {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "app/Hooks.h"
 #include "app/ui/SpriteButton.h"
@@ -39,6 +40,11 @@ class TeamStandings final : public TeamStandingsServices {
     static int AdversaryScore(int homePrestige, int otherPrestige, int playsAgainstIt);
     // Chooses and stores the next adversary of `home` in `league` (none when it has no other team).
     static LeagueTeam* ChooseNextAdversary(MatchLeague& league, LeagueTeam& home);
+    // The top tier (prestige above 7) and the bottom one, each in falling prestige.
+    struct Tiers {
+        std::vector<LeagueTeam*> Top, Bottom;
+    };
+    static Tiers SplitTiers(const MatchLeague& league);
     // Earlier matches of `home` against the team of that id.
     static int NumberOfPlays(const LeagueTeam& home, const std::string& teamId);
 
