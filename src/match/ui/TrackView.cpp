@@ -201,6 +201,12 @@ void TrackView::Highlight(int who) {
     if (Figure* f = Find(who)) Flash(*f, kGlow, 0.6f);
 }
 
+std::string TrackView::MessageOver(int who) const {
+    const Figure* f = Find(who);
+    const Engine::WorldText* label = f ? f->message.Get() : nullptr;
+    return label && label->enabled() && f->messageLeft > 0 ? label->text() : std::string();
+}
+
 void TrackView::SpecialMessage(int who, const std::string& text, float seconds) {
     Figure* f = Find(who);
     if (!f) return;

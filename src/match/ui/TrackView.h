@@ -57,6 +57,8 @@ class TrackView : public Engine::Component {
     Engine::Vec2 DrawnPosition(int who) const;
     const std::string& DrawnSprite(int who) const;
     bool DrawnShown(int who) const;
+    // The text over a figure while one shows; "" otherwise.
+    std::string MessageOver(int who) const;
     // The world position of a cell (the track's root placed where the scene put it).
     Engine::Vec2 WorldOfCell(RS cell) const;
     int PackSegmentsShown() const { return packShown_; }

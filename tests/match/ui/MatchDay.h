@@ -13,6 +13,7 @@
 #include "app/Hooks.h"
 #include "app/scenes/AutoPlayer.h"
 #include "app/scenes/GameScenes.h"
+#include "app/title/IntroManager.h"
 #include "engine/Scene.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchAutoPlayer.h"
@@ -77,6 +78,39 @@ class MatchDay : public EngineTest {
     bool PlayFirstStoryMatch() {
         return RunUntil([this] { return Done("back in the story after the match") || player->Finished(); }, 60000) &&
                Done("back in the story after the match");
+    }
+
+    // The jam of the simulation; null before the match is set up.
+    static SF::MatchManager* MM() {
+        SF::MatchRoot* root = SF::MatchRoot::I();
+        return root ? root->MM() : nullptr;
+    }
+    static bool JamIs(SF::MatchManagerServices::JamState state) {
+        SF::MatchManager* mm = MM();
+        return mm && mm->Jam.State == state;
+    }
+    int FramesOf(double seconds) const {
+        return static_cast<int>(seconds * 1e6 / static_cast<double>(backend.Step()) + 0.5);
+    }
+
+    // A training match from the title, its pages pressed through by the built-in player's match
+    // player, until its first jam runs.
+    bool StartTrainingJam() {
+        if (!RunUntil([this] { return Done("the title is up"); }, 20000)) return false;
+        player->Hold(true);
+        SF::IntroManager* intro = SF::IntroManager::I();
+        if (!intro) return false;
+        intro->Train();
+        int frame = 0;
+        const int every = FramesOf(SF::AutoPlayer::kRetrySeconds);
+        return RunUntil(
+            [&] {
+                if (JamIs(SF::MatchManagerServices::JamState::RUNNING_NORMAL)) return true;
+                if (++frame % every == 0 && Engine::Scenes::ActiveSceneName() == "Match")
+                    SF::MatchAutoPlayer::Play(*player);
+                return false;
+            },
+            30000);
     }
 
     BundledGame game;
