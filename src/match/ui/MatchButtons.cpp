@@ -31,7 +31,7 @@ Parts Make(Engine::GameObject& parent, const std::string& name, Engine::Vec2 at,
         out.picture->sortingOrder = order + 1;
     }
     if (!hint.empty()) {
-        out.hint = &Layout::Label(o, name + "Hint", hint, {size.x / 2 - 0.36f, size.y / 2 - 0.13f}, 0.14f, 0.7f,
+        out.hint = &Layout::Label(o, name + "Hint", hint, {size.x / 2 - 0.47f, size.y / 2 - 0.17f}, 0.14f, 0.7f,
                                   Engine::TextAlignment::Right, order + 2);
         out.hint->color = S::Neutral;
     }

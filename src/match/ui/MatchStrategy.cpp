@@ -46,6 +46,9 @@ void Recolour(SpriteButton* button, Engine::Color colour) {
     if (!button) return;
     button->SetDefaultColor(colour);
     button->DoColorAccordingToState(true);
+    // A button that is not in its default state yet (the screen still closed) shows it too.
+    if (!button->Disabled())
+        if (Engine::SpriteRenderer* r = button->GetCurrentSprite()) r->color = colour;
 }
 
 void Available(const Engine::Ref<SpriteButton>& button, bool available) {
@@ -286,6 +289,7 @@ void MCSS::UpdateArcadeUIOnTick(MatchControls& mc) {
         for (std::size_t c = 0; c < 6; ++c)
             cells[c] = row.Cells[c].Get();
         DrawEnergyIndicator(*s, cells, mc);
+        if (Engine::WorldText* name = row.Name.Get(); name && name->text() != s->Nickname) name->SetText(s->Nickname);
         Engine::SpriteRenderer* bar = row.Bar.Get();
         if (!bar) continue;
         const float f = std::clamp(s->GetEnergyAvailablePerc(), 0.0f, 1.0f);

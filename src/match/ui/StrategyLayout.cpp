@@ -180,8 +180,10 @@ void BuildStrategyScreen(MatchControls& c, GameObject& parent) {
                                     cr.picture, 0.82f, "", "", card(cr.fn), kOrder + 3);
         b.picture->transform().localPosition = {0, 0.08f, 0};
         keyed(b.label, cr.label);
-        b.label->transform().localPosition = {0, -0.8f, 0};
-        b.label->SetFontSize(0.13f);
+        // Under the card, where the card's own picture leaves it room.
+        b.label->transform().localPosition = {0, -1.1f, 0};
+        b.label->SetFontSize(0.17f);
+        b.label->color = S::PanelShade;
         c.*(cr.slot) = b.button;
         cardRow.push_back(b.button);
         ring.push_back(b.button);
