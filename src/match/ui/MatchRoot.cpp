@@ -76,6 +76,10 @@ void MatchRoot::Update() {
     SetUp();
 }
 
+double MatchRoot::SimulationMs() const {
+    return phase_ ? phase_->LastStepMs() : 0;
+}
+
 void MatchRoot::Submit(const Order& order) {
     if (mm_) mm_->Submit(order);
 }

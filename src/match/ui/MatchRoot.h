@@ -38,6 +38,8 @@ class MatchRoot final : public MatchManagerServices {
     bool IsSetUp() const { return setUp_; }
     // Why the match cannot be played; empty when it can.
     const std::string& Failure() const { return failure_; }
+    // Milliseconds the simulation's step took in the last frame (0 before the set-up).
+    double SimulationMs() const;
     // An order for the simulation's next step (nothing before the set-up).
     void Submit(const Order& order);
 
