@@ -113,7 +113,8 @@ void BM_SdlMatchFrame(benchmark::State& state) {
             if (++i % 60 == 0) SF::MatchAutoPlayer::Play(*player);
             const auto t0 = std::chrono::steady_clock::now();
             loop.RunFrame();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             const double p = backend->LastRenderTiming().presentMs;
             frame.push_back(ms);
             present.push_back(p);

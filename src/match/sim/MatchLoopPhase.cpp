@@ -13,7 +13,8 @@ MatchLoopPhase::MatchLoopPhase(MatchManager& match)
     : pass_(Engine::AddSchedulerPass([this, &match] {
           const auto start = std::chrono::steady_clock::now();
           match.Step(Engine::MainClock().ScaledDelta());
-          lastStepMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+          lastStepMs_ =
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       })) {}
 
 MatchLoopPhase::~MatchLoopPhase() {

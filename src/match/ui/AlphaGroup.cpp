@@ -29,12 +29,11 @@ std::string AlphaGroup::FadeId() const {
 void AlphaGroup::Fade(float to, float seconds, int loops, std::function<void()> done) {
     StopFade();
     Engine::Ref<AlphaGroup> self(this);
-    Engine::Tween t = Engine::Tweens().To(
-        [self] { return self ? self->alpha_ : 0.0f; },
-        [self](float a) {
-            if (AlphaGroup* g = self.Get()) g->SetAlpha(a);
-        },
-        to, seconds);
+    Engine::Tween t = Engine::Tweens().To([self] { return self ? self->alpha_ : 0.0f; },
+                                          [self](float a) {
+                                              if (AlphaGroup* g = self.Get()) g->SetAlpha(a);
+                                          },
+                                          to, seconds);
     t.SetId(FadeId()).SetEase(Engine::Ease::Linear).SetTarget(InstanceId());
     if (loops > 1) t.SetLoops(loops, Engine::LoopType::Yoyo);
     if (done) t.OnComplete(std::move(done));
@@ -50,11 +49,14 @@ bool AlphaGroup::Fading() const {
 
 void AlphaGroup::Punch(float amount, float seconds) {
     Engine::Ref<Engine::GameObject> object(&gameObject());
-    const std::string id = "PUNCH_" + std::to_string(InstanceId().index) + "_" + std::to_string(InstanceId().generation);
+    const std::string id =
+        "PUNCH_" + std::to_string(InstanceId().index) + "_" + std::to_string(InstanceId().generation);
     Engine::Tweens().Kill(id, true);
     Engine::Tweens()
         .Punch(
-            [object] { return object ? object->transform().localScale : Engine::Vec3{1, 1, 1}; },
+            [object] {
+                return object ? object->transform().localScale : Engine::Vec3{1, 1, 1};
+            },
             [object](Engine::Vec3 v) {
                 if (Engine::GameObject* o = object.Get()) o->transform().localScale = v;
             },

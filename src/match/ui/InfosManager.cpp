@@ -161,7 +161,8 @@ void InfosManager::StartMatch() {
         return;
     }
     // The away side is the league's next adversary (MatchRoot built the simulation with it).
-    if (const MatchSides* sides = MatchRoot::I()->Sides(); sides && sides->AwayRecord && MatchLeague::Current().FromStory())
+    if (const MatchSides* sides = MatchRoot::I()->Sides();
+        sides && sides->AwayRecord && MatchLeague::Current().FromStory())
         LeagueTeam::SetAway(sides->AwayRecord);
     if (TransitionManager* t = TransitionManager::I()) t->Transitioning = false;
     Current = "TRIP_COLISEUM";
@@ -333,7 +334,8 @@ void InfosManager::Execute() {
         CoveringFeatures::CoveringIn();
         LoqVar::MATCH_MESSAGE_PARAM_1.Set(TeamName(mm->Home));
         LoqVar::MATCH_MESSAGE_PARAM_2.Set(TeamName(mm->Away));
-        pages->ShowCommentator(*this, fmt::format("JAM_{}", std::min(mm->NumberOfJamsCompleted + 1, 3)), true);
+        pages->ShowCommentator(*this, fmt::format("JAM_{}", std::min(mm->NumberOfJamsCompleted + 1, 3)),
+                               true);
         Play("WOOSH1");
         FadeIn("CROWD_INTRO", true);
         Current = "CONTROLS_EXPLAIN";
@@ -480,7 +482,8 @@ void InfosManager::EnteredField() {
         .DelayedCall(5,
                      [] {
                          if (MatchPages* p = MatchPages::I()) p->ShowSettingsButton(true);
-                         if (SettingsManager* settings = SettingsManager::I()) settings->InhibitSettings = false;
+                         if (SettingsManager* settings = SettingsManager::I())
+                             settings->InhibitSettings = false;
                      })
         .SetTarget(InstanceId());
 }
@@ -492,7 +495,8 @@ void InfosManager::RecordMatch() {
     const MatchSides& sides = *root->Sides();
     DramaturgTypes::MatchResult result;
     if (sides.HomeRecord && sides.AwayRecord) {
-        DramaturgTypes::MatchEnded(result, mm->Home.Score, mm->Away.Score, *sides.HomeRecord, *sides.AwayRecord);
+        DramaturgTypes::MatchEnded(result, mm->Home.Score, mm->Away.Score, *sides.HomeRecord,
+                                   *sides.AwayRecord);
     } else if (auto& ended = Hooks().MatchEnded) {
         if (TeamServices* home = TeamServices::Home(); home && TeamServices::Away())
             ended(result, mm->Home.Score, mm->Away.Score, *home, *TeamServices::Away());
@@ -507,7 +511,8 @@ void InfosManager::RecordMatch() {
         LoqVar::MATCH_RESULT_EXHAUSTED_NAME.Set(outcome.ExhaustedShortName);
     }
     // The coach's reputation, lowered by the bad orders of the match, goes back to the story.
-    if (Dramaturg* d = Dramaturg::I(); d && !root->IsTraining) d->ReputationAsCoach() = outcome.ReputationAsCoach;
+    if (Dramaturg* d = Dramaturg::I(); d && !root->IsTraining)
+        d->ReputationAsCoach() = outcome.ReputationAsCoach;
 }
 
 void InfosManager::LeaveArena() {
@@ -530,7 +535,8 @@ void InfosManager::LeaveArena() {
         LoqVar::QUEST_NEXT_SCENE.Set("WORLD");
         LoqVar::QUEST_INHIBIT_FEEDBACK.Set(true);
         if (Dramaturg* d = Dramaturg::I()) {
-            if (d->CurrentQuest) KX::Debugging::Qologger::Log("Dramaturg.I.CurrentQuest", d->CurrentQuest->DebugInfo());
+            if (d->CurrentQuest)
+                KX::Debugging::Qologger::Log("Dramaturg.I.CurrentQuest", d->CurrentQuest->DebugInfo());
             d->CurrentQuest = nullptr;
             d->NewQuest();
         }

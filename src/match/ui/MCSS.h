@@ -54,8 +54,8 @@ class MCSS {
     static void UpdateArcadeUIOnTick(MatchControls& mc);
     // The six cells (saving side 0..2, burning side 3..5); may queue warnings and, once, open the
     // screen with the high-usage warning.
-    static void DrawEnergyIndicator(const SlidingEntity& s, const std::array<Engine::SpriteRenderer*, 6>& cells,
-                                    MatchControls& mc);
+    static void DrawEnergyIndicator(const SlidingEntity& s,
+                                    const std::array<Engine::SpriteRenderer*, 6>& cells, MatchControls& mc);
     static void DrawEnergyLevel(const SlidingEntity& s, AthleteStrategyPanel& row);
 
     // The budget deviation in whole jams' budgets: |DeltaMatch| / (InitialEnergy / jams).

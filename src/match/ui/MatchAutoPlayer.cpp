@@ -129,7 +129,8 @@ void InJam(AutoPlayer& player, State& s, const MatchManager& mm, MatchControls& 
 
 int OrderAt(std::uint32_t seed, int jam, int tick) {
     if (tick <= 0) return 0;
-    const std::uint32_t r = Mix(seed ^ Mix(static_cast<std::uint32_t>(jam) * 7919u + static_cast<std::uint32_t>(tick)));
+    const std::uint32_t r =
+        Mix(seed ^ Mix(static_cast<std::uint32_t>(jam) * 7919u + static_cast<std::uint32_t>(tick)));
     // Now and then nothing; speed-ups and dodges most often, a blockers' order now and then.
     constexpr std::array<int, 14> kPick = {0, 0, 1, 1, 1, 2, 2, 3, 4, 4, 5, 6, 7, 8};
     return kPick[r % kPick.size()];
@@ -178,7 +179,9 @@ void Play(AutoPlayer& player) {
         InJam(player, s, *mm, *controls);
         return;
     }
-    if (player.ClickFirst({"QuestCompletedClose", "QuestIntroClose", "TutorialNext", "StandingsClose", "FailureBack"})) return;
+    if (player.ClickFirst(
+            {"QuestCompletedClose", "QuestIntroClose", "TutorialNext", "StandingsClose", "FailureBack"}))
+        return;
     if (flow->CanAdvance()) player.ClickFirst({"IntroOkButton"});
 }
 
@@ -187,7 +190,8 @@ void Register() {
     if (Hooks().AutoPlayScenes.count("Match")) return;
     Hooks().AutoPlayScenes["Match"] = [](AutoPlayer& player) { Play(player); };
     // A match day is three jams of two minutes and their pages: minutes of game time.
-    AutoPlayStep played{"played a match day", [] {
+    AutoPlayStep played{"played a match day",
+                        [] {
                             Notice();
                             return MatchDaysPlayed() > 0;
                         },
@@ -201,7 +205,8 @@ void Register() {
     // story's scenes are pressed through (emplace: a layer's own player stays).
     for (const char* scene : {"World", "Theatre", "CutScenes"})
         Hooks().AutoPlayScenes.emplace(scene, [scene](AutoPlayer& player) {
-            player.ClickFirst({"QuestCompletedClose", "QuestIntroClose", "GoOnButton", scene == std::string("Theatre") ? "ToWorldButton" : "GoOnButton"});
+            player.ClickFirst({"QuestCompletedClose", "QuestIntroClose", "GoOnButton",
+                               scene == std::string("Theatre") ? "ToWorldButton" : "GoOnButton"});
         });
     Hooks().AutoPlayRoad.push_back(std::move(played));
     Hooks().AutoPlayRoad.push_back(std::move(back));

@@ -119,12 +119,14 @@ void MatchBlockerButtonActions::PlayCard(MatchControls&, Card card) {
     // Gone from the coach for good (the story's object is saved with the game).
     if (StoryRun* run = StoryRun::Current())
         if (InventoryObject* object = run->FindObject(id)) object->SetInPossessionOf(nullptr);
-    if (MatchMessages* messages = MatchMessages::I()) messages->ShowUsedCard(CardPicture(card), MatchText::T(id));
+    if (MatchMessages* messages = MatchMessages::I())
+        messages->ShowUsedCard(CardPicture(card), MatchText::T(id));
     // The effect and the card's commentator message (2 s later) are the simulation's.
     Submit({Order::Kind::PlayCard, -1, static_cast<int>(card)});
     if (card == Card::MAGIC_MILK)
         DramaturgTypes::AddIfMissing(MatchText::T("USED_MAGIC_MILK"), "MAGIC_MILK_CARD",
-                                     MatchText::T("USED_MAGIC_MILK_PLOT"), true, DramaturgTypes::SFAchievementType::MATCH, "");
+                                     MatchText::T("USED_MAGIC_MILK_PLOT"), true,
+                                     DramaturgTypes::SFAchievementType::MATCH, "");
     MatchControls::ActionDone();
 }
 

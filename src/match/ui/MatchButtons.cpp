@@ -31,11 +31,12 @@ Parts Make(Engine::GameObject& parent, const std::string& name, Engine::Vec2 at,
         out.picture->sortingOrder = order + 1;
     }
     if (!hint.empty()) {
-        out.hint = &Layout::Label(o, name + "Hint", hint, {size.x / 2 - 0.47f, size.y / 2 - 0.17f}, 0.14f, 0.7f,
-                                  Engine::TextAlignment::Right, order + 2);
+        out.hint = &Layout::Label(o, name + "Hint", hint, {size.x / 2 - 0.47f, size.y / 2 - 0.17f}, 0.14f,
+                                  0.7f, Engine::TextAlignment::Right, order + 2);
         out.hint->color = S::Neutral;
     }
-    out.cost = &Layout::Label(o, name + "Cost", "", {0, 0.18f}, 0.36f, 0, Engine::TextAlignment::Center, order + 3);
+    out.cost =
+        &Layout::Label(o, name + "Cost", "", {0, 0.18f}, 0.36f, 0, Engine::TextAlignment::Center, order + 3);
     out.cost->color = S::Bad;
     out.cost->SetEnabled(false);
     return out;
@@ -58,7 +59,8 @@ void UseGrid(BW::InputReactionConfig& context, std::vector<std::vector<Engine::R
         int row = -1, col = -1;
         for (int r = 0; r < static_cast<int>(grid->size()) && row < 0; ++r)
             for (int k = 0; k < static_cast<int>((*grid)[static_cast<std::size_t>(r)].size()); ++k)
-                if ((*grid)[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)].Get() == current) row = r, col = k;
+                if ((*grid)[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)].Get() == current)
+                    row = r, col = k;
         auto usable = [](const Engine::Ref<SpriteButton>& b) {
             const SpriteButton* s = b.Get();
             return s && s->gameObject().activeInHierarchy();

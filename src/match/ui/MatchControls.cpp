@@ -136,7 +136,8 @@ void MatchControlsConfig::ShowCurrentControls() {
                          BW::InputCollectRaise* input = BW::InputCollectRaise::I();
                          if (!c || !input) return;
                          if (BW::InputReactionConfig* current = input->GetCurrentConfig())
-                             if (SpriteButton* dodge = c->Dodge.Get(); dodge && current->ContainsButton(dodge))
+                             if (SpriteButton* dodge = c->Dodge.Get();
+                                 dodge && current->ContainsButton(dodge))
                                  current->SetFocusedDefault(dodge);
                      })
         .SetTarget(InstanceId());
@@ -211,7 +212,8 @@ bool MatchControlsConfig::HasCard(int card) {
     // With a story, the card is the story's object: it must still be the coach's.
     if (StoryRun* run = StoryRun::Current()) {
         InventoryObject* object = run->FindObject(CardId(static_cast<Card>(card)));
-        return object && object->Exists && object->GetInPossessionOf() && object->GetInPossessionOf() == NPC::Vido();
+        return object && object->Exists && object->GetInPossessionOf() &&
+               object->GetInPossessionOf() == NPC::Vido();
     }
     return true;
 }
@@ -319,7 +321,8 @@ void MatchControls::UpdateRealTimeControls() {
         SetLabel(BlockerSet, "BLOCKER_CONTROLS");
     }
     if (Engine::WorldText* count = RealTimeBombCount.Get())
-        if (const std::string n = MatchText::Str(mm->Home.BombsAvailable); count->text() != n) count->SetText(n);
+        if (const std::string n = MatchText::Str(mm->Home.BombsAvailable); count->text() != n)
+            count->SetText(n);
 
     CanEndJam(); // for its notice
     const Jammer& j = *mm->Home.TheJammer;
@@ -410,8 +413,8 @@ void MatchControls::BombAction(bool realTime) {
 
 void MatchControls::WallAction(bool realTime) {
     if (!realTime) {
-        MCSS::SetSpecialAction(&MatchBlockerButtonActions::WallAction, Wall.Get(), "WALL_INFO", MatchText::T("WALL"),
-                               *this);
+        MCSS::SetSpecialAction(&MatchBlockerButtonActions::WallAction, Wall.Get(), "WALL_INFO",
+                               MatchText::T("WALL"), *this);
         return;
     }
     MatchBlockerButtonActions::WallAction(*this);
@@ -430,8 +433,8 @@ void MatchControls::ScatterAction(bool realTime) {
 
 void MatchControls::GetBehindAction(bool realTime) {
     if (!realTime) {
-        MCSS::SetSpecialAction(&MatchBlockerButtonActions::GetBehindAction, GetBehind.Get(), "GET_BEHIND_INFO",
-                               MatchText::T("GET_BEHIND"), *this);
+        MCSS::SetSpecialAction(&MatchBlockerButtonActions::GetBehindAction, GetBehind.Get(),
+                               "GET_BEHIND_INFO", MatchText::T("GET_BEHIND"), *this);
         return;
     }
     MatchBlockerButtonActions::GetBehindAction(*this);
@@ -442,7 +445,8 @@ void MatchControls::EndJamAction(bool realTime) {
     if (!realTime) {
         std::function<void(MatchControls&)> action;
         if (CanEndJam()) action = &MatchJammerButtonActions::EndJamAction;
-        MCSS::SetSpecialAction(std::move(action), EndJam.Get(), "ENDJAM_INFO", MatchText::T("END_JAM"), *this);
+        MCSS::SetSpecialAction(std::move(action), EndJam.Get(), "ENDJAM_INFO", MatchText::T("END_JAM"),
+                               *this);
         return;
     }
     if (CanEndJam())

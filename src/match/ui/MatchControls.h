@@ -73,16 +73,16 @@ class MatchControlFields : public Engine::Component {
     Engine::Ref<BW::InputReactionConfig> RealTimeController;
     Engine::Ref<SpriteButton> SpeedUp, Dodge, SideJump, Hit, LatestStrategy, SwitchInJammerSet;
     Engine::Ref<Engine::GameObject> SpeedUpEnabled; // the needle; its parent is the dial
-    Engine::Ref<Engine::WorldText> HitLabel, DodgeLabel, RunLabel, JumpLabel, StrategyLabel, SwitchJammerLabel,
-        JammerSet;
+    Engine::Ref<Engine::WorldText> HitLabel, DodgeLabel, RunLabel, JumpLabel, StrategyLabel,
+        SwitchJammerLabel, JammerSet;
 
     // ---- blockers panel
     Engine::Ref<Engine::GameObject> BlockersRealTimeControls;
     Engine::Ref<BW::InputReactionConfig> BlockerController;
-    Engine::Ref<SpriteButton> RealTimeBombButton, RealTimeWallButton, RealTimeBackButton, RealTimeScatterButton,
-        SwitchInBlockerSet;
-    Engine::Ref<Engine::WorldText> BombLabel, WallLabel, BackLabel, ScatterLabel, SwitchBlockerLabel, BlockerSet,
-        RealTimeBombCount;
+    Engine::Ref<SpriteButton> RealTimeBombButton, RealTimeWallButton, RealTimeBackButton,
+        RealTimeScatterButton, SwitchInBlockerSet;
+    Engine::Ref<Engine::WorldText> BombLabel, WallLabel, BackLabel, ScatterLabel, SwitchBlockerLabel,
+        BlockerSet, RealTimeBombCount;
 
     // ---- strategy screen
     Engine::Ref<Engine::GameObject> StrategyGroup;

@@ -32,12 +32,14 @@ Engine::Ref<MatchControls> Self(MatchControls& c) {
     return Engine::Ref<MatchControls>(&c);
 }
 
-GameObject& PanelBackdrop(GameObject& parent, const std::string& name, int buttons, Engine::WorldText*& title) {
+GameObject& PanelBackdrop(GameObject& parent, const std::string& name, int buttons,
+                          Engine::WorldText*& title) {
     GameObject& panel = Layout::Group(&parent, name, {kPanelX, S::kControlsY});
     const float width = kStep * static_cast<float>(buttons) + 0.3f;
     Layout::Card(panel, name + "Shadow", {0, -0.15f}, {width, 2.0f}, S::Shadow, S::kHud);
     Layout::Card(panel, name + "Card", {0, -0.1f}, {width, 2.0f}, S::Ink, S::kHud + 1);
-    title = &Layout::Label(panel, name + "Title", "", {0, 0.73f}, 0.2f, width - 0.4f, TextAlignment::Left, S::kHud + 2);
+    title = &Layout::Label(panel, name + "Title", "", {0, 0.73f}, 0.2f, width - 0.4f, TextAlignment::Left,
+                           S::kHud + 2);
     title->color = S::Accent;
     return panel;
 }
@@ -79,10 +81,11 @@ MatchControls& BuildControls(GameObject& parent) {
                                    call(&MatchControls::SideJumpAction), order);
     auto hit = MatchButtons::Make(jammers, "Hit", Slot(3, 6), kButton, "match/icon_hit", 1, "", "F  X",
                                   call(&MatchControls::HitAction), order);
-    auto strategy = MatchButtons::Make(jammers, "LatestStrategy", Slot(4, 6), kButton, "match/icon_strategy", 1, "",
-                                       "X  RT", call(&MatchControls::OpenStrategyAction), order);
-    auto toBlockers = MatchButtons::Make(jammers, "SwitchInJammerSet", Slot(5, 6), kButton, "match/icon_switch", 1, "",
-                                         "Z  LT", call(&MatchControls::SwitchToBlockersPanel), order);
+    auto strategy = MatchButtons::Make(jammers, "LatestStrategy", Slot(4, 6), kButton, "match/icon_strategy",
+                                       1, "", "X  RT", call(&MatchControls::OpenStrategyAction), order);
+    auto toBlockers =
+        MatchButtons::Make(jammers, "SwitchInJammerSet", Slot(5, 6), kButton, "match/icon_switch", 1, "",
+                           "Z  LT", call(&MatchControls::SwitchToBlockersPanel), order);
     c->SpeedUp = run.button;
     c->Dodge = dodge.button;
     c->SideJump = jump.button;
@@ -102,9 +105,9 @@ MatchControls& BuildControls(GameObject& parent) {
     GameObject& needle = Layout::Group(&dial, "SpeedUpEnabled");
     Layout::Card(needle, "Needle", {0.07f, 0}, {0.16f, 0.04f}, S::Accent, order + 3);
     c->SpeedUpEnabled = &needle;
-    BW::InputReactionConfig& jammerRing =
-        Layout::FocusRing(jammers, {hit.button, dodge.button, strategy.button, run.button, jump.button, toBlockers.button},
-                          nullptr);
+    BW::InputReactionConfig& jammerRing = Layout::FocusRing(
+        jammers, {hit.button, dodge.button, strategy.button, run.button, jump.button, toBlockers.button},
+        nullptr);
     c->RealTimeController = &jammerRing;
     MatchButtons::Bind(jammerRing, InputTypeEvent::FIRE_LEFT, run.button);
     MatchButtons::Bind(jammerRing, InputTypeEvent::FIRE_RIGHT, dodge.button);
@@ -119,16 +122,17 @@ MatchControls& BuildControls(GameObject& parent) {
     blockers.transform().localPosition.x = kPanelX - kStep / 2;
     c->BlockersRealTimeControls = &blockers;
     c->BlockerSet = blockerTitle;
-    auto bomb = MatchButtons::Make(blockers, "RealTimeBomb", Slot(0, 5), kButton, "match/icon_bomb", 1, "", "F  X",
-                                   callBool(&MatchControls::BombAction), order);
-    auto wall = MatchButtons::Make(blockers, "RealTimeWall", Slot(1, 5), kButton, "match/icon_wall", 1, "", "Q  LB",
-                                   callBool(&MatchControls::WallAction), order);
-    auto back = MatchButtons::Make(blockers, "RealTimeBack", Slot(2, 5), kButton, "match/icon_behind", 1, "", "E  RB",
-                                   callBool(&MatchControls::GetBehindAction), order);
-    auto scatter = MatchButtons::Make(blockers, "RealTimeScatter", Slot(3, 5), kButton, "match/icon_scatter", 1, "",
-                                      "R  Y", callBool(&MatchControls::ScatterAction), order);
-    auto toJammer = MatchButtons::Make(blockers, "SwitchInBlockerSet", Slot(4, 5), kButton, "match/icon_switch", 1, "",
-                                       "Z  LT", call(&MatchControls::SwitchToJammerPanel), order);
+    auto bomb = MatchButtons::Make(blockers, "RealTimeBomb", Slot(0, 5), kButton, "match/icon_bomb", 1, "",
+                                   "F  X", callBool(&MatchControls::BombAction), order);
+    auto wall = MatchButtons::Make(blockers, "RealTimeWall", Slot(1, 5), kButton, "match/icon_wall", 1, "",
+                                   "Q  LB", callBool(&MatchControls::WallAction), order);
+    auto back = MatchButtons::Make(blockers, "RealTimeBack", Slot(2, 5), kButton, "match/icon_behind", 1, "",
+                                   "E  RB", callBool(&MatchControls::GetBehindAction), order);
+    auto scatter = MatchButtons::Make(blockers, "RealTimeScatter", Slot(3, 5), kButton, "match/icon_scatter",
+                                      1, "", "R  Y", callBool(&MatchControls::ScatterAction), order);
+    auto toJammer =
+        MatchButtons::Make(blockers, "SwitchInBlockerSet", Slot(4, 5), kButton, "match/icon_switch", 1, "",
+                           "Z  LT", call(&MatchControls::SwitchToJammerPanel), order);
     c->RealTimeBombButton = bomb.button;
     c->RealTimeWallButton = wall.button;
     c->RealTimeBackButton = back.button;
@@ -158,7 +162,8 @@ MatchControls& BuildControls(GameObject& parent) {
     Layout::Card(energy, "EnergyCard", {0, -0.1f}, {5.9f, 2.0f}, S::Ink, S::kHud + 1);
     for (int i = 0; i < 5; ++i) {
         SpentEnergyRow& row = c->SpentEnergyLevel[static_cast<std::size_t>(i)];
-        GameObject& r = Layout::Group(&energy, "EnergyRow" + std::to_string(i), {0, 0.66f - 0.36f * static_cast<float>(i)});
+        GameObject& r = Layout::Group(&energy, "EnergyRow" + std::to_string(i),
+                                      {0, 0.66f - 0.36f * static_cast<float>(i)});
         row.Row = &r;
         row.Name = &Layout::Label(r, "Name", "", {-1.85f, 0}, 0.19f, 1.9f, TextAlignment::Left, S::kHud + 2);
         row.Name->color = S::White;
@@ -168,14 +173,16 @@ MatchControls& BuildControls(GameObject& parent) {
         row.Bar = &Layout::Card(bar, "BarFill", {0, 0}, {2.0f, 0.13f}, S::Good, S::kHud + 3);
         for (int k = 0; k < 6; ++k)
             row.Cells[static_cast<std::size_t>(k)] =
-                &Layout::Card(r, "Cell" + std::to_string(k), {1.72f + 0.2f * static_cast<float>(k), 0}, {0.16f, 0.2f},
-                              S::Gray, S::kHud + 2);
+                &Layout::Card(r, "Cell" + std::to_string(k), {1.72f + 0.2f * static_cast<float>(k), 0},
+                              {0.16f, 0.2f}, S::Gray, S::kHud + 2);
     }
 
     // ---- the centre line
     GameObject& centre = Layout::Group(&root, "CentreMessage", S::kCentreMessage);
-    Layout::Card(centre, "CentreCard", {0, 0}, {6.4f, 0.62f}, {S::Ink.r, S::Ink.g, S::Ink.b, 0.86f}, S::kHud + 8);
-    c->Message = &Layout::Label(centre, "Message", "", {0, 0}, 0.3f, 6.1f, TextAlignment::Center, S::kHud + 9);
+    Layout::Card(centre, "CentreCard", {0, 0}, {6.4f, 0.62f}, {S::Ink.r, S::Ink.g, S::Ink.b, 0.86f},
+                 S::kHud + 8);
+    c->Message =
+        &Layout::Label(centre, "Message", "", {0, 0}, 0.3f, 6.1f, TextAlignment::Center, S::kHud + 9);
     c->Message->color = S::Accent;
     AlphaOf(centre).SetAlpha(0);
     centre.SetActive(false);

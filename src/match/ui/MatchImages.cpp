@@ -34,7 +34,8 @@ std::string Get(std::string_view name) {
     try {
         return Catalogue()->GetImageByName(name, false).Image;
     } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("match: ") + e.what() + " in config/match_images.json; the fallback is shown");
+        Engine::Log::Error(std::string("match: ") + e.what() +
+                           " in config/match_images.json; the fallback is shown");
         return Catalogue()->FallbackSprite.empty() ? "ui/missing" : Catalogue()->FallbackSprite;
     }
 }

@@ -29,7 +29,8 @@ MatchManager* MatchJammerButtonActions::Running() {
 
 bool MatchJammerButtonActions::CannotTakeSpecialOrder(const MatchManager& mm) {
     const Jammer& j = *mm.Home.TheJammer;
-    return j.CurrentSpecialState != Jammer::SpecialState::NONE || j.SideFlyState != Jammer::SideJumpingState::NONE ||
+    return j.CurrentSpecialState != Jammer::SpecialState::NONE ||
+           j.SideFlyState != Jammer::SideJumpingState::NONE ||
            j.StateInMatch != SlidingEntityState::InMatchState::FREE_MOVEMENT || j.OutOfTrackOrTransient();
 }
 

@@ -74,7 +74,8 @@ StoryRun* Run() {
 std::string ReferenceText(const std::string& name, const std::string& fallback) {
     if (name.empty()) return fallback;
     KX::Loquent::DialogueReference reference = DialogueByName(name);
-    return KX::Loquent::NodeTexts::GetNodeText(reference, KX::Loquent::StringParserMode::IgnoreAssignments, false)
+    return KX::Loquent::NodeTexts::GetNodeText(reference, KX::Loquent::StringParserMode::IgnoreAssignments,
+                                               false)
         .value_or(fallback);
 }
 
@@ -115,9 +116,10 @@ std::vector<LeagueTeam*> MatchLeague::Teams() const {
 void MatchLeague::SortByPrestige() {
     auto& teams = Run() ? Run()->AllTeams : ConfiguredLeague()->teams;
     // Not a stable sort, as the league's own: teams of equal prestige keep no promised order.
-    std::sort(teams.begin(), teams.end(), [](const std::unique_ptr<LeagueTeam>& a, const std::unique_ptr<LeagueTeam>& b) {
-        return a->TeamPrestigeLevel < b->TeamPrestigeLevel;
-    });
+    std::sort(teams.begin(), teams.end(),
+              [](const std::unique_ptr<LeagueTeam>& a, const std::unique_ptr<LeagueTeam>& b) {
+                  return a->TeamPrestigeLevel < b->TeamPrestigeLevel;
+              });
 }
 
 LeagueTeam* MatchLeague::Home() const {
@@ -167,7 +169,8 @@ TeamData MatchLeague::RosterFor(const LeagueTeam& team) const {
             }
         }
         const int rivals = static_cast<int>(rosters.Teams.size()) - 1;
-        source = rivals > 0 ? &rosters.Teams[static_cast<std::size_t>(1 + place % rivals)] : &rosters.Teams.front();
+        source = rivals > 0 ? &rosters.Teams[static_cast<std::size_t>(1 + place % rivals)]
+                            : &rosters.Teams.front();
     }
     out = *source;
     out.AssetName_ = team.Asset().Name;
@@ -176,7 +179,8 @@ TeamData MatchLeague::RosterFor(const LeagueTeam& team) const {
     if (!team.Asset().CoachFullName.empty()) out.CoachFullName = team.Asset().CoachFullName;
     if (!team.Asset().Logo.empty()) out.Logo = team.Asset().Logo;
     if (!team.Asset().TeamBaseColor.empty()) out.TeamBaseColor = team.Asset().TeamBaseColor;
-    if (team.Asset().BrawlingMoodFrequency > 0) out.BrawlingMoodFrequency = team.Asset().BrawlingMoodFrequency;
+    if (team.Asset().BrawlingMoodFrequency > 0)
+        out.BrawlingMoodFrequency = team.Asset().BrawlingMoodFrequency;
     out.TeamPrestigeLevel = team.TeamPrestigeLevel;
     out.MatchNumber = team.MatchNumber;
     out.PointsDelta = team.PointsDelta;

@@ -30,7 +30,7 @@ namespace SF {
 class NPC;
 
 struct MatchSides {
-    TeamData Home, Away;    // identity and roster handed to the simulation
+    TeamData Home, Away;              // identity and roster handed to the simulation
     LeagueTeam* HomeRecord = nullptr; // the league's records behind them
     LeagueTeam* AwayRecord = nullptr;
 };

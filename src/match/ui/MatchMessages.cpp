@@ -35,16 +35,36 @@ namespace LoqVar = KX::Loquent::LoqVar;
 using MT = MatchMessages::MessageType;
 
 constexpr const char* kNames[MatchMessages::kTypes] = {
-    "FIRST_LAPPED",      "SCORED_FIRST_POINT",     "SCORED_FIRST_POINT_AND_AHEAD",
-    "FIRST_APEX_JUMP_SUCCESS", "LARGE_ADVANTAGE",  "HIT_AND_GOT_AWAY",
-    "FRIENDLY_REFEREE",  "MAGIC_MILK",             "SOFT_RIVALS",
-    "INVINCIBLE_30",     "ENERGY_BONUS",           "HIT_AND_FOUL",
-    "WALL_SUCCESS",      "WALL_WASTED",            "BOMB_WASTED",
-    "TOWARDS_EXHAUSTION", "CLOSE_TO_EXHAUSTION",   "LOST_BY_EXHAUSTION",
-    "ONE_MINUTE_TO_GO_OVERVIEW", "ENERGY_OVER_BURNING", "LARGE_DISADVANTAGE",
-    "BAD_COACHING",      "ENERGY_UNDER_BURNING",   "END_JAM_LEADING",
-    "END_JAM_EARLY_LEADING", "END_JAM_LOSING",     "END_JAM_EARLY_LOSING",
-    "IMPORTANT_WINNING", "IMPORTANT_GOODPERF",     "END_MAGIC_MILK",
+    "FIRST_LAPPED",
+    "SCORED_FIRST_POINT",
+    "SCORED_FIRST_POINT_AND_AHEAD",
+    "FIRST_APEX_JUMP_SUCCESS",
+    "LARGE_ADVANTAGE",
+    "HIT_AND_GOT_AWAY",
+    "FRIENDLY_REFEREE",
+    "MAGIC_MILK",
+    "SOFT_RIVALS",
+    "INVINCIBLE_30",
+    "ENERGY_BONUS",
+    "HIT_AND_FOUL",
+    "WALL_SUCCESS",
+    "WALL_WASTED",
+    "BOMB_WASTED",
+    "TOWARDS_EXHAUSTION",
+    "CLOSE_TO_EXHAUSTION",
+    "LOST_BY_EXHAUSTION",
+    "ONE_MINUTE_TO_GO_OVERVIEW",
+    "ENERGY_OVER_BURNING",
+    "LARGE_DISADVANTAGE",
+    "BAD_COACHING",
+    "ENERGY_UNDER_BURNING",
+    "END_JAM_LEADING",
+    "END_JAM_EARLY_LEADING",
+    "END_JAM_LOSING",
+    "END_JAM_EARLY_LOSING",
+    "IMPORTANT_WINNING",
+    "IMPORTANT_GOODPERF",
+    "END_MAGIC_MILK",
 };
 
 constexpr const char* kCloseTimer = "COMMENTATOR_CLOSE";
@@ -132,7 +152,8 @@ void MatchMessages::OnDestroy() {
 
 // ---- producers
 
-MatchMessages::MessageInQueue& MatchMessages::Enqueue(MessageType type, int main, std::function<void()> callback) {
+MatchMessages::MessageInQueue& MatchMessages::Enqueue(MessageType type, int main,
+                                                      std::function<void()> callback) {
     MessageInQueue m;
     m.Type = type;
     m.Main = main;
@@ -267,20 +288,24 @@ void MatchMessages::AskCommentaryScript(MessageInQueue& message) {
     LoqVar::MATCH_MESSAGE_PARAM_2.Set(message.Param2);
     std::shared_ptr<const KX::Loquent::Dialogue> script = LogicDialogue::Named("Match Commentary").Get();
     if (!script) {
-        Engine::Log::Warning("commentator: the dialogue \"Match Commentary\" is not loaded; the message has no text");
+        Engine::Log::Warning(
+            "commentator: the dialogue \"Match Commentary\" is not loaded; the message has no text");
         return;
     }
     try {
         KX::Loquent::DialogueRunner walk(script);
         int steps = 0;
-        for (const KX::Loquent::DialogueNode* node = walk.Start(); node && ++steps < 500; node = walk.Next(0)) {
+        for (const KX::Loquent::DialogueNode* node = walk.Start(); node && ++steps < 500;
+             node = walk.Next(0)) {
             if (node->type != KX::Loquent::DialogueNodeType::Text) continue;
             const auto& contents = walk.parsedContents();
-            if (!contents.empty() && contents.front().parsedText) message.rootMessage = *contents.front().parsedText;
+            if (!contents.empty() && contents.front().parsedText)
+                message.rootMessage = *contents.front().parsedText;
             break;
         }
     } catch (const std::exception& e) {
-        Engine::Log::Error(fmt::format("commentator: the script stopped on {}: {}", Name(message.Type), e.what()));
+        Engine::Log::Error(
+            fmt::format("commentator: the script stopped on {}: {}", Name(message.Type), e.what()));
     }
     if (const std::string image = LoqVar::MATCH_MESSAGE_IMAGE.Get(); !image.empty()) {
         message.MainImage = MatchImages::Get(image);
@@ -297,8 +322,9 @@ void MatchMessages::DisplayMessage(MessageInQueue message) {
     messageOpen_ = true;
     BW::TT::MusicMuffled();
     Engine::Tweens().DelayedCall(2, [] { BW::TT::MusicDefault(); }).SetTarget(InstanceId());
-    const std::string commentator =
-        !message.CommentatorImage.empty() ? message.CommentatorImage : MatchImages::Get("COMMENTATOR_DEFAULT");
+    const std::string commentator = !message.CommentatorImage.empty()
+                                        ? message.CommentatorImage
+                                        : MatchImages::Get("COMMENTATOR_DEFAULT");
     if (Engine::SpriteRenderer* s = CommentatorCharacterSingleImage.Get()) s->sprite = commentator;
     if (Engine::SpriteRenderer* s = CommentatorCharacterDoubleImage.Get()) s->sprite = commentator;
     Play("NEW_MESSAGE");
@@ -312,7 +338,8 @@ void MatchMessages::DisplayMessage(MessageInQueue message) {
                 s->sprite = CoachInMessages;
         }
     }
-    const Engine::Ref<Engine::GameObject>& panel = two ? CommentatorAndSomethingPanelFirst : CommentatorOnlyPanel;
+    const Engine::Ref<Engine::GameObject>& panel =
+        two ? CommentatorAndSomethingPanelFirst : CommentatorOnlyPanel;
     SetShown(panel, true);
     if (Engine::GameObject* p = panel.Get()) {
         AlphaOf(*p).SetAlpha(0);
@@ -325,11 +352,12 @@ void MatchMessages::DisplayMessage(MessageInQueue message) {
     hasLatest_ = true;
     Engine::Tweens().Kill(kCloseTimer);
     Engine::Tweens()
-        .DelayedCall(kShowSeconds,
-                     [self = Engine::Ref<MatchMessages>(this)] {
-                         if (MatchMessages* m = self.Get()) m->CloseMessage();
-                     },
-                     kCloseTimer)
+        .DelayedCall(
+            kShowSeconds,
+            [self = Engine::Ref<MatchMessages>(this)] {
+                if (MatchMessages* m = self.Get()) m->CloseMessage();
+            },
+            kCloseTimer)
         .SetTarget(InstanceId());
 }
 
@@ -380,23 +408,24 @@ void MatchMessages::OpenNotice(const std::string& icon, float seconds) {
 void MatchMessages::CloseNoticeAfter(float seconds) {
     Engine::Tweens().Kill(kNoticeTimer);
     Engine::Tweens()
-        .DelayedCall(seconds,
-                     [self = Engine::Ref<MatchMessages>(this)] {
-                         MatchMessages* m = self.Get();
-                         if (!m) return;
-                         if (Engine::GameObject* n = m->BonusOrStopEnableMessage.Get()) AlphaOf(*n).Fade(0, 0.5f);
-                         m->messageOpen_ = false;
-                         Engine::Tweens()
-                             .DelayedCall(2,
-                                          [self] {
-                                              MatchMessages* mm = self.Get();
-                                              if (!mm) return;
-                                              SetShown(mm->BonusOrStopEnableMessage, false);
-                                              mm->showingBonusOrStop_ = false;
-                                          })
-                             .SetTarget(m->InstanceId());
-                     },
-                     kNoticeTimer)
+        .DelayedCall(
+            seconds,
+            [self = Engine::Ref<MatchMessages>(this)] {
+                MatchMessages* m = self.Get();
+                if (!m) return;
+                if (Engine::GameObject* n = m->BonusOrStopEnableMessage.Get()) AlphaOf(*n).Fade(0, 0.5f);
+                m->messageOpen_ = false;
+                Engine::Tweens()
+                    .DelayedCall(2,
+                                 [self] {
+                                     MatchMessages* mm = self.Get();
+                                     if (!mm) return;
+                                     SetShown(mm->BonusOrStopEnableMessage, false);
+                                     mm->showingBonusOrStop_ = false;
+                                 })
+                    .SetTarget(m->InstanceId());
+            },
+            kNoticeTimer)
         .SetTarget(InstanceId());
 }
 

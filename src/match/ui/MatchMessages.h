@@ -137,7 +137,8 @@ class MatchMessages : public Engine::Component {
     Engine::Ref<Engine::GameObject> BonusOrStopEnableMessage;
     Engine::Ref<Engine::SpriteRenderer> BonusTeamIcon;
     Engine::Ref<Engine::WorldText> BonusFirstText, BonusSecondText;
-    std::string BonusTeam = "match/icon_energy", StopJam = "match/icon_end_jam", CoachInMessages = "avatars/vido";
+    std::string BonusTeam = "match/icon_energy", StopJam = "match/icon_end_jam",
+                CoachInMessages = "avatars/vido";
 
   protected:
     void Awake() override;

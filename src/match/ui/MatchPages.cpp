@@ -50,7 +50,8 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 std::string AvatarOf(const SlidingEntity& s) {
     if (s.CharacterID.empty()) return "match/home_blocker_skating";
     std::string id = s.CharacterID == "VIRA" ? "zaze" : s.CharacterID;
-    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return "avatars/" + id;
 }
 
@@ -143,7 +144,8 @@ void MatchPages::ShowPresentation(InfosManager& flow) {
         SetText(Presentation, 4, MatchText::T("SKILL_LEVEL", MatchText::Str(mm->Params.AI_SMARTNESS_START)));
     }
     SetText(Presentation, 3, "vs");
-    SetText(Presentation, 5, LoqVar::MATCH_LOW_HIGH_ENERGY_CONSUMPTION.Get() ? MatchText::T("MATCH_GOOD_COACH_BONUS") : "");
+    SetText(Presentation, 5,
+            LoqVar::MATCH_LOW_HIGH_ENERGY_CONSUMPTION.Get() ? MatchText::T("MATCH_GOOD_COACH_BONUS") : "");
     Open(flow, Presentation);
 }
 
@@ -156,13 +158,14 @@ void MatchPages::ShowSkaterSheets(InfosManager& flow, const std::string& team, c
         const auto base = static_cast<std::size_t>(2 + 3 * k);
         SetText(Sheets, base, s->Nickname);
         // The roles are shown as they stand (not localised).
-        const char* role = s->IsJammer() ? "JAMMER"
+        const char* role = s->IsJammer()                                                    ? "JAMMER"
                            : static_cast<const Blocker&>(*s).MyRole == Blocker::Role::PIVOT ? "PIVOT"
-                                                                                           : "BLOCKER";
+                                                                                            : "BLOCKER";
         SetText(Sheets, base + 1, role);
         const float f = std::clamp(s->GetEnergyAvailablePerc(), 0.0f, 1.0f);
         SetText(Sheets, base + 2, MatchText::T("MATCH_ENERGY") + " " + MatchText::Percent(f));
-        if (Engine::SpriteRenderer* avatar = PictureOf(Sheets, static_cast<std::size_t>(k))) avatar->sprite = AvatarOf(*s);
+        if (Engine::SpriteRenderer* avatar = PictureOf(Sheets, static_cast<std::size_t>(k)))
+            avatar->sprite = AvatarOf(*s);
         if (Engine::SpriteRenderer* fill = PictureOf(Sheets, static_cast<std::size_t>(5 + k))) {
             fill->size.x = 2.4f * f;
             fill->transform().localPosition.x = (fill->size.x - 2.4f) / 2;
@@ -173,7 +176,8 @@ void MatchPages::ShowSkaterSheets(InfosManager& flow, const std::string& team, c
 
 std::string MatchPages::ComicCommentary(const std::string& theme) {
     LoqVar::MATCH_MESSAGE_COMMAND.Set(theme);
-    std::shared_ptr<const KX::Loquent::Dialogue> script = LogicDialogue::Named("Match Comic Commentary").Get();
+    std::shared_ptr<const KX::Loquent::Dialogue> script =
+        LogicDialogue::Named("Match Comic Commentary").Get();
     if (!script) {
         Engine::Log::Warning("match pages: the dialogue \"Match Comic Commentary\" is not loaded");
         return {};
@@ -182,7 +186,8 @@ std::string MatchPages::ComicCommentary(const std::string& theme) {
         KX::Loquent::DialogueRunner walk(script);
         if (!walk.Start()) return {};
         const auto& contents = walk.parsedContents();
-        return !contents.empty() && contents.front().parsedText ? *contents.front().parsedText : std::string();
+        return !contents.empty() && contents.front().parsedText ? *contents.front().parsedText
+                                                                : std::string();
     } catch (const std::exception& e) {
         Engine::Log::Error("match pages: the comic commentary stopped on " + theme + ": " + e.what());
         return {};
@@ -203,7 +208,7 @@ void MatchPages::ShowCommentator(InfosManager& flow, const std::string& theme, b
     }
     if (Engine::SpriteRenderer* face = PictureOf(Commentator, 0))
         face->sprite = preJam || !mm || mm->Home.Score >= mm->Away.Score ? "match/commentator_happy"
-                                                                          : "match/commentator_surprised";
+                                                                         : "match/commentator_surprised";
     Open(flow, Commentator);
 }
 
@@ -231,8 +236,10 @@ void MatchPages::ShowMatchState(InfosManager& flow) {
         const int jams = mm->Params.TOT_JAMS_IN_MATCH;
         for (int k = 0; k < 5; ++k) {
             const auto base = static_cast<std::size_t>(1 + 3 * k);
-            Engine::WorldText* label = base < MatchState.texts.size() ? MatchState.texts[base].Get() : nullptr;
-            if (Engine::GameObject* row = label ? label->gameObject().Parent() : nullptr) row->SetActive(k < jams);
+            Engine::WorldText* label =
+                base < MatchState.texts.size() ? MatchState.texts[base].Get() : nullptr;
+            if (Engine::GameObject* row = label ? label->gameObject().Parent() : nullptr)
+                row->SetActive(k < jams);
             if (k >= jams) continue;
             SetText(MatchState, base, MatchText::T("JAM_JAM", MatchText::Str(k + 1)));
             auto it = mm->PartialScores.find(k);
@@ -243,7 +250,9 @@ void MatchPages::ShowMatchState(InfosManager& flow) {
             }
             const auto [h, a] = it->second;
             SetText(MatchState, base + 1,
-                    MatchText::T(h > a ? "MATCH_PARTIAL_WINNING" : h == a ? "MATCH_PARTIAL_DRAW" : "MATCH_PARTIAL_LOSING"));
+                    MatchText::T(h > a    ? "MATCH_PARTIAL_WINNING"
+                                 : h == a ? "MATCH_PARTIAL_DRAW"
+                                          : "MATCH_PARTIAL_LOSING"));
             SetText(MatchState, base + 2, Score(h, a));
         }
         SetText(MatchState, 17, Score(mm->Home.Score, mm->Away.Score));
@@ -304,8 +313,8 @@ void MatchPages::ShowJamDetails(const std::string& text, bool shown) {
 // ---- read-outs
 
 std::string MatchPages::ShownPage() const {
-    const Page* pages[] = {&Trip,   &Presentation, &Sheets,    &Commentator, &Controls, &Advert, &JamOver,
-                           &MatchState, &EndGame, &Leaving, &Failure};
+    const Page* pages[] = {&Trip,    &Presentation, &Sheets,  &Commentator, &Controls, &Advert,
+                           &JamOver, &MatchState,   &EndGame, &Leaving,     &Failure};
     for (const Page* p : pages)
         if (const Engine::GameObject* o = p->root.Get(); o && o->activeSelf()) return o->name();
     for (const Page& p : TutorialSteps)
@@ -320,8 +329,8 @@ std::string MatchPages::PageText(const std::string& name) const {
             if (const Engine::WorldText* w = t.Get()) out += w->text() + "\n";
         return out;
     };
-    const Page* pages[] = {&Trip,   &Presentation, &Sheets,    &Commentator, &Controls, &Advert, &JamOver,
-                           &MatchState, &EndGame, &Leaving, &Failure};
+    const Page* pages[] = {&Trip,    &Presentation, &Sheets,  &Commentator, &Controls, &Advert,
+                           &JamOver, &MatchState,   &EndGame, &Leaving,     &Failure};
     for (const Page* p : pages)
         if (const Engine::GameObject* o = p->root.Get(); o && o->name() == name) return join(*p);
     for (const Page& p : TutorialSteps)

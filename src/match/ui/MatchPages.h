@@ -65,8 +65,8 @@ class MatchPages : public Engine::Component {
         std::vector<Engine::Ref<Engine::WorldText>> texts;
         std::vector<Engine::Ref<Engine::SpriteRenderer>> pictures;
     };
-    Page Trip, Presentation, Sheets, Commentator, Controls, Advert, JamOver, MatchState, EndGame, Leaving, Failure,
-        LineUp, JamDetails;
+    Page Trip, Presentation, Sheets, Commentator, Controls, Advert, JamOver, MatchState, EndGame, Leaving,
+        Failure, LineUp, JamDetails;
     std::vector<Page> TutorialSteps;
     Engine::Ref<SpriteButton> OkButton, OpenSettingsButton, TutorialNextButton, TutorialPreviousButton,
         FailureBackButton;

@@ -169,7 +169,8 @@ void MatchRoot::SetUp() {
     if (built) {
         if (TrackView* track = TrackView::I()) track->Bind(*mm_);
         if (MatchUIState* board = MatchUIState::I()) board->Setup();
-        if (MatchControls* controls = MatchControls::I()) controls->ExhaustionWarningPending = mm_->IsFirstMatch;
+        if (MatchControls* controls = MatchControls::I())
+            controls->ExhaustionWarningPending = mm_->IsFirstMatch;
     }
     if (LoqVar::MATCH_TITLE.Get().empty()) LoqVar::MATCH_TITLE.Set("Your very first match\nTHE HORROR");
     TransitionManager* transitions = TransitionManager::I();

@@ -47,7 +47,8 @@ void BuildMatchScene(SceneBase& base) {
 
     // The cover the pages stand on: the arena's dark, over the track, under the pages.
     Engine::GameObject& cover = Layout::Group(&match, "MatchCover");
-    Engine::SpriteRenderer& colour = Layout::Card(cover, "CoverColor", {0, 0}, {19.6f, 11.2f}, S::Background, S::kCover);
+    Engine::SpriteRenderer& colour =
+        Layout::Card(cover, "CoverColor", {0, 0}, {19.6f, 11.2f}, S::Background, S::kCover);
     auto* covering = cover.AddComponent<BW::CoveringFeatures>();
     covering->CoverColor = &colour;
 
@@ -57,7 +58,9 @@ void BuildMatchScene(SceneBase& base) {
 
 bool RegisterMatchScene() {
     // The settings' difficulty: the smartness of the computer coach of the next match.
-    Hooks().ApplyMatchSmartness = [](int smartness) { SettingsConfig::Statics().AppliedSmartness = smartness; };
+    Hooks().ApplyMatchSmartness = [](int smartness) {
+        SettingsConfig::Statics().AppliedSmartness = smartness;
+    };
     BW::Hooks().ControllerDisconnected = [] {
         if (MatchManagerServices* match = MatchManagerServices::I()) match->ControllerDisconnected();
     };

@@ -110,7 +110,8 @@ int MCSS::IndexOfSkater(const SlidingEntity& s) {
 
 float MCSS::Deviation(const SlidingEntity& s, float matchCompletedPerc, int jams) {
     if (s.InitialEnergy <= 0 || jams <= 0) return 0;
-    return std::fabs(static_cast<float>(s.DeltaMatch(matchCompletedPerc))) / (s.InitialEnergy / static_cast<float>(jams));
+    return std::fabs(static_cast<float>(s.DeltaMatch(matchCompletedPerc))) /
+           (s.InitialEnergy / static_cast<float>(jams));
 }
 
 // ---- selection
@@ -130,7 +131,8 @@ void MCSS::SetSpecialAction(std::function<void(MatchControls&)> action, const Sp
     if (Engine::SpriteRenderer* p = mc.SpecialSelected.Picture.Get()) {
         p->sprite.clear();
         if (selected)
-            for (Engine::SpriteRenderer* s : selected->gameObject().GetComponentsInChildren<Engine::SpriteRenderer>(true))
+            for (Engine::SpriteRenderer* s :
+                 selected->gameObject().GetComponentsInChildren<Engine::SpriteRenderer>(true))
                 if (&s->gameObject() != &selected->gameObject() && !s->sprite.empty()) {
                     p->sprite = s->sprite;
                     break;
@@ -183,7 +185,8 @@ void MCSS::SetEnergyConsumption(int i, Usage usage, MatchControls& mc) {
     if (!s || i < 0 || i > 4) return;
     AthleteStrategyPanel& row = mc.Players[static_cast<std::size_t>(i)];
     ColorByUsage(*s, usage, row.Character.Get(), true);
-    if (MatchRoot* root = MatchRoot::I()) root->Submit({Order::Kind::EnergyUsage, s->Id, static_cast<int>(usage)});
+    if (MatchRoot* root = MatchRoot::I())
+        root->Submit({Order::Kind::EnergyUsage, s->Id, static_cast<int>(usage)});
     Highlight(i);
     // The radio buttons show the choice at once; the order is applied at the next step.
     Recolour(row.Low.Get(), usage == Usage::LOW ? S::Accent : S::Panel);
@@ -220,7 +223,8 @@ void MCSS::DrawEnergyLevel(const SlidingEntity& s, AthleteStrategyPanel& row) {
     Engine::SpriteRenderer* fill = row.EnergyFill.Get();
     if (frame && fill) {
         fill->size.x = frame->size.x * f;
-        fill->transform().localPosition.x = frame->transform().localPosition.x - (frame->size.x - fill->size.x) / 2;
+        fill->transform().localPosition.x =
+            frame->transform().localPosition.x - (frame->size.x - fill->size.x) / 2;
     }
 }
 
@@ -289,7 +293,8 @@ void MCSS::UpdateArcadeUIOnTick(MatchControls& mc) {
         for (std::size_t c = 0; c < 6; ++c)
             cells[c] = row.Cells[c].Get();
         DrawEnergyIndicator(*s, cells, mc);
-        if (Engine::WorldText* name = row.Name.Get(); name && name->text() != s->Nickname) name->SetText(s->Nickname);
+        if (Engine::WorldText* name = row.Name.Get(); name && name->text() != s->Nickname)
+            name->SetText(s->Nickname);
         Engine::SpriteRenderer* bar = row.Bar.Get();
         if (!bar) continue;
         const float f = std::clamp(s->GetEnergyAvailablePerc(), 0.0f, 1.0f);
@@ -338,7 +343,8 @@ void MCSS::FillAthleteRows(MatchControls& mc) {
         const float budget = s->InitialEnergy / 3;
         const float share = budget > 0 ? std::fabs(static_cast<float>(d)) / budget : 0;
         SetText(row.SpentInMatch, std::string(d < 0 ? "-" : "+") + MatchText::Percent(share));
-        SetText(row.SpentInMatchLabel, MatchText::T(d < 0 ? "DELTA_ON_AVAILABLE_BURN" : "DELTA_ON_AVAILABLE_SAVE"));
+        SetText(row.SpentInMatchLabel,
+                MatchText::T(d < 0 ? "DELTA_ON_AVAILABLE_BURN" : "DELTA_ON_AVAILABLE_SAVE"));
         MakeOfEnergyUsageButtons(row, *s);
     }
 }
@@ -373,8 +379,9 @@ void MatchControls::OpenStrategyAction() {
     MCSS::FillAthleteRows(*this);
     SetText(MatchElapsed, MatchText::T("MATCH_ELAPSED_%%_%%", MatchText::Str(mm->NumberOfJamsCompleted + 1),
                                        MatchText::Str(mm->Params.TOT_JAMS_IN_MATCH)));
-    SetText(JamElapsed, MatchText::T("JAM_TIME_REMAINING_%%", MatchText::Str(static_cast<int>(
-                                                                  mm->Jam.RemaingSecondsOfJamInFieldPlay()))));
+    SetText(JamElapsed,
+            MatchText::T("JAM_TIME_REMAINING_%%",
+                         MatchText::Str(static_cast<int>(mm->Jam.RemaingSecondsOfJamInFieldPlay()))));
     Available(Bomb, mm->Home.BombsAvailable > 0);
     SetText(BombCount, MatchText::Str(mm->Home.BombsAvailable));
     Available(Wall, true);

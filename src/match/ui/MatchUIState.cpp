@@ -64,9 +64,8 @@ void MatchUIState::UpdateStats() {
     MatchManager* mm = MM();
     if (!mm) return;
     const JamStateAtTick& jam = mm->Jam;
-    SetText(JamNumber,
-            MatchText::Str(std::min(mm->NumberOfJamsCompleted + 1, mm->Params.TOT_JAMS_IN_MATCH)) + "/" +
-                MatchText::Str(mm->Params.TOT_JAMS_IN_MATCH));
+    SetText(JamNumber, MatchText::Str(std::min(mm->NumberOfJamsCompleted + 1, mm->Params.TOT_JAMS_IN_MATCH)) +
+                           "/" + MatchText::Str(mm->Params.TOT_JAMS_IN_MATCH));
     SetText(JamTime, MatchText::Clock(jam.State == JS::PREPARE ? 0 : jam.RemaingSecondsOfJamInFieldPlay()));
 
     // The countdown: once per preparation, when less than 4 s of it are left.
@@ -92,7 +91,8 @@ void MatchUIState::UpdateStats() {
     SetText(AwayScore, MatchText::Str(mm->Away.TheJammer->JamPointsScored));
 
     // Four pips per team: the opposing blockers its jammer has passed on her current pass.
-    auto pips = [](std::array<Engine::Ref<Engine::SpriteRenderer>, 4>& row, const Jammer& j, Engine::Color lit) {
+    auto pips = [](std::array<Engine::Ref<Engine::SpriteRenderer>, 4>& row, const Jammer& j,
+                   Engine::Color lit) {
         const int left = j.CandidatesLeft();
         for (int i = 0; i < 4; ++i) {
             Engine::SpriteRenderer* s = row[static_cast<std::size_t>(i)].Get();
@@ -150,9 +150,9 @@ static std::string PictureOf(const SlidingEntity& s, const char* pose) {
         std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
         return "avatars/" + id;
     }
-    const std::string role = s.IsJammer() ? "jammer"
+    const std::string role = s.IsJammer()                                                    ? "jammer"
                              : static_cast<const Blocker&>(s).MyRole == Blocker::Role::PIVOT ? "pivot"
-                                                                                           : "blocker";
+                                                                                             : "blocker";
     return std::string("match/") + (s.IsHome() ? "home_" : "away_") + role + "_" + pose;
 }
 
@@ -177,8 +177,9 @@ void MatchUIState::UpdateBoxTimer() {
     MatchManager* mm = MM();
     if (!mm || inBox_ < 0) return;
     const JamStateAtTick& jam = mm->Jam;
-    const float left = mm->Params.TICK_TIME * static_cast<float>(mm->Params.SITTING_PENALTY_DURATION_IN_TICKS +
-                                                                 jam.LastSentToBoxAtTick - jam.TICK_NUMBER);
+    const float left =
+        mm->Params.TICK_TIME * static_cast<float>(mm->Params.SITTING_PENALTY_DURATION_IN_TICKS +
+                                                  jam.LastSentToBoxAtTick - jam.TICK_NUMBER);
     SetText(SittingArea.third, MatchText::Str(std::max(0, static_cast<int>(left))));
 }
 
@@ -192,7 +193,8 @@ void MatchUIState::UpdateInBox(int who, bool isAway) {
     }
     inBox_ = who;
     if (Engine::SpriteRenderer* p = SittingArea.picture.Get()) p->sprite = PictureOf(*s, "box");
-    if (Engine::SpriteRenderer* c = SittingArea.colour.Get()) Recolour(*c, isAway ? MatchStyle::Away : MatchStyle::Home);
+    if (Engine::SpriteRenderer* c = SittingArea.colour.Get())
+        Recolour(*c, isAway ? MatchStyle::Away : MatchStyle::Home);
     SetText(SittingArea.first, MatchText::T("JAM_SITTING"));
     SetText(SittingArea.second, s->Nickname);
     UpdateBoxTimer();

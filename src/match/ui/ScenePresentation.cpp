@@ -39,7 +39,8 @@ const Engine::AudioClipRecord* Record(std::string_view id) {
 } // namespace
 
 void ScenePresentation::Effect(Fx fx, int who, float arg, bool) {
-    if (fx == Fx::Bounce || fx == Fx::PauseState || fx == Fx::RestoreState || fx == Fx::RestoreParticles) return;
+    if (fx == Fx::Bounce || fx == Fx::PauseState || fx == Fx::RestoreState || fx == Fx::RestoreParticles)
+        return;
     if (TrackView* t = TrackView::I()) t->Effect(fx, who, arg);
 }
 
@@ -60,7 +61,8 @@ void ScenePresentation::Turn(int who, RS cell, float seconds) {
 }
 
 void ScenePresentation::SpecialMessage(int who, std::string_view text, bool isKey, float seconds) {
-    if (TrackView* t = TrackView::I()) t->SpecialMessage(who, isKey ? MatchText::T(text) : std::string(text), seconds);
+    if (TrackView* t = TrackView::I())
+        t->SpecialMessage(who, isKey ? MatchText::T(text) : std::string(text), seconds);
 }
 
 void ScenePresentation::GlobalMessage(std::string_view key, std::string_view param, bool clearBefore) {

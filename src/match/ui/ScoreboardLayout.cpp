@@ -15,8 +15,9 @@ using Engine::TextAlignment;
 using Engine::Vec2;
 namespace S = MatchStyle;
 
-Engine::WorldText& Text(GameObject& parent, const std::string& name, Vec2 at, float size, Engine::Color colour,
-                        float width = 0, TextAlignment align = TextAlignment::Center, int order = S::kHud + 3) {
+Engine::WorldText& Text(GameObject& parent, const std::string& name, Vec2 at, float size,
+                        Engine::Color colour, float width = 0, TextAlignment align = TextAlignment::Center,
+                        int order = S::kHud + 3) {
     Engine::WorldText& t = Layout::Label(parent, name, "", at, size, width, align, order);
     t.color = colour;
     return t;
@@ -28,7 +29,8 @@ MatchUIState::InfoBox MakeInfoBox(GameObject& parent, const std::string& name, V
     box.group = &g;
     Layout::Card(g, name + "Shadow", {0, -0.05f}, {2.9f, 1.12f}, S::Shadow, S::kHud);
     box.background = &Layout::Card(g, name + "Card", {0, 0}, {2.9f, 1.12f}, S::Panel, S::kHud + 1);
-    box.colour = &Layout::Card(g, name + "Band", {right ? 1.33f : -1.33f, 0}, {0.2f, 1.12f}, S::Home, S::kHud + 2);
+    box.colour =
+        &Layout::Card(g, name + "Band", {right ? 1.33f : -1.33f, 0}, {0.2f, 1.12f}, S::Home, S::kHud + 2);
     GameObject& pic = Layout::Group(&g, name + "Picture", {right ? 0.8f : -0.8f, 0});
     auto* picture = pic.AddComponent<Engine::SpriteRenderer>();
     picture->sortingOrder = S::kHud + 3;
@@ -70,19 +72,18 @@ MatchUIState& BuildScoreboard(GameObject& parent) {
     ui->JamNumber = &Text(bar, "JamNumber", {0, -0.34f}, 0.24f, S::White);
     for (int i = 0; i < 4; ++i) {
         const float dx = 0.32f * static_cast<float>(i);
-        ui->PassedHomeBlockers[static_cast<std::size_t>(i)] =
-            &Layout::Card(bar, "HomePip" + std::to_string(i), {-6.0f + dx, -0.27f}, {0.16f, 0.16f}, S::White,
-                          S::kHud + 3);
-        ui->PassedAwayBlockers[static_cast<std::size_t>(i)] =
-            &Layout::Card(bar, "AwayPip" + std::to_string(i), {6.0f - dx, -0.27f}, {0.16f, 0.16f}, S::White,
-                          S::kHud + 3);
+        ui->PassedHomeBlockers[static_cast<std::size_t>(i)] = &Layout::Card(
+            bar, "HomePip" + std::to_string(i), {-6.0f + dx, -0.27f}, {0.16f, 0.16f}, S::White, S::kHud + 3);
+        ui->PassedAwayBlockers[static_cast<std::size_t>(i)] = &Layout::Card(
+            bar, "AwayPip" + std::to_string(i), {6.0f - dx, -0.27f}, {0.16f, 0.16f}, S::White, S::kHud + 3);
     }
     ui->BoxLead = MakeInfoBox(bar, "BoxLead", {-8.05f, -1.45f}, false);
     ui->SittingArea = MakeInfoBox(bar, "SittingArea", {8.05f, -1.45f}, true);
 
     GameObject& counter = Layout::Group(&bar, "Counter", {0, S::kTrackCentre.y - S::kScoreboardY + 0.2f});
     Layout::Card(counter, "CounterDisc", {0, 0}, {1.6f, 1.6f}, S::Ink, S::kHud + 5);
-    ui->CounterText = &Text(counter, "CounterText", {0, 0}, 1.1f, S::Accent, 0, TextAlignment::Center, S::kHud + 6);
+    ui->CounterText =
+        &Text(counter, "CounterText", {0, 0}, 1.1f, S::Accent, 0, TextAlignment::Center, S::kHud + 6);
     counter.SetActive(false);
     ui->Counter = &counter;
     bar.SetActive(false);

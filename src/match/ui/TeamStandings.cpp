@@ -16,9 +16,9 @@
 #include "match/ui/MatchLeague.h"
 #include "match/ui/MatchStyle.h"
 #include "match/ui/MatchText.h"
+#include "story/LeagueTeam.h"
 #include "story/NPC.h"
 #include "story/StoryAssets.h"
-#include "story/LeagueTeam.h"
 
 namespace SF {
 
@@ -60,7 +60,7 @@ Engine::Color TeamColour(const LeagueTeam& team) {
     for (unsigned char ch : team.TeamID())
         h = (h ^ ch) * 16777619u;
     static constexpr Engine::Color kOthers[] = {S::Hex(0x6BAE5E), S::Hex(0x8A6AD0), S::Hex(0xD9862B),
-                                               S::Hex(0x2F9E8C), S::Hex(0xC9A227), S::Hex(0xE8577E)};
+                                                S::Hex(0x2F9E8C), S::Hex(0xC9A227), S::Hex(0xE8577E)};
     return kOthers[h % 6];
 }
 
@@ -85,14 +85,16 @@ void TeamStandings::OnDestroy() {
 // ---- the adversary
 
 int TeamStandings::AdversaryScore(int homePrestige, int otherPrestige, int playsAgainstIt) {
-    int score = (playsAgainstIt == 0 ? 10 : -10 * playsAgainstIt) + 10 - std::abs(otherPrestige - homePrestige);
+    int score =
+        (playsAgainstIt == 0 ? 10 : -10 * playsAgainstIt) + 10 - std::abs(otherPrestige - homePrestige);
     if (homePrestige < 8 && otherPrestige >= 8) score -= 1000;
     return score;
 }
 
 int TeamStandings::NumberOfPlays(const LeagueTeam& home, const std::string& teamId) {
-    return static_cast<int>(std::count_if(home.PlayedWith.begin(), home.PlayedWith.end(),
-                                          [&](const DramaturgTypes::MatchResult& r) { return r.Away == teamId; }));
+    return static_cast<int>(
+        std::count_if(home.PlayedWith.begin(), home.PlayedWith.end(),
+                      [&](const DramaturgTypes::MatchResult& r) { return r.Away == teamId; }));
 }
 
 LeagueTeam* TeamStandings::ChooseNextAdversary(MatchLeague& league, LeagueTeam& home) {
@@ -119,7 +121,8 @@ void TeamStandings::SetNextAdversary(TeamServices& home) {
             ChooseNextAdversary(league, *t);
             return;
         }
-    Engine::Log::Warning("TeamStandings: the home team is not in the league; the next adversary is unchanged");
+    Engine::Log::Warning(
+        "TeamStandings: the home team is not in the league; the next adversary is unchanged");
 }
 
 TeamServices* TeamStandings::GetNextAdversary() {
@@ -150,7 +153,9 @@ TeamStandings::Tiers TeamStandings::SplitTiers(const MatchLeague& league) {
     Tiers tiers;
     for (LeagueTeam* t : league.Teams())
         (t->TeamPrestigeLevel > 7 ? tiers.Top : tiers.Bottom).push_back(t);
-    auto byPrestige = [](const LeagueTeam* a, const LeagueTeam* b) { return a->TeamPrestigeLevel > b->TeamPrestigeLevel; };
+    auto byPrestige = [](const LeagueTeam* a, const LeagueTeam* b) {
+        return a->TeamPrestigeLevel > b->TeamPrestigeLevel;
+    };
     std::stable_sort(tiers.Top.begin(), tiers.Top.end(), byPrestige);
     std::stable_sort(tiers.Bottom.begin(), tiers.Bottom.end(), byPrestige);
     return tiers;
@@ -169,7 +174,8 @@ void TeamStandings::Fill() {
     SetText(StandingsYourPrestige, home ? MatchText::Str(home->TeamPrestigeLevel) : "");
     SetText(StandingsCoachBonusTitle, MatchText::T("GOOD_COACH_LABEL"));
     SetText(StandingsCoachBonus,
-            MatchText::T(LoqVar::MATCH_LOW_HIGH_ENERGY_CONSUMPTION.Get() ? "GOOD_COACH_HAS" : "GOOD_COACH_HAS_NOT"));
+            MatchText::T(LoqVar::MATCH_LOW_HIGH_ENERGY_CONSUMPTION.Get() ? "GOOD_COACH_HAS"
+                                                                         : "GOOD_COACH_HAS_NOT"));
     SetText(StandingsNextMatchTitle, MatchText::T("STANDINGS_NEXT_MATCH"));
     LeagueTeam* next = league.NextAdversary();
     SetText(StandingsNextMatch, next ? next->Name : "");
@@ -256,7 +262,8 @@ void TeamStandings::CloseStandings() {
     };
     // An overlay already running would drop this one's callback: then the panel closes at once.
     if (transitions && !transitions->showingAfterBlack)
-        transitions->ShowAfterBlack(std::move(hide), false, TransitionManager::BackgroundObject::SHOW, true, 0.3f);
+        transitions->ShowAfterBlack(std::move(hide), false, TransitionManager::BackgroundObject::SHOW, true,
+                                    0.3f);
     else
         hide();
 }

@@ -72,10 +72,10 @@ class TeamStandings final : public TeamStandingsServices {
         Engine::Ref<Engine::GameObject> secondMarker, thirdMarker;
     };
     Engine::Ref<Engine::GameObject> StandingsPanel;
-    Engine::Ref<Engine::WorldText> StandingsYourTitle, StandingsYourTeam, StandingsYourCoachTitle, StandingsYourCoach,
-        StandingsCoachBonusTitle, StandingsCoachBonus, StandingsYourPrestigeTitle, StandingsYourPrestige,
-        StandingsNextMatchTitle, StandingsNextMatch, StandingsResultsTitle, NoMatchesYet, StandingsBottomTierTitle,
-        StandingsTopTierTitle;
+    Engine::Ref<Engine::WorldText> StandingsYourTitle, StandingsYourTeam, StandingsYourCoachTitle,
+        StandingsYourCoach, StandingsCoachBonusTitle, StandingsCoachBonus, StandingsYourPrestigeTitle,
+        StandingsYourPrestige, StandingsNextMatchTitle, StandingsNextMatch, StandingsResultsTitle,
+        NoMatchesYet, StandingsBottomTierTitle, StandingsTopTierTitle;
     Engine::Ref<Engine::SpriteRenderer> NextMatchWithLogo;
     std::array<TierRow, kTierRows> StandingsTierTop, StandingsTierBottom;
     std::array<ResultRow, kResultRows> StandingsResults;

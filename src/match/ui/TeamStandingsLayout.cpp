@@ -17,8 +17,8 @@ namespace S = MatchStyle;
 
 constexpr int kOrder = S::kPage + 10;
 
-Engine::WorldText& Text(GameObject& parent, const std::string& name, Vec2 at, float size, Engine::Color colour,
-                        float width, TextAlignment align = TextAlignment::Left) {
+Engine::WorldText& Text(GameObject& parent, const std::string& name, Vec2 at, float size,
+                        Engine::Color colour, float width, TextAlignment align = TextAlignment::Left) {
     Engine::WorldText& t = Layout::Label(parent, name, "", at, size, width, align, kOrder + 2);
     t.color = colour;
     return t;
@@ -60,7 +60,8 @@ TeamStandings& BuildStandingsPanel(GameObject& parent) {
     s->NoMatchesYet = &Text(panel, "NoMatchesYet", {lx, -0.85f}, 0.24f, S::Neutral, 6);
     for (int k = 0; k < TeamStandings::kResultRows; ++k) {
         TeamStandings::ResultRow& r = s->StandingsResults[static_cast<std::size_t>(k)];
-        GameObject& row = Layout::Group(&panel, "Result" + std::to_string(k), {lx, -0.85f - 0.6f * static_cast<float>(k)});
+        GameObject& row =
+            Layout::Group(&panel, "Result" + std::to_string(k), {lx, -0.85f - 0.6f * static_cast<float>(k)});
         r.row = &row;
         Layout::Card(row, "ResultCard", {0, 0}, {6.2f, 0.5f}, S::PanelShade, kOrder + 1);
         r.homeName = &Text(row, "HomeName", {-1.75f, 0}, 0.19f, S::Ink, 2.4f);
@@ -82,7 +83,8 @@ TeamStandings& BuildStandingsPanel(GameObject& parent) {
                         const std::string& prefix) {
         for (int k = 0; k < TeamStandings::kTierRows; ++k) {
             TeamStandings::TierRow& r = rows[static_cast<std::size_t>(k)];
-            GameObject& row = Layout::Group(&panel, prefix + std::to_string(k), {rx, top - 0.45f * static_cast<float>(k)});
+            GameObject& row =
+                Layout::Group(&panel, prefix + std::to_string(k), {rx, top - 0.45f * static_cast<float>(k)});
             r.row = &row;
             r.logo = &Badge(row, "Logo", {-2.75f, 0}, 0.38f);
             r.name = &Text(row, "Name", {-0.35f, 0}, 0.22f, S::Ink, 4.3f);
@@ -94,11 +96,12 @@ TeamStandings& BuildStandingsPanel(GameObject& parent) {
     tierRows(s->StandingsTierBottom, 0.1f, "Bottom");
 
     Engine::Ref<TeamStandings> self(s);
-    auto close = MatchButtons::Make(panel, "StandingsClose", {5.6f, -3.75f}, {2.4f, 0.75f}, "", 1, "", "",
-                                    [self] {
-                                        if (TeamStandings* t = self.Get()) t->CloseStandings();
-                                    },
-                                    kOrder + 3);
+    auto close = MatchButtons::Make(
+        panel, "StandingsClose", {5.6f, -3.75f}, {2.4f, 0.75f}, "", 1, "", "",
+        [self] {
+            if (TeamStandings* t = self.Get()) t->CloseStandings();
+        },
+        kOrder + 3);
     s->CloseButton = close.button;
     s->StandingsCloseLabel = close.label;
     Layout::FocusRing(panel, {close.button}, close.button, 0.3f);

@@ -14,8 +14,8 @@
 
 namespace SF::TrackGeometry {
 
-inline constexpr float kStraight = 8.6f;  // length of each straight, on the centre line
-inline constexpr float kRadius = 2.35f;   // radius of the turns' centre line
+inline constexpr float kStraight = 8.6f;   // length of each straight, on the centre line
+inline constexpr float kRadius = 2.35f;    // radius of the turns' centre line
 inline constexpr float kSlotWidth = 0.34f; // across the track
 inline constexpr float kLaneGap = 0.36f;   // from the track's edge to the lanes beside it
 inline constexpr int kRows = TPM::TOTAL_ROWS;

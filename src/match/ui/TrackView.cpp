@@ -72,9 +72,9 @@ void TrackView::Bind(MatchManager& mm) {
             f.team = "referee";
         } else if (e) {
             f.team = e->IsHome() ? "home" : "away";
-            f.role = e->IsJammer() ? "jammer"
+            f.role = e->IsJammer()                                                    ? "jammer"
                      : static_cast<const Blocker*>(e)->MyRole == Blocker::Role::PIVOT ? "pivot"
-                                                                                   : "blocker";
+                                                                                      : "blocker";
         }
         const RS at = e && e->CurrentPosition.Placed() ? e->CurrentPosition : RS{1, 3};
         f.from = f.to = TG::Cell(at);
@@ -101,7 +101,8 @@ void TrackView::Bind(MatchManager& mm) {
     lead->SetActive(false);
     lead_ = leadSprite;
     for (std::size_t k = 0; k < 2; ++k) {
-        Engine::GameObject* o = Engine::GameObject::Create(k == 0 ? "HomeJammerMarker" : "AwayJammerMarker", &root);
+        Engine::GameObject* o =
+            Engine::GameObject::Create(k == 0 ? "HomeJammerMarker" : "AwayJammerMarker", &root);
         auto* t = o->AddComponent<Engine::WorldText>();
         t->SetFontSize(0.24f);
         t->sortingOrder = kMessageOrder;
@@ -330,7 +331,8 @@ void TrackView::UpdatePack() {
         }
     }
     for (int i = shown; i < static_cast<int>(pack_.size()); ++i)
-        if (Engine::SpriteRenderer* s = pack_[static_cast<std::size_t>(i)].Get(); s && s->gameObject().activeSelf())
+        if (Engine::SpriteRenderer* s = pack_[static_cast<std::size_t>(i)].Get();
+            s && s->gameObject().activeSelf())
             s->gameObject().SetActive(false);
     packShown_ = shown;
 }

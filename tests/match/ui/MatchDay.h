@@ -35,9 +35,8 @@ class MatchDay : public EngineTest {
         SF::RegisterMatchScene();
         SF::RegisterGameScenes();
         Engine::Scenes::LoadScene("Intro");
-        player = std::make_unique<SF::AutoPlayer>(backend.Script(), [this](const std::string& line) {
-            said.push_back(line);
-        });
+        player = std::make_unique<SF::AutoPlayer>(backend.Script(),
+                                                  [this](const std::string& line) { said.push_back(line); });
     }
     void TearDown() override {
         player.reset();
@@ -76,7 +75,8 @@ class MatchDay : public EngineTest {
 
     // The story's first match, played by the built-in player's road up to the story after it.
     bool PlayFirstStoryMatch() {
-        return RunUntil([this] { return Done("back in the story after the match") || player->Finished(); }, 60000) &&
+        return RunUntil([this] { return Done("back in the story after the match") || player->Finished(); },
+                        60000) &&
                Done("back in the story after the match");
     }
 

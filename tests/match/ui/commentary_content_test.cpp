@@ -27,19 +27,20 @@ class CommentaryContentTest : public Testing::BundledStoryTest {
 };
 
 // The types some part of the game queues.
-constexpr Type kProduced[] = {Type::FIRST_LAPPED,       Type::SCORED_FIRST_POINT_AND_AHEAD,
-                              Type::LARGE_ADVANTAGE,    Type::LARGE_DISADVANTAGE,
-                              Type::FRIENDLY_REFEREE,   Type::MAGIC_MILK,
-                              Type::SOFT_RIVALS,        Type::INVINCIBLE_30,
-                              Type::ENERGY_BONUS,       Type::END_MAGIC_MILK,
-                              Type::LOST_BY_EXHAUSTION, Type::ONE_MINUTE_TO_GO_OVERVIEW,
+constexpr Type kProduced[] = {Type::FIRST_LAPPED,        Type::SCORED_FIRST_POINT_AND_AHEAD,
+                              Type::LARGE_ADVANTAGE,     Type::LARGE_DISADVANTAGE,
+                              Type::FRIENDLY_REFEREE,    Type::MAGIC_MILK,
+                              Type::SOFT_RIVALS,         Type::INVINCIBLE_30,
+                              Type::ENERGY_BONUS,        Type::END_MAGIC_MILK,
+                              Type::LOST_BY_EXHAUSTION,  Type::ONE_MINUTE_TO_GO_OVERVIEW,
                               Type::ENERGY_OVER_BURNING, Type::TOWARDS_EXHAUSTION,
                               Type::CLOSE_TO_EXHAUSTION, Type::ENERGY_UNDER_BURNING,
                               Type::BAD_COACHING};
 
 TEST_F(CommentaryContentTest, EveryQueuedMessageHasItsTextAndPicturesInEveryLanguage) {
     using KX::Loquent::SystemLanguage;
-    for (SystemLanguage language : {SystemLanguage::Italian, SystemLanguage::French, SystemLanguage::English}) {
+    for (SystemLanguage language :
+         {SystemLanguage::Italian, SystemLanguage::French, SystemLanguage::English}) {
         ASSERT_TRUE(KX::Loquent::LoquentManager::SwitchLanguage(language).Succeeded());
         for (Type type : kProduced) {
             SCOPED_TRACE(std::to_string(static_cast<int>(language)) + " " + SF::MatchMessages::Name(type));
@@ -52,7 +53,8 @@ TEST_F(CommentaryContentTest, EveryQueuedMessageHasItsTextAndPicturesInEveryLang
             EXPECT_TRUE(LoqVar::MATCH_MESSAGE_IMAGE.Get().empty());
             EXPECT_TRUE(LoqVar::THEATRE_ACTOR_EMOTION.Get().empty());
             for (const std::string& picture : {m.MainImage, m.CommentatorImage})
-                EXPECT_NE(picture, "ui/missing") << "a picture the script names is not in config/match_images.json";
+                EXPECT_NE(picture, "ui/missing")
+                    << "a picture the script names is not in config/match_images.json";
         }
     }
     // A card's message shows the card beside the commentator.

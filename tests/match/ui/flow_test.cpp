@@ -26,8 +26,8 @@ TEST_F(FlowTest, TwoPressesWithinTheGuardTimeAdvanceOnce) {
     ASSERT_TRUE(RunUntil([this] { return Done("the title is up"); }, 20000));
     player->Hold(true);
     SF::IntroManager::I()->Train();
-    ASSERT_TRUE(RunUntil([] { return SF::InfosManager::I() && !SF::InfosManager::I()->ExecutedSteps().empty(); },
-                         20000));
+    ASSERT_TRUE(RunUntil(
+        [] { return SF::InfosManager::I() && !SF::InfosManager::I()->ExecutedSteps().empty(); }, 20000));
     EXPECT_EQ(Last(), "TRIP_COLISEUM");
     RunSeconds(1.1);
     const std::size_t before = Executed();

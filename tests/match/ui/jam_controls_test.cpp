@@ -120,7 +120,9 @@ TEST_F(JamControlsTest, TheLowEnergyBarBlinksAtAQuarterAndIsWholeAgainAboveIt) {
 
 TEST_F(JamControlsTest, TheCommentatorShowsOneMessageAtATimeFiveSecondsApartAndDropsInhibitedIds) {
     messages->SetupForJam();
-    messages->AskScript = [](SF::MatchMessages::MessageInQueue& m) { m.rootMessage = SF::MatchMessages::Name(m.Type); };
+    messages->AskScript = [](SF::MatchMessages::MessageInQueue& m) {
+        m.rootMessage = SF::MatchMessages::Name(m.Type);
+    };
     auto& first = messages->Enqueue(Type::FIRST_LAPPED, nullptr);
     first.CanShowRepeatedly = true;
     auto large = [&] {

@@ -49,18 +49,19 @@ const std::vector<std::string> kFirstMatch = {
     "TRIP_COLISEUM", "INTRO_ROLLER_DERBY", "TEAM_STANDINGS", "PRESENT_MATCH_AND_TEAMS", "SHOW_GIRLS_STATE",
     "COMMENTATOR_INTRO", "CONTROLS_EXPLAIN", "SHOW_AD", "ENTER_FIELD_EVENTUALLY_SALUTE",
     // jam 1 over
-    "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "SHOW_PEP_TALK", "SHOW_GIRLS_STATE", "COMMENTATOR_INTRO",
-    "ENTER_FIELD_EVENTUALLY_SALUTE",
+    "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "SHOW_PEP_TALK", "SHOW_GIRLS_STATE",
+    "COMMENTATOR_INTRO", "ENTER_FIELD_EVENTUALLY_SALUTE",
     // jam 2 over
-    "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "SHOW_PEP_TALK", "SHOW_GIRLS_STATE", "COMMENTATOR_INTRO",
-    "ENTER_FIELD_EVENTUALLY_SALUTE",
+    "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "SHOW_PEP_TALK", "SHOW_GIRLS_STATE",
+    "COMMENTATOR_INTRO", "ENTER_FIELD_EVENTUALLY_SALUTE",
     // jam 3 over, the end
     "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "MATCH_END_FEEDBACK_STATE", "MATCH_END_FEEDBACK",
     "MATCH_AND_FEEDBACK_ENDED"};
 
 TEST_F(MatchDayTest, TheFirstStoryMatchIsPlayedThroughAndItsResultGoesBackToTheStory) {
     SF::LeagueTeam* adversaryBefore = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return SF::InfosManager::I() && !SF::InfosManager::I()->Current.empty(); }, 20000));
+    ASSERT_TRUE(
+        RunUntil([&] { return SF::InfosManager::I() && !SF::InfosManager::I()->Current.empty(); }, 20000));
     adversaryBefore = SF::LeagueTeam::Away();
     ASSERT_NE(adversaryBefore, nullptr);
     const std::string played = adversaryBefore->TeamID();
@@ -72,7 +73,8 @@ TEST_F(MatchDayTest, TheFirstStoryMatchIsPlayedThroughAndItsResultGoesBackToTheS
     EXPECT_EQ(day.matchNumber, 2) << "MATCH_NUMBER is the home team's next match";
     EXPECT_EQ(LoqVar::THEATRE_LOCATION.Get(), "HOUSE_LIVING");
     EXPECT_FALSE(LoqVar::QUEST_JUMP_POSTMATCH.Get());
-    EXPECT_EQ(Engine::Scenes::ActiveSceneName(), "Theatre") << "the talk about the result follows in the living room";
+    EXPECT_EQ(Engine::Scenes::ActiveSceneName(), "Theatre")
+        << "the talk about the result follows in the living room";
 
     // The result is in the league, the next adversary is one not met yet, and the card played
     // left the coach's hands for good.

@@ -83,7 +83,10 @@ TEST_F(StandingsTest, TheNextAdversaryIsTheNearestUnmetTeamAndNeverTheTopTierFro
     LeagueTeam* six = nullptr;
     LeagueTeam* nine = nullptr;
     for (LeagueTeam* t : league.Teams())
-        (t->TeamPrestigeLevel == 4 ? four : t->TeamPrestigeLevel == 6 ? six : t->TeamPrestigeLevel == 9 ? nine : home) = t;
+        (t->TeamPrestigeLevel == 4   ? four
+         : t->TeamPrestigeLevel == 6 ? six
+         : t->TeamPrestigeLevel == 9 ? nine
+                                     : home) = t;
 
     // 4 and 6 tie at 19: the lower prestige, first in the ascending walk.
     EXPECT_EQ(TeamStandings::ChooseNextAdversary(league, *home), four);

@@ -67,7 +67,7 @@ TEST_F(StrategyTest, TheBudgetCellsShowHowFarASkaterIsAheadOrBehind) {
         float deviation;
         const char* cells; // saving side 0..2, burning side 3..5
     };
-    const Case cases[] = {{0, "..G..."},    {0.15f, ".GG..."},  {0.3f, "GGG..."},
+    const Case cases[] = {{0, "..G..."},      {0.15f, ".GG..."},  {0.3f, "GGG..."},
                           {-0.05f, "...R.."}, {-0.15f, "...RR."}, {-0.3f, "...RRR"}};
     for (const Case& c : cases)
         EXPECT_EQ(Cells(Budget(c.deviation)), c.cells) << c.deviation;
