@@ -30,17 +30,13 @@
 #include "engine/Scene.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDraw.h"
+#include "support/SdlBenchWindow.h"
 
 namespace {
 
 using namespace Engine;
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
+using BenchSupport::Percentile;
 
 // The game's title on the bundled project, settled (warning closed, cover faded); with
 // `settings` the settings screen is open over it.
@@ -73,22 +69,8 @@ void RunScene(benchmark::State& state, const char* scene) {
     ResetEngine();
     Log::SetEchoLevel(LogType::Error, false); // the cards' missing-image warnings
     bool offscreen = false;
-    if (!Sdl::DisplayAvailable()) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        offscreen = true;
-    }
-    Sdl::WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.softwareRenderer = true;
-    settings.audio = false;
-    settings.fixedStep = 16'667;
-    std::string why;
-    auto backend = Sdl::SdlBackend::Open(settings, &why);
-    if (!backend) {
-        state.SkipWithError(("no window: " + why).c_str());
-        return;
-    }
+    auto backend = BenchSupport::OpenBenchWindow(state, offscreen);
+    if (!backend) return;
     Loop loop(*backend);
     const std::string name = scene;
     if (name == "GameTitle" || name == "GameSettings") {

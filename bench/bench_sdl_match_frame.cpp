@@ -34,18 +34,14 @@
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchScene.h"
 #include "story/Story.h"
+#include "support/SdlBenchWindow.h"
 
 namespace {
 
 using namespace Engine;
 using JS = SF::MatchManagerServices::JamState;
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
+using BenchSupport::Percentile;
 
 SF::MatchManager* MM() {
     SF::MatchRoot* root = SF::MatchRoot::I();
@@ -61,22 +57,8 @@ void BM_SdlMatchFrame(benchmark::State& state) {
     ResetEngine();
     Log::SetEchoLevel(LogType::Error, false);
     bool offscreen = false;
-    if (!Sdl::DisplayAvailable()) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        offscreen = true;
-    }
-    Sdl::WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.softwareRenderer = true;
-    settings.audio = false;
-    settings.fixedStep = 16'667;
-    std::string why;
-    auto backend = Sdl::SdlBackend::Open(settings, &why);
-    if (!backend) {
-        state.SkipWithError(("no window: " + why).c_str());
-        return;
-    }
+    auto backend = BenchSupport::OpenBenchWindow(state, offscreen);
+    if (!backend) return;
     const std::filesystem::path assets = std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets";
     const std::filesystem::path saves =
         std::filesystem::temp_directory_path() / ("skatefable-bench-match-" + std::to_string(::getpid()));
