@@ -24,38 +24,21 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlGui.h"
 #include "support/ConsoleSession.h"
+#include "support/SdlBenchWindow.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
+using BenchSupport::Percentile;
 
 void BM_SdlConsoleWith100000Lines(benchmark::State& state) {
     Engine::ResetEngine();
     Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
     Engine::Files::SetDataFolder(std::string(SKATEFABLE_SOURCE_DIR) + "/assets");
     bool offscreen = false;
-    if (!Engine::Sdl::DisplayAvailable()) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        offscreen = true;
-    }
-    Engine::Sdl::WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.softwareRenderer = true;
-    settings.audio = false;
-    settings.fixedStep = 16'667;
-    std::string why;
-    auto backend = Engine::Sdl::SdlBackend::Open(settings, &why);
-    if (!backend) {
-        state.SkipWithError(("no window: " + why).c_str());
-        return;
-    }
+    auto backend = BenchSupport::OpenBenchWindow(state, offscreen);
+    if (!backend) return;
     Engine::Loop loop(*backend);
     DebugConsole::RuntimeConsole* console = Bench::OpenConsoleWith100000Lines(backend->Script(), loop, 720);
     std::vector<double> gui, lists;
