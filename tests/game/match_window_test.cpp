@@ -5,15 +5,22 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/root/AppLifetime.h"
 #include "app/scenes/AutoPlayer.h"
 #include "app/scenes/GameScenes.h"
 #include "app/title/IntroManager.h"
+#include "engine/ConfigAssets.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/GameWindow.h"
+#include "match/sim/MatchParams.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchControls.h"
@@ -106,6 +113,67 @@ TEST_F(MatchWindowTest, EverySkaterIsDrawnOnTheCellTheSimulationHolds) {
     SF::MatchControls::I()->OpenStrategyAction();
     Frames(40);
     KeepShot("match-strategy");
+}
+
+// What a training match leaves: its score, jam by jam as the scoreboard last showed it.
+struct TrainingOutcome {
+    std::vector<std::pair<int, int>> scores;
+    std::string scene;
+    friend bool operator==(const TrainingOutcome&, const TrainingOutcome&) = default;
+};
+
+// A training match with five-second jam minutes, the built-in match player pressing the pages and
+// giving its orders at the same frames, until the game is back on the title.
+TrainingOutcome PlayTraining(Engine::Loop& loop, Engine::InputScriptPlayer& input) {
+    Engine::Random::SetMasterSeed(77);
+    SF::MatchParams params = Engine::LoadConfig<SF::MatchParams>("match_params");
+    params.JamFiveSecs = true;
+    SF::MatchRoot::NextParams() = params;
+    SF::UseStory();
+    SF::RegisterMatchScene();
+    SF::RegisterGameScenes();
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(input, [](const std::string&) {});
+    TrainingOutcome out;
+    bool started = false, inMatch = false;
+    int lastJams = 0;
+    for (int i = 0; i < 40000; ++i) {
+        if (!started && !player.StepsDone().empty() && SF::IntroManager::I()) {
+            player.Hold(true);
+            SF::IntroManager::I()->Train();
+            started = true;
+        }
+        SF::MatchManager* mm = SF::MatchRoot::I() ? SF::MatchRoot::I()->MM() : nullptr;
+        if (mm) {
+            inMatch = true;
+            if (mm->NumberOfJamsCompleted > lastJams) {
+                out.scores.emplace_back(mm->Home.Score, mm->Away.Score);
+                lastJams = mm->NumberOfJamsCompleted;
+            }
+        }
+        if (inMatch && Engine::Scenes::ActiveSceneName() == "Intro") break;
+        if (started && i % 90 == 0 && Engine::Scenes::ActiveSceneName() == "Match" && SF::InfosManager::I())
+            SF::MatchAutoPlayer::Play(player);
+        loop.RunFrame();
+    }
+    SF::MatchRoot::NextParams().reset();
+    out.scene = Engine::Scenes::ActiveSceneName();
+    return out;
+}
+
+// The same seed and the same orders at the same frames give the same match in the window and
+// headless.
+TEST_F(MatchWindowTest, TheSameSeedPlaysTheSameTrainingMatchInBothBackEnds) {
+    const TrainingOutcome window = PlayTraining(*loop, backend->Script());
+    ASSERT_EQ(window.scores.size(), 3u) << "three jams played";
+    EXPECT_EQ(window.scene, "Intro");
+
+    Testing::BundledGame::UnloadDialogue();
+    Engine::ResetEngine();
+    SF::ResetAppLifetime();
+    Engine::Headless::HeadlessBackend other;
+    Engine::Loop otherLoop(other);
+    EXPECT_EQ(PlayTraining(otherLoop, other.Script()), window);
 }
 
 } // namespace
