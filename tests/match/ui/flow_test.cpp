@@ -1,7 +1,8 @@
 // The match-day step machine in the match scene (a training match, headless): advances within the
 // guard time after a page are dropped, the flow's own later advance after the jam-over banner is
 // dropped once the player went on (it must not cut the next page short), and a training match
-// ends on the title without touching the league.
+// ends on the title without touching the league; a result against a team gone from the league
+// still shows in the standings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,9 @@
 #include "MatchDay.h"
 #include "dialogue/LoqVar.h"
 #include "match/ui/MatchControls.h"
+#include "match/ui/MatchLeague.h"
+#include "match/ui/TeamStandings.h"
+#include "story/LeagueTeam.h"
 
 namespace {
 
@@ -71,6 +75,33 @@ TEST_F(FlowTest, ATrainingMatchEndsOnTheTitleAndLeavesTheStoryAlone) {
         60000));
     EXPECT_TRUE(KX::Loquent::LoqVar::QUEST_NEXT_SCENE.Get().empty());
     EXPECT_EQ(steps.back(), "MATCH_AND_FEEDBACK_ENDED");
+}
+
+// A saved result against a team the league no longer has (a save from an older league) shows the
+// stored id in the standings instead of stopping them.
+TEST_F(FlowTest, TheStandingsShowAResultAgainstATeamNoLongerInTheLeagueByItsId) {
+    ASSERT_TRUE(RunUntil([this] { return Done("the title is up"); }, 20000));
+    player->Hold(true);
+    SF::IntroManager::I()->Train();
+    ASSERT_TRUE(RunUntil(
+        [] { return SF::TeamStandings::I() && SF::MatchRoot::I() && SF::MatchRoot::I()->MM(); }, 20000));
+    SF::LeagueTeam* home = SF::MatchLeague::Current().Home();
+    ASSERT_NE(home, nullptr);
+    home->PlayedWith.push_back({home->TeamID(), 44, "GONE_FROM_THE_LEAGUE", 41});
+    // The flow opens the standings before the first jam.
+    SF::TeamStandings& standings = *SF::TeamStandings::I();
+    int frame = 0;
+    const int every = FramesOf(SF::AutoPlayer::kRetrySeconds);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (standings.Showing()) return true;
+            if (++frame % every == 0) SF::MatchAutoPlayer::Play(*player);
+            return false;
+        },
+        20000));
+    EXPECT_EQ(standings.StandingsResults[0].awayName->text(), "GONE_FROM_THE_LEAGUE");
+    EXPECT_EQ(standings.StandingsResults[0].homeName->text(), home->Name);
+    EXPECT_EQ(standings.StandingsResults[0].awayScore->text(), "41");
 }
 
 } // namespace
