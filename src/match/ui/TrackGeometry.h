@@ -2,8 +2,9 @@
 // its centre line (row 1 at the start of the front straight, skated counter-clockwise) and 5 slots
 // across (slot 1 inside, slot 5 outside), plus the lanes beside it and the penalty box.
 //
-// The picture of the track (match/track, drawn by tools/art/match.py) is drawn from the same
-// numbers, which it writes into a comment of the file; a test compares the two.
+// The picture of the track (match/track, drawn by tools/art/arena.py) is drawn from the same
+// numbers, which that script repeats: change both together. A window test checks that every
+// skater is drawn on her cell.
 //
 // Positions are in track space: world units with the track's centre at (0, 0); the scene places
 // the track's root where it wants.
