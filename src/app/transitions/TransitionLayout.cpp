@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/root/SFManager.h"
 #include "app/transitions/TransitionManager.h"
 #include "app/ui/Layout.h"
 #include "engine/GameObject.h"
@@ -19,6 +20,16 @@ using Engine::Vec2;
 
 constexpr Color kPanelColor{0.1f, 0.1f, 0.13f, 0.96f};
 constexpr Color kCaptionColor{0.75f, 0.75f, 0.8f, 1};
+constexpr Color kNoticeColor{0.16f, 0.1f, 0.1f, 0.97f};
+constexpr Color kNoticeBarColor{0.95f, 0.45f, 0.25f, 1};
+
+// The autosave's picture: the UI settings' "SAVING" image, else the bundled one.
+std::string SavingIcon() {
+    if (const SFManager* root = SFManager::I(); root && root->UISettings)
+        for (const auto& named : root->UISettings->NamedImages)
+            if (named.Id == "SAVING") return named.Image;
+    return "ui/saving";
+}
 
 // A rectangle at `anchor` of its parent, `size` in layout px, moved by `offset`.
 GameObject& Box(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 offset = {}) {
@@ -173,6 +184,19 @@ TransitionManager& BuildTransitionLayout() {
     veil.group->blocksRaycasts = false;
     veil.object->SetActive(false);
     Engine::UIImage& saving = Image(canvas, "Saving", {1, 0}, {64, 64}, Color::White(), {-70, 70});
+    saving.sprite = SavingIcon();
+
+    // The notice line at the top, above the cover: a save that failed is told even mid-change.
+    GameObject& noticeBox = Box(canvas, "Notice", {0.5f, 1}, {1400, 130}, {0, -95});
+    auto* notice = noticeBox.AddComponent<Engine::CanvasGroup>();
+    notice->blocksRaycasts = false;
+    auto* noticeBack = noticeBox.AddComponent<Engine::UIImage>();
+    noticeBack->color = kNoticeColor;
+    noticeBack->raycastTarget = false;
+    Image(noticeBox, "NoticeBar", {0, 0.5f}, {14, 130}, kNoticeBarColor, {7, 0});
+    Engine::UIText& noticeText = Text(noticeBox, "NoticeText", {0.5f, 0.5f}, {1320, 110}, 32, {10, 0});
+    noticeText.color = Color::White();
+    noticeBox.SetActive(false);
 
     // The manager wakes once its references are in.
     GameObject* host = GameObject::Create("TransitionManager");
@@ -188,6 +212,8 @@ TransitionManager& BuildTransitionLayout() {
     });
 
     m->Saving = &saving;
+    m->Notice = notice;
+    m->NoticeText = &noticeText;
     m->Cover = cover.group;
     m->coverText = &coverText;
     m->QuestIsYourQuestWrapper = &header.gameObject();
