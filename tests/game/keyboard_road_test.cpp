@@ -1,0 +1,267 @@
+// The game in a window with no pointer at all: every screen that exists is reached, used and left
+// with the keyboard (and the pad where it differs), the focus is always on a visible button, and
+// back (Escape, the pad's B) closes what is open. With $SKATEFABLE_TEST_SHOTS set, each screen is
+// kept as a picture for a person to look at.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/scenes/AutoPlayer.h"
+#include "app/scenes/GameScenes.h"
+#include "app/settings/SettingsManager.h"
+#include "app/ui/SpriteButton.h"
+#include "engine/GameObject.h"
+#include "engine/Loop.h"
+#include "engine/Scene.h"
+#include "engine/render/Text.h"
+#include "sdl/SdlTest.h"
+#include "support/BundledGame.h"
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Key;
+using Engine::PadButton;
+using Engine::ScriptEvent;
+using Engine::ScriptOp;
+
+class KeyboardRoadTest : public Testing::SdlTest {
+  protected:
+    void BeforeOpen() override { game.Use(); }
+    void TearDown() override {
+        game.UnloadDialogue();
+        SdlTest::TearDown();
+        game.Release();
+    }
+
+    void Press(Key key) {
+        ScriptEvent e;
+        e.at = Engine::ScriptTime::Frame(0);
+        e.op = ScriptOp::KeyPress;
+        e.key = key;
+        backend->Script().Add(e);
+        Frames(6);
+    }
+    void PressPad(PadButton button) {
+        ScriptEvent e;
+        e.at = Engine::ScriptTime::Frame(0);
+        e.op = ScriptOp::PadPress;
+        e.button = button;
+        backend->Script().Add(e);
+        Frames(6);
+    }
+    void ConnectPad() {
+        ScriptEvent e;
+        e.at = Engine::ScriptTime::Frame(0);
+        e.op = ScriptOp::Connect;
+        e.controller = {"Test pad", 0, "xbox"};
+        backend->Script().Add(e);
+        Frames(2);
+    }
+    bool RunUntil(const std::function<bool()>& reached, int maxFrames = 1500) {
+        for (int i = 0; i < maxFrames && !reached(); ++i)
+            loop->RunFrame();
+        return reached();
+    }
+    static bool Active(const char* name) {
+        GameObject* o = GameObject::Find(name);
+        return o && o->activeInHierarchy();
+    }
+    static std::string Focused() {
+        SF::SpriteButton* b = SF::SpriteButton::LastSelected();
+        return b && b->gameObject().activeInHierarchy() ? b->gameObject().name() : std::string("(none)");
+    }
+    // The focused button shows its marker: the focus can be seen.
+    static bool FocusVisible() {
+        SF::SpriteButton* b = SF::SpriteButton::LastSelected();
+        if (!b || !b->gameObject().activeInHierarchy()) return false;
+        GameObject* marker = b->SelectedMarker.Get();
+        return marker && marker->activeInHierarchy();
+    }
+    static std::string TextOf(const char* name) {
+        GameObject* o = GameObject::Find(name);
+        auto* t = o ? o->GetComponent<Engine::WorldText>() : nullptr;
+        return t ? t->text() : std::string("(none)");
+    }
+    // Moves the focus with `step` until `name` has it; false when the ring never gets there.
+    bool FocusOn(const std::string& name, Key step = Key::Down) {
+        for (int i = 0; i < 16 && Focused() != name; ++i)
+            Press(step);
+        return Focused() == name;
+    }
+    // Settles the screen (fades, typing) and keeps a picture of it.
+    void Shot(const std::string& name) {
+        Frames(90);
+        KeepShot("keys-" + name);
+    }
+    void InScene(const char* scene) {
+        ASSERT_TRUE(RunUntil([&] { return Engine::Scenes::ActiveSceneName() == scene; }, 3000)) << scene;
+        // The scene's title is shown and the cover lifted.
+        ASSERT_TRUE(RunUntil([] { return SF::AutoPlayer::Clickable("SettingsButton"); }, 3000)) << scene;
+        Frames(40);
+    }
+
+    Testing::BundledGame game;
+};
+
+TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
+    SF::RegisterGameScenes();
+    Engine::Scenes::LoadScene("Intro");
+
+    // The content warning: its OK comes with the text, focused.
+    ASSERT_TRUE(RunUntil([] { return SF::AutoPlayer::Clickable("ContentWarningGoOn"); }));
+    EXPECT_FALSE(TextOf("ContentWarningDescription").empty());
+    Shot("warning");
+    EXPECT_EQ(Focused(), "ContentWarningGoOn");
+    EXPECT_TRUE(FocusVisible());
+    Press(Key::Return);
+    ASSERT_TRUE(RunUntil([] { return SF::AutoPlayer::Clickable("PlayButton"); }));
+    Frames(30);
+    Shot("title");
+    EXPECT_TRUE(FocusVisible()) << Focused();
+
+    // The settings and each of their pages; back closes the page, then the screen.
+    Press(Key::Tab);
+    ASSERT_TRUE(RunUntil([] { return Active("ButtonList"); }));
+    Shot("settings");
+    EXPECT_TRUE(FocusVisible()) << Focused();
+    const struct {
+        const char* button;
+        const char* page;
+    } pages[] = {{"OpenGameSettingsButton", "GameSettingsPanel"},
+                 {"OpenGameplayButton", "GameplayPanel"},
+                 {"OpenControlsButton", "ControlsPanel"},
+                 {"OpenAboutButton", "AboutPanel"}};
+    for (const auto& p : pages) {
+        ASSERT_TRUE(FocusOn(p.button)) << p.button << ", focus on " << Focused();
+        Press(Key::Return);
+        ASSERT_TRUE(RunUntil([&] { return Active(p.page); })) << p.page;
+        Frames(30);
+        EXPECT_TRUE(FocusVisible()) << p.page << ": " << Focused();
+        Shot(p.page);
+        if (std::string(p.page) == "GameSettingsPanel") {
+            // A switch says what it is and how it stands, and the state flips, not the label.
+            ASSERT_TRUE(FocusOn("AudioMusicOnOffBtn"));
+            const std::string before = TextOf("AudioMusicOnOffBtnText");
+            Press(Key::Return);
+            Frames(80); // past the button's press guard
+            EXPECT_NE(TextOf("AudioMusicOnOffBtnText"), before);
+            EXPECT_EQ(TextOf("MusicTitle"), "Music");
+            Shot("GameSettingsPanel-music-off");
+            Press(Key::Return);
+            Frames(80);
+            EXPECT_EQ(TextOf("AudioMusicOnOffBtnText"), before);
+        }
+        if (std::string(p.page) == "ControlsPanel") {
+            // The controls map opens and closes from the keys.
+            ASSERT_TRUE(FocusOn("OpenControlsMapButton"));
+            Press(Key::Return);
+            ASSERT_TRUE(RunUntil([] { return Active("ControlsMap"); }));
+            Frames(30);
+            EXPECT_EQ(Focused(), "CloseControlsMapButton");
+            EXPECT_EQ(TextOf("CloseControlsMapButtonText"), "Close");
+            Shot("ControlsMap");
+            Press(Key::Escape);
+            ASSERT_TRUE(RunUntil([] { return !Active("ControlsMap"); })) << "Escape closes the map";
+            Frames(40);
+            EXPECT_TRUE(Active("ControlsPanel"));
+        }
+        Press(Key::Escape);
+        ASSERT_TRUE(RunUntil([&] { return !Active(p.page) && Active("ButtonList"); })) << p.page;
+        Frames(40);
+    }
+    Press(Key::Escape);
+    ASSERT_TRUE(RunUntil([] { return !Active("SettingsPanel"); }));
+    Frames(40);
+
+    // The language picker marks the current language; back closes it.
+    ASSERT_TRUE(FocusOn("LanguagesButton"));
+    Press(Key::Return);
+    ASSERT_TRUE(RunUntil([] { return Active("LanguagePickPanel"); }));
+    Frames(40);
+    EXPECT_EQ(Focused(), "Language_EN");
+    EXPECT_TRUE(Active("Language_ENCurrent"));
+    EXPECT_FALSE(Active("Language_ITCurrent"));
+    Shot("languages");
+    Press(Key::Escape);
+    ASSERT_TRUE(RunUntil([] { return !Active("LanguagePickPanel"); }));
+    Frames(40);
+
+    // The training match ends on the title.
+    ASSERT_TRUE(FocusOn("TrainButton"));
+    Press(Key::Return);
+    InScene("Match");
+    EXPECT_TRUE(FocusVisible()) << Focused();
+    Shot("training");
+    ASSERT_TRUE(FocusOn("ToTitleButton", Key::Right));
+    Press(Key::Return);
+    ASSERT_TRUE(RunUntil([] { return SF::AutoPlayer::Clickable("PlayButton"); }, 3000));
+    Frames(40);
+
+    // A new game, the opening, the house; its scenes and back, all from the keys.
+    ASSERT_TRUE(FocusOn("PlayButton"));
+    Press(Key::Return);
+    InScene("CutScenes");
+    Shot("opening");
+    ASSERT_TRUE(FocusOn("GoOnButton", Key::Right));
+    Press(Key::Return);
+    InScene("World");
+    Shot("house");
+    const struct {
+        const char* exit;
+        const char* scene;
+        const char* back;
+    } exits[] = {{"ToTheatreButton", "Theatre", "ToWorldButton"},
+                 {"ToMatchButton", "Match", "ToWorldButton"},
+                 {"ToCutScenesButton", "CutScenes", "GoOnButton"}};
+    for (const auto& e : exits) {
+        ASSERT_TRUE(FocusOn(e.exit, Key::Right)) << e.exit;
+        Press(Key::Return);
+        InScene(e.scene);
+        EXPECT_TRUE(FocusVisible()) << e.scene << ": " << Focused();
+        Shot(std::string("scene-") + e.scene);
+        ASSERT_TRUE(FocusOn(e.back, Key::Right)) << e.back;
+        Press(Key::Return);
+        InScene("World");
+    }
+
+    // The pad: Start opens the settings, the cross moves, B closes.
+    ConnectPad();
+    PressPad(PadButton::Start);
+    ASSERT_TRUE(RunUntil([] { return Active("ButtonList"); }));
+    Frames(30);
+    PressPad(PadButton::DPadDown);
+    EXPECT_TRUE(FocusVisible());
+    PressPad(PadButton::B);
+    ASSERT_TRUE(RunUntil([] { return !Active("SettingsPanel"); }));
+    Frames(40);
+
+    // Back in the house, Escape opens the settings: back to the title through its question.
+    Press(Key::Escape);
+    ASSERT_TRUE(RunUntil([] { return Active("ButtonList"); }));
+    Frames(30);
+    ASSERT_TRUE(FocusOn("OpenSaveLoadButton"));
+    Press(Key::Return);
+    ASSERT_TRUE(RunUntil([] { return Active("SaveLoadPanel"); }));
+    Frames(30);
+    EXPECT_EQ(TextOf("BackToIntroButtonText"), "Back to the title");
+    Shot("back-to-title");
+    ASSERT_TRUE(FocusOn("BackToIntroButton"));
+    Press(Key::Return);
+    ASSERT_TRUE(RunUntil([] { return SF::AutoPlayer::Clickable("ContinueButton"); }, 3000));
+    Frames(40);
+
+    // Continue the save, then quit through the settings.
+    ASSERT_TRUE(FocusOn("ContinueButton"));
+    Press(Key::Return);
+    InScene("World");
+    Press(Key::Tab);
+    ASSERT_TRUE(RunUntil([] { return Active("ButtonList"); }));
+    Frames(30);
+    ASSERT_TRUE(FocusOn("QuitButton"));
+    Press(Key::Return);
+    EXPECT_TRUE(RunUntil([&] { return loop->QuitRequested(); }, 60));
+}
+
+} // namespace
