@@ -8,6 +8,7 @@
 #include "app/transitions/TransitionManager.h"
 #include "app/ui/Layout.h"
 #include "engine/GameObject.h"
+#include "framework/input/InputCollectRaise.h"
 #include "framework/toolkit/TTAnimation.h"
 
 namespace SF {
@@ -85,16 +86,32 @@ GameObject& FadeInWrapper(GameObject& panel, const std::string& name) {
     return o;
 }
 
-// A screen-space button (the cover canvas takes the pointer above every world sprite).
+// A screen-space button (the cover canvas takes the pointer above every world sprite). While its
+// panel shows, confirm and back (keys or pad) press it; the focus tints it.
 void CloseButton(GameObject& panel, const std::string& name, Vec2 offset, std::function<void()> onClick) {
     GameObject& o = Box(panel, name, {0.5f, 0}, {260, 72}, offset);
     auto* image = o.AddComponent<Engine::UIImage>();
     image->color = {0.93f, 0.9f, 0.84f, 1};
     auto* button = o.AddComponent<UIButtonDefault>();
     button->targetGraphic = image;
+    button->colors.selected = {1, 0.72f, 0.4f, 1};
     button->onClick.AddListener(std::move(onClick));
     Engine::UIText& label = Layout::ScreenLabel(o, name + "Text", ">>", {0.5f, 0.5f}, {240, 60}, 36);
     label.color = {0.12f, 0.12f, 0.14f, 1};
+
+    GameObject* host = GameObject::Create(name + "Controller", &panel);
+    host->SetActive(false);
+    auto* context = host->AddComponent<BW::InputReactionConfig>();
+    context->WhenBecomesCurrentType = BW::InputReactionConfig::WhenBecomesCurrent::ON_ENABLE;
+    context->DelayInBecomingCurrent = 0.1f;
+    for (BW::InputTypeEvent e : {BW::InputTypeEvent::FIRE, BW::InputTypeEvent::CANCEL}) {
+        BW::EventsReaction& r = context->AddReaction();
+        r.FiringEvent = e;
+        r.BelongsToRoll = e == BW::InputTypeEvent::FIRE;
+        r.FocusOnThis = e == BW::InputTypeEvent::FIRE;
+        r.LaunchedUIButton = button;
+    }
+    host->SetActive(true);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "engine/input/InputScript.h"
 #include "framework/Hooks.h"
+#include "framework/input/InputCollectRaise.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ class TransitionTest : public Testing::AppTest {
             Engine::Scenes::Register(scene, [this, scene] {
                 builds.push_back(scene);
                 SF::Layout::MakeEventSystem();
+                if (withInput) Engine::GameObject::Create("Input")->AddComponent<BW::InputCollectRaise>();
                 SF::BuildTransitionLayout();
             });
     }
@@ -91,6 +93,7 @@ class TransitionTest : public Testing::AppTest {
 
     std::vector<std::string> builds;
     FakeEpisode episode;
+    bool withInput = false; // the scenes get an input dispatcher
 };
 
 // ---- story scene requests
@@ -592,6 +595,42 @@ TEST_F(TransitionTest, TheNewQuestBannerWaitsForAClickOnItsCloseButton) {
     EXPECT_EQ(M().QuestIsYourQuestWrapper->GetComponent<Engine::UIImage>()->color, M().QuestDefaultColor);
     EXPECT_EQ(M().NumberOfNoTickOpenPanels, 0);
     EXPECT_TRUE(director->DoTick);
+}
+
+// The banner and the completed panel wait for the player: confirm or back, on the keys or the pad,
+// closes them as a click does.
+TEST_F(TransitionTest, TheQuestPanelsCloseFromTheKeysAndThePad) {
+    withInput = true;
+    MakeWorld();
+    const struct {
+        const char* name;
+        Engine::ScriptOp op;
+        Engine::Key key;
+        Engine::PadButton button;
+    } cases[] = {{"Return", Engine::ScriptOp::KeyPress, Engine::Key::Return, {}},
+                 {"Escape", Engine::ScriptOp::KeyPress, Engine::Key::Escape, {}},
+                 {"pad A", Engine::ScriptOp::PadPress, {}, Engine::PadButton::A}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("World");
+        RunSeconds(1.5);
+        SetVar("QUEST_META_DESCRIPTION", "Find the skates");
+        bool ran = false;
+        M().ShowCoverMessage(
+            "Lost skates", [&] { ran = true; }, true, false);
+        RunUntil([&] { return M().QuestIntro->gameObject().activeSelf() && !M().typingQuestIntro; });
+        RunSeconds(0.5);
+        Engine::ScriptEvent e;
+        e.at = Engine::ScriptTime::Frame(1);
+        e.op = c.op;
+        e.key = c.key;
+        e.button = c.button;
+        backend.Script().Add(e);
+        Frames(4);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(M().QuestIntro->gameObject().activeSelf());
+        RunSeconds(3.5); // past the repeat guard of the next case's message
+    }
 }
 
 // ---- open-panel count
