@@ -289,8 +289,15 @@ void SettingsManager::OpenSettings() {
     WriteOpeningLabels();
 
     auto show = [self = Ref<SettingsManager>(this)] {
-        // A close that came first wins.
-        if (SettingsManager* s = self.Get(); s && s->showing) SetShown(s->SettingsPanel, true);
+        SettingsManager* s = self.Get();
+        if (!s) return;
+        // A close that came first wins, and the scene its overlay has just hidden comes back:
+        // open and close within the overlay's fade would otherwise leave the scene empty.
+        if (s->showing) {
+            SetShown(s->SettingsPanel, true);
+        } else if (TransitionManager* t = TransitionManager::I()) {
+            t->ReactivateBackgrounds();
+        }
     };
     if (TransitionManager* transitions = TransitionManager::I()) {
         transitions->NumberOfOpenPanelsAdd();
