@@ -4,17 +4,24 @@
 // kept as a picture for a person to look at.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "app/save/PersistenceManager.h"
 #include "app/scenes/AutoPlayer.h"
 #include "app/scenes/GameScenes.h"
 #include "app/settings/SettingsManager.h"
+#include "app/transitions/TransitionManager.h"
 #include "app/ui/SpriteButton.h"
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Graphic.h"
 #include "sdl/SdlTest.h"
 #include "support/BundledGame.h"
 
@@ -106,6 +113,11 @@ class KeyboardRoadTest : public Testing::SdlTest {
 };
 
 TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
+    // A save left damaged by an earlier run: the title tells of it once the warning is closed.
+    const std::filesystem::path damaged = SF::PersistenceManager::GameFilePath(SF::SaveSlot::Main());
+    std::filesystem::create_directories(damaged.parent_path());
+    std::ofstream(damaged) << "{ \"format\": 1, ";
+    std::ofstream(SF::PersistenceManager::DialogueFilePath(SF::SaveSlot::Main())) << "{}";
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
 
@@ -116,6 +128,13 @@ TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
     EXPECT_EQ(Focused(), "ContentWarningGoOn");
     EXPECT_TRUE(FocusVisible());
     Press(Key::Return);
+    ASSERT_TRUE(RunUntil([] { return Active("SaveNoticePanel"); }));
+    Frames(30);
+    EXPECT_EQ(Focused(), "SaveNoticeOk");
+    EXPECT_NE(TextOf("SaveNoticeText").find("Sfable.es3.corrupt-1"), std::string::npos);
+    Shot("save-notice");
+    Press(Key::Escape);
+    ASSERT_TRUE(RunUntil([] { return !Active("SaveNoticePanel"); }));
     ASSERT_TRUE(RunUntil([] { return SF::AutoPlayer::Clickable("PlayButton"); }));
     Frames(30);
     Shot("title");
@@ -262,6 +281,105 @@ TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
     ASSERT_TRUE(FocusOn("QuitButton"));
     Press(Key::Return);
     EXPECT_TRUE(RunUntil([&] { return loop->QuitRequested(); }, 60));
+}
+
+// At 1280 x 720, in French (the longest of the bundled languages): every label of every button on
+// the screens the keys reach keeps inside its button with a margin, and the build label is whole.
+class FrenchScreensTest : public KeyboardRoadTest {
+  protected:
+    Engine::Sdl::WindowSettings Settings() const override {
+        Engine::Sdl::WindowSettings s = KeyboardRoadTest::Settings();
+        s.width = 1280;
+        s.height = 720;
+        return s;
+    }
+    void TearDown() override {
+        Engine::Platform::SetLanguageOverride(Engine::Platform::SystemLanguage::Unknown);
+        KeyboardRoadTest::TearDown();
+    }
+    // Each label on screen inside its button's card, `margin` world units from every edge.
+    static void ExpectLabelsInsideTheirButtons(const std::string& screen, float margin = 0.05f) {
+        int checked = 0;
+        for (SF::SpriteButton* b : GameObject::FindObjectsOfType<SF::SpriteButton>()) {
+            if (!b->gameObject().activeInHierarchy()) continue;
+            Engine::SpriteRenderer* card = b->GetCurrentSprite();
+            GameObject* labelObject = GameObject::Find(b->gameObject().name() + "Text");
+            auto* label = labelObject ? labelObject->GetComponent<Engine::WorldText>() : nullptr;
+            if (!card || !label || label->text().empty() || !labelObject->activeInHierarchy()) continue;
+            const Engine::Bounds c = card->bounds(), l = label->bounds();
+            EXPECT_TRUE(l.min().x >= c.min().x + margin && l.max().x <= c.max().x - margin &&
+                        l.min().y >= c.min().y + margin * 0.5f && l.max().y <= c.max().y - margin * 0.5f)
+                << screen << ": \"" << label->text() << "\" runs over the edge of " << b->gameObject().name();
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << screen;
+    }
+};
+
+TEST_F(FrenchScreensTest, EveryLabelFitsItsButtonAndTheBuildLabelIsWhole) {
+    Engine::Platform::SetLanguageOverride(Engine::Platform::SystemLanguage::French);
+    SF::RegisterGameScenes();
+    Engine::Scenes::LoadScene("Intro");
+    ASSERT_TRUE(RunUntil([] { return SF::AutoPlayer::Clickable("ContentWarningGoOn"); }));
+    Press(Key::Return);
+    ASSERT_TRUE(RunUntil([] { return SF::AutoPlayer::Clickable("PlayButton"); }));
+    Shot("fr-title");
+    ExpectLabelsInsideTheirButtons("title");
+    const Engine::Rect version = ScreenRectOf("Version");
+    EXPECT_GE(version.x, 0);
+    EXPECT_GE(version.y, 0);
+    EXPECT_LE(version.x + version.width, 1280);
+    const Engine::Bounds lines = GameObject::Find("Version")->GetComponent<Engine::UIText>()->textBounds();
+    EXPECT_LE(lines.size.y, version.height) << "the build label's lines overflow their box";
+
+    Press(Key::Tab);
+    ASSERT_TRUE(RunUntil([] { return Active("ButtonList"); }));
+    Shot("fr-settings");
+    ExpectLabelsInsideTheirButtons("settings");
+    const struct {
+        const char* button;
+        const char* page;
+    } pages[] = {{"OpenGameSettingsButton", "GameSettingsPanel"},
+                 {"OpenGameplayButton", "GameplayPanel"},
+                 {"OpenControlsButton", "ControlsPanel"},
+                 {"OpenAboutButton", "AboutPanel"}};
+    for (const auto& p : pages) {
+        ASSERT_TRUE(FocusOn(p.button)) << p.button;
+        Press(Key::Return);
+        ASSERT_TRUE(RunUntil([&] { return Active(p.page); })) << p.page;
+        Shot(std::string("fr-") + p.page);
+        ExpectLabelsInsideTheirButtons(p.page);
+        Press(Key::Escape);
+        ASSERT_TRUE(RunUntil([&] { return !Active(p.page) && Active("ButtonList"); })) << p.page;
+        Frames(40);
+    }
+    Press(Key::Escape);
+    ASSERT_TRUE(RunUntil([] { return !Active("SettingsPanel"); }));
+    Frames(40);
+
+    ASSERT_TRUE(FocusOn("PlayButton"));
+    Press(Key::Return);
+    InScene("CutScenes");
+    ASSERT_TRUE(FocusOn("GoOnButton", Key::Right));
+    Press(Key::Return);
+    InScene("World");
+    Shot("fr-house");
+    ExpectLabelsInsideTheirButtons("house");
+    // The notice of a save that failed, over the house.
+    SF::TransitionManager::Notify(SF::Translate("SAVE_FAILED"));
+    Frames(20);
+    ASSERT_TRUE(Active("Notice"));
+    // Its lines within its box (both in the layout's pixels), clear of the settings button.
+    GameObject* noticeText = GameObject::Find("NoticeText");
+    const Engine::Bounds noticeLines = noticeText->GetComponent<Engine::UIText>()->textBounds();
+    EXPECT_LE(noticeLines.size.x, noticeText->transform().rect.sizeDelta.x);
+    EXPECT_LE(noticeLines.size.y, noticeText->transform().rect.sizeDelta.y);
+    const Engine::Rect notice = ScreenRectOf("Notice");
+    const Engine::Bounds button =
+        GameObject::Find("SettingsButton")->GetComponent<Engine::SpriteRenderer>()->bounds();
+    const float buttonLeft = Engine::Camera::main()->WorldToScreenPoint(button.min()).x;
+    EXPECT_LE(notice.x + notice.width, buttonLeft) << "the notice hides the settings button";
+    KeepShot("keys-fr-save-failed");
 }
 
 } // namespace

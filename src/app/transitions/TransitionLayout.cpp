@@ -204,14 +204,14 @@ TransitionManager& BuildTransitionLayout() {
     saving.sprite = SavingIcon();
 
     // The notice line at the top, above the cover: a save that failed is told even mid-change.
-    GameObject& noticeBox = Box(canvas, "Notice", {0.5f, 1}, {1400, 130}, {0, -95});
+    GameObject& noticeBox = Box(canvas, "Notice", {0.5f, 1}, {1160, 150}, {-60, -105});
     auto* notice = noticeBox.AddComponent<Engine::CanvasGroup>();
     notice->blocksRaycasts = false;
     auto* noticeBack = noticeBox.AddComponent<Engine::UIImage>();
     noticeBack->color = kNoticeColor;
     noticeBack->raycastTarget = false;
-    Image(noticeBox, "NoticeBar", {0, 0.5f}, {14, 130}, kNoticeBarColor, {7, 0});
-    Engine::UIText& noticeText = Text(noticeBox, "NoticeText", {0.5f, 0.5f}, {1320, 110}, 32, {10, 0});
+    Image(noticeBox, "NoticeBar", {0, 0.5f}, {14, 150}, kNoticeBarColor, {7, 0});
+    Engine::UIText& noticeText = Text(noticeBox, "NoticeText", {0.5f, 0.5f}, {1080, 130}, 32, {10, 0});
     noticeText.color = Color::White();
     noticeBox.SetActive(false);
 
