@@ -42,29 +42,28 @@ class KeyboardRoadTest : public Testing::SdlTest {
         game.Release();
     }
 
-    void Press(Key key) {
+    // One input event, due at once, then a few frames for the game to take it.
+    void Send(ScriptOp op, const std::function<void(ScriptEvent&)>& fill, int frames = 6) {
         ScriptEvent e;
         e.at = Engine::ScriptTime::Frame(0);
-        e.op = ScriptOp::KeyPress;
-        e.key = key;
+        e.op = op;
+        fill(e);
         backend->Script().Add(e);
-        Frames(6);
+        Frames(frames);
+    }
+    void Press(Key key) {
+        Send(ScriptOp::KeyPress, [key](ScriptEvent& e) { e.key = key; });
     }
     void PressPad(PadButton button) {
-        ScriptEvent e;
-        e.at = Engine::ScriptTime::Frame(0);
-        e.op = ScriptOp::PadPress;
-        e.button = button;
-        backend->Script().Add(e);
-        Frames(6);
+        Send(ScriptOp::PadPress, [button](ScriptEvent& e) { e.button = button; });
     }
     void ConnectPad() {
-        ScriptEvent e;
-        e.at = Engine::ScriptTime::Frame(0);
-        e.op = ScriptOp::Connect;
-        e.controller = {"Test pad", 0, "xbox"};
-        backend->Script().Add(e);
-        Frames(2);
+        Send(
+            ScriptOp::Connect,
+            [](ScriptEvent& e) {
+                e.controller = {"Test pad", 0, "xbox"};
+            },
+            2);
     }
     bool RunUntil(const std::function<bool()>& reached, int maxFrames = 1500) {
         for (int i = 0; i < maxFrames && !reached(); ++i)
@@ -109,6 +108,39 @@ class KeyboardRoadTest : public Testing::SdlTest {
         Frames(40);
     }
 
+    // Each page of the open settings screen in turn: opened from the button list with the keys,
+    // `onPage` run on it, closed with back.
+    void VisitSettingsPages(const std::function<void(const std::string& page)>& onPage) {
+        const struct {
+            const char* button;
+            const char* page;
+        } pages[] = {{"OpenGameSettingsButton", "GameSettingsPanel"},
+                     {"OpenGameplayButton", "GameplayPanel"},
+                     {"OpenControlsButton", "ControlsPanel"},
+                     {"OpenAboutButton", "AboutPanel"}};
+        for (const auto& p : pages) {
+            ASSERT_TRUE(FocusOn(p.button)) << p.button << ", focus on " << Focused();
+            Press(Key::Return);
+            ASSERT_TRUE(RunUntil([&] { return Active(p.page); })) << p.page;
+            Frames(30);
+            onPage(p.page);
+            Press(Key::Escape);
+            ASSERT_TRUE(RunUntil([&] { return !Active(p.page) && Active("ButtonList"); })) << p.page;
+            Frames(40);
+        }
+    }
+    // From the title's focused play button through the opening into the house; `atOpening` runs
+    // in the opening.
+    void NewGameToTheHouse(const std::function<void()>& atOpening = {}) {
+        ASSERT_TRUE(FocusOn("PlayButton"));
+        Press(Key::Return);
+        InScene("CutScenes");
+        if (atOpening) atOpening();
+        ASSERT_TRUE(FocusOn("GoOnButton", Key::Right));
+        Press(Key::Return);
+        InScene("World");
+    }
+
     Testing::BundledGame game;
 };
 
@@ -145,21 +177,10 @@ TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
     ASSERT_TRUE(RunUntil([] { return Active("ButtonList"); }));
     Shot("settings");
     EXPECT_TRUE(FocusVisible()) << Focused();
-    const struct {
-        const char* button;
-        const char* page;
-    } pages[] = {{"OpenGameSettingsButton", "GameSettingsPanel"},
-                 {"OpenGameplayButton", "GameplayPanel"},
-                 {"OpenControlsButton", "ControlsPanel"},
-                 {"OpenAboutButton", "AboutPanel"}};
-    for (const auto& p : pages) {
-        ASSERT_TRUE(FocusOn(p.button)) << p.button << ", focus on " << Focused();
-        Press(Key::Return);
-        ASSERT_TRUE(RunUntil([&] { return Active(p.page); })) << p.page;
-        Frames(30);
-        EXPECT_TRUE(FocusVisible()) << p.page << ": " << Focused();
-        Shot(p.page);
-        if (std::string(p.page) == "GameSettingsPanel") {
+    VisitSettingsPages([&](const std::string& page) {
+        EXPECT_TRUE(FocusVisible()) << page << ": " << Focused();
+        Shot(page);
+        if (page == "GameSettingsPanel") {
             // A switch says what it is and how it stands, and the state flips, not the label.
             ASSERT_TRUE(FocusOn("AudioMusicOnOffBtn"));
             const std::string before = TextOf("AudioMusicOnOffBtnText");
@@ -172,7 +193,7 @@ TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
             Frames(80);
             EXPECT_EQ(TextOf("AudioMusicOnOffBtnText"), before);
         }
-        if (std::string(p.page) == "ControlsPanel") {
+        if (page == "ControlsPanel") {
             // The controls map opens and closes from the keys.
             ASSERT_TRUE(FocusOn("OpenControlsMapButton"));
             Press(Key::Return);
@@ -186,10 +207,7 @@ TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
             Frames(40);
             EXPECT_TRUE(Active("ControlsPanel"));
         }
-        Press(Key::Escape);
-        ASSERT_TRUE(RunUntil([&] { return !Active(p.page) && Active("ButtonList"); })) << p.page;
-        Frames(40);
-    }
+    });
     Press(Key::Escape);
     ASSERT_TRUE(RunUntil([] { return !Active("SettingsPanel"); }));
     Frames(40);
@@ -219,13 +237,7 @@ TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
     Frames(40);
 
     // A new game, the opening, the house; its scenes and back, all from the keys.
-    ASSERT_TRUE(FocusOn("PlayButton"));
-    Press(Key::Return);
-    InScene("CutScenes");
-    Shot("opening");
-    ASSERT_TRUE(FocusOn("GoOnButton", Key::Right));
-    Press(Key::Return);
-    InScene("World");
+    NewGameToTheHouse([&] { Shot("opening"); });
     Shot("house");
     const struct {
         const char* exit;
@@ -336,33 +348,15 @@ TEST_F(FrenchScreensTest, EveryLabelFitsItsButtonAndTheBuildLabelIsWhole) {
     ASSERT_TRUE(RunUntil([] { return Active("ButtonList"); }));
     Shot("fr-settings");
     ExpectLabelsInsideTheirButtons("settings");
-    const struct {
-        const char* button;
-        const char* page;
-    } pages[] = {{"OpenGameSettingsButton", "GameSettingsPanel"},
-                 {"OpenGameplayButton", "GameplayPanel"},
-                 {"OpenControlsButton", "ControlsPanel"},
-                 {"OpenAboutButton", "AboutPanel"}};
-    for (const auto& p : pages) {
-        ASSERT_TRUE(FocusOn(p.button)) << p.button;
-        Press(Key::Return);
-        ASSERT_TRUE(RunUntil([&] { return Active(p.page); })) << p.page;
-        Shot(std::string("fr-") + p.page);
-        ExpectLabelsInsideTheirButtons(p.page);
-        Press(Key::Escape);
-        ASSERT_TRUE(RunUntil([&] { return !Active(p.page) && Active("ButtonList"); })) << p.page;
-        Frames(40);
-    }
+    VisitSettingsPages([&](const std::string& page) {
+        Shot("fr-" + page);
+        ExpectLabelsInsideTheirButtons(page);
+    });
     Press(Key::Escape);
     ASSERT_TRUE(RunUntil([] { return !Active("SettingsPanel"); }));
     Frames(40);
 
-    ASSERT_TRUE(FocusOn("PlayButton"));
-    Press(Key::Return);
-    InScene("CutScenes");
-    ASSERT_TRUE(FocusOn("GoOnButton", Key::Right));
-    Press(Key::Return);
-    InScene("World");
+    NewGameToTheHouse();
     Shot("fr-house");
     ExpectLabelsInsideTheirButtons("house");
     // The notice of a save that failed, over the house.
