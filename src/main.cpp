@@ -26,6 +26,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
 
 namespace {
@@ -47,6 +48,7 @@ std::unique_ptr<Engine::Sdl::SdlBackend> OpenWindow(const Engine::Options& optio
     if (Engine::Sdl::DisplayAvailable()) {
         Engine::Sdl::WindowSettings settings;
         settings.keepFrames = options.screenshot.has_value();
+        settings.openUrls = true;
         if (auto window = Engine::Sdl::SdlBackend::Open(settings, &why)) return window;
     }
     std::fprintf(stderr, "skatefable: no window (%s); running headless\n", why.c_str());
@@ -145,6 +147,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Engine::Sdl::SdlBackend> window = OpenWindow(options);
     Engine::Headless::HeadlessBackend headless;
+    // Headless runs size sprites from the same picture files the window draws.
+    if (!window) Engine::Images::RegisterFolder(Engine::Files::DataFolder() / "images");
     Engine::Backend& backend = window ? static_cast<Engine::Backend&>(*window) : headless;
     Engine::Loop loop(backend);
     std::unique_ptr<SF::AutoPlayer> player;

@@ -33,6 +33,7 @@ namespace {
 struct Streams {
     std::uint32_t master = 0;
     std::array<Rng, 4> rngs;
+    std::array<Rng*, 4> lent{}; // a stream lent to an owner, else null
 };
 
 Streams& TheStreams() {
@@ -74,7 +75,18 @@ std::uint32_t SeedFromClock() {
 }
 
 Rng& Get(Stream stream) {
-    return TheStreams().rngs[static_cast<std::size_t>(stream)];
+    Streams& s = TheStreams();
+    const auto i = static_cast<std::size_t>(stream);
+    return s.lent[i] ? *s.lent[i] : s.rngs[i];
+}
+
+StreamLoan::StreamLoan(Stream stream, Rng* rng)
+    : stream_(stream), previous_(TheStreams().lent[static_cast<std::size_t>(stream)]) {
+    TheStreams().lent[static_cast<std::size_t>(stream)] = rng;
+}
+
+StreamLoan::~StreamLoan() {
+    TheStreams().lent[static_cast<std::size_t>(stream_)] = previous_;
 }
 
 void InitState(std::uint32_t seed) {

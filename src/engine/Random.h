@@ -54,5 +54,21 @@ inline Rng& Presentation() {
 // Seeds only the engine stream, as the game's own `Random.InitState` does.
 void InitState(std::uint32_t seed);
 
+// Lends one stream to an owner with generators of its own (the match simulation): while the loan
+// lives, Get(stream) and every helper that draws from that stream answer `rng`; a null `rng`
+// gives the global generator back for the loan's life (an owner calling out to code whose draws
+// must not touch its own). Loans nest and end in reverse order.
+class StreamLoan {
+  public:
+    StreamLoan(Stream stream, Rng* rng);
+    ~StreamLoan();
+    StreamLoan(const StreamLoan&) = delete;
+    StreamLoan& operator=(const StreamLoan&) = delete;
+
+  private:
+    Stream stream_;
+    Rng* previous_;
+};
+
 } // namespace Random
 } // namespace Engine

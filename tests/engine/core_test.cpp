@@ -92,6 +92,23 @@ TEST(RandomStreamsTest, SameSeedReplaysAndStreamsAreIndependent) {
     EXPECT_NE(Random::Engine().Next(), Random::Dialogue().Next());
 }
 
+TEST(RandomStreamsTest, ALentStreamTakesEveryDrawUntilTheLoanEnds) {
+    Random::SetMasterSeed(99);
+    const std::uint32_t globalNext = Rng(Random::Engine()).Next(); // what the global stream would give
+    Rng owned(7), reference(7);
+    {
+        Random::StreamLoan loan(Random::Stream::Engine, &owned);
+        EXPECT_EQ(Random::Engine().Next(), reference.Next());
+        {
+            Random::StreamLoan back(Random::Stream::Engine, nullptr); // calling out: the global one
+            EXPECT_EQ(Random::Engine().Next(), globalNext);
+        }
+        EXPECT_EQ(Random::Engine().Next(), reference.Next());
+        EXPECT_EQ(&Random::Shuffle(), &Random::Get(Random::Stream::Shuffle)); // other streams untouched
+    }
+    EXPECT_NE(&Random::Engine(), &owned);
+}
+
 TEST(EventTest, HandlersRunInOrderFromASnapshot) {
     Event<int> ev;
     std::vector<std::string> calls;

@@ -31,6 +31,7 @@ void ReadConfig(const Engine::ConfigReader& r, GameRootSettings& out) {
     r.Optional("DoDebugAudio", out.DoDebugAudio);
     r.Optional("KeepSafeMode", out.KeepSafeMode);
     r.Optional("HideLanguageButton", out.HideLanguageButton);
+    r.Optional("DebugConsole", out.DebugConsole);
 }
 
 std::shared_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& data) {

@@ -2,6 +2,7 @@
 // load; headless runs and tests register sizes by hand. Sprites size themselves from here.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +27,13 @@ std::optional<ImageInfo> Find(std::string_view id);
 // code that divides by a sprite's size never divides by zero.
 Vec2 WorldSize(std::string_view id);
 void Clear();
+
+// The size a picture file declares, read from its header without decoding it: a PNG's IHDR chunk
+// or the width and height of an SVG's root element (numbers, optionally in "px"). None for other
+// formats or a file that does not say.
+std::optional<ImageInfo> ReadDeclaredSize(const std::filesystem::path& file);
+// Registers every PNG and SVG under `root` by its id (its path below root without the extension),
+// so headless runs size sprites from the same files the window draws. Returns how many it found.
+int RegisterFolder(const std::filesystem::path& root);
 
 } // namespace Engine::Images

@@ -15,24 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kExtensions[] = {".png", ".jpg", ".jpeg", ".bmp", ".tga", ".webp"};
-
-// Width and height from a PNG's header (bytes 16..23 of the IHDR chunk), without decoding it.
-bool PngSize(const fs::path& file, int& w, int& h) {
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (!rw) return false;
-    unsigned char head[24] = {};
-    const bool ok = SDL_RWread(rw, head, 1, sizeof head) == sizeof head;
-    SDL_RWclose(rw);
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!ok || !std::equal(std::begin(kSignature), std::end(kSignature), head)) return false;
-    const auto be = [&](int at) {
-        return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
-    };
-    w = be(16);
-    h = be(20);
-    return w > 0 && h > 0;
-}
+// SVG first: our pictures are drawn as SVG; a PNG or JPEG beside one is an artist's replacement.
+constexpr const char* kExtensions[] = {".svg", ".png", ".jpg", ".jpeg", ".bmp", ".tga", ".webp"};
 
 SDL_Surface* MakeCard() {
     constexpr int kSize = 64, kRadius = 10, kRim = 3;
@@ -107,12 +91,13 @@ int ImageLibrary::RegisterSizes() {
         if (ec) continue;
         rel.replace_extension();
         int w = 0, h = 0;
-        if (!PngSize(file, w, h)) {
-            if (SDL_Surface* s = IMG_Load(file.string().c_str())) {
-                w = s->w;
-                h = s->h;
-                SDL_FreeSurface(s);
-            }
+        if (const auto declared = Images::ReadDeclaredSize(file)) {
+            w = declared->pixelWidth;
+            h = declared->pixelHeight;
+        } else if (SDL_Surface* s = IMG_Load(file.string().c_str())) {
+            w = s->w;
+            h = s->h;
+            SDL_FreeSurface(s);
         }
         if (w <= 0 || h <= 0) continue;
         Images::Register(rel.generic_string(), {w, h});

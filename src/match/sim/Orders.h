@@ -1,0 +1,56 @@
+// The player's orders, as values. The controls (or a replay) submit them; the simulation applies
+// each at the start of the next frame it steps, and logs it with that frame's index, so that the
+// master seed, the frame step and the order log replay a bout exactly.
+//
+// What an order does to the bout is here (the jammer's orders, the team's orders, the cards, the
+// energy levels); how the controls show it is the presentation's.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace SF {
+
+class MatchManager;
+class Team;
+
+struct Order {
+    enum class Kind : std::uint8_t {
+        SpeedUp,  // the home jammer speeds up
+        Dodge,    // the home jammer guards
+        SideJump, // the home jammer side-jumps
+        Hit,      // the home jammer looks for someone to hit (three tries)
+        EndJam,   // call the jam off (the controls check CanEndJam first)
+        Bomb,     // a home bomb
+        Wall,
+        Scatter,
+        GetBehind,
+        OpenUp,      // the home blockers' manoeuvres
+        PlayCard,    // value: a Card
+        EnergyUsage, // who: a home skater's id; value: LOW 0, MEDIUM 1, HIGH 2
+        EnergyBonus, // who: a skater's id, or -1 for the whole home team; value: the amount
+        Pause,       // the settings or the strategy screen open during a jam
+        Resume,
+        TutorialDone, // the controls tutorial finished: the jam goes on
+    };
+    Kind kind = Kind::SpeedUp;
+    int who = -1;
+    int value = 0;
+    friend bool operator==(const Order&, const Order&) = default;
+};
+
+struct LoggedOrder {
+    std::int64_t frame = 0; // the simulation frame at whose start it was applied
+    Order order;
+    friend bool operator==(const LoggedOrder&, const LoggedOrder&) = default;
+};
+
+namespace Orders {
+// Applies one order now (the simulation calls it; tests may too).
+void Apply(MatchManager& mm, const Order& order);
+// The bomb: stuns the bomber's blockers in game for 10 ticks and the bombed side's for 20, and
+// marks the bombed side. Shared by the player's bomb and the computer coach's.
+void DoBomb(MatchManager& mm, Team& bomber, Team& bombed);
+} // namespace Orders
+
+} // namespace SF
