@@ -22,8 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Graphic.h"
-#include "sdl/SdlTest.h"
-#include "support/BundledGame.h"
+#include "game/GameWindow.h"
 
 namespace {
 
@@ -33,15 +32,8 @@ using Engine::PadButton;
 using Engine::ScriptEvent;
 using Engine::ScriptOp;
 
-class KeyboardRoadTest : public Testing::SdlTest {
+class KeyboardRoadTest : public Testing::GameWindow {
   protected:
-    void BeforeOpen() override { game.Use(); }
-    void TearDown() override {
-        game.UnloadDialogue();
-        SdlTest::TearDown();
-        game.Release();
-    }
-
     // One input event, due at once, then a few frames for the game to take it.
     void Send(ScriptOp op, const std::function<void(ScriptEvent&)>& fill, int frames = 6) {
         ScriptEvent e;
@@ -140,8 +132,6 @@ class KeyboardRoadTest : public Testing::SdlTest {
         Press(Key::Return);
         InScene("World");
     }
-
-    Testing::BundledGame game;
 };
 
 TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
