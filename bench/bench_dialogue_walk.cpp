@@ -27,6 +27,7 @@
 #include "dialogue/ProjectFiles.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
+#include "support/DialogueBuilder.h"
 
 // Every heap allocation of the process is counted, so a benchmark can report them per walk. All
 // plain forms are replaced together: a library's nothrow new must meet the same free.
@@ -74,49 +75,15 @@ using namespace KX::Loquent;
 
 namespace {
 
-struct NodeDef {
-    std::string guid;
-    DialogueNodeType type;
-    std::vector<std::string> texts;
-    std::vector<std::string> outputs;
-    std::string dataStr;
-    std::string actorGuid;
-};
-
-std::shared_ptr<const Dialogue> Build(const std::string& guid, const std::string& first,
-                                      const std::vector<NodeDef>& nodes) {
-    DialogueDraft draft;
-    draft.guid = draft.Add(guid);
-    draft.title = draft.Add(guid);
-    draft.hasTitle = true;
-    auto fill = [&](NodeDraft& n, const NodeDef& s) {
-        n.type = s.type;
-        n.guid = draft.Add(s.guid);
-        n.dataStr = draft.Add(s.dataStr);
-        n.actorGuid = draft.Add(s.actorGuid);
-        n.textsFirst = static_cast<std::uint32_t>(draft.refs.size());
-        n.textsCount = static_cast<std::uint32_t>(s.texts.size());
-        for (const auto& t : s.texts)
-            draft.refs.push_back(draft.Add(t));
-        n.connFirst = static_cast<std::uint32_t>(draft.refs.size());
-        n.connCount = static_cast<std::uint32_t>(s.outputs.size());
-        for (const auto& o : s.outputs)
-            draft.refs.push_back(draft.Add(o));
-    };
-    fill(draft.entry, {guid + "-entry", DialogueNodeType::Entry, {}, {first}, "", ""});
-    for (const NodeDef& s : nodes)
-        fill(draft.nodes.emplace_back(), s);
-    auto d = std::make_shared<Dialogue>();
-    d->CopyValuesFromDraft(std::move(draft));
-    return d;
-}
+using Bench::BuildDialogue;
+using Bench::NodeDef;
 
 // A quest logic dialogue shaped like the bundled ones: the request is routed by a multi-
 // condition, a condition decides whether the quest can run, and a text node of assignments answers.
 std::shared_ptr<const Dialogue> Quest(int k) {
     const std::string q = "quest-" + std::to_string(k);
     const std::string phase = k % 2 ? "INTRO" : "SEASON";
-    return Build(
+    return BuildDialogue(
         q, q + "-route",
         {{q + "-route",
           DialogueNodeType::MultiCondition,
@@ -165,7 +132,7 @@ std::shared_ptr<const Dialogue> LongDialogue(int textNodes) {
                          "",
                          ""});
     }
-    return Build("long", "t0", nodes);
+    return BuildDialogue("long", "t0", nodes);
 }
 
 struct Setup {

@@ -28,6 +28,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
+#include "story/Story.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
         if (e.type == Engine::LogType::Error) ++errors;
     });
 
+    SF::UseStory();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
     Engine::Scenes::LoadScene("Intro");

@@ -263,9 +263,14 @@ TEST_F(LanguageTest, MissingTranslationsAreVerboseOnly) {
     LoquentManager::Init(); // the set-up applies the settings' level
     Loqlogger::logLevel = LogLevel::Verbose;
     ASSERT_TRUE(LoadIn(SystemLanguage::Italian).Succeeded());
-    // Only the labels are translated; every other dialogue reverts to the English texts.
+    // Every dialogue without an Italian file reverts to the English texts.
     const int loaded = static_cast<int>(FileManager::LoadedDialogues().size());
-    EXPECT_EQ(CountLogged("Failed to load locale, reverting to default language"), loaded - 1);
+    int translated = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(Testing::SourceAssets() / "dialogue/Localization/Italian"))
+        translated += entry.path().extension() == ".csv" ? 1 : 0;
+    EXPECT_GT(translated, 1);
+    EXPECT_EQ(CountLogged("Failed to load locale, reverting to default language"), loaded - translated);
     EXPECT_FALSE(LoggedWarning(""));
 }
 

@@ -18,6 +18,15 @@ namespace {
 
 class ProjectLoadTest : public Testing::DialogueTest {};
 
+// The bundled project grows with the story: what a test expects of it is counted from its index.
+// The dialogues a load reads: every one listed outside the storyboard collections.
+std::size_t ListedDialogues() {
+    std::size_t n = 0;
+    for (const CollectionIndex& c : FileManager::currProjectIndex()->collections)
+        if (c.type != CollectionType::Storyboard) n += c.dialogues.size();
+    return n;
+}
+
 TEST_F(ProjectLoadTest, DemoProjectLoadsCompletelyInsideTheCall) {
     std::vector<std::string> events;
     LoquentNotifier::OnDialogueLoad().Subscribe(
@@ -31,9 +40,10 @@ TEST_F(ProjectLoadTest, DemoProjectLoadsCompletelyInsideTheCall) {
     EXPECT_TRUE(h.Succeeded()) << (h.Errors().empty() ? "" : h.Errors()[0]);
     EXPECT_TRUE(LoquentManager::IsProjectLoaded(FileManager::DefaultProjectPath));
     EXPECT_EQ(FileManager::currProjectName(), "dialogue");
-    EXPECT_EQ(FileManager::LoadedDialogues().size(), 9u); // the storyboard collection is not loaded
+    EXPECT_EQ(FileManager::LoadedDialogues().size(),
+              ListedDialogues()); // the storyboard collection is not loaded
     EXPECT_TRUE(FileManager::DialoguesBeingLoaded().empty());
-    ASSERT_EQ(events.size(), 10u);
+    ASSERT_EQ(events.size(), ListedDialogues() + 1);
     EXPECT_EQ(events.front(), "dialogue UI Labels");
     EXPECT_EQ(events.back(), std::string("project ") + std::string(FileManager::DefaultProjectPath));
     EXPECT_FALSE(LoggedError(""));
@@ -42,7 +52,7 @@ TEST_F(ProjectLoadTest, DemoProjectLoadsCompletelyInsideTheCall) {
 
     // The same path again reloads nothing.
     EXPECT_FALSE(LoadDemo());
-    EXPECT_EQ(events.size(), 10u);
+    EXPECT_EQ(events.size(), ListedDialogues() + 1);
 }
 
 TEST_F(ProjectLoadTest, LookupsByGuidNameAndCustomId) {
@@ -140,7 +150,8 @@ TEST_F(ProjectLoadTest, ActorsFromTheProject) {
     EXPECT_EQ(Actor::ByGuid(dera->guid), dera);
     EXPECT_EQ(Actor::ByType(ActorType::Player)->name, "VIDO");
     EXPECT_EQ(Actor::GetAll(ActorType::Star), nullptr); // null, not an empty list
-    EXPECT_EQ(Actor::GetAll()->size(), 8u);
+    EXPECT_EQ(Actor::GetAll()->size(), LoquentData::I()->actors.size());
+    EXPECT_TRUE(Actor::ByName("SHRINK"));
     EXPECT_TRUE(dera->GetPortraitByMood(":)").isBlank()); // no texture in the references: the blank one
     EXPECT_EQ(&dera->GetPortraitByMood(":O"), &dera->portraitSprite);
     Actor many = *dera;
@@ -189,7 +200,7 @@ TEST_P(ProjectFaultTest, FailsCleanlyNamingTheFile) {
         for (auto& c : FileManager::currProject()->collections)
             for (auto& d : c->loadedDialogues)
                 EXPECT_TRUE(d->isFilled()) << d->title();
-        EXPECT_EQ(FileManager::LoadedDialogues().size(), 8u);
+        EXPECT_EQ(FileManager::LoadedDialogues().size(), ListedDialogues() - 1);
     } else {
         // A failed load leaves no current project: the same path can be tried again.
         EXPECT_FALSE(FileManager::currProjectName());
@@ -330,7 +341,9 @@ TEST_F(ProjectLoadTest, SimulatedLoadingTimesSpreadTheLoadOverFramesAndUnloadSto
     ASSERT_TRUE(h);
     EXPECT_FALSE(h.IsDone());
     EXPECT_TRUE(LoquentManager::IsAnyProjectLoaded()); // loaded before its dialogues
-    EXPECT_EQ(FileManager::DialoguesBeingLoaded().size(), 1u);
+    // The first collection's dialogues load side by side.
+    EXPECT_EQ(FileManager::DialoguesBeingLoaded().size(),
+              FileManager::currProjectIndex()->collections[0].dialogues.size());
 
     // A dialogue being loaded is not handed out twice.
     std::shared_ptr<const Dialogue> again;
@@ -353,7 +366,7 @@ TEST_F(ProjectLoadTest, SimulatedLoadingTimesSpreadTheLoadOverFramesAndUnloadSto
     h = LoadDemo();
     RunSeconds(2.0);
     EXPECT_TRUE(h.Succeeded());
-    EXPECT_EQ(FileManager::LoadedDialogues().size(), 9u);
+    EXPECT_EQ(FileManager::LoadedDialogues().size(), ListedDialogues());
 }
 
 TEST_F(ProjectLoadTest, LoadDialogueOfALoadedDialogueGivesItAtOnce) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/save/PersistenceManager.h"
 #include "app/scenes/AutoPlayer.h"
@@ -15,14 +16,17 @@
 #include "app/settings/SettingsManager.h"
 #include "app/transitions/TransitionManager.h"
 #include "app/ui/SpriteButton.h"
+#include "debug_console/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Text.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "game/GameWindow.h"
+#include "story/Story.h"
 
 namespace {
 
@@ -34,6 +38,10 @@ using Engine::ScriptOp;
 
 class KeyboardRoadTest : public Testing::GameWindow {
   protected:
+    void TearDown() override {
+        GameWindow::TearDown();
+        DebugConsole::Console::ResetForTests();
+    }
     // One input event, due at once, then a few frames for the game to take it.
     void Send(ScriptOp op, const std::function<void(ScriptEvent&)>& fill, int frames = 6) {
         ScriptEvent e;
@@ -94,9 +102,28 @@ class KeyboardRoadTest : public Testing::GameWindow {
         KeepShot("keys-" + name);
     }
     void InScene(const char* scene) {
-        ASSERT_TRUE(RunUntil([&] { return Engine::Scenes::ActiveSceneName() == scene; }, 3000)) << scene;
-        // The scene's title is shown and the cover lifted.
-        ASSERT_TRUE(RunUntil([] { return SF::AutoPlayer::Clickable("SettingsButton"); }, 3000)) << scene;
+        ASSERT_TRUE(RunUntil([&] { return Engine::Scenes::ActiveSceneName() == scene; }, 3000))
+            << scene << ", in " << Engine::Scenes::ActiveSceneName() << ", focus on " << Focused();
+        Settled();
+    }
+    // The scene's title is shown and the cover lifted. The story's panels over the cover (the
+    // quest completed, the new quest) are closed from the keys as they come: each holds the focus
+    // on its close button.
+    void Settled() {
+        for (int i = 0; i < 6000 && !SF::AutoPlayer::Clickable("SettingsButton"); ++i) {
+            for (const char* panel : {"QuestCompletedClose", "QuestIntroClose"})
+                if (SF::AutoPlayer::Clickable(panel)) {
+                    Frames(60); // past the panel's press guard
+                    Engine::EventSystem* ui = Engine::UI::CurrentEventSystem().Get();
+                    GameObject* selected = ui ? ui->currentSelectedGameObject() : nullptr;
+                    EXPECT_EQ(selected ? selected->name() : std::string("(none)"), panel);
+                    Shot(panel);
+                    Press(Key::Return);
+                    ASSERT_TRUE(RunUntil([&] { return !Active(panel); })) << panel << " stays open";
+                }
+            loop->RunFrame();
+        }
+        ASSERT_TRUE(SF::AutoPlayer::Clickable("SettingsButton")) << Engine::Scenes::ActiveSceneName();
         Frames(40);
     }
 
@@ -140,6 +167,10 @@ TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
     std::filesystem::create_directories(damaged.parent_path());
     std::ofstream(damaged) << "{ \"format\": 1, ";
     std::ofstream(SF::PersistenceManager::DialogueFilePath(SF::SaveSlot::Main())) << "{}";
+    // The damaged save is logged as an error, which would open the development console over the
+    // title and stop the game's clock; the road is the player's, so the console stays shut.
+    DebugConsole::Console::EnableConsole(std::nullopt, std::nullopt, std::nullopt, false);
+    SF::UseStory();
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
 
@@ -233,17 +264,33 @@ TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
         const char* exit;
         const char* scene;
         const char* back;
-    } exits[] = {{"ToTheatreButton", "Theatre", "ToWorldButton"},
-                 {"ToMatchButton", "Match", "ToWorldButton"},
-                 {"ToCutScenesButton", "CutScenes", "GoOnButton"}};
+    } exits[] = {{"ToMatchButton", "Match", "ToWorldButton"},
+                 {"ToCutScenesButton", "CutScenes", "GoOnButton"},
+                 {"ToTheatreButton", "Theatre", "ToWorldButton"}};
     for (const auto& e : exits) {
         ASSERT_TRUE(FocusOn(e.exit, Key::Right)) << e.exit;
         Press(Key::Return);
         InScene(e.scene);
         EXPECT_TRUE(FocusVisible()) << e.scene << ": " << Focused();
         Shot(std::string("scene-") + e.scene);
-        ASSERT_TRUE(FocusOn(e.back, Key::Right)) << e.back;
-        Press(Key::Return);
+        // The story may take the player back itself when its task is not there.
+        if (Engine::Scenes::ActiveSceneName() == e.scene) {
+            ASSERT_TRUE(RunUntil([&] {
+                return SF::AutoPlayer::Clickable(e.back) || Engine::Scenes::ActiveSceneName() != e.scene;
+            })) << e.back;
+            if (Engine::Scenes::ActiveSceneName() == e.scene) {
+                ASSERT_TRUE(FocusOn(e.back, Key::Right)) << e.back;
+                Press(Key::Return);
+            }
+        }
+        // The way out of the story's own staged talk ends it, and the story takes the player on to
+        // its next task wherever that is; every other way out leads home.
+        if (std::string_view(e.scene) == "Theatre") {
+            ASSERT_TRUE(RunUntil([&] { return Engine::Scenes::ActiveSceneName() != "Theatre"; }, 3000))
+                << "the staged talk's way out leads nowhere";
+            Settled();
+            break;
+        }
         InScene("World");
     }
 
@@ -258,9 +305,11 @@ TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
     ASSERT_TRUE(RunUntil([] { return !Active("SettingsPanel"); }));
     Frames(40);
 
-    // Back in the house, Escape opens the settings: back to the title through its question.
+    // Once the story's scene has settled, Escape opens the settings: back to the title through
+    // its question.
+    Settled();
     Press(Key::Escape);
-    ASSERT_TRUE(RunUntil([] { return Active("ButtonList"); }));
+    ASSERT_TRUE(RunUntil([] { return Active("ButtonList"); })) << Engine::Scenes::ActiveSceneName();
     Frames(30);
     ASSERT_TRUE(FocusOn("OpenSaveLoadButton"));
     Press(Key::Return);
@@ -276,7 +325,8 @@ TEST_F(KeyboardRoadTest, EveryScreenIsUsedAndLeftWithKeysAlone) {
     // Continue the save, then quit through the settings.
     ASSERT_TRUE(FocusOn("ContinueButton"));
     Press(Key::Return);
-    InScene("World");
+    ASSERT_TRUE(RunUntil([] { return Engine::Scenes::ActiveSceneName() != "Intro"; }, 3000));
+    Settled();
     Press(Key::Tab);
     ASSERT_TRUE(RunUntil([] { return Active("ButtonList"); }));
     Frames(30);
@@ -320,6 +370,7 @@ class FrenchScreensTest : public KeyboardRoadTest {
 
 TEST_F(FrenchScreensTest, EveryLabelFitsItsButtonAndTheBuildLabelIsWhole) {
     Engine::Platform::SetLanguageOverride(Engine::Platform::SystemLanguage::French);
+    SF::UseStory();
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
     ASSERT_TRUE(RunUntil([] { return SF::AutoPlayer::Clickable("ContentWarningGoOn"); }));

@@ -187,7 +187,7 @@ TEST_F(ProgramTest, ASecondCopyOnOneSaveFolderIsRefusedAndTouchesNothing) {
 // A copy that died mid-save left a committed pair half renamed and a temporary file of another
 // write: the next start completes the pair and removes the rest before the game reads anything.
 TEST_F(ProgramTest, WhatADeadCopyLeftHalfWrittenIsFinishedAtTheNextStart) {
-    // A real pair first; the interrupted save writes the chapter snapshot's pair over it.
+    // A real pair first; the interrupted save writes the first chapter's snapshot pair over it.
     ASSERT_EQ(
         Run({"--headless", "--autoplay", "--seed", "4", "--data", Assets(), "--save-dir", saves.string()},
             "seed")
@@ -195,8 +195,9 @@ TEST_F(ProgramTest, WhatADeadCopyLeftHalfWrittenIsFinishedAtTheNextStart) {
         0);
     const fs::path game = saves / "SAVES" / "Sfable.es3";
     const fs::path dialogue = saves / "loquent_Skatefable.Loquent.sav";
-    const std::string newGame = ReadAll(saves / "SAVES" / "Sfable0.es3");
-    const std::string newDialogue = ReadAll(saves / "loquent_Skatefable0.Loquent.sav");
+    const std::string newGame = ReadAll(saves / "SAVES" / "Sfable1.es3");
+    const std::string newDialogue = ReadAll(saves / "loquent_Skatefable1.Loquent.sav");
+    ASSERT_FALSE(newGame.empty()) << "the first run left no chapter snapshot";
     ASSERT_NE(newDialogue, ReadAll(dialogue)) << "the two saves must differ for the test to tell them apart";
     const auto bytes = [](const std::string& s) {
         return Engine::Files::ByteView(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());

@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Text.h"
 #include "game/GameWindow.h"
+#include "story/Story.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ class GameWindowTest : public Testing::GameWindow {
 };
 
 TEST_F(GameWindowTest, ThePlayerReachesTheTitleAndTheFirstSceneAndBothAreDrawn) {
+    SF::UseStory();
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
     SF::AutoPlayer player(backend->Script(), [](const std::string&) {});
@@ -111,6 +113,7 @@ struct RoadOutcome {
 };
 
 RoadOutcome PlayRoad(Engine::Loop& loop, Engine::InputScriptPlayer& input) {
+    SF::UseStory();
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
     SF::AutoPlayer player(input, [](const std::string&) {});

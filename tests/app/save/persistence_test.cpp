@@ -306,7 +306,7 @@ TEST_F(PersistenceTest, AnUnusableSaveLeavesTheGameUntouchedAndIsSetAside) {
     };
     const std::vector<Case> cases = {
         {"game file is not JSON", [this] { WriteText(GameFile("Sfable.es3"), "{\"format\": 1, \"ke"); },
-         "corrupt"},
+         "the game file cannot be used: it is not valid JSON"},
         {"a team's key is missing",
          [this] { EditGameFile("Sfable.es3", [](nlohmann::json& k) { k.erase("TEAM_AWAY_TEAM"); }); },
          "TEAM_AWAY_TEAM"},

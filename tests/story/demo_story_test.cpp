@@ -1,0 +1,223 @@
+// The bundled demo story played headless from a new game to its ending against fake staging: the
+// house walks its actors for a while, the player walks Vido where the task asks, the theatre plays
+// each staged talk through the command bus taking seeded choices, cut scenes end after a few
+// seconds, and the match is a seeded score. With a fixed seed the game ends in the same state
+// every run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "BundledStory.h"
+#include "dialogue/Dialogue.h"
+#include "dialogue/DialogueRunner.h"
+#include "story/DialogueParser.h"
+#include "story/MatchResults.h"
+
+namespace {
+
+namespace LoqVar = KX::Loquent::LoqVar;
+using Focus = SF::DramaturgTypes::FocusedScene;
+using State = SF::Quest::State;
+
+// What the scenes of the game would do, done by polling the director once per frame.
+class FakeScenes final : public Engine::Component {
+  public:
+    std::mt19937* rng = nullptr;
+    Testing::FakeShell* shell = nullptr;
+    Testing::FakeHouse* house = nullptr;
+    std::vector<std::string> played; // one line per task the scenes played
+
+  protected:
+    void Update() override {
+        SF::Dramaturg* d = SF::Dramaturg::I();
+        if (!d) return;
+        const float now = Engine::Time::time();
+        SF::Quest* quest = d->CurrentQuest;
+        const int task = LoqVar::TASK_TYPE.Get();
+        const std::string key =
+            quest ? fmt::format("{}#{}#{}", quest->Id(), LoqVar::TASK_ID.Get(), task) : "";
+        if (key != waitingFor_) {
+            waitingFor_ = key;
+            since_ = now;
+        }
+        if (!quest || now - since_ < 2.0f) return;
+        const Focus focus = d->CurrentFocusedScene;
+        const bool waiting = quest->QuestState == State::RUNNING_NO_TICK;
+        if (focus == Focus::WORLD && task == 0 && house->moves > 0) {
+            // Everybody arrived.
+            Done(fmt::format("house moves ({})", quest->Id()));
+            d->TheMovementsEnded();
+        } else if (focus == Focus::WORLD && task == 2 &&
+                   LoqVar::LOCATION_VIDO_CURRENT.Get() != "HOUSE_LIVING") {
+            // The player walks Vido to where the task says.
+            Done(fmt::format("free task ({})", quest->Id()));
+            LoqVar::LOCATION_VIDO_CURRENT.Set("HOUSE_LIVING");
+        } else if (focus == Focus::CUTSCENES && waiting && task == 3) {
+            std::string id = LoqVar::CUT_SCENE_ID.Get();
+            if (id.empty()) id = "GIRLS_INTRO";
+            Done("cut scene " + id);
+            d->TheCutSceneEnded(SF::Upper(id));
+        } else if (focus == Focus::THEATRE && waiting && task == 1 && quest->CurrentTheatreDialogue) {
+            Done("theatre " + Talk(quest->CurrentTheatreDialogue->DialogueTitle()));
+            d->TheTheatreDialogueEnded();
+        } else if (focus == Focus::MATCH && quest->JustForMatch && quest->QuestState == State::SETUPPED) {
+            Match(*d);
+        }
+    }
+
+  private:
+    void Done(std::string what) {
+        played.push_back(std::move(what));
+        waitingFor_.clear();
+    }
+    // The theatre's walk: the set-up answers without the bus, the talk with it after every node,
+    // choices taken at random from the seeded stream.
+    std::string Talk(const std::string& title) {
+        const auto guid = KX::Loquent::FileManager::DialogueNameToDialogueGuid(title);
+        auto dialogue = guid ? KX::Loquent::FileManager::GetLoadedDialogueByGuid(*guid) : nullptr;
+        if (!dialogue) return title + " (missing)";
+        for (const auto* actor :
+             {&LoqVar::THEATRE_ACTOR_1, &LoqVar::THEATRE_ACTOR_2, &LoqVar::THEATRE_ACTOR_3})
+            actor->Set("");
+        LoqVar::CMD.Set("THEATRE_SETUP");
+        KX::Loquent::DialogueRunner setup(dialogue);
+        for (auto* n = setup.Start(); n; n = setup.Next(0)) {
+        }
+        LoqVar::CMD.Set("TALK");
+        std::string choices;
+        SF::MentalStateChanger::ResetGuard();
+        KX::Loquent::DialogueRunner talk(dialogue);
+        for (auto* n = talk.Start(); n;) {
+            SF::MentalStateChanger::ChangeOrReadFromLoqVars(n, nullptr, true);
+            LoqVar::BARK_TYPE.Set(0); // the balloon of this node took it
+            int output = 0;
+            if (n->type == KX::Loquent::DialogueNodeType::Choice) {
+                output = static_cast<int>((*rng)() % n->nodeConnectionsGuids.size());
+                choices += std::to_string(output);
+            }
+            n = talk.Next(output);
+        }
+        SF::MentalStateChanger::ChangeOrReadFromLoqVars(nullptr, nullptr, true);
+        return title + (choices.empty() ? "" : " choices " + choices);
+    }
+    // The match day: a seeded score, booked, then back to the living-room theatre.
+    void Match(SF::Dramaturg& d) {
+        SF::LeagueTeam& home = *SF::LeagueTeam::Home();
+        SF::LeagueTeam& away = *SF::LeagueTeam::Away();
+        const int homeScore = 100 + static_cast<int>((*rng)() % 60),
+                  awayScore = 100 + static_cast<int>((*rng)() % 60);
+        SF::DramaturgTypes::MatchResult result;
+        SF::DramaturgTypes::MatchEnded(result, homeScore, awayScore, home, away);
+        LoqVar::MATCH_RESULT.Set(SF::MatchResultTypeName(SF::DramaturgTypes::HomeResult(result)));
+        LoqVar::MATCH_NUMBER.Set(home.MatchNumber);
+        Done(fmt::format("match {}:{} against {}", homeScore, awayScore, away.TeamID()));
+        LoqVar::QUEST_NEXT_SCENE.Set("THEATRE");
+        LoqVar::THEATRE_LOCATION.Set("HOUSE_LIVING");
+        shell->TransitionToRequired();
+        (void)d;
+    }
+
+    std::string waitingFor_;
+    float since_ = 0;
+};
+
+class DemoStoryTest : public Testing::BundledStoryTest {
+  protected:
+    // A new game played until the story ends (or 5 minutes of game time); the state it ended in.
+    std::string Play(std::uint32_t seed, std::vector<std::string>* playedOut = nullptr) {
+        Engine::Random::SetMasterSeed(seed);
+        std::mt19937 rng(seed);
+        NewGame(Focus::CUTSCENES);
+        auto* scenes = Engine::GameObject::Create("Scenes")->AddComponent<FakeScenes>();
+        scenes->rng = &rng;
+        scenes->shell = shell;
+        scenes->house = &house;
+        for (int frame = 0; frame < 60 * 300 && !score->Ended; ++frame)
+            loop.RunFrame();
+        if (playedOut) *playedOut = scenes->played;
+
+        nlohmann::json state;
+        state["ended"] = score->Ended;
+        state["phase"] = LoqVar::STORY_PHASE.Get();
+        state["task"] = LoqVar::TASK_ID.Get();
+        state["opportunities"] = score->OpportunitiesByType;
+        state["hits"] = score->HitsByType;
+        state["diary"] = director->Achievements;
+        state["news"] = director->AllNews;
+        for (auto* npc : director->SavedNPCs())
+            state["npc"][npc->AssetName()] = npc->GetPersistence();
+        for (auto* team : director->SavedTeams())
+            state["team"][team->AssetName()] = team->GetPersistence();
+        for (auto* object : director->SavedInventoryObjects())
+            state["object"][object->AssetName()] = object->GetPersistence();
+        for (const auto& bark : feed.posted)
+            state["feed"].push_back(fmt::format("{} {}", static_cast<int>(bark->Type), bark->GUID()));
+        state["played"] = scenes->played;
+        state["requests"] = shell->requests;
+        return state.dump(1);
+    }
+};
+
+TEST_F(DemoStoryTest, TheDemoPlaysFromANewGameToItsEnding) {
+    std::vector<std::string> played;
+    const std::string state = Play(7, &played);
+    ASSERT_TRUE(score->Ended) << state;
+    if (std::getenv("SHOW_DEMO")) std::cout << state << "\n";
+    EXPECT_FALSE(LoggedError("")) << state;
+    // The road: the opening cut scene, the house, the talk, the match and the talk after it, the
+    // morning after and the ending.
+    ASSERT_GE(played.size(), 7u) << state;
+    EXPECT_EQ(played[0], "cut scene GIRLS_INTRO");
+    EXPECT_EQ(played[1], "house moves (Quest Settling In)");
+    EXPECT_EQ(played[2], "free task (Quest Settling In)");
+    EXPECT_TRUE(played[3].starts_with("theatre Living Room Talk choices ")) << played[3];
+    EXPECT_TRUE(played[4].starts_with("match ")) << played[4];
+    EXPECT_TRUE(played[5].starts_with("theatre After The Match")) << played[5];
+    EXPECT_EQ(played[6], "house moves (Quest After The Match)");
+    EXPECT_EQ(played.back(), "cut scene ENDING_DEMO");
+    EXPECT_EQ(shell->requests.back(), "INTRO"); // the ended story goes back to the title
+
+    // The diary: the two quests completed, then the match.
+    ASSERT_EQ(director->Achievements.size(), 3u) << state;
+    EXPECT_EQ(director->Achievements[0].Description, "The first morning");
+    EXPECT_EQ(director->Achievements[0].Plot, "Vido moved into the house with the team.");
+    EXPECT_EQ(director->Achievements[1].Description, "Settling in");
+    EXPECT_EQ(director->Achievements[2].Type, SF::DramaturgTypes::SFAchievementType::MATCH);
+    EXPECT_EQ(LoqVar::STORY_PHASE.Get(), "TOWARDS_FIRST_MATCH");
+    EXPECT_EQ(SF::LeagueTeam::Home()->MatchNumber, 2);
+    EXPECT_EQ(score->OppCount(SF::OpportuniyHitEvent::QUEST_COMPLETION), 9); // two quests and the match quest
+    // The talks changed minds through the bus.
+    EXPECT_FALSE(SF::NPC::Dera()->Mind.ChangeLogs.empty());
+    EXPECT_FALSE(SF::NPC::Zarezu()->Mind.ChangeLogs.empty());
+    // The barks went out, each card once, the narrator's as narrator cards.
+    EXPECT_GE(feed.posted.size(), 4u);
+    for (const auto& bark : feed.posted) {
+        if (bark->ID == "SHRINK") {
+            EXPECT_EQ(bark->Type, SF::MessageType::NARRATOR) << bark->Bark;
+        }
+    }
+}
+
+TEST_F(DemoStoryTest, AFixedSeedEndsInTheSameStateEveryRun) {
+    const std::string first = Play(3);
+    TearDown();
+    house = Testing::FakeHouse{};
+    theatre = Testing::FakeTheatre{};
+    feed = Testing::FakeFeed{};
+    panels = Testing::FakePanels{};
+    emitter = Testing::FakeEmitter{};
+    events = Testing::FakeEvents{};
+    world = Testing::FakeWorld{};
+    SetUp();
+    const std::string second = Play(3);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("\"ended\": true"), std::string::npos) << first;
+}
+
+} // namespace

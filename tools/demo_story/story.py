@@ -1,0 +1,25 @@
+"""One generation of the whole demo: every module adds its part, then the build is finished."""
+from . import characters, config, crisis, engine_demos, house, labels, matches, opening, translations
+from .project import Build
+
+# The story's subjects in quest order: config/story.json lists their quests in this order.
+MODULES = [opening, house, matches, crisis]
+
+
+def build():
+    b = Build()
+    engine_demos.add(b)
+    characters.add(b)
+    quests = [q for module in MODULES for q in module.quests()]
+    for q in quests:
+        b.add(q.build())
+    b.add(matches.match_logic().build())
+    for module in MODULES:
+        for talk in module.talks():
+            b.add(talk)
+    config.add(b, quests, matches.MATCH_LOGIC)
+    for talk in b.dialogues:
+        translations.add_dialogue(b, talk)
+    labels.add(b)
+    b.finish()
+    return b
