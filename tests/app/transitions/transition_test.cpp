@@ -1,6 +1,7 @@
 // The scene flow: scene changes, story scene requests, covers, cover messages, quest panels,
 // black overlays and the open-panel count, on virtual time in scenes built with the cover layout.
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "app/AppTest.h"
@@ -797,6 +798,12 @@ TEST_F(TransitionTest, TheFrameworksHookAndTheSavingIconReachTheScenesManager) {
     M().Transitioning = true;
     EXPECT_TRUE(BW::Hooks().InTransition());
 
+    // A picture of the bundled data, not a plain white box in the corner.
+    const std::string icon = M().Saving->sprite;
+    ASSERT_FALSE(icon.empty());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets" / "images" /
+                                        (icon + ".svg")))
+        << icon;
     M().ShowSavingIcon();
     EXPECT_TRUE(M().Saving->gameObject().activeSelf());
     RunSeconds(1.1);
