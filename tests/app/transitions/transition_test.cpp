@@ -92,6 +92,16 @@ class TransitionTest : public Testing::AppTest {
         return Now();
     }
 
+    // The house open, then the new-quest banner "Lost skates" over it; `ran` is set once it closes.
+    void ShowTheNewQuestBanner(bool& ran) {
+        Open("World");
+        RunSeconds(1.5);
+        SetVar("QUEST_META_DESCRIPTION", "Find the skates");
+        ran = false;
+        M().ShowCoverMessage(
+            "Lost skates", [&ran] { ran = true; }, true, false);
+    }
+
     std::vector<std::string> builds;
     FakeEpisode episode;
     bool withInput = false; // the scenes get an input dispatcher
@@ -566,12 +576,8 @@ TEST_F(TransitionTest, InhibitedFeedbackSkipsThePanelAndClearsItsVariables) {
 
 TEST_F(TransitionTest, TheNewQuestBannerWaitsForAClickOnItsCloseButton) {
     MakeWorld();
-    Open("World");
-    RunSeconds(1.5);
-    SetVar("QUEST_META_DESCRIPTION", "Find the skates");
     bool ran = false;
-    M().ShowCoverMessage(
-        "Lost skates", [&] { ran = true; }, true, false);
+    ShowTheNewQuestBanner(ran);
     RunSeconds(0.5);
     EXPECT_TRUE(M().QuestIntro->gameObject().activeSelf());
     EXPECT_TRUE(M().typingQuestIntro);
@@ -613,12 +619,8 @@ TEST_F(TransitionTest, TheQuestPanelsCloseFromTheKeysAndThePad) {
                  {"pad A", Engine::ScriptOp::PadPress, {}, Engine::PadButton::A}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Open("World");
-        RunSeconds(1.5);
-        SetVar("QUEST_META_DESCRIPTION", "Find the skates");
         bool ran = false;
-        M().ShowCoverMessage(
-            "Lost skates", [&] { ran = true; }, true, false);
+        ShowTheNewQuestBanner(ran);
         RunUntil([&] { return M().QuestIntro->gameObject().activeSelf() && !M().typingQuestIntro; });
         RunSeconds(0.5);
         Engine::ScriptEvent e;
