@@ -29,6 +29,7 @@
 #include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
 #include "story/Story.h"
+#include "world/HouseScene.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     });
 
     SF::UseStory();
+    SF::RegisterHouse();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
     Engine::Scenes::LoadScene("Intro");

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/scenes/AutoPlayer.h"
@@ -58,29 +60,35 @@ class GameWindow : public SdlTest {
         return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }
 
+    // The pixels that change inside and outside `where` (screen, origin bottom-left) when `show`
+    // hides one thing for a frame; it is shown again after.
+    std::pair<int, int> OwnPixels(const std::function<void(bool shown)>& show, const Engine::Rect& where) {
+        const std::vector<std::uint32_t> with = Frame().pixels;
+        show(false);
+        Frames(1);
+        const int w = Frame().width, h = Frame().height;
+        int inside = 0, outside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(x);
+                if (Distance(with[i], Frame().pixels[i]) <= 24) continue;
+                (where.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside
+                                                                                              : outside)++;
+            }
+        show(true);
+        Frames(1);
+        return {inside, outside};
+    }
+
     // The label's own pixels: what changes on the screen when it alone is switched off.
     void ExpectLabelDrawn(const char* name) {
         const Engine::Rect r = ScreenRectOfWorldText(name);
         ASSERT_GT(r.width, 1) << name;
         ASSERT_GT(r.height, 1) << name;
         auto* text = Engine::GameObject::Find(name)->GetComponent<Engine::WorldText>();
-        const std::vector<std::uint32_t> with = Frame().pixels;
-        const int w = Frame().width;
-        const int h = Frame().height;
-        text->SetEnabled(false);
-        Frames(1);
-        int inside = 0, outside = 0;
         const Engine::Rect grown{r.x - 3, r.y - 3, r.width + 6, r.height + 6};
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
-                                      static_cast<std::size_t>(x);
-                if (Distance(with[i], Frame().pixels[i]) <= 24) continue;
-                (grown.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside
-                                                                                              : outside)++;
-            }
-        text->SetEnabled(true);
-        Frames(1);
+        const auto [inside, outside] = OwnPixels([text](bool shown) { text->SetEnabled(shown); }, grown);
         EXPECT_GT(inside, static_cast<int>(r.width * r.height * 0.03f)) << name << " drew too few pixels";
         EXPECT_LT(inside, static_cast<int>(r.width * r.height * 0.9f)) << name << " is a block, not text";
         EXPECT_EQ(outside, 0) << name << " drew outside its rectangle";

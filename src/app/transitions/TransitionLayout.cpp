@@ -201,7 +201,7 @@ TransitionManager& BuildTransitionLayout() {
     veil.group->blocksRaycasts = false;
     veil.object->SetActive(false);
     Engine::UIImage& saving = Image(canvas, "Saving", {1, 0}, {64, 64}, Color::White(), {-70, 70});
-    saving.sprite = SavingIcon();
+    saving.sprite = SavingIcon(); // not a blank square while the game saves
 
     // The notice line at the top, above the cover: a save that failed is told even mid-change.
     GameObject& noticeBox = Box(canvas, "Notice", {0.5f, 1}, {1160, 150}, {-60, -105});
