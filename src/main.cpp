@@ -25,6 +25,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
+#include "story/Story.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ std::unique_ptr<Engine::Sdl::SdlBackend> OpenWindow(const Engine::Options& optio
     if (Engine::Sdl::DisplayAvailable()) {
         Engine::Sdl::WindowSettings settings;
         settings.keepFrames = options.screenshot.has_value();
+        settings.openUrls = true;
         if (auto window = Engine::Sdl::SdlBackend::Open(settings, &why)) return window;
     }
     std::fprintf(stderr, "skatefable: no window (%s); running headless\n", why.c_str());
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
         if (e.type == Engine::LogType::Error) ++errors;
     });
 
+    SF::UseStory();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
     Engine::Scenes::LoadScene("Intro");

@@ -19,7 +19,7 @@
 //   match presentation   TeamStandingsServices (TeamStandings), InfosManagerServices (InfosManager)
 //
 // Sections: records | story director | world and staging | match simulation | match presentation |
-// the slots.
+// the slots (the built-in player's road is extended there too).
 #pragma once
 
 #include "engine/HookSet.h"
@@ -31,7 +31,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/save/GameRecords.h"
+#include "app/scenes/AutoPlayer.h"
 #include "engine/GameObject.h"
 
 namespace KX::Loquent {
@@ -116,6 +119,24 @@ class DramaturgServices : public Engine::Component {
     virtual std::vector<PersistableTeam*> SavedTeams() = 0;
     // LatestCompletedQuest, or none.
     virtual std::optional<CompletedQuestFacts> LatestCompletedQuestFacts() const = 0;
+
+    // The story's own records beyond the characters, objects and teams, each saved under its key
+    // in the game file. None by default.
+    virtual std::vector<std::pair<std::string, nlohmann::json>> SavedStoryRecords() const { return {}; }
+    // Takes them back from a restore: the records the save held, by key (one a save made before
+    // it existed did not hold is absent, and keeps its new-game value). Throws, naming the key,
+    // on a record it cannot take.
+    virtual void RestoreStoryRecords(const std::map<std::string, nlohmann::json>& records) { (void)records; }
+
+    // What the shell's placeholder scenes report in place of the real scene's staging: the current
+    // task waits for that scene's staging to end it (a cut scene, a staged talk); a cut scene ended
+    // (its name upper-cased); a staged talk ended. Nothing by default.
+    virtual bool WaitsFor(DramaturgTypes::FocusedScene scene) const {
+        (void)scene;
+        return false;
+    }
+    virtual void TheCutSceneEnded(const std::string& id) { (void)id; }
+    virtual void TheTheatreDialogueEnded() {}
 
   protected:
     // Registers this director unless a live one is registered already. A subclass that
@@ -274,6 +295,10 @@ class TeamStandingsServices : public Engine::Component {
 struct AppHooks {
     // ---- story director (the story)
 
+    // Makes the run's persistent story director and score keeper; the title scene calls it. Empty:
+    // no story (a new game starts no quest, and saves hold no characters, objects or teams).
+    std::function<void()> MakeStory;
+
     // Registered by DramaturgServices::Awake and StoryOutcomeServices::Awake. Empty: no story;
     // whoever reads them skips what needs the story.
     Engine::Ref<DramaturgServices> Dramaturg;
@@ -306,6 +331,15 @@ struct AppHooks {
 
     Engine::Ref<InfosManagerServices> InfosManager;
     Engine::Ref<TeamStandingsServices> TeamStandings;
+
+    // ---- the built-in player (every layer with a scene)
+
+    // Steps added to the auto-player's road after the house is first reached, in the order added.
+    // Read when an auto-player is made.
+    std::vector<AutoPlayStep> AutoPlayRoad;
+    // What the auto-player does in a scene, by scene name ("Theatre", "Match", ...), while its step
+    // finds nothing to click. Empty: it waits.
+    std::map<std::string, AutoPlayScene> AutoPlayScenes;
 };
 
 // The shell's one set of hooks.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/Log.h"
+
 namespace Engine {
 
 ConfigReader::ConfigReader(std::string file, const nlohmann::json& node, std::string path)
@@ -91,6 +93,11 @@ nlohmann::json LoadConfigJson(std::string_view name, const std::filesystem::path
     }
     if (!j.is_object()) throw ConfigError(fmt::format("{}: the top level must be an object", shown));
     return j;
+}
+
+void NoteConfigProblem(const std::exception& e, std::vector<std::string>& problems, std::string_view goesOn) {
+    problems.push_back(e.what());
+    Log::Error(fmt::format("{} ({})", e.what(), goesOn));
 }
 
 } // namespace Engine

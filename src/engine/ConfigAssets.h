@@ -174,4 +174,18 @@ template <ConfigRecord T> T LoadConfig(std::string_view name) {
     return LoadConfig<T>(name, Files::DataFolder());
 }
 
+// Logs a file's problem with what happens without it ("the game goes on without it") and keeps it.
+void NoteConfigProblem(const std::exception& e, std::vector<std::string>& problems, std::string_view goesOn);
+// LoadConfig into `out` for a set of assets that goes on without a broken file: `out` keeps its
+// value and the problem is noted.
+template <ConfigRecord T>
+void LoadConfigOrNote(std::string_view name, const std::filesystem::path& dataFolder, T& out,
+                      std::vector<std::string>& problems, std::string_view goesOn) {
+    try {
+        out = LoadConfig<T>(name, dataFolder);
+    } catch (const std::exception& e) {
+        NoteConfigProblem(e, problems, goesOn);
+    }
+}
+
 } // namespace Engine

@@ -10,6 +10,7 @@
 #include "engine/Files.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
+#include "engine/Strings.h"
 
 namespace Engine {
 namespace {
@@ -109,9 +110,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     if (*dataOpt) o.dataFolder = data;
     if (*saveOpt) o.saveFolder = saveDir;
     if (*langOpt) {
-        for (char& c : language)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        o.language = language;
+        o.language = Strings::Upper(language);
     }
     if (*shotOpt) o.screenshot = screenshot;
     return {std::move(o), 0};

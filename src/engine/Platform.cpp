@@ -44,6 +44,7 @@ struct State {
     PlatformKind emulated = PlatformKind::Desktop;
     std::string version = "0.0.0";
     std::function<bool(std::string_view)> urlOpener;
+    std::function<void(const std::string&)> clipboardMirror;
     std::string clipboard;
 };
 
@@ -251,15 +252,17 @@ bool IsOpenableUrl(std::string_view url) {
     return true;
 }
 
-bool OpenURL(std::string_view url) {
-    if (!IsOpenableUrl(url)) {
-        std::string shown; // a refused address may carry line breaks meant to fake log lines
-        for (unsigned char c : url.substr(0, 200))
-            shown +=
-                (c < 0x20 || c == 0x7f) ? fmt::format("\\x{:02x}", c) : std::string(1, static_cast<char>(c));
-        Log::Warning(fmt::format("OpenURL refused \"{}\": only https addresses are opened", shown));
-        return false;
-    }
+namespace {
+
+// A refused address may carry line breaks meant to fake log lines.
+std::string Shown(std::string_view url) {
+    std::string shown;
+    for (unsigned char c : url.substr(0, 200))
+        shown += (c < 0x20 || c == 0x7f) ? fmt::format("\\x{:02x}", c) : std::string(1, static_cast<char>(c));
+    return shown;
+}
+
+bool HandOn(std::string_view url) {
     std::function<bool(std::string_view)> opener;
     {
         State& s = TheState();
@@ -273,6 +276,62 @@ bool OpenURL(std::string_view url) {
     return opener(url);
 }
 
+bool IsHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+} // namespace
+
+bool OpenURL(std::string_view url) {
+    if (!IsOpenableUrl(url)) {
+        Log::Warning(fmt::format("OpenURL refused \"{}\": only https addresses are opened", Shown(url)));
+        return false;
+    }
+    return HandOn(url);
+}
+
+bool IsOpenableMailLink(std::string_view url) {
+    constexpr std::string_view scheme = "mailto:";
+    if (url.size() <= scheme.size() || url.size() > kMaxMailLinkLength || !url.starts_with(scheme))
+        return false;
+    std::string_view rest = url.substr(scheme.size());
+    const std::size_t q = rest.find('?');
+    const std::string_view address = rest.substr(0, q);
+    const std::size_t at = address.find('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 == address.size()) return false;
+    constexpr std::string_view localExtra = ".!$'*+-/=^_`{|}~";
+    for (char c : address.substr(0, at))
+        if (!std::isalnum(static_cast<unsigned char>(c)) && localExtra.find(c) == std::string_view::npos)
+            return false;
+    const std::string_view domain = address.substr(at + 1);
+    if (domain.front() == '.' || domain.front() == '-') return false;
+    for (char c : domain)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+    if (q == std::string_view::npos) return true;
+    const std::string_view query = rest.substr(q + 1);
+    constexpr std::string_view valueExtra = "-_.~()*!'+=&";
+    for (std::size_t i = 0; i < query.size(); ++i) {
+        const char c = query[i];
+        if (c == '%') {
+            if (i + 2 >= query.size() || !IsHexDigit(query[i + 1]) || !IsHexDigit(query[i + 2])) return false;
+            i += 2;
+        } else if (!std::isalnum(static_cast<unsigned char>(c)) &&
+                   valueExtra.find(c) == std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OpenMailLink(std::string_view url) {
+    if (!IsOpenableMailLink(url)) {
+        Log::Warning(fmt::format("OpenMailLink refused \"{}\": not a plain mail link with escaped fields",
+                                 Shown(url)));
+        return false;
+    }
+    return HandOn(url);
+}
+
 void SetUrlOpener(std::function<bool(std::string_view)> opener) {
     State& s = TheState();
     std::lock_guard lock(s.mutex);
@@ -280,9 +339,21 @@ void SetUrlOpener(std::function<bool(std::string_view)> opener) {
 }
 
 void SetClipboardText(std::string text) {
+    std::function<void(const std::string&)> mirror;
+    {
+        State& s = TheState();
+        std::lock_guard lock(s.mutex);
+        s.clipboard = std::move(text);
+        mirror = s.clipboardMirror;
+        if (mirror) text = s.clipboard;
+    }
+    if (mirror) mirror(text);
+}
+
+void SetClipboardMirror(std::function<void(const std::string&)> mirror) {
     State& s = TheState();
     std::lock_guard lock(s.mutex);
-    s.clipboard = std::move(text);
+    s.clipboardMirror = std::move(mirror);
 }
 
 std::string ClipboardText() {

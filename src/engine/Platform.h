@@ -1,6 +1,6 @@
 // Platform information: system language, platform kind and its emulation in development
 // builds, operating-system name, device model, application version and build number, the
-// editor and Production switches, opening addresses and the clipboard.
+// editor and Production switches, opening addresses and mail links, and the clipboard.
 #pragma once
 
 #include <functional>
@@ -97,8 +97,18 @@ bool OpenURL(std::string_view url);
 // The window back end installs the real opener; an empty function restores logging only.
 void SetUrlOpener(std::function<bool(std::string_view)> opener);
 
-// In memory; a window back end may mirror it to the system clipboard.
+// A mail link: "mailto:" and one plain address (letters, digits and ".!$'*+-/=^_`{|}~" before
+// the "@", letters, digits, "." and "-" after it), then at most "?" and fields whose values are
+// already escaped (letters, digits, "-_.~()*!'", "+" and "%" with two hex digits, "=" and "&").
+// So nothing in a link can add a recipient or a field, or reach a shell.
+bool IsOpenableMailLink(std::string_view url);
+// Refuses (and logs) anything IsOpenableMailLink rejects; otherwise as OpenURL.
+bool OpenMailLink(std::string_view url);
+inline constexpr std::size_t kMaxMailLinkLength = 64 * 1024;
+
+// In memory, and handed to the mirror when one is set (the window back end's system clipboard).
 void SetClipboardText(std::string text);
 std::string ClipboardText();
+void SetClipboardMirror(std::function<void(const std::string&)> mirror);
 
 } // namespace Engine::Platform

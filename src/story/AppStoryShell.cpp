@@ -1,10 +1,10 @@
 #include "story/AppStoryShell.h"
 
 #include "app/Hooks.h"
-#include "app/root/AppLifetime.h"
-#include "app/save/PersistenceManager.h"
 #include "app/audio/SFAudioManager.h"
+#include "app/root/AppLifetime.h"
 #include "app/root/SFManager.h"
+#include "app/save/PersistenceManager.h"
 #include "app/transitions/TransitionManager.h"
 #include "engine/Scene.h"
 

@@ -35,11 +35,11 @@
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "framework/debug/Qologger.h"
+#include "story/Hooks.h"
 #include "story/MatchResults.h"
 #include "story/MentalStateChanger.h"
-#include "story/Hooks.h"
-#include "story/StoryShell.h"
 #include "story/StoryOutcomeManager.h"
+#include "story/StoryShell.h"
 
 namespace SF {
 
@@ -87,12 +87,12 @@ void DramaturgConfig::PublishStoryNumbers(const StoryRun& run) {
         LoqVar::CURRENT_HITS.Set(score->Hits());
         LoqVar::CURRENT_OPPORTUNITIES.Set(score->Opportunities());
     }
-    if (const TeamData* home = run.HomeTeam) {
+    if (const LeagueTeam* home = run.HomeTeam) {
         LoqVar::MATCH_NUMBER.Set(home->MatchNumber);
         LoqVar::HOME_PRESTIGE_LEVEL.Set(home->TeamPrestigeLevel);
         LoqVar::HOME_TEAM_NAME.Set(home->Name);
     }
-    if (const TeamData* away = run.AwayTeam) LoqVar::NEXT_MATCH.Set(away->Name);
+    if (const LeagueTeam* away = run.AwayTeam) LoqVar::NEXT_MATCH.Set(away->Name);
     const std::pair<NPC*, const LoqVar::IntVar*> withVido[] = {
         {run.MainCast.Dera, &LoqVar::DERA_REL_WITH_VIDO},
         {run.MainCast.Zidevize, &LoqVar::ZIDEVIZE_REL_WITH_VIDO},
@@ -137,6 +137,7 @@ void Dramaturg::Awake() {
 }
 
 void Dramaturg::OnDestroy() {
+    MentalStateChanger::FinishMusicCut();
     if (run_ && StoryRun::Current() == run_.get()) StoryRun::MakeCurrent(nullptr);
 }
 
@@ -630,6 +631,38 @@ std::vector<PersistableTeam*> DramaturgConfig::SavedTeams() {
     for (const auto& team : run_->AllTeams)
         out.push_back(&team->ForShell());
     return out;
+}
+
+std::vector<std::pair<std::string, nlohmann::json>> DramaturgConfig::SavedStoryRecords() const {
+    return {{"ReputationAsCoach", run_->ReputationAsCoach},
+            {"PendingSpecialEvents", run_->PendingSpecialEvents}};
+}
+
+void DramaturgConfig::RestoreStoryRecords(const std::map<std::string, nlohmann::json>& records) {
+    // Both read before either is taken, so a bad one changes nothing.
+    StoryRun::Record record = run_->GetPersistence();
+    auto take = [&records](const char* key, auto& into) {
+        auto it = records.find(key);
+        if (it == records.end()) return; // a save from before the record: the new game's value
+        try {
+            into = it->second.get<std::remove_reference_t<decltype(into)>>();
+        } catch (const nlohmann::json::exception& e) {
+            throw StoryError(fmt::format("{}: {}", key, e.what()));
+        }
+    };
+    take("ReputationAsCoach", record.ReputationAsCoach);
+    take("PendingSpecialEvents", record.PendingSpecialEvents);
+    run_->SetPersistence(record);
+}
+
+bool DramaturgConfig::WaitsFor(DramaturgTypes::FocusedScene scene) const {
+    if (!CurrentQuest || CurrentQuest->QuestState != Quest::State::RUNNING_NO_TICK ||
+        CurrentFocusedScene != scene)
+        return false;
+    const int task = LoqVar::TASK_TYPE.Get();
+    if (scene == FocusedScene::CUTSCENES) return task == static_cast<int>(QuestTaskType::CUT_SCENE);
+    if (scene == FocusedScene::THEATRE) return task == static_cast<int>(QuestTaskType::THEATRE_DIALOGUE);
+    return false;
 }
 
 std::optional<DramaturgServices::CompletedQuestFacts> DramaturgConfig::LatestCompletedQuestFacts() const {

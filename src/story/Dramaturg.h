@@ -109,6 +109,12 @@ class DramaturgConfig : public DramaturgServices {
     std::vector<PersistableNPC*> SavedNPCs() override;
     std::vector<PersistableTeam*> SavedTeams() override;
     std::optional<CompletedQuestFacts> LatestCompletedQuestFacts() const override;
+    // "ReputationAsCoach" and "PendingSpecialEvents": what a restore needs beyond the records
+    // (a reputation reset to 50, or callbacks of an event lost, would change the game).
+    std::vector<std::pair<std::string, nlohmann::json>> SavedStoryRecords() const override;
+    void RestoreStoryRecords(const std::map<std::string, nlohmann::json>& records) override;
+    // The current task is a cut scene (CUTSCENES) or a staged talk (THEATRE) that waits to end.
+    bool WaitsFor(DramaturgTypes::FocusedScene scene) const override;
 
   protected:
     DramaturgConfig();
@@ -135,9 +141,9 @@ class Dramaturg final : public DramaturgConfig {
     // All movements of a world-moves task are over: 1 s later, NextTask when TASK_TYPE is still 0.
     void TheMovementsEnded();
     bool endingMovement() const { return Engine::MainClock().TweenUnscaled() < endingMovementUntil_; }
-    void TheTheatreDialogueEnded() { NextTask(); }
+    void TheTheatreDialogueEnded() override { NextTask(); }
     // `ID`: the cut scene's name upper-cased; "ENDING_..." ends the story.
-    void TheCutSceneEnded(const std::string& ID);
+    void TheCutSceneEnded(const std::string& ID) override;
     void NextTaskByDebug() { NextTask(); }
     // Restarts the current quest after a global failure.
     void ResetQuest();

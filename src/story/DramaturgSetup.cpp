@@ -17,10 +17,10 @@
 #include "framework/debug/Qologger.h"
 #include "framework/toolkit/TTRandom.h"
 #include "story/Dramaturg.h"
-#include "story/MentalStateChanger.h"
 #include "story/Hooks.h"
-#include "story/StoryShell.h"
+#include "story/MentalStateChanger.h"
 #include "story/StoryOutcomeManager.h"
+#include "story/StoryShell.h"
 
 namespace SF {
 namespace {
@@ -33,7 +33,7 @@ constexpr const char* kAbsentAtStart[] = {"CAT", "FIRE_EXTINGUISHER", "FAKE_CAT"
                                           "WINNING_CODE"};
 
 void ChooseNextAdversary(StoryRun& run) {
-    TeamData* home = run.HomeTeam;
+    LeagueTeam* home = run.HomeTeam;
     if (!home) return;
     if (TeamStandingsServices* standings = TeamStandingsServices::I()) {
         standings->SetNextAdversary(home->ForShell());
@@ -47,8 +47,9 @@ void ChooseNextAdversary(StoryRun& run) {
         }
 }
 
-TeamData* NextAdversary(StoryRun& run) {
-    if (TeamStandingsServices* standings = TeamStandingsServices::I()) return TeamData::FromShell(standings->GetNextAdversary());
+LeagueTeam* NextAdversary(StoryRun& run) {
+    if (TeamStandingsServices* standings = TeamStandingsServices::I())
+        return LeagueTeam::FromShell(standings->GetNextAdversary());
     return run.AwayTeam;
 }
 
@@ -78,12 +79,12 @@ void DramaturgConfig::DoSetup() {
         if (source.Enabled) AllPossibleQuests.push_back(std::make_unique<Quest>(source.DialogueRef));
 
     run_->BindMainCast();
-    TeamData::SetHome(run_->HomeData);
+    LeagueTeam::SetHome(run_->HomeData);
     if (RestoringPersistence)
         ChooseNextAdversary(*run_);
     else
         SetupNewGame();
-    TeamData::SetAway(NextAdversary(*run_));
+    LeagueTeam::SetAway(NextAdversary(*run_));
     AlignWorldAndLoquentVars();
 
     if (RestoringPersistence) {

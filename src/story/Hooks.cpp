@@ -19,26 +19,54 @@ template <class T> void RegisterFirst(Engine::Ref<T>& slot, T* self) {
 }
 } // namespace
 
-WorldModel* WorldModel::I() { return TheStoryHooks().World.Get(); }
-void WorldModel::Awake() { RegisterFirst(TheStoryHooks().World, this); }
+WorldModel* WorldModel::I() {
+    return TheStoryHooks().World.Get();
+}
+void WorldModel::Awake() {
+    RegisterFirst(TheStoryHooks().World, this);
+}
 
-HouseStaging* HouseStaging::I() { return TheStoryHooks().House.Get(); }
-void HouseStaging::Awake() { RegisterFirst(TheStoryHooks().House, this); }
+HouseStaging* HouseStaging::I() {
+    return TheStoryHooks().House.Get();
+}
+void HouseStaging::Awake() {
+    RegisterFirst(TheStoryHooks().House, this);
+}
 
-TheatreStaging* TheatreStaging::I() { return TheStoryHooks().Theatre.Get(); }
-void TheatreStaging::Awake() { RegisterFirst(TheStoryHooks().Theatre, this); }
+TheatreStaging* TheatreStaging::I() {
+    return TheStoryHooks().Theatre.Get();
+}
+void TheatreStaging::Awake() {
+    RegisterFirst(TheStoryHooks().Theatre, this);
+}
 
-MessageFeed* MessageFeed::I() { return TheStoryHooks().Feed.Get(); }
-void MessageFeed::Awake() { RegisterFirst(TheStoryHooks().Feed, this); }
+MessageFeed* MessageFeed::I() {
+    return TheStoryHooks().Feed.Get();
+}
+void MessageFeed::Awake() {
+    RegisterFirst(TheStoryHooks().Feed, this);
+}
 
-StoryPanels* StoryPanels::I() { return TheStoryHooks().Panels.Get(); }
-void StoryPanels::Awake() { RegisterFirst(TheStoryHooks().Panels, this); }
+StoryPanels* StoryPanels::I() {
+    return TheStoryHooks().Panels.Get();
+}
+void StoryPanels::Awake() {
+    RegisterFirst(TheStoryHooks().Panels, this);
+}
 
-EmotionEmitter* EmotionEmitter::I() { return TheStoryHooks().Emotions.Get(); }
-void EmotionEmitter::Awake() { RegisterFirst(TheStoryHooks().Emotions, this); }
+EmotionEmitter* EmotionEmitter::I() {
+    return TheStoryHooks().Emotions.Get();
+}
+void EmotionEmitter::Awake() {
+    RegisterFirst(TheStoryHooks().Emotions, this);
+}
 
-SpecialEvents* SpecialEvents::I() { return TheStoryHooks().Events.Get(); }
-void SpecialEvents::Awake() { RegisterFirst(TheStoryHooks().Events, this); }
+SpecialEvents* SpecialEvents::I() {
+    return TheStoryHooks().Events.Get();
+}
+void SpecialEvents::Awake() {
+    RegisterFirst(TheStoryHooks().Events, this);
+}
 
 void MessageFeed::Post(std::shared_ptr<QuestBark> bark) {
     if (!bark || DropMessages) return;

@@ -4,8 +4,8 @@
 #include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
 #include "story/Hooks.h"
+#include "story/LeagueTeam.h"
 #include "story/StoryOutcomeManager.h"
-#include "story/TeamData.h"
 
 namespace SF::DramaturgTypes {
 namespace {
@@ -20,7 +20,7 @@ std::string Trimmed(std::string_view s) {
 }
 
 void DiaryEntry(const char* description, const char* image, const char* plot, const char* platformId,
-                const TeamData& away, int homeScore, int awayScore) {
+                const LeagueTeam& away, int homeScore, int awayScore) {
     AddIfMissing(BW::I18n::T(description, away.Name), image, BW::I18n::T(plot, homeScore, awayScore), false,
                  SFAchievementType::MATCH, platformId);
 }
@@ -33,7 +33,7 @@ MatchResultType HomeResult(const MatchResult& result) {
     return MatchResultType::DRAW;
 }
 
-void MatchEnded(MatchResult& result, int homeScore, int awayScore, TeamData& home, TeamData& away) {
+void MatchEnded(MatchResult& result, int homeScore, int awayScore, LeagueTeam& home, LeagueTeam& away) {
     if (MatchManagerServices* match = MatchManagerServices::I()) {
         if (match->IsTraining) return;
         if (auto& clear = TheStoryHooks().ClearJamFiveSecs) clear();

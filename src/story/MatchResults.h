@@ -11,7 +11,7 @@
 
 namespace SF {
 
-class TeamData;
+class LeagueTeam;
 
 namespace DramaturgTypes {
 
@@ -24,7 +24,7 @@ MatchResultType HomeResult(const MatchResult& result);
 //   WON   opportunity MATCH_RESULTS 3, the diary entry, then hit 3; prestige home +1, away -1
 //   DRAW  opportunity 3 and hit 1, then the diary entry; prestige unchanged
 //   LOST  opportunity 4 when the outcome level was below 2, else 3; no hit; home -1, away +1
-void MatchEnded(MatchResult& result, int homeScore, int awayScore, TeamData& home, TeamData& away);
+void MatchEnded(MatchResult& result, int homeScore, int awayScore, LeagueTeam& home, LeagueTeam& away);
 
 // SFAchievement.AddIfMissing on the director's diary. With checkExisting, an entry with the same
 // description gets the plot when it has none and is returned. Otherwise a new entry with the

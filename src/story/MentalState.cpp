@@ -6,8 +6,8 @@
 
 #include "app/root/SFManager.h"
 #include "story/EmotionalChange.h"
-#include "story/NPC.h"
 #include "story/Hooks.h"
+#include "story/NPC.h"
 #include "story/StoryOutcomeManager.h"
 
 namespace SF {

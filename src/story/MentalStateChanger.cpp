@@ -37,12 +37,12 @@
 #include "engine/Time.h"
 #include "story/Dramaturg.h"
 #include "story/EmotionalChange.h"
+#include "story/Hooks.h"
 #include "story/NPC.h"
 #include "story/News.h"
 #include "story/QuestBark.h"
-#include "story/Hooks.h"
-#include "story/StoryShell.h"
 #include "story/StoryOutcomeManager.h"
+#include "story/StoryShell.h"
 #include "story/StoryVars.h"
 
 namespace SF {
@@ -349,8 +349,13 @@ void MentalStateChanger::PersonalEvolution(std::string_view actorN, int delta) {
 }
 
 void MentalStateChanger::UpdateMusicCut() {
+    const MusicCut& cut = TheMusicCut();
+    if (cut.pending && Engine::MainClock().TweenUnscaled() >= cut.due) FinishMusicCut();
+}
+
+void MentalStateChanger::FinishMusicCut() {
     MusicCut& cut = TheMusicCut();
-    if (!cut.pending || Engine::MainClock().TweenUnscaled() < cut.due) return;
+    if (!cut.pending) return;
     cut.pending = false;
     StoryShell& shell = Shell();
     shell.FadeOutAudio(cut.sound);

@@ -48,6 +48,8 @@ class MentalStateChanger {
     static constexpr float kMusicCutVolume = 0.1f;
     static constexpr float kMusicCutSeconds = 5.0f;
     static void UpdateMusicCut();
+    // Restores a pending cut now: the director going away must not leave the music at 10%.
+    static void FinishMusicCut();
     // Forgets a pending music cut without restoring (tests, a new run).
     static void ResetMusicCut();
     static bool MusicCutPending();

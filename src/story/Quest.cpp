@@ -11,11 +11,11 @@
 #include "engine/Time.h"
 #include "framework/debug/Qologger.h"
 #include "story/DialogueParser.h"
+#include "story/Hooks.h"
 #include "story/MentalStateChanger.h"
 #include "story/NPC.h"
-#include "story/Hooks.h"
-#include "story/StoryShell.h"
 #include "story/StoryRun.h"
+#include "story/StoryShell.h"
 #include "story/StoryVars.h"
 
 namespace SF {

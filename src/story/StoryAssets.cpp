@@ -58,12 +58,7 @@ void ReadConfig(const Engine::ConfigReader& r, ListFile<InventoryObjectAsset>& o
 template <class T>
 void LoadInto(std::string_view name, const std::filesystem::path& data, T& out,
               std::vector<std::string>& problems) {
-    try {
-        out = Engine::LoadConfig<T>(name, data);
-    } catch (const std::exception& e) {
-        problems.push_back(e.what());
-        Engine::Log::Error(fmt::format("{} (the story goes on without it)", e.what()));
-    }
+    Engine::LoadConfigOrNote(name, data, out, problems, "the story goes on without it");
 }
 
 } // namespace

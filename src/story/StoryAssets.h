@@ -58,11 +58,11 @@ struct NPCAsset {
     std::map<std::string, std::string> Portraits;
 };
 
-// A league team as authored (the editor part of TeamData).
+// A league team as authored (the editor part of LeagueTeam).
 struct TeamAsset {
     std::string Name; // asset name: the save key is "TEAM_" + Name
     std::string TeamID;
-    std::string TeamName; // TeamData.Name at a new game
+    std::string TeamName; // LeagueTeam.Name at a new game
     std::string CoachFullName;
     std::string Logo;
     std::string TeamBaseColor;

@@ -22,7 +22,7 @@ StoryRun::StoryRun(std::shared_ptr<const StoryAssets> assets) : assets_(std::mov
         Objects.push_back(std::make_unique<InventoryObject>(a));
     AllTeams.reserve(assets_->Teams.size());
     for (const TeamAsset& a : assets_->Teams) {
-        AllTeams.push_back(std::make_unique<TeamData>(a));
+        AllTeams.push_back(std::make_unique<LeagueTeam>(a));
         if (a.Name == assets_->HomeTeam) HomeData = AllTeams.back().get();
     }
     if (!HomeData && !AllTeams.empty())

@@ -10,7 +10,7 @@
 //   seen         commentator contents already shown
 //
 // The story director owns the store of the game being played and makes it current; the static
-// look-ups (NPC::GetNPCFromName, WorldState.Get, TeamData.Home) read the current store.
+// look-ups (NPC::GetNPCFromName, WorldState.Get, LeagueTeam.Home) read the current store.
 #pragma once
 
 #include <memory>
@@ -21,9 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include "story/InventoryObject.h"
+#include "story/LeagueTeam.h"
 #include "story/NPC.h"
 #include "story/StoryAssets.h"
-#include "story/TeamData.h"
 
 namespace SF {
 
@@ -65,10 +65,10 @@ class StoryRun {
     InventoryObject& GetObject(std::string_view id) const;
 
     // ---- teams
-    std::vector<std::unique_ptr<TeamData>> AllTeams;
-    TeamData* HomeData = nullptr; // the player's team (the configured home team)
-    TeamData* HomeTeam = nullptr; // TeamData.Home
-    TeamData* AwayTeam = nullptr; // TeamData.Away
+    std::vector<std::unique_ptr<LeagueTeam>> AllTeams;
+    LeagueTeam* HomeData = nullptr; // the player's team (the configured home team)
+    LeagueTeam* HomeTeam = nullptr; // LeagueTeam.Home
+    LeagueTeam* AwayTeam = nullptr; // LeagueTeam.Away
 
     // ---- counters and lists
     int TICK_NUMBER = 0;                           // ticks since the last quest was constructed

@@ -3,7 +3,6 @@
 #include "story/StoryTypes.h"
 
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace SF {
@@ -157,21 +156,6 @@ std::optional<DramaturgTypes::QuestMatchState> ParseQuestMatchState(std::string_
 std::optional<LocationLockState> LockStateFromInt(int value) {
     if (value < 0 || value > 3) return std::nullopt;
     return static_cast<LocationLockState>(value);
-}
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 } // namespace SF

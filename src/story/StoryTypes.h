@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/save/GameRecords.h"
+#include "engine/Strings.h"
 
 namespace SF {
 
@@ -89,8 +90,8 @@ std::optional<DramaturgTypes::QuestMatchState> ParseQuestMatchState(std::string_
 // A lock state from its number, only when it is one of the four.
 std::optional<LocationLockState> LockStateFromInt(int value);
 
-// ASCII upper case, for names compared without regard to case.
-std::string Upper(std::string_view text);
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Names compared without regard to case (ids, actors, scenes).
+using Engine::Strings::EqualsIgnoreCase;
+using Engine::Strings::Upper;
 
 } // namespace SF

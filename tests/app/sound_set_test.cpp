@@ -216,13 +216,14 @@ TEST_F(SoundRoadTest, TheRoadFromTheTitleToTheHousePlaysEachSceneOnItsGroup) {
     Engine::Headless::AudioRecorder recorder;
     Engine::Scenes::LoadScene("Intro");
     SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
-    auto saved = [&] {
+    auto inTheHouse = [&] {
         const auto& steps = player.StepsDone();
-        return std::ranges::find(steps, "the game saved") != steps.end();
+        return std::ranges::find(steps, "went on to the house") != steps.end();
     };
-    for (int i = 0; i < 20000 && !player.Finished() && !saved(); ++i)
+    for (int i = 0; i < 20000 && !player.Finished() && !inTheHouse(); ++i)
         loop.RunFrame();
-    ASSERT_TRUE(saved()) << player.Failure();
+    ASSERT_TRUE(inTheHouse()) << player.Failure();
+    RunSeconds(3); // the house's fades and its loop
 
     const SF::AudioConfiguration audio = Catalogue();
     auto clipsOf = [&](const char* id) {

@@ -266,7 +266,8 @@ TEST_F(LanguageTest, MissingTranslationsAreVerboseOnly) {
     // Every dialogue without an Italian file reverts to the English texts.
     const int loaded = static_cast<int>(FileManager::LoadedDialogues().size());
     int translated = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Testing::SourceAssets() / "dialogue/Localization/Italian"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(Testing::SourceAssets() / "dialogue/Localization/Italian"))
         translated += entry.path().extension() == ".csv" ? 1 : 0;
     EXPECT_GT(translated, 1);
     EXPECT_EQ(CountLogged("Failed to load locale, reverting to default language"), loaded - translated);

@@ -40,7 +40,8 @@ TEST_F(ProjectLoadTest, DemoProjectLoadsCompletelyInsideTheCall) {
     EXPECT_TRUE(h.Succeeded()) << (h.Errors().empty() ? "" : h.Errors()[0]);
     EXPECT_TRUE(LoquentManager::IsProjectLoaded(FileManager::DefaultProjectPath));
     EXPECT_EQ(FileManager::currProjectName(), "dialogue");
-    EXPECT_EQ(FileManager::LoadedDialogues().size(), ListedDialogues()); // the storyboard collection is not loaded
+    EXPECT_EQ(FileManager::LoadedDialogues().size(),
+              ListedDialogues()); // the storyboard collection is not loaded
     EXPECT_TRUE(FileManager::DialoguesBeingLoaded().empty());
     ASSERT_EQ(events.size(), ListedDialogues() + 1);
     EXPECT_EQ(events.front(), "dialogue UI Labels");
@@ -341,7 +342,8 @@ TEST_F(ProjectLoadTest, SimulatedLoadingTimesSpreadTheLoadOverFramesAndUnloadSto
     EXPECT_FALSE(h.IsDone());
     EXPECT_TRUE(LoquentManager::IsAnyProjectLoaded()); // loaded before its dialogues
     // The first collection's dialogues load side by side.
-    EXPECT_EQ(FileManager::DialoguesBeingLoaded().size(), FileManager::currProjectIndex()->collections[0].dialogues.size());
+    EXPECT_EQ(FileManager::DialoguesBeingLoaded().size(),
+              FileManager::currProjectIndex()->collections[0].dialogues.size());
 
     // A dialogue being loaded is not handed out twice.
     std::shared_ptr<const Dialogue> again;

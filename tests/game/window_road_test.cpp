@@ -18,35 +18,16 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Text.h"
-#include "sdl/SdlTest.h"
-#include "support/BundledGame.h"
+#include "game/GameWindow.h"
+#include "story/Story.h"
 
 namespace {
 
 using Engine::GameObject;
 using Engine::Rect;
 
-class GameWindowTest : public Testing::SdlTest {
+class GameWindowTest : public Testing::GameWindow {
   protected:
-    void BeforeOpen() override { game.Use(); }
-    void TearDown() override {
-        game.UnloadDialogue();
-        SdlTest::TearDown();
-        game.Release();
-    }
-
-    // Frames until the player has done `step` (or failed, or the budget is spent).
-    bool PlayUntil(SF::AutoPlayer& player, const std::string& step, int maxFrames = 6000) {
-        auto done = [&] {
-            for (const std::string& s : player.StepsDone())
-                if (s == step) return true;
-            return false;
-        };
-        for (int i = 0; i < maxFrames && !done() && !player.Finished(); ++i)
-            loop->RunFrame();
-        return done();
-    }
-
     // A world label's rectangle on the screen (origin bottom-left).
     static Rect ScreenRectOfWorldText(const char* name) {
         GameObject* o = GameObject::Find(name);
@@ -96,11 +77,10 @@ class GameWindowTest : public Testing::SdlTest {
                   Frame().width * Frame().height / 20)
             << what << " looks blank";
     }
-
-    Testing::BundledGame game;
 };
 
 TEST_F(GameWindowTest, ThePlayerReachesTheTitleAndTheFirstSceneAndBothAreDrawn) {
+    SF::UseStory();
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
     SF::AutoPlayer player(backend->Script(), [](const std::string&) {});
@@ -133,6 +113,7 @@ struct RoadOutcome {
 };
 
 RoadOutcome PlayRoad(Engine::Loop& loop, Engine::InputScriptPlayer& input) {
+    SF::UseStory();
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
     SF::AutoPlayer player(input, [](const std::string&) {});

@@ -6,34 +6,16 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/Images.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Declared {
-    int width = 0;
-    int height = 0;
-};
-
-// The root element's width and height, in pixels.
-Declared DeclaredSize(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    static const std::regex root(R"re(<svg[^>]*\swidth="(\d+)"[^>]*\sheight="(\d+)")re");
-    std::smatch m;
-    const std::string s = text.str();
-    if (!std::regex_search(s, m, root)) return {};
-    return {std::stoi(m[1]), std::stoi(m[2])};
-}
 
 // Pixels that are not fully transparent.
 int Drawn(SDL_Surface* s) {
@@ -64,11 +46,14 @@ TEST(ArtTest, EverySvgUnderTheImagesFolderLoadsAtItsSizeAndDrawsSomething) {
             failures.push_back(id + ": does not load (" + IMG_GetError() + ")");
             continue;
         }
-        const Declared size = DeclaredSize(entry.path());
-        if (s->w != size.width || s->h != size.height)
+        // The headless back end sizes sprites from the header alone, so it must agree with the loader.
+        const auto size = Engine::Images::ReadDeclaredSize(entry.path());
+        if (!size)
+            failures.push_back(id + ": declares no size");
+        else if (s->w != size->pixelWidth || s->h != size->pixelHeight)
             failures.push_back(id + ": loads at " + std::to_string(s->w) + " x " + std::to_string(s->h) +
-                               ", the file says " + std::to_string(size.width) + " x " +
-                               std::to_string(size.height));
+                               ", the file says " + std::to_string(size->pixelWidth) + " x " +
+                               std::to_string(size->pixelHeight));
         // A file whose shapes the loader cannot draw loads as an empty picture.
         if (Drawn(s) < s->w * s->h / 50) failures.push_back(id + ": loads with almost nothing drawn");
         if (shots && *shots) {

@@ -416,6 +416,14 @@ TEST_F(BusTest, AMusicCutGivesTheVolumeBackAcrossASceneChange) {
     Run();
     RunSeconds(5.5);
     EXPECT_FLOAT_EQ(shell->musicVolume, 0.8f);
+    // The director going away (a return to the title) gives the volume back at once.
+    LoqVar::MUSIC_CUT.Set("CLOSEUP_1");
+    Run();
+    RunSeconds(1);
+    Engine::GameObject::Destroy(&director->gameObject());
+    RunSeconds(0.1);
+    EXPECT_FLOAT_EQ(shell->musicVolume, 0.8f);
+    EXPECT_FALSE(Bus::MusicCutPending());
 }
 
 TEST_F(BusTest, NewsAreKeptOncePerContent) {

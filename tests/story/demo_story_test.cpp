@@ -108,8 +108,8 @@ class FakeScenes final : public Engine::Component {
     }
     // The match day: a seeded score, booked, then back to the living-room theatre.
     void Match(SF::Dramaturg& d) {
-        SF::TeamData& home = *SF::TeamData::Home();
-        SF::TeamData& away = *SF::TeamData::Away();
+        SF::LeagueTeam& home = *SF::LeagueTeam::Home();
+        SF::LeagueTeam& away = *SF::LeagueTeam::Away();
         const int homeScore = 100 + static_cast<int>((*rng)() % 60),
                   awayScore = 100 + static_cast<int>((*rng)() % 60);
         SF::DramaturgTypes::MatchResult result;
@@ -190,7 +190,7 @@ TEST_F(DemoStoryTest, TheDemoPlaysFromANewGameToItsEnding) {
     EXPECT_EQ(director->Achievements[1].Description, "Settling in");
     EXPECT_EQ(director->Achievements[2].Type, SF::DramaturgTypes::SFAchievementType::MATCH);
     EXPECT_EQ(LoqVar::STORY_PHASE.Get(), "TOWARDS_FIRST_MATCH");
-    EXPECT_EQ(SF::TeamData::Home()->MatchNumber, 2);
+    EXPECT_EQ(SF::LeagueTeam::Home()->MatchNumber, 2);
     EXPECT_EQ(score->OppCount(SF::OpportuniyHitEvent::QUEST_COMPLETION), 9); // two quests and the match quest
     // The talks changed minds through the bus.
     EXPECT_FALSE(SF::NPC::Dera()->Mind.ChangeLogs.empty());

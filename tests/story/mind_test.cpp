@@ -175,7 +175,7 @@ TEST_F(MindTest, EveryRecordOfTheStoreRoundTripsThroughItsSavedForm) {
     cat.Exists = true;
     cat.LatestSetInSlot = 2;
     cat.CurrentLocation = SF::WorldLocationName::NONE;
-    SF::TeamData& home = *SF::TeamData::Home();
+    SF::LeagueTeam& home = *SF::LeagueTeam::Home();
     home.TeamPrestigeLevel = 3;
     home.PlayedWith.push_back({"HOME", 50, "RIVALS", 40});
     run.ReputationAsCoach = 35;

@@ -116,8 +116,8 @@ TEST_F(ScoreTest, TheSummaryGivesEveryKindItsShare) {
 // A coach who wins every match while failing the characters gets the energy card once.
 TEST_F(ScoreTest, TheEvilCoachBonusComesOnceAfterTheSecondWin) {
     Set(Kind::GIRL_RELATIONSHIP, 10, 6);
-    SF::TeamData& home = *SF::TeamData::Home();
-    SF::TeamData& away = *SF::TeamData::Away();
+    SF::LeagueTeam& home = *SF::LeagueTeam::Home();
+    SF::LeagueTeam& away = *SF::LeagueTeam::Away();
     SF::DramaturgTypes::MatchResult first, second, third;
     SF::DramaturgTypes::MatchEnded(first, 50, 40, home, away);
     EXPECT_FALSE(s->EvilCoachPrized); // 3 of 3: not more than three opportunities yet
@@ -152,8 +152,8 @@ TEST_F(ScoreTest, AMatchIsBookedByItsResult) {
         s->HitsByType.clear();
         Set(Kind::GIRL_RELATIONSHIP, 10, c.levelHits);
         director->Achievements.clear();
-        SF::TeamData& home = *SF::TeamData::Home();
-        SF::TeamData& away = *SF::TeamData::Away();
+        SF::LeagueTeam& home = *SF::LeagueTeam::Home();
+        SF::LeagueTeam& away = *SF::LeagueTeam::Away();
         home.TeamPrestigeLevel = 0;
         away.TeamPrestigeLevel = 1;
         const int homeMatch = home.MatchNumber, awayMatch = away.MatchNumber;
@@ -191,8 +191,8 @@ TEST_F(ScoreTest, ATrainingMatchChangesNothing) {
     match->AddComponent<TrainingMatch>()->IsTraining = true;
     int cleared = 0;
     SF::TheStoryHooks().ClearJamFiveSecs = [&] { ++cleared; };
-    SF::TeamData& home = *SF::TeamData::Home();
-    SF::TeamData& away = *SF::TeamData::Away();
+    SF::LeagueTeam& home = *SF::LeagueTeam::Home();
+    SF::LeagueTeam& away = *SF::LeagueTeam::Away();
     const SF::TeamChangingData before = home.GetPersistence();
     SF::DramaturgTypes::MatchResult result;
     SF::DramaturgTypes::MatchEnded(result, 90, 10, home, away);

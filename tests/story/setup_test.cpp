@@ -33,9 +33,9 @@ TEST_F(SetupTest, ANewGameStartsInTheOpeningWithAFreshLeagueAndNoScore) {
     EXPECT_TRUE(score->ChangeScores);
 
     SF::StoryRun& run = director->Run();
-    ASSERT_EQ(SF::TeamData::Home(), run.HomeData);
-    EXPECT_EQ(SF::TeamData::Home()->TeamPrestigeLevel, 0);
-    EXPECT_EQ(SF::TeamData::Home()->Name, "TEAM_HOME_NAME_UNDECIDED");
+    ASSERT_EQ(SF::LeagueTeam::Home(), run.HomeData);
+    EXPECT_EQ(SF::LeagueTeam::Home()->TeamPrestigeLevel, 0);
+    EXPECT_EQ(SF::LeagueTeam::Home()->Name, "TEAM_HOME_NAME_UNDECIDED");
     std::vector<int> prestige;
     for (const auto& team : run.AllTeams) {
         EXPECT_EQ(team->MatchNumber, 1);
@@ -43,9 +43,9 @@ TEST_F(SetupTest, ANewGameStartsInTheOpeningWithAFreshLeagueAndNoScore) {
     }
     std::sort(prestige.begin(), prestige.end());
     EXPECT_EQ(prestige, (std::vector<int>{1, 2}));
-    ASSERT_NE(SF::TeamData::Away(), nullptr);
-    EXPECT_NE(SF::TeamData::Away(), SF::TeamData::Home());
-    EXPECT_EQ(SF::TeamServices::Home(), &SF::TeamData::Home()->ForShell());
+    ASSERT_NE(SF::LeagueTeam::Away(), nullptr);
+    EXPECT_NE(SF::LeagueTeam::Away(), SF::LeagueTeam::Home());
+    EXPECT_EQ(SF::TeamServices::Home(), &SF::LeagueTeam::Home()->ForShell());
 
     for (const char* absent : {"CAT", "FIRE_EXTINGUISHER", "FAKE_CAT", "TRAITOR_CONTRACT", "WINNING_CODE"})
         EXPECT_FALSE(run.GetObject(absent).Exists) << absent;
@@ -60,7 +60,7 @@ TEST_F(SetupTest, ANewGameStartsInTheOpeningWithAFreshLeagueAndNoScore) {
 TEST_F(SetupTest, ATrainingMatchNamesTheHomeTeamForTraining) {
     shell->training = true;
     NewGame();
-    EXPECT_EQ(SF::TeamData::Home()->Name, "TEAM_HOME_NAME_TRAINING");
+    EXPECT_EQ(SF::LeagueTeam::Home()->Name, "TEAM_HOME_NAME_TRAINING");
 }
 
 TEST_F(SetupTest, APhaseJumpStartsThereWithAHeadStart) {
@@ -150,7 +150,7 @@ TEST_F(SetupTest, EveryStoryRecordComesBackFromASaveAsItWas) {
     director->Run().GetObject("CAT").Exists = true;
     director->Run().GetObject("CAT").SetInPossessionOf(&dera);
     SF::DramaturgTypes::MatchResult result;
-    SF::DramaturgTypes::MatchEnded(result, 70, 20, *SF::TeamData::Home(), *SF::TeamData::Away());
+    SF::DramaturgTypes::MatchEnded(result, 70, 20, *SF::LeagueTeam::Home(), *SF::LeagueTeam::Away());
     director->AllNews.push_back({"The league opens", true});
     director->ReputationAsCoach() = 41;
     director->KeepPendingEvent("DERA_GETS_SKATES");

@@ -57,6 +57,15 @@ BADGE = (64, 64)
 CARD = (120, 168)         # power-up card face
 MARKER_LEAD = (28, 28)
 MARKER_PACK = (120, 44)
+# The debug console's pictures, in its own GUI pixels at scale 1 (tools/art/console.py).
+CONSOLE_GLYPH = (64, 64)          # white glyphs the console tints (kinds, toggles, popup buttons)
+CONSOLE_TILE = (32, 32)           # nine-slice tiles, 6 px borders
+CONSOLE_BUTTON = (64, 64)         # toolbar buttons, drawn at 32
+CONSOLE_WIDE_BUTTON = (140, 56)   # Copy and Mail, drawn at 0.42
+CONSOLE_POPUP_BUTTON = (128, 128)  # drawn at half size
+CONSOLE_ROW = (16, 16)            # a list row's background, 2 px border
+# Pictures the console tints are pure white, so a tint gives exactly its own colour.
+TINTABLE = "#FFFFFF"
 
 
 class Character:

@@ -13,12 +13,7 @@ namespace {
 template <class T>
 void LoadInto(std::string_view name, const std::filesystem::path& data, T& out,
               std::vector<std::string>& problems) {
-    try {
-        out = Engine::LoadConfig<T>(name, data);
-    } catch (const std::exception& e) {
-        problems.push_back(e.what());
-        Engine::Log::Error(fmt::format("{} (the game goes on without it)", e.what()));
-    }
+    Engine::LoadConfigOrNote(name, data, out, problems, "the game goes on without it");
 }
 
 } // namespace
@@ -31,6 +26,7 @@ void ReadConfig(const Engine::ConfigReader& r, GameRootSettings& out) {
     r.Optional("DoDebugAudio", out.DoDebugAudio);
     r.Optional("KeepSafeMode", out.KeepSafeMode);
     r.Optional("HideLanguageButton", out.HideLanguageButton);
+    r.Optional("DebugConsole", out.DebugConsole);
 }
 
 std::shared_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& data) {

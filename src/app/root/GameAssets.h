@@ -32,6 +32,8 @@ struct GameRootSettings {
     bool DoDebugAudio = false;
     bool KeepSafeMode = false;
     bool HideLanguageButton = false;
+    // Development builds with a window: the root enables the debug console (SFManager::OnStart).
+    bool DebugConsole = false;
 };
 
 struct GameAssets {

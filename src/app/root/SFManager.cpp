@@ -6,12 +6,14 @@
 #include "app/root/AppLifetime.h"
 #include "app/root/Language.h"
 #include "app/root/RootServices.h"
+#include "debug_console/Console.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/gui/GuiOverlay.h"
 #include "engine/input/Input.h"
 #include "framework/Hooks.h"
 
@@ -60,6 +62,11 @@ void SFManager::SetConcreteInstance() {
 void SFManager::OnStart() {
     if (Production)
         if (Engine::GameObject* fps = FPSDebug.Get()) fps->SetActive(false);
+    // The one place the game enables the debug console: development builds, when the root's
+    // asset asks for it and a window can show it (a headless run could neither see nor close it,
+    // and an error would stop its clock for good).
+    if (!Production && assets_->Root.DebugConsole && Engine::GuiBackend())
+        DebugConsole::Console::EnableConsole();
 }
 
 void SFManager::PrepareModulesSetuppableTestimonies() {

@@ -3,17 +3,13 @@
 #include <cctype>
 
 #include "app/root/SFManager.h"
+#include "engine/Strings.h"
 #include "framework/debug/Qologger.h"
 
 namespace SF {
 namespace {
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+using Engine::Strings::Upper;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -8,7 +8,8 @@
 //
 // RestoreState: read the game file's records and the dialogue file's bytes and check them;
 // take the current state as it is; apply the dialogue state, then characters (first, so that an
-// object's owner is found among the restored characters), objects, lists, score and teams;
+// object's owner is found among the restored characters), objects, lists, score, teams and the
+// story's own records (one a save made before it existed does not hold keeps its value);
 // on any failure put the taken state back.
 #include "app/save/PersistenceManager.h"
 
@@ -61,6 +62,8 @@ struct GameState {
     std::vector<DramaturgTypes::SFAchievement> achievements;
     std::vector<News> news;
     std::vector<std::pair<PersistableTeam*, TeamChangingData>> teams;
+    // The story's own records, by key; a save made before one existed does not hold it.
+    std::map<std::string, nlohmann::json> storyRecords;
     float priority = 0;
     int taskId = -1;
 };
@@ -80,6 +83,8 @@ GameState Capture(DramaturgServices& director) {
     s.news = director.AllNews;
     for (auto* t : director.SavedTeams())
         s.teams.emplace_back(t, t->GetPersistence());
+    for (auto& [key, record] : director.SavedStoryRecords())
+        s.storyRecords[key] = std::move(record);
     if (auto quest = director.CurrentQuestFacts()) s.priority = quest->Priority;
     s.taskId = LoqVar::TASK_ID.Get();
     return s;
@@ -114,6 +119,10 @@ void Write(Engine::SaveBatch& batch, const GameState& s) {
         CheckUnique(seen, key);
         batch.Put(key, data);
     }
+    for (const auto& [key, record] : s.storyRecords) {
+        CheckUnique(seen, key);
+        batch.Put(key, record);
+    }
     batch.Put(kContinueKey, s.priority);
     batch.Put("LATEST_TASK_ID", s.taskId);
 }
@@ -141,6 +150,8 @@ GameState Read(const Engine::SaveReader& r, DramaturgServices& director) {
     s.news = r.Load<std::vector<News>>("NewsManagerNews");
     for (auto* t : director.SavedTeams())
         s.teams.emplace_back(t, r.Load<TeamChangingData>("TEAM_" + t->AssetName()));
+    for (const auto& [key, unused] : director.SavedStoryRecords())
+        if (r.KeyExists(key)) s.storyRecords[key] = r.Load<nlohmann::json>(key);
     s.priority = r.Load<float>(kContinueKey);
     s.taskId = r.Load<int>("LATEST_TASK_ID");
     return s;
@@ -170,6 +181,7 @@ void Apply(const GameState& s, DramaturgServices& director, std::vector<std::str
     }
     for (const auto& [t, data] : s.teams)
         step([&] { t->SetPersistence(data); });
+    step([&] { director.RestoreStoryRecords(s.storyRecords); });
 }
 
 // Moves a file that cannot be used out of the way, under the first free "<name>.corrupt-<n>".

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Hooks.h"
 #include "app/save/PersistenceManager.h"
 #include "app/scenes/GameScenes.h"
 #include "app/transitions/TransitionManager.h"
@@ -38,34 +39,46 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
     : input_(input), say_(std::move(say)) {
     steps_ = {
         {"the title is up", [] { return InScene("Intro") && Clickable("PlayButton"); },
-         [this] { ClickFirst({"ContentWarningGoOn"}); }},
+         [this] { return ClickFirst({"ContentWarningGoOn"}); }},
         {"started a new game", [] { return InScene("CutScenes"); },
          [this] {
-             ClickFirst({"AskBeforeGo", "PlayButton"});
+             return ClickFirst({"AskBeforeGo", "PlayButton"});
          }},
         {"reached the first scene",
          [] { return InScene("CutScenes") && PlaceholderReady() && Clickable("GoOnButton"); }, nullptr},
         {"went on to the house",
          [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
-         [this] { ClickFirst({"GoOnButton"}); }},
+         [this] {
+             return ClickFirst({"QuestCompletedClose", "QuestIntroClose", "GoOnButton"});
+         }},
+    };
+    for (const AutoPlayStep& step : Hooks().AutoPlayRoad)
+        steps_.push_back(step);
+    const std::vector<Step> home = {
         {"the game saved",
          [] {
              PersistenceManager* saves = PersistenceManager::I();
              return saves && saves->ContinueEnabled();
          },
-         nullptr},
+         [this] {
+             return ClickFirst({"QuestCompletedClose", "QuestIntroClose"});
+         }},
         {"went back to the title", [] { return InScene("Intro") && Clickable("ContinueButton"); },
          [this] {
-             ClickFirst({"BackToIntroButton", "OpenSaveLoadButton", "SettingsButton"});
+             return ClickFirst({"QuestCompletedClose", "QuestIntroClose", "BackToIntroButton",
+                                "OpenSaveLoadButton", "SettingsButton"});
          }},
         {"continued the save",
          [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
-         [this] { ClickFirst({"ContinueButton"}); }},
+         [this] {
+             return ClickFirst({"QuestIntroClose", "ContinueButton"});
+         }},
         {"quit", [] { return QuitAsked(); },
          [this] {
-             ClickFirst({"QuitButton", "SettingsButton"});
+             return ClickFirst({"QuitButton", "SettingsButton"});
          }},
     };
+    steps_.insert(steps_.end(), home.begin(), home.end());
     pass_ = Engine::AddSchedulerPass([this] { Tick(); });
 }
 
@@ -77,7 +90,10 @@ bool AutoPlayer::Clickable(const std::string& objectName) {
     Engine::GameObject* object = Engine::GameObject::Find(objectName);
     if (!object || !object->activeInHierarchy()) return false;
     if (auto* button = object->GetComponent<SpriteButton>(); button && button->Disabled()) return false;
-    if (TransitionManager* transitions = TransitionManager::I(); transitions && transitions->Transitioning)
+    // The cover message's own panels are what the player answers while it holds the transition.
+    const bool onTheCover = objectName == "QuestCompletedClose" || objectName == "QuestIntroClose";
+    if (TransitionManager* transitions = TransitionManager::I();
+        transitions && transitions->Transitioning && !onTheCover)
         return false;
     const auto where = Engine::LocateOnScreen(objectName);
     if (!where) return false;
@@ -144,10 +160,18 @@ void AutoPlayer::Tick() {
                            kStepTimeoutSeconds, Engine::Scenes::ActiveSceneName()));
         return;
     }
-    if (step.act && now - lastAct_ >= kRetrySeconds) {
-        step.act();
+    if (now - lastAct_ >= kRetrySeconds) {
+        if (!(step.act && step.act())) PlayScene();
         lastAct_ = now;
     }
+}
+
+bool AutoPlayer::PlayScene() {
+    const auto& scenes = Hooks().AutoPlayScenes;
+    const auto found = scenes.find(Engine::Scenes::ActiveSceneName());
+    if (found == scenes.end() || !found->second) return false;
+    found->second(*this);
+    return true;
 }
 
 } // namespace SF

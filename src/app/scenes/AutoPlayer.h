@@ -1,9 +1,14 @@
 // The built-in player of `skatefable --autoplay`. It plays the main road of a run through the
 // input, as a player would: from the title a new game, the first scene, the house (where the game
-// saves), back to the title through the settings, continue the save, and quit through the
-// settings. Each step waits for what the screen shows, clicks what a player would click (only
-// what the pointer would really hit), and checks that the game answered; a click the game did
-// not take is tried again. A step that does not happen in time ends the run as failed.
+// saves; the story's quest-completed panel and new-quest banner are closed on the way), back to the title
+// through the settings, continue the save, and quit through the settings. Each step waits for what the screen
+// shows, clicks what a player would click (only what the pointer would really hit), and checks that the game
+// answered; a click the game did not take is tried again. A step that does not happen in time ends the run as
+// failed.
+//
+// The layers above the shell extend the road through the shell's hooks (app/Hooks.h): the steps they add
+// are played after the game first reaches the house, in the order added, and each scene a layer owns gets a
+// player that acts while a step's own action finds nothing to click there (a staged talk, a match day).
 #pragma once
 
 #include <functional>
@@ -14,6 +19,21 @@
 #include "engine/input/InputScript.h"
 
 namespace SF {
+
+class AutoPlayer;
+
+// A step of the road: done once `reached` holds (a step a layer adds should keep holding once its
+// thing happened, so that the order in which the story brings them does not matter). `act` is tried
+// while it is not reached, and says whether it found something to do; empty or false: the active
+// scene's player acts, if a layer gave one.
+struct AutoPlayStep {
+    std::string name;
+    std::function<bool()> reached;
+    std::function<bool()> act;
+};
+
+// What a layer's scene player is given: the auto-player, to click through.
+using AutoPlayScene = std::function<void(AutoPlayer& player)>;
 
 class AutoPlayer {
   public:
@@ -42,17 +62,18 @@ class AutoPlayer {
     // The named object is on screen, enabled, and the pointer at its place would hit it.
     static bool Clickable(const std::string& objectName);
 
-  private:
-    struct Step {
-        std::string name;
-        std::function<bool()> reached;
-        // What to try while the step is not reached; empty: wait.
-        std::function<void()> act;
-    };
+    // Clicks the named object as the pointer would.
     void Click(const std::string& objectName);
     // Clicks the first clickable of `names`; false when none is.
     bool ClickFirst(std::initializer_list<const char*> names);
+    // The input the clicks go through, for a scene player that presses keys or pad buttons.
+    Engine::InputScriptPlayer& Input() { return input_; }
+
+  private:
+    using Step = AutoPlayStep;
     void Finish(std::string failure);
+    // The active scene's player from the hooks, if any; true when there was one.
+    bool PlayScene();
 
     Engine::InputScriptPlayer& input_;
     std::function<void(const std::string&)> say_;

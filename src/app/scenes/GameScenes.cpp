@@ -8,7 +8,6 @@
 #include "app/root/SFManager.h"
 #include "app/save/GameRecords.h"
 #include "app/save/PersistenceManager.h"
-#include "app/scenes/PlaceholderStory.h"
 #include "app/settings/SettingsManager.h"
 #include "app/title/IntroManager.h"
 #include "app/transitions/TransitionManager.h"
@@ -17,6 +16,7 @@
 #include "dialogue/LoqVar.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Strings.h"
 #include "framework/input/InputCollectRaise.h"
 
 namespace SF {
@@ -43,11 +43,14 @@ bool RegisterGameScene(std::string name, SceneContent content) {
 
 namespace {
 
-// A way out of a placeholder: a button that asks the story for another scene.
+// A way out of a placeholder: a button that asks the story for another scene. A button that ends
+// the scene's task (the cut scene's or the staged talk's "go on") tells the story the task is over
+// when the story waits for it, and takes the player on only then; with no story it goes on at once.
 struct PlaceholderExit {
     const char* buttonName;
     const char* label; // UI string key
     FocusedScene scene;
+    bool endsTask = false;
 };
 
 // UI string keys: every text of a placeholder is translated like the rest of the game.
@@ -67,7 +70,7 @@ const std::vector<PlaceholderText>& Placeholders() {
          "PLACEHOLDER_OPENING_TEXT",
          "CUTSCENE_MUSIC",
          false,
-         {{"GoOnButton", "PLACEHOLDER_GO_ON", FocusedScene::WORLD}}},
+         {{"GoOnButton", "PLACEHOLDER_GO_ON", FocusedScene::WORLD, true}}},
         {"World",
          "PLACEHOLDER_HOUSE_TITLE",
          "PLACEHOLDER_HOUSE_TEXT",
@@ -81,7 +84,7 @@ const std::vector<PlaceholderText>& Placeholders() {
          "PLACEHOLDER_THEATRE_TEXT",
          "THEATRE_MUSIC",
          false,
-         {{"ToWorldButton", "PLACEHOLDER_TO_HOUSE", FocusedScene::WORLD}}},
+         {{"ToWorldButton", "PLACEHOLDER_TO_HOUSE", FocusedScene::WORLD, true}}},
         {"Match",
          "PLACEHOLDER_MATCH_TITLE",
          "PLACEHOLDER_MATCH_TEXT",
@@ -105,9 +108,16 @@ std::string Translated(const std::string& key) {
 } // namespace
 
 void PlaceholderScene::Update() {
-    if (setUp_ || !SFManager::ThisAndStorySetupped()) return;
-    setUp_ = true;
-    SetUp();
+    if (!setUp_) {
+        if (!SFManager::ThisAndStorySetupped()) return;
+        setUp_ = true;
+        SetUp();
+    }
+    // A task-ending way out waits for the story to wait for it.
+    const DramaturgServices* director = DramaturgServices::I();
+    const bool open = !director || director->WaitsFor(Scene);
+    for (const Engine::Ref<SpriteButton>& button : TaskEnds)
+        if (SpriteButton* b = button.Get(); b && b->Disabled() == open) b->EnableOrDisable(open);
 }
 
 void PlaceholderScene::SetUp() {
@@ -123,7 +133,8 @@ void PlaceholderScene::SetUp() {
     }
     TransitionManager* transitions = TransitionManager::I();
     if (!transitions) return;
-    const bool save = SaveOnArrival;
+    // With a story its own save points decide; the placeholder saves only when none runs.
+    const bool save = SaveOnArrival && !DramaturgServices::I();
     transitions->ShowCoverMessage(
         Translated(Title),
         [save] {
@@ -135,7 +146,7 @@ void PlaceholderScene::SetUp() {
 
 void BuildIntroScene() {
     UseDialogueServices();
-    UsePlaceholderStory();
+    if (auto& makeStory = Hooks().MakeStory) makeStory();
     CreateGameRoot();
     BuildSceneBase();
     BuildTitleLayout();
@@ -157,20 +168,37 @@ void BuildPlaceholderContent(const PlaceholderText& text, SceneBase& base) {
         {&Layout::Label(root, "PlaceholderText", "", {0, 1.2f}, 0.36f, 13), text.explanation});
     placeholder->Title = text.title;
     placeholder->SaveOnArrival = text.saveOnArrival;
+    placeholder->Scene = ParseFocusedScene(Engine::Strings::Upper(text.scene)).value_or(FocusedScene::INTRO);
 
     const float width = 3.6f;
     const float gap = 0.4f;
     const float count = static_cast<float>(text.exits.size());
     float x = -(count * width + (count - 1) * gap) / 2 + width / 2;
+    const FocusedScene here = placeholder->Scene;
     for (const PlaceholderExit& exit : text.exits) {
         const FocusedScene scene = exit.scene;
+        const bool endsTask = exit.endsTask;
         Layout::ButtonParts button =
-            Layout::Button(root, exit.buttonName, "", {x, -1.4f}, {width, 0.9f}, [scene] {
+            Layout::Button(root, exit.buttonName, "", {x, -1.4f}, {width, 0.9f}, [scene, here, endsTask] {
                 TransitionManager* current = TransitionManager::I();
                 if (!current || current->Transitioning) return;
+                DramaturgServices* director = DramaturgServices::I();
+                if (endsTask && director) {
+                    // The story goes on from the end of its task and asks for its next scene.
+                    if (!director->WaitsFor(here)) return;
+                    if (here == FocusedScene::CUTSCENES) {
+                        const std::string id = LoqVar::CUT_SCENE_ID.Get();
+                        director->TheCutSceneEnded(
+                            Engine::Strings::Upper(id.empty() ? std::string("GIRLS_INTRO") : id));
+                    } else {
+                        director->TheTheatreDialogueEnded();
+                    }
+                    return;
+                }
                 LoqVar::QUEST_NEXT_SCENE.Set(FocusedSceneName(scene));
                 current->TransitionToRequired({});
             });
+        if (endsTask) placeholder->TaskEnds.push_back(button.button);
         placeholder->Texts.push_back({button.label, exit.label});
         x += width + gap;
     }

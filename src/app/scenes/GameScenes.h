@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/save/GameRecords.h"
 #include "app/ui/Layout.h"
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
@@ -17,6 +18,7 @@
 namespace SF {
 
 class SettingsManager;
+class SpriteButton;
 class TransitionManager;
 
 // What BuildSceneBase made; the scene's content hangs its parts on it (the transitions' objects
@@ -47,6 +49,10 @@ class PlaceholderScene : public Engine::Component {
     std::vector<Layout::KeyedLabel> Texts;
     // Saves when the cover opens, as the house does when a task begins.
     bool SaveOnArrival = false;
+    // The scene it stands for, and its ways out that end the scene's task: enabled while no story
+    // runs or the story waits for this scene's task to end.
+    DramaturgTypes::FocusedScene Scene = DramaturgTypes::FocusedScene::INTRO;
+    std::vector<Engine::Ref<SpriteButton>> TaskEnds;
 
     bool IsSetUp() const { return setUp_; }
 

@@ -20,6 +20,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Strings.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
@@ -47,11 +48,7 @@ bool Console() {
     return PlatformDetector::IsSwitch(true);
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using Engine::Strings::Upper;
 
 void Setup(const Ref<SpriteButton>& button) {
     if (SpriteButton* b = button.Get()) b->SetupOnAwake();

@@ -12,6 +12,7 @@
 #include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
 #include "engine/Log.h"
+#include "engine/Strings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/ui/Button.h"
@@ -81,11 +82,7 @@ void SetLabel(const Engine::Ref<Engine::UIText>& label, const std::string& text)
     if (label) label->SetText(text);
 }
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using Engine::Strings::Upper;
 
 } // namespace
 

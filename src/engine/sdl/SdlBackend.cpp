@@ -10,8 +10,10 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/DeviceInfo.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/gui/GuiOverlay.h"
 #include "engine/input/Input.h"
@@ -102,6 +104,18 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings, std
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(b->renderer_, &info);
     b->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_version linked{};
+    SDL_GetVersion(&linked);
+    Platform::SetGraphicsInfo(info.name ? info.name : "unknown", "SDL " + std::to_string(linked.major) + "." +
+                                                                     std::to_string(linked.minor) + "." +
+                                                                     std::to_string(linked.patch));
+    // The engine's clipboard reaches the desktop's; addresses go to the desktop's opener only
+    // when the program asks (tests must not start a browser or a mail client).
+    Platform::SetClipboardMirror([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+    b->openUrls_ = settings.openUrls;
+    if (settings.openUrls)
+        Platform::SetUrlOpener(
+            [](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
     SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
 
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
@@ -160,6 +174,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings, std
 }
 
 SdlBackend::~SdlBackend() {
+    Platform::SetClipboardMirror({});
+    if (openUrls_) Platform::SetUrlOpener({});
     if (audio_ && TheAudio().Device() == audio_.get()) TheAudio().SetDevice(nullptr);
     if (gui_ && GuiBackend() == gui_.get()) SetGuiBackend(nullptr);
     if (metrics_ && &CurrentTextMetrics() == metrics_.get()) SetTextMetrics(nullptr);

@@ -48,6 +48,7 @@ struct WindowSettings {
     bool audio = true;             // open a sound device (none: the game runs silent)
     Micros fixedStep = 0;          // > 0: a virtual clock of this step, and no pacing
     bool keepFrames = false;       // read each frame back, so the last one can be saved
+    bool openUrls = false;         // Platform::OpenURL and OpenMailLink reach the desktop's opener
 };
 
 class SdlBackend final : public Backend {
@@ -118,6 +119,7 @@ class SdlBackend final : public Backend {
     int refreshRate_ = 60;
     bool quit_ = false;
     bool keepFrames_ = false;
+    bool openUrls_ = false;
     Micros fixedStep_ = 0;
     std::uint64_t lastTick_ = 0;
     std::uint64_t nextDeadline_ = 0;

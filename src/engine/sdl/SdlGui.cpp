@@ -67,8 +67,9 @@ SdlGui::SdlGui(SDL_Renderer* renderer, ImageLibrary& images, const FontFiles& fo
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2000,
-                                      0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0};
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0370, 0x03FF, 0x0400,
+                                      0x04FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190, 0x21FF,
+                                      0x25A0, 0x25FF, 0x2600, 0x26FF, 0};
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 1;

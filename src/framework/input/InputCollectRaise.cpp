@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Strings.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "framework/Hooks.h"
@@ -24,11 +25,7 @@ constexpr float kSpeedUpScale = 2.0f;
 constexpr float kSpeedUpSeconds = 2.0f;
 constexpr float kReactivationDelay = 0.35f;
 
-std::string Upper(std::string s) {
-    for (auto& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+using Engine::Strings::Upper;
 
 } // namespace
 

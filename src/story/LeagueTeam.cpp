@@ -1,23 +1,23 @@
-#include "story/TeamData.h"
+#include "story/LeagueTeam.h"
 
 #include "story/StoryRun.h"
 
 namespace SF {
 
-TeamData::TeamData(const TeamAsset& asset) : Name(asset.TeamName), asset_(&asset) {}
+LeagueTeam::LeagueTeam(const TeamAsset& asset) : Name(asset.TeamName), asset_(&asset) {}
 
-void TeamData::Setup() {
+void LeagueTeam::Setup() {
     PlayedWith.clear();
     MatchNumber = 1;
 }
 
-int TeamData::TeamRanking() const {
+int LeagueTeam::TeamRanking() const {
     if (TeamPrestigeLevel < 5) return 1;
     if (TeamPrestigeLevel < 8) return 2;
     return 3;
 }
 
-TeamChangingData TeamData::GetPersistence() const {
+TeamChangingData LeagueTeam::GetPersistence() const {
     TeamChangingData data;
     data.teamPrestigeLevel = TeamPrestigeLevel;
     data.matchNumber = MatchNumber;
@@ -26,14 +26,14 @@ TeamChangingData TeamData::GetPersistence() const {
     return data;
 }
 
-void TeamData::SetPersistence(const TeamChangingData& data) {
+void LeagueTeam::SetPersistence(const TeamChangingData& data) {
     TeamPrestigeLevel = data.teamPrestigeLevel;
     MatchNumber = data.matchNumber;
     PointsDelta = data.pointsDelta;
     PlayedWith = data.playedWith;
 }
 
-int TeamData::ShellView::WonCount() const {
+int LeagueTeam::ShellView::WonCount() const {
     int won = 0;
     for (const DramaturgTypes::MatchResult& r : team_.PlayedWith) {
         const bool home = r.Home == team_.TeamID();
@@ -44,24 +44,24 @@ int TeamData::ShellView::WonCount() const {
     return won;
 }
 
-TeamData* TeamData::Home() {
+LeagueTeam* LeagueTeam::Home() {
     return StoryRun::Current() ? StoryRun::Current()->HomeTeam : nullptr;
 }
-TeamData* TeamData::Away() {
+LeagueTeam* LeagueTeam::Away() {
     return StoryRun::Current() ? StoryRun::Current()->AwayTeam : nullptr;
 }
 
-void TeamData::SetHome(TeamData* team) {
+void LeagueTeam::SetHome(LeagueTeam* team) {
     if (StoryRun* run = StoryRun::Current()) run->HomeTeam = team;
     TeamServices::SetHome(team ? &team->ForShell() : nullptr);
 }
 
-void TeamData::SetAway(TeamData* team) {
+void LeagueTeam::SetAway(LeagueTeam* team) {
     if (StoryRun* run = StoryRun::Current()) run->AwayTeam = team;
     TeamServices::SetAway(team ? &team->ForShell() : nullptr);
 }
 
-TeamData* TeamData::FromShell(const TeamServices* view) {
+LeagueTeam* LeagueTeam::FromShell(const TeamServices* view) {
     StoryRun* run = StoryRun::Current();
     if (!run || !view) return nullptr;
     for (const auto& team : run->AllTeams)
@@ -69,7 +69,7 @@ TeamData* TeamData::FromShell(const TeamServices* view) {
     return nullptr;
 }
 
-TeamData* TeamData::GetTeamByID(std::string_view id) {
+LeagueTeam* LeagueTeam::GetTeamByID(std::string_view id) {
     StoryRun* run = StoryRun::Current();
     if (!run) return nullptr;
     for (const auto& team : run->AllTeams)

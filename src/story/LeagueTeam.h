@@ -1,6 +1,8 @@
-// A league team: its authored part and its persistent part (prestige, match number, results) in
-// the per-game store, which the game file keeps under "TEAM_" + the asset's name. The match
-// simulation gets what it needs of a team through its set-up and hands back a result.
+// A league team as the story keeps it: its authored part and its persistent part (prestige, match
+// number, results) in the per-game store, which the game file keeps under "TEAM_" + the asset's
+// name. The match simulation has its own record of a side (match/sim TeamData, with the roster);
+// the match scene fills that from this one and hands the result back through the shell's
+// MatchEnded hook.
 #pragma once
 
 #include <string>
@@ -11,11 +13,11 @@
 
 namespace SF {
 
-class TeamData {
+class LeagueTeam {
   public:
-    explicit TeamData(const TeamAsset& asset);
-    TeamData(const TeamData&) = delete;
-    TeamData& operator=(const TeamData&) = delete;
+    explicit LeagueTeam(const TeamAsset& asset);
+    LeagueTeam(const LeagueTeam&) = delete;
+    LeagueTeam& operator=(const LeagueTeam&) = delete;
 
     const TeamAsset& Asset() const { return *asset_; }
     const std::string& TeamID() const { return asset_->TeamID; }
@@ -35,23 +37,23 @@ class TeamData {
     TeamChangingData GetPersistence() const;
     void SetPersistence(const TeamChangingData& data);
 
-    // TeamData.Home / TeamData.Away of the current game (null before the set-up).
-    static TeamData* Home();
-    static TeamData* Away();
-    static void SetHome(TeamData* team);
-    static void SetAway(TeamData* team);
+    // LeagueTeam.Home / LeagueTeam.Away of the current game (null before the set-up).
+    static LeagueTeam* Home();
+    static LeagueTeam* Away();
+    static void SetHome(LeagueTeam* team);
+    static void SetAway(LeagueTeam* team);
     // The first team of the current game's league with that id, or null.
-    static TeamData* GetTeamByID(std::string_view id);
+    static LeagueTeam* GetTeamByID(std::string_view id);
 
     // The shell's view of this team (saves, the league standings, the title's read-outs).
     TeamServices& ForShell() { return shell_; }
     // The team of the current game behind a shell view, or null.
-    static TeamData* FromShell(const TeamServices* view);
+    static LeagueTeam* FromShell(const TeamServices* view);
 
   private:
     class ShellView final : public TeamServices {
       public:
-        explicit ShellView(TeamData& team) : team_(team) {}
+        explicit ShellView(LeagueTeam& team) : team_(team) {}
         std::string AssetName() const override { return team_.asset_->Name; }
         TeamChangingData GetPersistence() const override { return team_.GetPersistence(); }
         void SetPersistence(const TeamChangingData& data) override { team_.SetPersistence(data); }
@@ -60,7 +62,7 @@ class TeamData {
         int WonCount() const override;
 
       private:
-        TeamData& team_;
+        LeagueTeam& team_;
     };
 
     const TeamAsset* asset_;

@@ -1,12 +1,15 @@
-// The game's own scenes and the built-in player, headless, on the bundled project: the main road
-// of a run from the title to a save, back, continue and quit, the way `--autoplay` plays it.
+// The game's own scenes, the real story and the built-in player, headless, on the bundled project:
+// the main road of a run from the title to a save, back, continue and quit, the way `--autoplay`
+// plays it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/Hooks.h"
 #include "app/root/AppLifetime.h"
 #include "app/save/PersistenceManager.h"
 #include "app/scenes/AutoPlayer.h"
@@ -19,6 +22,8 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/render/Text.h"
+#include "story/Dramaturg.h"
+#include "story/Story.h"
 #include "support/BundledGame.h"
 #include "support/EngineTest.h"
 
@@ -29,6 +34,7 @@ class GameRoadTest : public Testing::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         game.Use();
+        SF::UseStory();
         SF::RegisterGameScenes();
     }
     void TearDown() override {
@@ -53,6 +59,21 @@ const std::vector<std::string> kRoad = {
     "the title is up", "started a new game",     "reached the first scene", "went on to the house",
     "the game saved",  "went back to the title", "continued the save",      "quit"};
 
+// A layer above the shell adds its steps after the house and plays its own scene while they wait.
+TEST_F(GameRoadTest, ALayersStepsComeAfterTheHouseAndItsScenePlayerActsWhileTheyWait) {
+    int played = 0;
+    SF::Hooks().AutoPlayScenes["World"] = [&played](SF::AutoPlayer&) { ++played; };
+    SF::Hooks().AutoPlayRoad.push_back({"a layer's step", [&played] { return played >= 2; }, nullptr});
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
+    Play(loop, player);
+
+    ASSERT_TRUE(player.Succeeded()) << player.Failure();
+    std::vector<std::string> road = kRoad;
+    road.insert(road.begin() + 4, "a layer's step");
+    EXPECT_EQ(player.StepsDone(), road);
+}
+
 TEST_F(GameRoadTest, ThePlayerGoesFromTheTitleToASaveBackAndContinues) {
     Engine::Scenes::LoadScene("Intro");
     std::vector<std::string> said;
@@ -65,14 +86,15 @@ TEST_F(GameRoadTest, ThePlayerGoesFromTheTitleToASaveBackAndContinues) {
     EXPECT_EQ(said.back(), "autoplay: all 8 steps done");
     EXPECT_TRUE(loop.QuitRequested());
     EXPECT_FALSE(LoggedError(""));
-    // The house saved the main pair (and the opening phase's chapter snapshot) and the settings
-    // were written when the player quit.
+    // The opening moved the story into its first phase, whose first quest saved the main pair and
+    // the phase's chapter snapshot; the settings were written when the player quit.
     EXPECT_TRUE(Saved("Sfable.es3"));
+    EXPECT_TRUE(Saved("Sfable1.es3"));
     EXPECT_TRUE(Saved("SfableSettings.es3"));
-    EXPECT_EQ(KX::Loquent::LoqVar::STORY_PHASE.Get(), "START");
+    EXPECT_EQ(KX::Loquent::LoqVar::STORY_PHASE.Get(), "TOWARDS_FIRST_MATCH");
     // The house after "continue" is the restored game, not a second new one.
     ASSERT_NE(SF::PersistenceManager::I(), nullptr);
-    EXPECT_EQ(SF::PersistenceManager::I()->SavedAtPhase, "START");
+    EXPECT_EQ(SF::PersistenceManager::I()->SavedAtPhase, "TOWARDS_FIRST_MATCH");
 }
 
 // A second run finds the first one's save: the title asks before a new game replaces it.
@@ -87,6 +109,7 @@ TEST_F(GameRoadTest, ANewGameOverASaveIsConfirmedFirst) {
     game.UnloadDialogue();
     Engine::ResetEngine();
     SF::ResetAppLifetime();
+    SF::UseStory();
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
     Engine::Loop again(backend); // the first loop was asked to quit
@@ -139,8 +162,9 @@ TEST_F(GameRoadTest, TheKeyboardAloneGetsFromTheWarningToANewGame) {
     EXPECT_TRUE(runUntil([] { return Engine::Scenes::ActiveSceneName() == "CutScenes"; }));
 }
 
-// Every placeholder scene can be left the way the story leaves it, and the training match and
-// the development jumps of the title lead somewhere too.
+// Every placeholder scene can be left the way the story leaves it: by its way out, or by the story
+// itself when its task is not there (a free task in the house brings the player back from the
+// theatre and the cut scenes).
 TEST_F(GameRoadTest, EveryPlaceholderSceneCanBeLeft) {
     Engine::Scenes::LoadScene("Intro");
     SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
@@ -177,9 +201,78 @@ TEST_F(GameRoadTest, EveryPlaceholderSceneCanBeLeft) {
         RunSeconds(1.2); // past the button's press guard
         clickWhenReady(e.exit);
         ASSERT_TRUE(inScene(e.scene)) << e.exit;
-        clickWhenReady(e.scene == std::string("CutScenes") ? "GoOnButton" : "ToWorldButton");
+        const char* wayOut = e.scene == std::string("CutScenes") ? "GoOnButton" : "ToWorldButton";
+        ASSERT_TRUE(runUntil([&] {
+            return SF::AutoPlayer::Clickable(wayOut) || Engine::Scenes::ActiveSceneName() == "World";
+        })) << e.scene;
+        if (Engine::Scenes::ActiveSceneName() != "World") clickWhenReady(wayOut);
         ASSERT_TRUE(inScene("World")) << "back from " << e.scene;
     }
+    EXPECT_FALSE(LoggedError(""));
+}
+
+// The story's own records ride in the real game file: the coach's reputation and the events a
+// quest left pending come back from a restore; a save made before they existed restores without
+// them, and a record that cannot be read puts the game back as it was.
+TEST_F(GameRoadTest, TheStorysRecordsComeBackFromTheGameFile) {
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
+    auto saved = [&] {
+        for (const std::string& s : player.StepsDone())
+            if (s == "the game saved") return true;
+        return false;
+    };
+    for (int i = 0; i < 3000 && !saved() && !player.Finished(); ++i)
+        loop.RunFrame();
+    ASSERT_TRUE(saved()) << player.Failure();
+    player.Hold(true);
+    RunSeconds(2);
+
+    auto* director = dynamic_cast<SF::Dramaturg*>(SF::DramaturgServices::I());
+    SF::PersistenceManager* saves = SF::PersistenceManager::I();
+    ASSERT_NE(director, nullptr);
+    ASSERT_NE(saves, nullptr);
+    director->ReputationAsCoach() = 41;
+    director->KeepPendingEvent("DERA_GETS_SKATES");
+    ASSERT_TRUE(SF::PersistenceManager::SaveTwoFiles(SF::SaveSlot::Main()));
+
+    const std::filesystem::path file = SF::PersistenceManager::GameFilePath(SF::SaveSlot::Main());
+    auto edit = [&file](const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json j = nlohmann::json::parse(std::ifstream(file));
+        change(j["keys"]);
+        std::ofstream(file) << j.dump();
+    };
+    auto played = [&] {
+        director->ReputationAsCoach() = 10;
+        director->DropPendingEvent("DERA_GETS_SKATES");
+    };
+    const std::vector<std::string> pending{"DERA_GETS_SKATES"};
+
+    played();
+    ASSERT_TRUE(saves->RestoreState().ok());
+    EXPECT_EQ(director->ReputationAsCoach(), 41);
+    EXPECT_EQ(director->Run().PendingSpecialEvents, pending);
+
+    // Corrupt: the restore is refused and nothing of the game changes.
+    ASSERT_TRUE(SF::PersistenceManager::SaveTwoFiles(SF::SaveSlot::Main()));
+    played();
+    edit([](nlohmann::json& keys) { keys["ReputationAsCoach"]["value"] = "lots"; });
+    const SF::RestoreResult broken = saves->RestoreState();
+    EXPECT_EQ(broken.outcome, SF::RestoreResult::Outcome::RolledBack);
+    EXPECT_NE(broken.error.find("ReputationAsCoach"), std::string::npos) << broken.error;
+    EXPECT_EQ(director->ReputationAsCoach(), 10);
+    EXPECT_TRUE(director->Run().PendingSpecialEvents.empty());
+
+    // From before the records: what the run holds stays (a continue's run holds the new game's).
+    ASSERT_TRUE(SF::PersistenceManager::SaveTwoFiles(SF::SaveSlot::Main()));
+    director->ReputationAsCoach() = 50;
+    edit([](nlohmann::json& keys) {
+        keys.erase("ReputationAsCoach");
+        keys.erase("PendingSpecialEvents");
+    });
+    logs.clear();
+    EXPECT_TRUE(saves->RestoreState().ok());
+    EXPECT_EQ(director->ReputationAsCoach(), 50);
     EXPECT_FALSE(LoggedError(""));
 }
 
