@@ -26,6 +26,7 @@
 #include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
 #include "story/Story.h"
+#include "world/StagedScenes.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     });
 
     SF::UseStory();
+    SF::UseStagedScenes();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
     Engine::Scenes::LoadScene("Intro");

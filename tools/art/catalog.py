@@ -28,5 +28,5 @@ def _cast_pictures():
 
 
 def pictures():
-    from . import console, icons, match  # late: they use the catalogue's Picture
-    return _cast_pictures() + match.pictures() + icons.pictures() + console.pictures()
+    from . import console, icons, match, theatre  # late: they use the catalogue's Picture
+    return _cast_pictures() + match.pictures() + icons.pictures() + console.pictures() + theatre.pictures()

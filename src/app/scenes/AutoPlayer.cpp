@@ -45,7 +45,14 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
              return ClickFirst({"AskBeforeGo", "PlayButton"});
          }},
         {"reached the first scene",
-         [] { return InScene("CutScenes") && PlaceholderReady() && Clickable("GoOnButton"); }, nullptr},
+         [] {
+             // The placeholder once its way on is open; a real scene once its title card is gone.
+             if (!InScene("CutScenes")) return false;
+             if (PlaceholderReady()) return Clickable("GoOnButton");
+             const TransitionManager* transitions = TransitionManager::I();
+             return transitions && !transitions->Transitioning;
+         },
+         nullptr},
         {"went on to the house",
          [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
          [this] {

@@ -102,7 +102,7 @@ void ApplyExpression(TheatreActor* card, const LoqVar::StringVar& variable) {
         card->ChangeState(*e);
         return;
     }
-    Qologger::Log("TheatreDialogueManager", std::string(variable.id) + " \"" + name +
+    Qologger::Log("TheatreDialogueManager", std::string(variable.name) + " \"" + name +
                                                 "\" names no expression (DEFAULT, DEFAULT_TALKING, INTENSE, "
                                                 "LIGHTEN_UP, APPROVE, PERPLEX); the card keeps its face");
 }

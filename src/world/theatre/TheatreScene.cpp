@@ -170,6 +170,11 @@ PlaceFacts FactsOf(WorldLocationName where) {
 
 } // namespace
 
+std::optional<std::string> PlaceLabel(WorldLocationName where) {
+    if (where == WorldLocationName::NONE) return std::nullopt;
+    return ReferenceText(FactsOf(where).label);
+}
+
 // ---- set-up
 
 TheatreSceneManager* TheatreSceneManager::I() {
@@ -266,7 +271,7 @@ void TheatreSceneManager::DetermineDescription() {
         const PlaceFacts facts = FactsOf(Location);
         if (facts.owner) {
             text = Tr("IN_%%_ROOM", ReferenceText(facts.owner->Asset().FullNameAndNick).value_or(facts.owner->ID()));
-        } else if (const auto label = ReferenceText(facts.label)) {
+        } else if (const auto label = PlaceLabel(Location)) {
             text = Tr("IN_%%_LOCATION", *label);
         } else {
             text = fmt::format("UNDEFINED NAME FOR {}", WorldLocationNameText(Location));

@@ -99,6 +99,10 @@ class TheatreLocationManager : public Engine::Component {
     void OnDestroy() override;
 };
 
+// The text of a place's label ("House Places/<PLACE>" of the dialogue project), read with its
+// assignments ignored; none when the place has no label (or is NONE).
+std::optional<std::string> PlaceLabel(WorldLocationName where);
+
 // ---- the set-up
 
 class TheatreSceneManager : public Engine::Component {
