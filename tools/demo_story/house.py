@@ -41,7 +41,8 @@ def talks():
     """The house meeting reaches every way the stage shows a line: balloon lines of three speakers
     in every balloon look, expressions of the speaker and of the last listener, a pan and a shake,
     a line long enough for two pages, a full-screen line, a narrator line, a choice of three with
-    one that is not offered, and a "LastIsSkip" choice whose third answer is the skip."""
+    one that is not offered, and a "LastIsSkip" choice whose third answer is the skip, which the
+    cold answer reaches straight after the first choice."""
     t = staged_talk(TALK, ["VIDO", "DERA", "ZAREZU"], "HOUSE_LIVING", "open", stage='{THEATRE_CAMERA = "PAN_2"}')
     t.line("open", Line("DERA", "So, coach. Are we ready for the first bout?", "Allora, coach. Siamo pronte per il primo incontro?",
                         "Alors, coach. On est prêtes pour le premier match ?"), "think")
@@ -62,14 +63,11 @@ def talks():
              "[{MATCH_NUMBER > 50}?On les a déjà toutes gagnées.|]"),
         Line("VIDO", "We'll see. Don't get your hopes up.", "Vedremo. Non farti illusioni.", "On verra. Ne te fais pas d'illusions.",
              pre="{VIDO_EPISODE_DELTA = -1}{ACTOR_2_SELFESTEEM_DELTA = -1}"),
-    ], ["warm", "", "cold"])
+    ], ["warm", "", "tonight"])
     t.line("warm", Line("DERA", ':) Then let\'s make them remember our name.{NEWS_CONTENT = "The house on the hill has a team."}',
                         ':) Allora facciamo in modo che si ricordino il nostro nome.{NEWS_CONTENT = "La casa sulla collina ha una squadra."}',
                         ':) Alors faisons en sorte qu\'on retienne notre nom.{NEWS_CONTENT = "La maison sur la colline a une équipe."}',
                         pre='{THEATRE_ACTOR_EMOTION = "LIGHTEN_UP"}'), "long")
-    t.line("cold", Line("DERA", ":( Right. Hopes down, wheels on.", ":( Giusto. Illusioni giù, ruote su.",
-                        ":( D'accord. Les illusions au placard, les roues aux pieds.", pre='{THEATRE_ACTOR_EMOTION = "INTENSE"}'),
-           "long")
     t.line("long", Line(
         "ZAREZU",
         "Fine. Here is the plan, and nobody laughs. Dera takes the pivot, because she talks to the pack like a sergeant. "
@@ -95,6 +93,7 @@ def talks():
         Line("VIDO", "(Say nothing)", "(Non dire niente)", "(Ne rien dire)"),
     ], ["train", "rest", "close"], custom_id="LastIsSkip")
     t.line("train", Line("ZAREZU", "Finally!", "Finalmente!", "Enfin !", pre='{THEATRE_ACTOR_EMOTION = "APPROVE"}'), "close")
+
     t.line("rest", Line("DERA", "Best idea of the day.", "L'idea migliore della giornata.", "Meilleure idée de la journée.",
                         pre='{THEATRE_ACTOR_EMOTION = "LIGHTEN_UP"}'), "close")
     t.line("close", Line("SHRINK", "The meeting breaks up. Someone puts the kettle on.",

@@ -303,6 +303,7 @@ void TheatreDialogueManager::StartDialogue(std::shared_ptr<const KX::Loquent::Di
         DialogueEnded();
         return;
     }
+    FocusInput(false);
     walk_ = std::make_unique<KX::Loquent::DialogueRunner>(theDialogue);
     node = walk_->Start();
     SpeakRec();
@@ -587,6 +588,7 @@ void TheatreDialogueManager::DisplayChoices() {
         root->transform().localPosition.x = x;
     }
     // The keyboard and the pad start on the first choice.
+    FocusInput(true);
     if (Engine::GameObject* context = ChoiceController.Get())
         if (auto* input = context->GetComponent<BW::InputReactionConfig>())
             for (const auto& ref : Choices)
@@ -610,6 +612,7 @@ void TheatreDialogueManager::Chosen(int choice) {
                          m->choiceClicked = false;
                          if (Engine::GameObject* collector = m->BalloonClickCollector.Get()) collector->SetActive(true);
                          if (Engine::GameObject* context = m->ChoiceController.Get()) context->SetActive(false);
+                         m->FocusInput(false);
                      })
         .SetTarget(InstanceId());
     HideChoices(true);
@@ -621,6 +624,20 @@ void TheatreDialogueManager::Chosen(int choice) {
 }
 
 // ---- clicks
+
+void TheatreDialogueManager::FocusInput(bool choices) {
+    BW::InputCollectRaise* dispatch = BW::InputCollectRaise::I();
+    if (!dispatch) return;
+    BW::InputReactionConfig* context = nullptr;
+    if (choices) {
+        if (Engine::GameObject* host = ChoiceController.Get()) context = host->GetComponent<BW::InputReactionConfig>();
+    } else if (CurrentScene) {
+        context = CurrentScene->Controller.Get();
+    }
+    if (!context) return;
+    context->Setup(); // subscribed, in case the cover's hiding of the stage let it go
+    if (dispatch->GetCurrentConfig() != context) dispatch->SetCurrentConfig(context);
+}
 
 bool TheatreDialogueManager::Transitioning() const {
     const TransitionManager* transitions = TransitionManager::I();

@@ -147,6 +147,8 @@ class TheatreDialogueManager final : public TheatreDialogueConfig {
     void BalloonPrelude(TheatricalBalloon* balloon);
     void PrintBaloonAndExpressions(TheatricalBalloon* balloon, const std::string& message, int position);
     void HideChoices(bool fade);
+    // The keyboard and the pad act on the choices, or on the stage (FIRE moves the talk on).
+    void FocusInput(bool choices);
     bool Transitioning() const;
     void NotEnabled() const;
     std::string SpeakerId() const;

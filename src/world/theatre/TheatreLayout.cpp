@@ -100,7 +100,8 @@ void BuildBackdrops(GameObject& root, TheatreSceneManager& stage) {
     for (int i = 1; i <= static_cast<int>(WorldLocationName::TOWN_PASSING); ++i) {
         const auto where = static_cast<WorldLocationName>(i);
         const std::string_view name = WorldLocationNameText(where);
-        if (name.ends_with("_CORRIDOR")) continue; // no conversation is staged in a corridor
+        if (name.ends_with("_CORRIDOR") || where == WorldLocationName::HOUSE_GROUND)
+            continue; // no conversation is staged in a corridor
         GameObject* picture = &plain;
         for (const Backdrop& b : kBackdrops)
             if (b.where == where)

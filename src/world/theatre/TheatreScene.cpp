@@ -157,7 +157,8 @@ struct PlaceFacts {
 PlaceFacts FactsOf(WorldLocationName where) {
     PlaceFacts facts;
     const std::string_view name = WorldLocationNameText(where);
-    facts.corridor = name.ends_with("_CORRIDOR");
+    // The hall and the floors' landings are the house's corridors.
+    facts.corridor = name.ends_with("_CORRIDOR") || where == WorldLocationName::HOUSE_GROUND;
     if (const StoryRun* run = StoryRun::Current(); run && where != WorldLocationName::NONE)
         for (const auto& npc : run->NPCs)
             if (npc->MyRoom() == where) {
