@@ -1,9 +1,9 @@
 // The theatre's objects. World units: the camera is 10.8 units tall, (0, 0) is the middle.
 //
-//   y  4.2 .. 5.3   the place's plate (left) and the stage's message line
-//   y  0.0 .. 3.7   the balloons, growing up from the top of their card
-//   y -3.4 .. 0.0   the actor cards (picture and name)
-//   y -4.9 .. -3.3  the choice slots: three in a row, the skip slot under them
+//   y  4.35 .. 5.25 the place's plate (left) and the stage's message line
+//   y  0.5 .. 4.2   the balloons, growing up from the top of their card
+//   y -2.9 .. 0.5   the actor cards (picture and name)
+//   y -5.3 .. -3.4  the choice slots: three in a row, the skip slot under them
 //
 // Sections: helpers | backdrops | cards and balloons | layouts | choices | the scene.
 #include "world/theatre/TheatreLayout.h"
@@ -83,7 +83,8 @@ GameObject& BackdropTemplate(GameObject& parent, const std::string& name, const 
                              const std::string& music) {
     GameObject& o = Layout::Group(&parent, name);
     o.SetActive(false);
-    Sized(o, "Picture", image, {0, 0}, {19.2f, 10.8f}, kBackdropOrder);
+    // Larger than the screen, so a camera pan or shake never shows its edge.
+    Sized(o, "Picture", image, {0, 0}, {24.0f, 13.5f}, kBackdropOrder);
     auto* card = o.AddComponent<TheatreUpstageCard>();
     card->SceneAudioID = music;
     card->SceneMusicCueID = "MUSIC_CUE";
@@ -160,7 +161,7 @@ TheatricalBalloon& BuildBalloon(GameObject& card, const std::string& name, int i
 }
 
 TheatreActor& BuildCard(GameObject& container, const std::string& layout, int position, float x) {
-    GameObject& o = Layout::Group(&container, fmt::format("{}_Card{}", layout, position), {x, 0});
+    GameObject& o = Layout::Group(&container, fmt::format("{}_Card{}", layout, position), {x, 0.5f});
     o.SetActive(false);
     Layout::Card(o, "Frame", {0, -1.7f}, {2.9f, 3.4f}, {0.17f, 0.14f, 0.2f, 0.9f}, kCardOrder);
     Engine::SpriteRenderer& picture = Picture(o, "Expression", "", {0, -1.45f}, kCardOrder + 1, 1.3f);
@@ -236,12 +237,12 @@ GameObject& BuildChoiceSlot(GameObject& parent, int slot, Vec2 at, Vec2 size) {
 
 ChoiceParts BuildChoices(GameObject& root) {
     ChoiceParts parts;
-    parts.root = &Layout::Group(&root, "ChoicesRoot", {0, -3.85f});
+    parts.root = &Layout::Group(&root, "ChoicesRoot", {0, -3.95f});
     const Vec2 size{4.4f, 1.05f};
     for (int k = 0; k < 3; ++k)
         parts.slots.push_back(&BuildChoiceSlot(*parts.root, k + 1, {4.6f * static_cast<float>(k), 0}, size));
     // The skip slot sits under the pair or the middle of the three.
-    parts.slots.push_back(&BuildChoiceSlot(*parts.root, 4, {2.3f, -1.05f}, {3.4f, 0.8f}));
+    parts.slots.push_back(&BuildChoiceSlot(*parts.root, 4, {2.3f, -0.95f}, {3.4f, 0.7f}));
     for (const auto& s : parts.slots)
         parts.buttons.push_back(s->GetComponent<TheatricalChoiceBalloon>());
     return parts;
@@ -291,14 +292,15 @@ void BuildTheatreScene(SceneBase& base) {
     overlay.AddComponent<ScreenAnchor>();
     Engine::SpriteRenderer& placePlate = Layout::Card(overlay, "PlacePlate", {-6.6f, 4.75f}, {5.4f, 0.6f}, kPlate,
                                                       kCaptionOrder);
+    // The plate grows to the right with the text (DetermineDescription).
     Engine::WorldText& place = Layout::Label(overlay, "PlaceText", "", {-6.6f, 4.75f}, 0.3f, 0,
                                              Engine::TextAlignment::Center, kCaptionOrder + 1);
     place.color = kPanelCream;
     stage->LocationDescription = &place;
     stage->LocationDescriptionBackground = &placePlate;
 
-    GameObject& lineHost = Layout::Group(&overlay, kStageLineName, {2.8f, 4.55f});
-    Engine::SpriteRenderer& linePlate = Layout::Card(lineHost, "Plate", {0, 0}, {12.6f, 1.2f}, kPlate, kCaptionOrder);
+    GameObject& lineHost = Layout::Group(&overlay, kStageLineName, {2.8f, 4.8f});
+    Engine::SpriteRenderer& linePlate = Layout::Card(lineHost, "Plate", {0, 0}, {12.6f, 0.9f}, kPlate, kCaptionOrder);
     Engine::WorldText& line = Layout::Label(lineHost, "Text", "", {0, 0}, 0.3f, 12.0f,
                                             Engine::TextAlignment::Center, kCaptionOrder + 1);
     line.color = kPanelCream;

@@ -281,8 +281,12 @@ void TheatreSceneManager::DetermineDescription() {
     if (Engine::WorldText* description = LocationDescription.Get()) {
         description->SetText(text);
         if (Engine::SpriteRenderer* plate = LocationDescriptionBackground.Get()) {
+            // The plate keeps its left edge and grows to the right with the text, which it centres.
+            const float left = plate->transform().localPosition.x - plate->size.x / 2;
             const Engine::Bounds b = description->textBounds();
             plate->size = {b.size.x + 0.6f, std::max(b.size.y + 0.3f, 0.6f)};
+            plate->transform().localPosition.x = left + plate->size.x / 2;
+            description->transform().localPosition.x = plate->transform().localPosition.x;
         }
     }
 }

@@ -167,6 +167,13 @@ void TheatricalBalloon::Setup(int at, std::vector<std::string> contents, NPC* np
         shake->tween.Kill();
         BW::TT::PlayTween(*shake);
     }
+    // A new line starts at the balloon's own size and place: a dimmed balloon that speaks again
+    // would otherwise shrink by 0.85 at every turn until it could not be read.
+    if (!keepType) {
+        Engine::Tweens().KillTarget(InstanceId());
+        transform().localScale = origScale;
+        transform().localPosition = origPos;
+    }
 
     BalloonType type = type_;
     if (!keepType) type = type_ = ReadBalloonType(LoqVar::THEATRE_ACTOR_BALLOON_TYPE.Get(), "TheatricalBalloon");
@@ -309,9 +316,9 @@ void TheatricalBalloon::PlaceBody() {
     p.y = bodyBottom_ + body->size.y / 2;
     body->transform().localPosition = p;
     if (Engine::SpriteRenderer* top = CapTop.Get())
-        top->transform().localPosition = {0, body->size.y / 2 + top->DrawnSize().y / 2, 0};
+        top->transform().localPosition = {p.x, p.y + body->size.y / 2 + top->DrawnSize().y / 2, 0};
     if (Engine::SpriteRenderer* bottom = CapBottom.Get())
-        bottom->transform().localPosition = {0, -body->size.y / 2 - bottom->DrawnSize().y / 2, 0};
+        bottom->transform().localPosition = {p.x, p.y - body->size.y / 2 - bottom->DrawnSize().y / 2, 0};
     if (Engine::WorldText* text = Content.Get()) {
         Vec3 t = text->transform().localPosition;
         t.y = p.y;
@@ -323,8 +330,9 @@ void TheatricalBalloon::LateUpdate() {
     // The caps stay on the band's edges whoever resized it.
     Engine::SpriteRenderer* body = BackgroundImage.Get();
     Engine::SpriteRenderer* top = CapTop.Get();
-    if (body && top && std::fabs(top->transform().localPosition.y - (body->size.y / 2 + top->DrawnSize().y / 2)) > 1e-4f)
-        PlaceBody();
+    if (!body || !top) return;
+    const float want = body->transform().localPosition.y + body->size.y / 2 + top->DrawnSize().y / 2;
+    if (std::fabs(top->transform().localPosition.y - want) > 1e-4f) PlaceBody();
 }
 
 // ---- looks
