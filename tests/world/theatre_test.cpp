@@ -255,6 +255,33 @@ TEST_F(TheatreTest, TheKeyboardAndThePadTakeAChoice) {
     EXPECT_TRUE(RunUntil([this] { return Speaker() == "ZAREZU"; }, 3)); // "Finally!"
 }
 
+// Left alone, a line of several pages turns its pages by itself, with the hint after every page
+// but the last, and counts as read only once its last page is typed.
+TEST_F(TheatreTest, APagedLineTurnsItsPagesByItself) {
+    ASSERT_TRUE(Typed());
+    for (int i = 0; i < 4; ++i)
+        Next();
+    ASSERT_TRUE(ChoicesUp());
+    m->OfferedChoices().front()->Launched(nullptr);
+    Next(); // to the long line
+    ASSERT_TRUE(RunUntil([this] { return m->LineBalloon() && m->LineBalloon()->PageCount() > 1; }, 5));
+    SF::TheatricalBalloon* b = m->LineBalloon();
+    std::vector<int> pages;
+    bool hint = false, doneEarly = false;
+    RunUntil([&] {
+        if (pages.empty() || pages.back() != b->Page()) pages.push_back(b->Page());
+        hint = hint || b->Hinter->activeSelf();
+        doneEarly = doneEarly || (b->Done() && b->Page() + 1 < b->PageCount());
+        return b->Done();
+    }, 60);
+    std::vector<int> all(static_cast<std::size_t>(b->PageCount()));
+    for (std::size_t k = 0; k < all.size(); ++k)
+        all[k] = static_cast<int>(k);
+    EXPECT_EQ(pages, all);
+    EXPECT_TRUE(hint);
+    EXPECT_FALSE(doneEarly);
+}
+
 struct PlacingCase {
     const char* layout;
     std::vector<const char*> cast; // THEATRE_ACTOR_1 ..

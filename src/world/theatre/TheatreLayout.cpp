@@ -115,7 +115,9 @@ void BuildBackdrops(GameObject& root, TheatreSceneManager& stage) {
 
 // ---- cards and balloons
 
-TheatricalBalloon& BuildBalloon(GameObject& card, const std::string& name, int index, bool isLeft) {
+} // namespace
+
+TheatricalBalloon& BuildStageBalloon(GameObject& card, const std::string& name, int index, bool isLeft) {
     GameObject& o = Layout::Group(&card, name, {0, 0.05f});
     o.SetActive(false);
     o.transform().localScale = {kBalloonScale, kBalloonScale, 1};
@@ -160,6 +162,8 @@ TheatricalBalloon& BuildBalloon(GameObject& card, const std::string& name, int i
     return *balloon;
 }
 
+namespace {
+
 TheatreActor& BuildCard(GameObject& container, const std::string& layout, int position, float x) {
     GameObject& o = Layout::Group(&container, fmt::format("{}_Card{}", layout, position), {x, 0.5f});
     o.SetActive(false);
@@ -181,7 +185,7 @@ TheatreActor& BuildCard(GameObject& container, const std::string& layout, int po
     card->Actor = &picture;
     card->Emotion = emotion;
     card->NamePlate = &name;
-    card->ActorBalloon = &BuildBalloon(o, CardBalloonName(layout, position), position + 1, x < 0);
+    card->ActorBalloon = &BuildStageBalloon(o, CardBalloonName(layout, position), position + 1, x < 0);
     o.SetActive(true);
     o.SetActive(false); // a card shows once a character stands on it
     return *card;
