@@ -119,7 +119,8 @@ void LogFullMessages::FullScreenMessageOpen(const std::string& actorName, const 
     const std::string first = LoqVar::THEATRE_ACTOR_1.Get();
     const bool left = first.empty() || ((first == "VIDO" || first == "SHRINK") && actorName == first);
     NPC* npc = NPC::FindNPCFromName(actorName);
-    if (!npc) Engine::Log::Error("No NPC for " + actorName + " (a full-screen message); shown without its offsets");
+    if (!npc)
+        Engine::Log::Error("No NPC for " + actorName + " (a full-screen message); shown without its offsets");
 
     if (FullScreenMessageOk) FullScreenMessageOk->SetText(Tr("OK"));
     if (TransitionManager* transitions = TransitionManager::I()) transitions->NumberOfOpenPanelsAdd();
@@ -129,7 +130,8 @@ void LogFullMessages::FullScreenMessageOpen(const std::string& actorName, const 
     Show(FullScreenMessageRestartBadge, failed);
     ShowOf(FullScreenMessageRestartButton, failed);
     if (failed) {
-        if (FullScreenMessageRestartButtonText) FullScreenMessageRestartButtonText->SetText(Tr("QUEST_RESTART"));
+        if (FullScreenMessageRestartButtonText)
+            FullScreenMessageRestartButtonText->SetText(Tr("QUEST_RESTART"));
         SFAudioManager::Crossfade("QUEST_FAILED", false, 1.5f);
     }
     Show(FullScreenMessageLeft, left);
@@ -137,7 +139,8 @@ void LogFullMessages::FullScreenMessageOpen(const std::string& actorName, const 
 
     const BalloonType type = ReadBalloonType(LoqVar::THEATRE_ACTOR_BALLOON_TYPE.Get(), "LogFullMessages");
     LoqVar::THEATRE_ACTOR_BALLOON_TYPE.Set("");
-    Engine::SpriteRenderer* balloon = (left ? FullScreenMessageBackgroundLeft : FullScreenMessageBackgroundRight).Get();
+    Engine::SpriteRenderer* balloon =
+        (left ? FullScreenMessageBackgroundLeft : FullScreenMessageBackgroundRight).Get();
     Engine::SpriteRenderer* tip = (left ? FullScreenMessageTipLeft : FullScreenMessageTipRight).Get();
     if (TheatreDialogueManagerServices::I()) {
         // On the stage the message speaks in the look of the line's balloon.
@@ -288,7 +291,8 @@ void LogFullMessages::CloseFullThirdMessage() {
 
 void LogFullMessages::OpenFromBark(const QuestBark& bark) {
     std::string text = bark.Bark;
-    if (bark.NeedsToBeTranslated) text = Tr(bark.Bark.c_str(), bark.BarkTranslationParam1, bark.BarkTranslationParam2);
+    if (bark.NeedsToBeTranslated)
+        text = Tr(bark.Bark.c_str(), bark.BarkTranslationParam1, bark.BarkTranslationParam2);
     ActorExpressionType expression = ActorExpressionType::DEFAULT;
     if (const std::string emotion = LoqVar::THEATRE_ACTOR_EMOTION.Get(); !emotion.empty()) {
         if (const auto parsed = ParseActorExpressionType(emotion))
@@ -306,9 +310,11 @@ void LogFullMessages::OpenFromBark(const QuestBark& bark) {
 
 void LogFullMessages::ShowFullThirdMessage(const QuestBark& bark, bool inWorld) {
     Engine::GameObject* proto = FullThirdTemplate.Get();
-    Engine::GameObject* container = (bark.RootLeft ? MessageContainerForRootLeft : MessageContainerForRootRight).Get();
+    Engine::GameObject* container =
+        (bark.RootLeft ? MessageContainerForRootLeft : MessageContainerForRootRight).Get();
     if (!proto || !container) {
-        Engine::Log::Error("LogFullMessages: no third-of-screen card here; the message \"" + bark.Bark + "\" is lost");
+        Engine::Log::Error("LogFullMessages: no third-of-screen card here; the message \"" + bark.Bark +
+                           "\" is lost");
         return;
     }
     for (Engine::GameObject* old : container->Children())
@@ -326,14 +332,16 @@ void LogFullMessages::ShowFullThirdMessage(const QuestBark& bark, bool inWorld) 
             s->sprite = bark.AdditionalImage;
     }
     std::string text = bark.Bark;
-    if (bark.NeedsToBeTranslated) text = Tr(bark.Bark.c_str(), bark.BarkTranslationParam1, bark.BarkTranslationParam2);
+    if (bark.NeedsToBeTranslated)
+        text = Tr(bark.Bark.c_str(), bark.BarkTranslationParam1, bark.BarkTranslationParam2);
     if (Engine::GameObject* plate = part(BW::TT::SecondImage)) plate->SetActive(!text.empty());
     if (Engine::GameObject* label = part(BW::TT::FirstText))
         if (auto* t = label->GetComponent<Engine::WorldText>()) {
             t->SetText("");
             if (!text.empty()) {
                 const GlobalUISettings& ui = UISettings();
-                BW::TFX::RevealCharactersConfig cfg(t, text, ui.TextCharWriteSpeedSlow, ui.TextCharInducedPause);
+                BW::TFX::RevealCharactersConfig cfg(t, text, ui.TextCharWriteSpeedSlow,
+                                                    ui.TextCharInducedPause);
                 cfg.ReplaceTagWithColor = true;
                 BW::TFX::RevealCharacters(std::move(cfg));
             }

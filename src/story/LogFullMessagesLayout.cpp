@@ -42,9 +42,11 @@ Side BuildSide(GameObject& panel, bool left) {
     side.name = &Layout::Label(*side.root, "Name", "", {-6.2f * s, -3.35f}, 0.36f, 3.6f,
                                Engine::TextAlignment::Center, kOrder + 4);
     side.name->color = kInk;
-    side.balloon = &Layout::Card(*side.root, "Balloon", {2.2f * s, 0.6f}, {11.2f, 5.4f}, Color::White(), kOrder + 2);
+    side.balloon =
+        &Layout::Card(*side.root, "Balloon", {2.2f * s, 0.6f}, {11.2f, 5.4f}, Color::White(), kOrder + 2);
     side.balloon->sprite = BalloonLookFor(BalloonType::DEFAULT).wide;
-    side.tip = &Layout::Card(*side.root, "Tip", {-3.75f * s, -0.4f}, {1.2f, 1.2f}, Color::White(), kOrder + 3);
+    side.tip =
+        &Layout::Card(*side.root, "Tip", {-3.75f * s, -0.4f}, {1.2f, 1.2f}, Color::White(), kOrder + 3);
     side.tip->sprite = BalloonLookFor(BalloonType::DEFAULT).wideTail;
     side.tip->flipX = !left;
     side.text = &Layout::Label(*side.root, "Text", "", {2.2f * s, 0.6f}, 0.46f, 9.8f,
@@ -57,9 +59,11 @@ Side BuildSide(GameObject& panel, bool left) {
 GameObject& BuildFullThirdTemplate(GameObject& parent) {
     GameObject& card = Layout::Group(&parent, "FullThirdTemplate");
     card.SetActive(false);
-    Engine::SpriteRenderer& image = Layout::Card(card, "Image", {0, 0.4f}, {5.8f, 7.6f}, Color::White(), kOrder - 10);
+    Engine::SpriteRenderer& image =
+        Layout::Card(card, "Image", {0, 0.4f}, {5.8f, 7.6f}, Color::White(), kOrder - 10);
     image.gameObject().SetTag(BW::TT::FirstImage);
-    Engine::SpriteRenderer& extra = Layout::Card(card, "Extra", {1.8f, 3.0f}, {1.6f, 1.6f}, Color::White(), kOrder - 9);
+    Engine::SpriteRenderer& extra =
+        Layout::Card(card, "Extra", {1.8f, 3.0f}, {1.6f, 1.6f}, Color::White(), kOrder - 9);
     extra.gameObject().SetTag(BW::TT::ThirdImage);
     Engine::SpriteRenderer& plate =
         Layout::Card(card, "Plate", {0, -3.9f}, {5.8f, 1.8f}, {0.12f, 0.11f, 0.14f, 0.85f}, kOrder - 9);
@@ -81,9 +85,9 @@ void LayOutFullScreenMessages(LogFullMessages& owner, GameObject* parent) {
     // A catcher under the panel: clicks on the shade reach nothing of the scene below.
     GameObject& catcher = Layout::Group(&panel, "Catcher");
     catcher.AddComponent<Engine::BoxCollider2D>()->size = {19.2f, 10.8f};
-    owner.FullScreenQuestFrame = &Layout::Card(panel, "QuestFrame", {0, 0}, {18.6f, 10.2f},
-                                               {0.95f, 0.76f, 0.31f, 0.35f}, kOrder + 1)
-                                      .gameObject();
+    owner.FullScreenQuestFrame =
+        &Layout::Card(panel, "QuestFrame", {0, 0}, {18.6f, 10.2f}, {0.95f, 0.76f, 0.31f, 0.35f}, kOrder + 1)
+             .gameObject();
     owner.FullScreenDefaultFrame =
         &Layout::Card(panel, "DefaultFrame", {0, 0}, {18.6f, 10.2f}, {0.36f, 0.56f, 0.78f, 0.3f}, kOrder + 1)
              .gameObject();

@@ -40,8 +40,8 @@ constexpr std::array<std::pair<TheatreCameraDirection, std::string_view>, 4> kDi
 }};
 
 constexpr std::array<ActorExpressionType, 6> kExpressions{
-    ActorExpressionType::DEFAULT,  ActorExpressionType::DEFAULT_TALKING, ActorExpressionType::INTENSE,
-    ActorExpressionType::LIGHTEN_UP, ActorExpressionType::APPROVE,       ActorExpressionType::PERPLEX};
+    ActorExpressionType::DEFAULT,    ActorExpressionType::DEFAULT_TALKING, ActorExpressionType::INTENSE,
+    ActorExpressionType::LIGHTEN_UP, ActorExpressionType::APPROVE,         ActorExpressionType::PERPLEX};
 
 } // namespace
 
@@ -85,7 +85,7 @@ const BalloonLook& BalloonLookFor(BalloonType type) {
             for (char c : name)
                 lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             const std::string id = "theatre/balloon_" + lower;
-            out[static_cast<std::size_t>(t)] = {id + "_top",  id + "_band",      id + "_bottom",
+            out[static_cast<std::size_t>(t)] = {id + "_top",  id + "_band", id + "_bottom",
                                                 id + "_tail", id + "_wide", id + "_wide_tail"};
         }
         return out;

@@ -164,8 +164,8 @@ void CutScenesManager::PerformScene() {
                          [ref, content] {
                              if (!ref) return;
                              const GlobalUISettings& ui = UISettings();
-                             BW::TFX::RevealCharactersConfig cfg(ref.Get(), content, ui.TextCharWriteSpeedSlow * 3,
-                                                                 ui.TextCharInducedPause);
+                             BW::TFX::RevealCharactersConfig cfg(
+                                 ref.Get(), content, ui.TextCharWriteSpeedSlow * 3, ui.TextCharInducedPause);
                              BW::TFX::RevealCharacters(std::move(cfg));
                          })
             .SetTarget(InstanceId());
@@ -233,7 +233,8 @@ void CutSceneBasic::Translate() {
 void CutSceneIntro::FiguresToFirstState() {
     for (const auto& ref : Characters)
         if (Engine::Animator* a = ref.Get(); a && a->HasParameter("State")) a->SetInteger("State", 0);
-    if (Engine::Animator* vido = Joans.Get(); vido && vido->HasParameter("State")) vido->SetInteger("State", 0);
+    if (Engine::Animator* vido = Joans.Get(); vido && vido->HasParameter("State"))
+        vido->SetInteger("State", 0);
 }
 
 void CutSceneIntro::Awake() {

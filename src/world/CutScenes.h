@@ -101,7 +101,7 @@ class CutSceneIntro : public CutSceneBasic {
   public:
     static constexpr float kTranslateAfter = 0.5f;
     std::vector<Engine::Ref<Engine::Animator>> Characters;
-    Engine::Ref<Engine::Animator> Joans; // Vido's
+    Engine::Ref<Engine::Animator> Joans;                                   // Vido's
     float DelayInStart = 0, DelayFirstBalloon = 0, DelaySecondBalloon = 0; // not read
 
     void Replay();

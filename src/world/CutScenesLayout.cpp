@@ -32,14 +32,34 @@ struct Tableau {
 // The demo story's cut scenes: the opening, and its two endings.
 const std::vector<Tableau>& Tableaux() {
     static const std::vector<Tableau> all = {
-        {"GIRLS_INTRO", "cutscenes/intro", "CUTSCENE_INTRO_CAPTION", "CUTSCENE_INTRO_TEXT",
-         {"portraits/dera_happy", "portraits/vido_talking", "portraits/zaze_neutral"}, "CUTSCENE_MUSIC", 14, false,
+        {"GIRLS_INTRO",
+         "cutscenes/intro",
+         "CUTSCENE_INTRO_CAPTION",
+         "CUTSCENE_INTRO_TEXT",
+         {"portraits/dera_happy", "portraits/vido_talking", "portraits/zaze_neutral"},
+         "CUTSCENE_MUSIC",
+         14,
+         false,
          true},
-        {"ENDING_DEMO", "cutscenes/ending", "CUTSCENE_ENDING_CAPTION", "CUTSCENE_ENDING_TEXT",
-         {"portraits/zarezu_happy", "portraits/dera_happy", "portraits/vido_happy", "portraits/zidevize_happy"},
-         "ENDING_MUSIC", 16, true, true},
-        {"ENDING_CRISIS", "cutscenes/crisis", "CUTSCENE_CRISIS_CAPTION", "CUTSCENE_CRISIS_TEXT",
-         {"portraits/vido_sad", "portraits/dera_sad"}, "ENDING_MUSIC", 12, true, true},
+        {"ENDING_DEMO",
+         "cutscenes/ending",
+         "CUTSCENE_ENDING_CAPTION",
+         "CUTSCENE_ENDING_TEXT",
+         {"portraits/zarezu_happy", "portraits/dera_happy", "portraits/vido_happy",
+          "portraits/zidevize_happy"},
+         "ENDING_MUSIC",
+         16,
+         true,
+         true},
+        {"ENDING_CRISIS",
+         "cutscenes/crisis",
+         "CUTSCENE_CRISIS_CAPTION",
+         "CUTSCENE_CRISIS_TEXT",
+         {"portraits/vido_sad", "portraits/dera_sad"},
+         "ENDING_MUSIC",
+         12,
+         true,
+         true},
     };
     return all;
 }
@@ -53,7 +73,8 @@ CutScenesManager::TheCutScene BuildTableau(GameObject& parent, const Tableau& t)
     scene.HasSkip = t.hasSkip;
     GameObject& root = Layout::Group(&parent, std::string("CutScene_") + t.name);
     scene.Root = &root;
-    Engine::SpriteRenderer& backdrop = Layout::Card(root, "Backdrop", {0, 0}, {19.2f, 10.8f}, Color::White(), -20);
+    Engine::SpriteRenderer& backdrop =
+        Layout::Card(root, "Backdrop", {0, 0}, {19.2f, 10.8f}, Color::White(), -20);
     backdrop.sprite = t.backdrop;
     auto* intro = root.AddComponent<CutSceneIntro>();
     const float n = static_cast<float>(t.figures.size());
@@ -67,12 +88,12 @@ CutScenesManager::TheCutScene BuildTableau(GameObject& parent, const Tableau& t)
         intro->Characters.push_back(figure.AddComponent<Engine::Animator>());
     }
     Layout::Card(root, "CaptionPlate", {0, 2.7f}, {13.0f, 1.0f}, kPlate, 4);
-    Engine::WorldText& caption = Layout::Label(root, "Caption", t.caption, {0, 2.7f}, 0.46f, 12.4f,
-                                               Engine::TextAlignment::Center, 5);
+    Engine::WorldText& caption =
+        Layout::Label(root, "Caption", t.caption, {0, 2.7f}, 0.46f, 12.4f, Engine::TextAlignment::Center, 5);
     caption.color = kCream;
     Layout::Card(root, "ExplanationPlate", {0, -4.15f}, {14.0f, 1.3f}, kPlate, 4);
-    Engine::WorldText& explanation = Layout::Label(root, "Explanation", t.explanation, {0, -4.15f}, 0.32f, 13.4f,
-                                                   Engine::TextAlignment::Center, 5);
+    Engine::WorldText& explanation = Layout::Label(root, "Explanation", t.explanation, {0, -4.15f}, 0.32f,
+                                                   13.4f, Engine::TextAlignment::Center, 5);
     explanation.color = kCream;
     scene.ToBeTranslated = {&caption, &explanation};
     scene.ExplanationDraft = &explanation;
@@ -94,9 +115,11 @@ void BuildCutScenesScene(SceneBase& base) {
     root.SetActive(false);
     auto* manager = root.AddComponent<CutScenesManager>();
     Layout::Card(root, "TopPlate", {0, 4.75f}, {19.2f, 1.3f}, kPlate, 6);
-    manager->Quest = &Layout::Label(root, "QuestLine", "", {0, 5.05f}, 0.28f, 18, Engine::TextAlignment::Center, 7);
+    manager->Quest =
+        &Layout::Label(root, "QuestLine", "", {0, 5.05f}, 0.28f, 18, Engine::TextAlignment::Center, 7);
     manager->Quest->color = {0.95f, 0.76f, 0.31f, 1};
-    manager->Title = &Layout::Label(root, "CutSceneTitle", "", {0, 4.55f}, 0.42f, 18, Engine::TextAlignment::Center, 7);
+    manager->Title =
+        &Layout::Label(root, "CutSceneTitle", "", {0, 4.55f}, 0.42f, 18, Engine::TextAlignment::Center, 7);
     manager->Title->color = kCream;
     for (const Tableau& t : Tableaux())
         manager->Scenes.push_back(BuildTableau(root, t));

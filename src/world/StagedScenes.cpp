@@ -35,7 +35,8 @@ void PlayTheatre(AutoPlayer& player) {
     if (!staging) return;
     if (player.ClickFirst({"FullScreenMessageClose"})) return;
     if (const auto offered = staging->OfferedChoices(); !offered.empty()) {
-        const int pick = AutoPlayChoice(Engine::Random::MasterSeed(), Played().choices, static_cast<int>(offered.size()));
+        const int pick =
+            AutoPlayChoice(Engine::Random::MasterSeed(), Played().choices, static_cast<int>(offered.size()));
         const std::string name = offered[static_cast<std::size_t>(pick)]->gameObject().name();
         if (AutoPlayer::Clickable(name)) {
             ++Played().choices;
@@ -45,7 +46,8 @@ void PlayTheatre(AutoPlayer& player) {
     }
     if (!staging->Advanceable()) return;
     // The line's balloon when the pointer can reach it, else anywhere on the stage.
-    if (TheatricalBalloon* line = staging->LineBalloon(); line && AutoPlayer::Clickable(line->gameObject().name())) {
+    if (TheatricalBalloon* line = staging->LineBalloon();
+        line && AutoPlayer::Clickable(line->gameObject().name())) {
         player.Click(line->gameObject().name());
         return;
     }

@@ -79,7 +79,8 @@ class StageWindowTest : public Testing::GameWindow {
                 const std::size_t i = static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
                                       static_cast<std::size_t>(x);
                 if (Distance(with[i], Frame().pixels[i]) <= 24) continue;
-                (grown.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside : outside)++;
+                (grown.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside
+                                                                                              : outside)++;
             }
         text.SetEnabled(true);
         Frames(1);
@@ -155,7 +156,8 @@ TEST_F(StageWindowTest, ALongLineIsCutIntoPagesThatFitTheBalloonWithTheRealFont)
         seen = balloon->Page();
         Frames(20); // fitted, and typed a little
         SCOPED_TRACE(seen);
-        EXPECT_LE(balloon->Content->textBounds().size.y, lineHeight * static_cast<float>(balloon->LinesPerPage) + 0.01f);
+        EXPECT_LE(balloon->Content->textBounds().size.y,
+                  lineHeight * static_cast<float>(balloon->LinesPerPage) + 0.01f);
         const Bounds body = Body(*balloon);
         const Bounds shown = balloon->Content->bounds();
         EXPECT_GE(shown.min().y, body.min().y);

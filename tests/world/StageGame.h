@@ -52,20 +52,24 @@ class StageGame : public EngineTest {
 
     // The player plays up to the named step (done), then holds.
     bool PlayTo(const std::string& step) {
-        const bool done = RunUntil([&] {
-            const auto& steps = player->StepsDone();
-            return player->Finished() || std::find(steps.begin(), steps.end(), step) != steps.end();
-        }, 400);
+        const bool done = RunUntil(
+            [&] {
+                const auto& steps = player->StepsDone();
+                return player->Finished() || std::find(steps.begin(), steps.end(), step) != steps.end();
+            },
+            400);
         player->Hold(true);
         return done && !player->Finished();
     }
 
     // The staged conversation is running and waits for a click.
     bool WaitsForAClick(double seconds = 10) {
-        return RunUntil([] {
-            const SF::TheatreDialogueManager* m = SF::TheatreDialogueManager::I();
-            return m && m->Advanceable();
-        }, seconds);
+        return RunUntil(
+            [] {
+                const SF::TheatreDialogueManager* m = SF::TheatreDialogueManager::I();
+                return m && m->Advanceable();
+            },
+            seconds);
     }
 
     BundledGame game;

@@ -44,9 +44,8 @@ TEST_F(BalloonTest, TheBodyGrowsByHalfItsHeightAndAFifthPerLine) {
         std::string text;
         float height;
     };
-    for (const Case& c : std::vector<Case>{{"", 3.0f},
-                                           {"One line.", 0.5f * y + 3.2f},
-                                           {"one\ntwo\nthree", 1.5f * y + 3.6f}}) {
+    for (const Case& c : std::vector<Case>{
+             {"", 3.0f}, {"One line.", 0.5f * y + 3.2f}, {"one\ntwo\nthree", 1.5f * y + 3.6f}}) {
         balloon->FitImageToText(balloon->Content.Get(), c.text, balloon->BackgroundImage.Get());
         EXPECT_NEAR(balloon->BackgroundImage->size.y, c.height, 1e-4f) << c.text;
         EXPECT_EQ(balloon->BackgroundImage->size.x, balloon->origSize.x);

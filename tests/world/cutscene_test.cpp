@@ -3,11 +3,11 @@
 // quest goes on), the automatic end, and the replay that moves the automatic end.
 #include <gtest/gtest.h>
 
+#include "StageGame.h"
 #include "dialogue/LoqVar.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "world/CutScenes.h"
-#include "StageGame.h"
 
 namespace {
 
@@ -19,10 +19,12 @@ class CutSceneTest : public Testing::StageGame {
     // The new game's cut scene, set up (the player held before it skips anything).
     CutScenesManager* ToTheIntro() {
         EXPECT_TRUE(PlayTo("started a new game"));
-        EXPECT_TRUE(RunUntil([] {
-            const CutScenesManager* m = CutScenesManager::I();
-            return m && !m->setuppable.IsToBeSetupped();
-        }, 10));
+        EXPECT_TRUE(RunUntil(
+            [] {
+                const CutScenesManager* m = CutScenesManager::I();
+                return m && !m->setuppable.IsToBeSetupped();
+            },
+            10));
         return CutScenesManager::I();
     }
     static bool Shown(const Engine::Ref<SF::SpriteButton>& b) { return b && b->gameObject().activeSelf(); }

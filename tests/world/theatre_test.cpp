@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "StageGame.h"
 #include "dialogue/Actor.h"
 #include "dialogue/LoqVar.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "story/LogFullMessages.h"
 #include "story/NPC.h"
-#include "StageGame.h"
 #include "world/theatre/StageFeed.h"
 #include "world/theatre/TheatreDirector.h"
 #include "world/theatre/TheatreLayout.h"
@@ -54,10 +54,12 @@ class TheatreTest : public Testing::StageGame {
     }
     // Until the current line's balloon has typed its page.
     bool Typed() {
-        return RunUntil([this] {
-            SF::TheatricalBalloon* b = m->LineBalloon();
-            return b && b->Done();
-        }, 20);
+        return RunUntil(
+            [this] {
+                SF::TheatricalBalloon* b = m->LineBalloon();
+                return b && b->Done();
+            },
+            20);
     }
     std::vector<int> OfferedOutputs() const {
         std::vector<int> out;
@@ -189,7 +191,8 @@ TEST_F(TheatreTest, TheHouseMeetingPlaysEveryKindOfLine) {
     RunSeconds(0.7);
     full->FullScreenMessageClose();
     ASSERT_TRUE(RunUntil([full] { return !full->fullScreenOpen; }, 3));
-    ASSERT_TRUE(RunUntil([this] { return !m->Typing; }, 10)); // the balloon repeats the line, then clicks are open
+    ASSERT_TRUE(
+        RunUntil([this] { return !m->Typing; }, 10)); // the balloon repeats the line, then clicks are open
 
     // The "LastIsSkip" node: its third choice goes to the skip slot, with the pair's offset.
     m->CollectorClicked();
@@ -251,7 +254,7 @@ TEST_F(TheatreTest, TheKeyboardAndThePadTakeAChoice) {
     ASSERT_TRUE(RunUntil([this] { return m->node && m->node->customId == "LastIsSkip"; }, 3));
     ASSERT_TRUE(ChoicesUp());
     RunSeconds(0.5);
-    Press(Engine::Key::Return); // the first is focused again
+    Press(Engine::Key::Return);                                         // the first is focused again
     EXPECT_TRUE(RunUntil([this] { return Speaker() == "ZAREZU"; }, 3)); // "Finally!"
 }
 
@@ -268,12 +271,14 @@ TEST_F(TheatreTest, APagedLineTurnsItsPagesByItself) {
     SF::TheatricalBalloon* b = m->LineBalloon();
     std::vector<int> pages;
     bool hint = false, doneEarly = false;
-    RunUntil([&] {
-        if (pages.empty() || pages.back() != b->Page()) pages.push_back(b->Page());
-        hint = hint || b->Hinter->activeSelf();
-        doneEarly = doneEarly || (b->Done() && b->Page() + 1 < b->PageCount());
-        return b->Done();
-    }, 60);
+    RunUntil(
+        [&] {
+            if (pages.empty() || pages.back() != b->Page()) pages.push_back(b->Page());
+            hint = hint || b->Hinter->activeSelf();
+            doneEarly = doneEarly || (b->Done() && b->Page() + 1 < b->PageCount());
+            return b->Done();
+        },
+        60);
     std::vector<int> all(static_cast<std::size_t>(b->PageCount()));
     for (std::size_t k = 0; k < all.size(); ++k)
         all[k] = static_cast<int>(k);

@@ -82,8 +82,9 @@ void BalloonPager::AddPage(std::string_view text, std::size_t from, std::size_t 
         page.append(Closing(it->kind));
 }
 
-std::span<const std::string> BalloonPager::Split(std::string_view text, const Engine::TextLayoutSettings& settings,
-                                                 int linesPerPage, const Engine::TextMetrics& metrics) {
+std::span<const std::string> BalloonPager::Split(std::string_view text,
+                                                 const Engine::TextLayoutSettings& settings, int linesPerPage,
+                                                 const Engine::TextMetrics& metrics) {
     count_ = 0;
     open_.clear();
     carried_.clear();
@@ -92,7 +93,8 @@ std::span<const std::string> BalloonPager::Split(std::string_view text, const En
     const auto& lines = layout_.lines();
     const auto& chars = layout_.characters();
     std::size_t from = 0;
-    for (std::size_t k = static_cast<std::size_t>(perPage); k < lines.size(); k += static_cast<std::size_t>(perPage)) {
+    for (std::size_t k = static_cast<std::size_t>(perPage); k < lines.size();
+         k += static_cast<std::size_t>(perPage)) {
         const int first = lines[k].firstCharacter;
         if (first < 0 || first >= static_cast<int>(chars.size())) break;
         const auto cut = static_cast<std::size_t>(chars[static_cast<std::size_t>(first)].sourceIndex);

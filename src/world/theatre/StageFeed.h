@@ -20,8 +20,8 @@ class StageFeed : public MessageFeed {
     // A line stays at least this long before the next one replaces it.
     static constexpr float kLineHold = 1.2f;
 
-    Engine::Ref<Engine::WorldText> Line;           // the stage's message line
-    Engine::Ref<Engine::GameObject> LinePlate;     // shown while it holds a text
+    Engine::Ref<Engine::WorldText> Line;       // the stage's message line
+    Engine::Ref<Engine::GameObject> LinePlate; // shown while it holds a text
     bool DebugLogMessagesOn = true;
 
     void Message(std::shared_ptr<QuestBark> bark) override;

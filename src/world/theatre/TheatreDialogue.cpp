@@ -19,8 +19,8 @@ void TheatreDialogue::Setup() {
     for (const auto& loaded : KX::Loquent::FileManager::LoadedDialogues())
         if (loaded && loaded->title() == dialogueTitle) theDialogue = loaded;
     if (!theDialogue)
-        Engine::Log::Error(fmt::format("TheatreDialogue: no loaded dialogue is titled \"{}\"; nothing to stage",
-                                       dialogueTitle));
+        Engine::Log::Error(fmt::format(
+            "TheatreDialogue: no loaded dialogue is titled \"{}\"; nothing to stage", dialogueTitle));
 }
 
 void TheatreDialogue::DialogueSetup() {
@@ -39,9 +39,10 @@ void TheatreDialogue::RunDialogue() {
     for (const KX::Loquent::DialogueNode* n = walk.Start(); n; n = walk.Next(0)) {
         node = n;
         if (++steps >= kMaxPreRunSteps) {
-            Engine::Log::Error(fmt::format("TheatreDialogue \"{}\": the set-up run took {} steps without ending; "
-                                           "stopped there (does output 0 loop?)",
-                                           dialogueTitle, steps));
+            Engine::Log::Error(
+                fmt::format("TheatreDialogue \"{}\": the set-up run took {} steps without ending; "
+                            "stopped there (does output 0 loop?)",
+                            dialogueTitle, steps));
             break;
         }
     }

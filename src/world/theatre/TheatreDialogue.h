@@ -31,7 +31,7 @@ class TheatreDialogue final : public TheatreEpisode {
     static constexpr int kMaxPreRunSteps = 10000;
 
     // DialogueTitle and TheDialogue, read through the accessors of the same names.
-    std::string dialogueTitle; // QUEST_DIALOGUE, copied by the director
+    std::string dialogueTitle;                       // QUEST_DIALOGUE, copied by the director
     const KX::Loquent::DialogueNode* node = nullptr; // where the pre-run's last step stopped
     std::shared_ptr<const KX::Loquent::Dialogue> theDialogue;
 

@@ -210,7 +210,8 @@ void TheatreDialogueConfig::EnableActor(int position, const std::string& npcId) 
     }
     const ActorRef actorOf = NPC::GetActorFromNPC(*npc);
     if (!actorOf) {
-        Engine::Log::Error("Theatre: the character " + npcId + " has no dialogue actor; it stays off the stage");
+        Engine::Log::Error("Theatre: the character " + npcId +
+                           " has no dialogue actor; it stays off the stage");
         return;
     }
     TheatreActor* card = cards[static_cast<std::size_t>(position)].Get();
@@ -241,8 +242,9 @@ void TheatreDialogueConfig::CameraMoveAndAfterTalksExpression(const ActorRef& sp
             if (TheatreDirector* camera = TheatreDirector::I())
                 camera->DoCameraMovement(*direction, card ? card->Actor.Get() : nullptr);
         } else {
-            Qologger::Log("TheatreDialogueManager", "THEATRE_CAMERA \"" + move +
-                                                        "\" names no camera move (PAN_2, SHAKE, PAN_ZOOM, BW)");
+            Qologger::Log("TheatreDialogueManager",
+                          "THEATRE_CAMERA \"" + move +
+                              "\" names no camera move (PAN_2, SHAKE, PAN_ZOOM, BW)");
         }
         LoqVar::THEATRE_CAMERA.Set("");
     }
@@ -285,8 +287,9 @@ void TheatreDialogueManager::StartDialogue(std::shared_ptr<const KX::Loquent::Di
         for (const char* id : {"alternative", "$alternative"})
             if (locals.Exists(id)) FirstAlternative = locals.GetValue(id) == "FIRST";
     }
-    const LoqVar::StringVar* cast[] = {&LoqVar::THEATRE_ACTOR_1, &LoqVar::THEATRE_ACTOR_2, &LoqVar::THEATRE_ACTOR_3,
-                                       &LoqVar::THEATRE_ACTOR_4, &LoqVar::THEATRE_ACTOR_5, &LoqVar::THEATRE_ACTOR_6};
+    const LoqVar::StringVar* cast[] = {&LoqVar::THEATRE_ACTOR_1, &LoqVar::THEATRE_ACTOR_2,
+                                       &LoqVar::THEATRE_ACTOR_3, &LoqVar::THEATRE_ACTOR_4,
+                                       &LoqVar::THEATRE_ACTOR_5, &LoqVar::THEATRE_ACTOR_6};
     for (int i = 0; i < 6; ++i)
         EnableActor(i, cast[i]->Get());
     LoqVar::CMD.Set("TALK");
@@ -352,7 +355,8 @@ void TheatreDialogueManager::SpeakRec() {
         return;
     default:
         stepPending = true;
-        After(kNarratorGoesOn, [](TheatreDialogueConfig& c) { static_cast<TheatreDialogueManager&>(c).DoNext(0); });
+        After(kNarratorGoesOn,
+              [](TheatreDialogueConfig& c) { static_cast<TheatreDialogueManager&>(c).DoNext(0); });
         return;
     }
 }
@@ -398,10 +402,11 @@ void TheatreDialogueManager::SpeakText() {
     if (!balloon) {
         // The staging needs a speaker on stage for a balloon line; the line still reaches the
         // player, as a narrator line.
-        Engine::Log::Error(fmt::format("Theatre \"{}\": the line \"{}\" is spoken by {}, who is not on the stage; "
-                                       "it is shown as a narrator line",
-                                       theDialogue ? theDialogue->title() : std::string(), message,
-                                       actor ? actor->name : std::string("nobody")));
+        Engine::Log::Error(
+            fmt::format("Theatre \"{}\": the line \"{}\" is spoken by {}, who is not on the stage; "
+                        "it is shown as a narrator line",
+                        theDialogue ? theDialogue->title() : std::string(), message,
+                        actor ? actor->name : std::string("nobody")));
         NarratorMessage(message);
         stepPending = true;
         After(kNarratorGoesOn, goOn);
@@ -512,9 +517,10 @@ void TheatreDialogueManager::DisplayChoices() {
     if (available.size() < 2) {
         int output = 0;
         if (available.empty()) {
-            Engine::Log::Error(fmt::format("Theatre \"{}\": a choice node offers no choice; the dialogue goes on "
-                                           "through its first output",
-                                           theDialogue ? theDialogue->title() : std::string()));
+            Engine::Log::Error(
+                fmt::format("Theatre \"{}\": a choice node offers no choice; the dialogue goes on "
+                            "through its first output",
+                            theDialogue ? theDialogue->title() : std::string()));
         } else {
             output = available.front().first;
             NarratorMessage(Tr("ONLY_CHOICE_REMAINING", available.front().second));
@@ -545,12 +551,14 @@ void TheatreDialogueManager::DisplayChoices() {
         const std::size_t slotIndex = (k == 2 && lastIsSkip) ? 3 : k;
         Engine::GameObject* slot = slotIndex < Choices.size() ? Choices[slotIndex].Get() : nullptr;
         if (!slot) {
-            Engine::Log::Error(fmt::format("Theatre: no choice slot {} for the choice \"{}\"; it is not offered",
-                                           slotIndex + 1, available[k].second));
+            Engine::Log::Error(
+                fmt::format("Theatre: no choice slot {} for the choice \"{}\"; it is not offered",
+                            slotIndex + 1, available[k].second));
             continue;
         }
         ++shown;
-        if (auto* text = slot->GetComponentInChildren<Engine::WorldText>(true)) text->SetText(available[k].second);
+        if (auto* text = slot->GetComponentInChildren<Engine::WorldText>(true))
+            text->SetText(available[k].second);
         auto* balloon = slot->GetComponent<TheatricalChoiceBalloon>();
         if (balloon) {
             balloon->Choice = available[k].first;
@@ -599,7 +607,8 @@ void TheatreDialogueManager::DisplayChoices() {
 }
 
 void TheatreDialogueManager::Chosen(int choice) {
-    if (ActiveClickReceiver != FocusedIndex::CHOICES || AutoAdvance || choiceClicked || Transitioning()) return;
+    if (ActiveClickReceiver != FocusedIndex::CHOICES || AutoAdvance || choiceClicked || Transitioning())
+        return;
     choiceClicked = true;
     AutoAdvance = true;
     const unsigned round = choiceRound_;
@@ -610,8 +619,10 @@ void TheatreDialogueManager::Chosen(int choice) {
                          TheatreDialogueManager* m = self.Get();
                          if (!m || m->choiceRound_ != round) return; // newer choices own the slots now
                          m->choiceClicked = false;
-                         if (Engine::GameObject* collector = m->BalloonClickCollector.Get()) collector->SetActive(true);
-                         if (Engine::GameObject* context = m->ChoiceController.Get()) context->SetActive(false);
+                         if (Engine::GameObject* collector = m->BalloonClickCollector.Get())
+                             collector->SetActive(true);
+                         if (Engine::GameObject* context = m->ChoiceController.Get())
+                             context->SetActive(false);
                          m->FocusInput(false);
                      })
         .SetTarget(InstanceId());
@@ -630,7 +641,8 @@ void TheatreDialogueManager::FocusInput(bool choices) {
     if (!dispatch) return;
     BW::InputReactionConfig* context = nullptr;
     if (choices) {
-        if (Engine::GameObject* host = ChoiceController.Get()) context = host->GetComponent<BW::InputReactionConfig>();
+        if (Engine::GameObject* host = ChoiceController.Get())
+            context = host->GetComponent<BW::InputReactionConfig>();
     } else if (CurrentScene) {
         context = CurrentScene->Controller.Get();
     }
@@ -649,7 +661,8 @@ void TheatreDialogueManager::NotEnabled() const {
 }
 
 void TheatreDialogueManager::BalloonClicked(int index) {
-    if (AutoAdvance || Typing || stepPending || index != static_cast<int>(ActiveClickReceiver) || Transitioning())
+    if (AutoAdvance || Typing || stepPending || index != static_cast<int>(ActiveClickReceiver) ||
+        Transitioning())
         return;
     DoNext(0);
 }
@@ -738,7 +751,8 @@ std::vector<TheatricalChoiceBalloon*> TheatreDialogueManager::OfferedChoices() c
     if (!showingChoices || ActiveClickReceiver != FocusedIndex::CHOICES) return out;
     for (const auto& ref : Choices)
         if (Engine::GameObject* slot = ref.Get(); slot && slot->activeInHierarchy())
-            if (auto* b = slot->GetComponent<TheatricalChoiceBalloon>(); b && !b->Disabled()) out.push_back(b);
+            if (auto* b = slot->GetComponent<TheatricalChoiceBalloon>(); b && !b->Disabled())
+                out.push_back(b);
     return out;
 }
 

@@ -55,21 +55,21 @@ class TheatreDialogueConfig : public TheatreDialogueManagerServices {
     // ---- editor references
     Engine::Ref<Engine::GameObject> BalloonClickCollector;
     Engine::Ref<Engine::GameObject> ChoicesRoot;
-    float TwoChoices = 0, ThreeChoices = 0; // ChoicesRoot's local x by layout
+    float TwoChoices = 0, ThreeChoices = 0;               // ChoicesRoot's local x by layout
     std::vector<Engine::Ref<Engine::GameObject>> Choices; // the slots; the fourth is the skip slot
-    Engine::Ref<Engine::GameObject> ChoiceController;    // carries the choices' input context
+    Engine::Ref<Engine::GameObject> ChoiceController;     // carries the choices' input context
     std::array<BalloonLook, kBalloonTypes> BalloonTypes{};
     std::array<std::string, kBalloonTypes> BalloonTips{};
 
     // ---- run-time staging state (StartDialogue resets it except where noted)
     std::optional<TheatreSceneManager::LocationInTheatreConfiguration> CurrentScene;
-    std::map<std::string, int> ActorPositions;                    // actor name -> stage position
+    std::map<std::string, int> ActorPositions;                      // actor name -> stage position
     std::map<std::string, Engine::Ref<TheatreActor>> actorsPresent; // actor name -> card
     bool thereAreMultipleActors = false;
     bool isActor1OnLeft = false;
     std::shared_ptr<const KX::Loquent::Dialogue> theDialogue;
     const KX::Loquent::DialogueNode* node = nullptr;
-    Engine::Ref<TheatricalBalloon> lastBalloonShown; // kept across starts
+    Engine::Ref<TheatricalBalloon> lastBalloonShown;       // kept across starts
     FocusedIndex ActiveClickReceiver = FocusedIndex::NONE; // kept across starts
     ActorRef actor;
     ActorRef lastTalkedButNotTalking;

@@ -61,9 +61,12 @@ void TheatreDirector::DoCameraMovement(TheatreCameraDirection tcd, Engine::Sprit
         to.x += figure.center.x < 0 ? -kPanOffset : kPanOffset;
         Engine::Tweens().To(getPos, setPos, to, 1.5f).SetTarget(InstanceId()).OnComplete([self, size, start] {
             if (TheatreDirector* d = self.Get())
-                Engine::Tweens().DelayedCall(1.0f, [self, size, start] {
-                    if (TheatreDirector* dd = self.Get()) dd->Return(size, start);
-                }).SetTarget(d->InstanceId());
+                Engine::Tweens()
+                    .DelayedCall(1.0f,
+                                 [self, size, start] {
+                                     if (TheatreDirector* dd = self.Get()) dd->Return(size, start);
+                                 })
+                    .SetTarget(d->InstanceId());
         });
         break;
     }
@@ -74,9 +77,12 @@ void TheatreDirector::DoCameraMovement(TheatreCameraDirection tcd, Engine::Sprit
         to.y = (start.y + figure.center.y) / 2;
         Engine::Tweens().To(getPos, setPos, to, 1.5f).SetTarget(InstanceId()).OnComplete([self, size, start] {
             if (TheatreDirector* d = self.Get())
-                Engine::Tweens().DelayedCall(1.5f, [self, size, start] {
-                    if (TheatreDirector* dd = self.Get()) dd->Return(size, start);
-                }).SetTarget(d->InstanceId());
+                Engine::Tweens()
+                    .DelayedCall(1.5f,
+                                 [self, size, start] {
+                                     if (TheatreDirector* dd = self.Get()) dd->Return(size, start);
+                                 })
+                    .SetTarget(d->InstanceId());
         });
         break;
     }

@@ -122,23 +122,24 @@ TheatricalBalloon& BuildStageBalloon(GameObject& card, const std::string& name, 
     o.SetActive(false);
     o.transform().localScale = {kBalloonScale, kBalloonScale, 1};
     const float bandY = kTail + kCap + kBand.y / 2;
-    Engine::SpriteRenderer& band = Sized(o, "Band", BalloonLookFor(BalloonType::DEFAULT).band, {0, bandY}, kBand, 20);
+    Engine::SpriteRenderer& band =
+        Sized(o, "Band", BalloonLookFor(BalloonType::DEFAULT).band, {0, bandY}, kBand, 20);
     band.gameObject().SetTag(BW::TT::FirstImage);
-    Engine::SpriteRenderer& top =
-        Sized(o, "CapTop", BalloonLookFor(BalloonType::DEFAULT).top, {0, bandY + kBand.y / 2 + kCap / 2},
-              {kBand.x, kCap}, 20);
-    Engine::SpriteRenderer& bottom =
-        Sized(o, "CapBottom", BalloonLookFor(BalloonType::DEFAULT).bottom, {0, kTail + kCap / 2}, {kBand.x, kCap}, 20);
-    Engine::SpriteRenderer& tail =
-        Sized(o, "Tail", BalloonLookFor(BalloonType::DEFAULT).tail, {isLeft ? 1.2f : -1.2f, kTail / 2}, {1.6f, kTail}, 21);
+    Engine::SpriteRenderer& top = Sized(o, "CapTop", BalloonLookFor(BalloonType::DEFAULT).top,
+                                        {0, bandY + kBand.y / 2 + kCap / 2}, {kBand.x, kCap}, 20);
+    Engine::SpriteRenderer& bottom = Sized(o, "CapBottom", BalloonLookFor(BalloonType::DEFAULT).bottom,
+                                           {0, kTail + kCap / 2}, {kBand.x, kCap}, 20);
+    Engine::SpriteRenderer& tail = Sized(o, "Tail", BalloonLookFor(BalloonType::DEFAULT).tail,
+                                         {isLeft ? 1.2f : -1.2f, kTail / 2}, {1.6f, kTail}, 21);
     tail.flipX = !isLeft;
     tail.gameObject().SetTag(BW::TT::SecondImage);
-    Engine::WorldText& text = Layout::Label(o, "Text", "", {0, bandY}, 0.8f, kBand.x - 1.4f,
-                                            Engine::TextAlignment::Center, 22);
+    Engine::WorldText& text =
+        Layout::Label(o, "Text", "", {0, bandY}, 0.8f, kBand.x - 1.4f, Engine::TextAlignment::Center, 22);
     text.color = kInk;
     text.SetRichText(true);
     text.gameObject().SetTag(BW::TT::FirstText);
-    Engine::SpriteRenderer& hint = Picture(o, "MorePages", "theatre/balloon_more", {kBand.x / 2 - 0.9f, bandY - 0.2f}, 23);
+    Engine::SpriteRenderer& hint =
+        Picture(o, "MorePages", "theatre/balloon_more", {kBand.x / 2 - 0.9f, bandY - 0.2f}, 23);
     hint.gameObject().SetActive(false);
     auto* collider = o.AddComponent<Engine::BoxCollider2D>();
     collider->offset = {0, bandY};
@@ -170,8 +171,8 @@ TheatreActor& BuildCard(GameObject& container, const std::string& layout, int po
     Layout::Card(o, "Frame", {0, -1.7f}, {2.9f, 3.4f}, {0.17f, 0.14f, 0.2f, 0.9f}, kCardOrder);
     Engine::SpriteRenderer& picture = Picture(o, "Expression", "", {0, -1.45f}, kCardOrder + 1, 1.3f);
     Layout::Card(o, "NameBand", {0, -3.1f}, {2.9f, 0.5f}, kPanelCream, kCardOrder + 2);
-    Engine::WorldText& name = Layout::Label(o, "Name", "", {0, -3.1f}, 0.3f, 2.8f, Engine::TextAlignment::Center,
-                                            kCardOrder + 3);
+    Engine::WorldText& name =
+        Layout::Label(o, "Name", "", {0, -3.1f}, 0.3f, 2.8f, Engine::TextAlignment::Center, kCardOrder + 3);
     name.color = kInk;
     GameObject& emotionHost = Layout::Group(&o, "Emotion", {0, 0});
     auto* emotion = emotionHost.AddComponent<Engine::ParticleEffect>();
@@ -194,7 +195,7 @@ TheatreActor& BuildCard(GameObject& container, const std::string& layout, int po
 // ---- layouts
 
 TheatreSceneManager::LocationInTheatreConfiguration BuildLayout(GameObject& root, const std::string& id,
-                                                                 std::span<const float> xs) {
+                                                                std::span<const float> xs) {
     TheatreSceneManager::LocationInTheatreConfiguration layout;
     layout.ID = id;
     GameObject& lroot = Layout::Group(&root, "Layout_" + id);
@@ -221,8 +222,8 @@ GameObject& BuildChoiceSlot(GameObject& parent, int slot, Vec2 at, Vec2 size) {
     o.SetActive(false);
     Engine::SpriteRenderer& body = Sized(o, "Body", "theatre/choice_balloon", {0, 0}, size, kChoiceOrder);
     o.AddComponent<Engine::BoxCollider2D>()->size = size;
-    Engine::SpriteRenderer& marker =
-        Layout::Card(o, "Marker", {0, -size.y / 2 - 0.08f}, {size.x * 0.8f, 0.08f}, {1, 0.55f, 0.2f, 1}, kChoiceOrder);
+    Engine::SpriteRenderer& marker = Layout::Card(o, "Marker", {0, -size.y / 2 - 0.08f},
+                                                  {size.x * 0.8f, 0.08f}, {1, 0.55f, 0.2f, 1}, kChoiceOrder);
     marker.gameObject().SetActive(false);
     Engine::WorldText& label = Layout::Label(o, "Text", "", {0, 0.02f}, 0.3f, size.x - 0.5f,
                                              Engine::TextAlignment::Center, kChoiceOrder + 1);
@@ -294,8 +295,8 @@ void BuildTheatreScene(SceneBase& base) {
     // What stays on the screen while the camera moves: the place, the message line, the panels.
     GameObject& overlay = Layout::Group(nullptr, "TheatreOverlay");
     overlay.AddComponent<ScreenAnchor>();
-    Engine::SpriteRenderer& placePlate = Layout::Card(overlay, "PlacePlate", {-6.6f, 4.75f}, {5.4f, 0.6f}, kPlate,
-                                                      kCaptionOrder);
+    Engine::SpriteRenderer& placePlate =
+        Layout::Card(overlay, "PlacePlate", {-6.6f, 4.75f}, {5.4f, 0.6f}, kPlate, kCaptionOrder);
     // The plate grows to the right with the text (DetermineDescription).
     Engine::WorldText& place = Layout::Label(overlay, "PlaceText", "", {-6.6f, 4.75f}, 0.3f, 0,
                                              Engine::TextAlignment::Center, kCaptionOrder + 1);
@@ -304,7 +305,8 @@ void BuildTheatreScene(SceneBase& base) {
     stage->LocationDescriptionBackground = &placePlate;
 
     GameObject& lineHost = Layout::Group(&overlay, kStageLineName, {2.8f, 4.8f});
-    Engine::SpriteRenderer& linePlate = Layout::Card(lineHost, "Plate", {0, 0}, {12.6f, 0.9f}, kPlate, kCaptionOrder);
+    Engine::SpriteRenderer& linePlate =
+        Layout::Card(lineHost, "Plate", {0, 0}, {12.6f, 0.9f}, kPlate, kCaptionOrder);
     Engine::WorldText& line = Layout::Label(lineHost, "Text", "", {0, 0}, 0.3f, 12.0f,
                                             Engine::TextAlignment::Center, kCaptionOrder + 1);
     line.color = kPanelCream;

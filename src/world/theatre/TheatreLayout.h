@@ -30,6 +30,7 @@ void BuildTheatreScene(SceneBase& base);
 class TheatricalBalloon;
 // One stage balloon under `card` (its click index, its side): the band, the caps, the tail, the
 // text and the more-pages hint.
-TheatricalBalloon& BuildStageBalloon(Engine::GameObject& card, const std::string& name, int index, bool isLeft);
+TheatricalBalloon& BuildStageBalloon(Engine::GameObject& card, const std::string& name, int index,
+                                     bool isLeft);
 
 } // namespace SF

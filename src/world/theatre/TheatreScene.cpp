@@ -7,9 +7,9 @@
 
 #include "app/root/SFManager.h"
 #include "app/transitions/TransitionManager.h"
+#include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/NodeTexts.h"
-#include "dialogue/I18n.h"
 #include "engine/Log.h"
 #include "framework/debug/Qologger.h"
 #include "story/NPC.h"
@@ -86,8 +86,11 @@ void TheatreActor::Setup(NPC& character) {
     PERPLEX = character.GetSpriteForExpression(ActorExpressionType::PERPLEX, false);
     const TheatreSceneManager* stage = TheatreSceneManager::I();
     if (stage && stage->CurrentScene && stage->CurrentScene->UseGiantOrMidgetDelta) {
-        if (balloon) SetWorldY(balloon->transform(), originalActorBaloonY + character.Asset().GiantOrMidgetDeltaBalloon);
-        if (figure) SetWorldY(figure->transform(), originalActorY + character.Asset().GiantOrMidgetDeltaActor);
+        if (balloon)
+            SetWorldY(balloon->transform(),
+                      originalActorBaloonY + character.Asset().GiantOrMidgetDeltaBalloon);
+        if (figure)
+            SetWorldY(figure->transform(), originalActorY + character.Asset().GiantOrMidgetDeltaActor);
     }
     if (BW::TweenClip* custom = CustomAnimation.Get()) {
         if (character.Asset().HasCustomTweenAnimation)
@@ -230,7 +233,8 @@ void TheatreSceneManager::SetupStage() {
         "",
         [] {
             DramaturgServices* director = DramaturgServices::I();
-            TheatreDialogueServices* episode = director ? director->FocusedEpisodeOnTransition.Get() : nullptr;
+            TheatreDialogueServices* episode =
+                director ? director->FocusedEpisodeOnTransition.Get() : nullptr;
             TheatreDialogueManagerServices* theatre = TheatreDialogueManagerServices::I();
             if (episode && theatre) theatre->StartDialogue(episode->TheDialogue());
         },
@@ -271,7 +275,8 @@ void TheatreSceneManager::DetermineDescription() {
     } else {
         const PlaceFacts facts = FactsOf(Location);
         if (facts.owner) {
-            text = Tr("IN_%%_ROOM", ReferenceText(facts.owner->Asset().FullNameAndNick).value_or(facts.owner->ID()));
+            text = Tr("IN_%%_ROOM",
+                      ReferenceText(facts.owner->Asset().FullNameAndNick).value_or(facts.owner->ID()));
         } else if (const auto label = PlaceLabel(Location)) {
             text = Tr("IN_%%_LOCATION", *label);
         } else {

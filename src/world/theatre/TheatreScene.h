@@ -41,7 +41,7 @@ class TheatricalBalloon;
 class TheatreActor : public Engine::Component {
   public:
     // ---- editor references
-    Engine::Ref<Engine::Animator> Controller;             // integer "State" = the expression
+    Engine::Ref<Engine::Animator> Controller;              // integer "State" = the expression
     Engine::Ref<Engine::SpriteRenderer> CurrentExpression; // the character's picture
     Engine::Ref<Engine::GameObject> ActorContainer;        // not read
     Engine::Ref<TheatricalBalloon> ActorBalloon;

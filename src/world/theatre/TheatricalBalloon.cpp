@@ -57,7 +57,8 @@ void TheatricalBalloon::Awake() {
 void TheatricalBalloon::BalloonAwakeSetup() {
     if (didBalloonAwake) return;
     didBalloonAwake = true;
-    if (SettingsConfig::Statics().ScaledForMobile) transform().localScale = transform().localScale * kMobileScale;
+    if (SettingsConfig::Statics().ScaledForMobile)
+        transform().localScale = transform().localScale * kMobileScale;
     HasPreviousContent = false;
     SpriteButton::SetupOnAwake();
     if (!BackgroundImage)
@@ -121,7 +122,8 @@ void TheatricalBalloon::Setup(const std::string& content, NPC* npc, bool forThea
     Setup(0, {content}, npc, forTheatre, std::move(callback), kDefaultTweenId);
 }
 
-void TheatricalBalloon::Step(float seconds, std::function<void(TheatricalBalloon&)> fn, const std::string& id) {
+void TheatricalBalloon::Step(float seconds, std::function<void(TheatricalBalloon&)> fn,
+                             const std::string& id) {
     const Engine::Ref<TheatricalBalloon> self(this);
     const unsigned page = page_;
     Engine::Tweens()
@@ -176,14 +178,16 @@ void TheatricalBalloon::Setup(int at, std::vector<std::string> contents, NPC* np
     }
 
     BalloonType type = type_;
-    if (!keepType) type = type_ = ReadBalloonType(LoqVar::THEATRE_ACTOR_BALLOON_TYPE.Get(), "TheatricalBalloon");
+    if (!keepType)
+        type = type_ = ReadBalloonType(LoqVar::THEATRE_ACTOR_BALLOON_TYPE.Get(), "TheatricalBalloon");
     if (forTheatre) {
         const TheatreDialogueManager* staging = TheatreDialogueManager::I();
         const auto i = static_cast<std::size_t>(type);
         const BalloonLook& look = staging ? staging->BalloonTypes[i] : BalloonLookFor(type);
         const std::string& tail = staging ? staging->BalloonTips[i] : BalloonLookFor(type).tail;
-        for (auto [part, id] : {std::pair{BackgroundImage.Get(), &look.band}, std::pair{CapTop.Get(), &look.top},
-                                std::pair{CapBottom.Get(), &look.bottom}, std::pair{Tip.Get(), &tail}}) {
+        for (auto [part, id] :
+             {std::pair{BackgroundImage.Get(), &look.band}, std::pair{CapTop.Get(), &look.top},
+              std::pair{CapBottom.Get(), &look.bottom}, std::pair{Tip.Get(), &tail}}) {
             if (!part) continue;
             part->sprite = *id;
             part->color = LastBalloonClicked;
@@ -195,7 +199,13 @@ void TheatricalBalloon::Setup(int at, std::vector<std::string> contents, NPC* np
     SetAlpha(0);
     if (Engine::WorldText* text = Content.Get()) text->SetMaxVisibleCharacters(Engine::Text::kAllCharacters);
     const std::string id = tweenId_;
-    Step(d, [id](TheatricalBalloon& b) { b.Step(kFitDelay, [](TheatricalBalloon& bb) { bb.ShowPage(); }, id); }, id);
+    Step(
+        d,
+        [id](TheatricalBalloon& b) {
+            b.Step(
+                kFitDelay, [](TheatricalBalloon& bb) { bb.ShowPage(); }, id);
+        },
+        id);
 }
 
 void TheatricalBalloon::ShowPage() {
@@ -217,35 +227,39 @@ void TheatricalBalloon::ShowPage() {
     const float lowerEdge = body ? body->bounds().min().y : centerY;
     const std::string id = tweenId_;
     if (Hinter)
-        Step(kHintDelay,
-             [lowerEdge](TheatricalBalloon& b) {
-                 if (Engine::GameObject* hint = b.Hinter.Get()) {
-                     Vec3 p = hint->transform().Position();
-                     p.y = b.origHinterY - (b.centerY - lowerEdge);
-                     hint->transform().SetPosition(p);
-                 }
-             },
-             id);
+        Step(
+            kHintDelay,
+            [lowerEdge](TheatricalBalloon& b) {
+                if (Engine::GameObject* hint = b.Hinter.Get()) {
+                    Vec3 p = hint->transform().Position();
+                    p.y = b.origHinterY - (b.centerY - lowerEdge);
+                    hint->transform().SetPosition(p);
+                }
+            },
+            id);
     if (AdaptiveTail)
-        Step(kHintDelay,
-             [lowerEdge](TheatricalBalloon& b) {
-                 if (Engine::GameObject* tail = b.AdaptiveTail.Get()) {
-                     Vec3 p = tail->transform().Position();
-                     p.y = b.origTailY - (b.centerTailY - lowerEdge) + 0.3f;
-                     tail->transform().SetPosition(p);
-                 }
-             },
-             id);
+        Step(
+            kHintDelay,
+            [lowerEdge](TheatricalBalloon& b) {
+                if (Engine::GameObject* tail = b.AdaptiveTail.Get()) {
+                    Vec3 p = tail->transform().Position();
+                    p.y = b.origTailY - (b.centerTailY - lowerEdge) + 0.3f;
+                    tail->transform().SetPosition(p);
+                }
+            },
+            id);
     if (forTheatre_)
-        Step(kSlideDelay,
-             [](TheatricalBalloon& b) {
-                 const float to = b.origPos.x + (b.IsLeft ? kSlide : -kSlide);
-                 LocalX(b.transform(), to, 0.3f, b.InstanceId()).SetId(b.tweenId_);
-             },
-             id);
+        Step(
+            kSlideDelay,
+            [](TheatricalBalloon& b) {
+                const float to = b.origPos.x + (b.IsLeft ? kSlide : -kSlide);
+                LocalX(b.transform(), to, 0.3f, b.InstanceId()).SetId(b.tweenId_);
+            },
+            id);
 
     const GlobalUISettings& ui = UISettings();
-    BW::TFX::RevealCharactersConfig cfg(Content.Get(), page, ui.TextCharWriteSpeedSlow, ui.TextCharInducedPause);
+    BW::TFX::RevealCharactersConfig cfg(Content.Get(), page, ui.TextCharWriteSpeedSlow,
+                                        ui.TextCharInducedPause);
     cfg.FromChar = 0;
     cfg.UseSpecialCharacterRendering = true;
     cfg.ReplaceTagWithColor = true;
@@ -281,7 +295,8 @@ void TheatricalBalloon::ShowPage() {
             if (!onePage && b->callback_) b->callback_();
             return;
         }
-        b->Step(kPageGap, [](TheatricalBalloon& bb) { bb.NextPageNow(); }, b->tweenId_);
+        b->Step(
+            kPageGap, [](TheatricalBalloon& bb) { bb.NextPageNow(); }, b->tweenId_);
     };
     BW::TFX::RevealCharacters(std::move(cfg));
 }

@@ -56,7 +56,7 @@ class TheatricalBalloon : public SpriteButton {
     Engine::Ref<Engine::SpriteRenderer> CapTop, CapBottom;
     std::string FeedbackSoundID;
     bool IsLeft = false;
-    Engine::Ref<BW::TweenClip> ShakeAndResize; // the clip "Shake"
+    Engine::Ref<BW::TweenClip> ShakeAndResize;    // the clip "Shake"
     Engine::Ref<Engine::GameObject> Hinter;       // optional: more pages follow
     Engine::Ref<Engine::GameObject> AdaptiveTail; // optional: follows the body's lower edge
     // Lines of one page; a longer line is cut into pages (Pages).
