@@ -39,15 +39,6 @@ Engine::Ref<LogFullMessages>& Slot() {
     return slot;
 }
 
-template <class... Values> std::string Tr(const char* key, const Values&... values) {
-    try {
-        return BW::I18n::T(key, values...);
-    } catch (const std::exception& e) {
-        Engine::Log::Warning(std::string("LogFullMessages: no UI string for ") + key + " (" + e.what() + ")");
-        return key;
-    }
-}
-
 const GlobalUISettings& UISettings() {
     static const GlobalUISettings defaults{};
     const SFManager* root = SFManager::I();
@@ -122,7 +113,7 @@ void LogFullMessages::FullScreenMessageOpen(const std::string& actorName, const 
     if (!npc)
         Engine::Log::Error("No NPC for " + actorName + " (a full-screen message); shown without its offsets");
 
-    if (FullScreenMessageOk) FullScreenMessageOk->SetText(Tr("OK"));
+    if (FullScreenMessageOk) FullScreenMessageOk->SetText(StageText("OK"));
     if (TransitionManager* transitions = TransitionManager::I()) transitions->NumberOfOpenPanelsAdd();
     fullScreenOpen = true;
     ShowOf(FullScreenMessageCloseButton, true);
@@ -131,7 +122,7 @@ void LogFullMessages::FullScreenMessageOpen(const std::string& actorName, const 
     ShowOf(FullScreenMessageRestartButton, failed);
     if (failed) {
         if (FullScreenMessageRestartButtonText)
-            FullScreenMessageRestartButtonText->SetText(Tr("QUEST_RESTART"));
+            FullScreenMessageRestartButtonText->SetText(StageText("QUEST_RESTART"));
         SFAudioManager::Crossfade("QUEST_FAILED", false, 1.5f);
     }
     Show(FullScreenMessageLeft, left);
@@ -292,7 +283,7 @@ void LogFullMessages::CloseFullThirdMessage() {
 void LogFullMessages::OpenFromBark(const QuestBark& bark) {
     std::string text = bark.Bark;
     if (bark.NeedsToBeTranslated)
-        text = Tr(bark.Bark.c_str(), bark.BarkTranslationParam1, bark.BarkTranslationParam2);
+        text = StageText(bark.Bark.c_str(), bark.BarkTranslationParam1, bark.BarkTranslationParam2);
     ActorExpressionType expression = ActorExpressionType::DEFAULT;
     if (const std::string emotion = LoqVar::THEATRE_ACTOR_EMOTION.Get(); !emotion.empty()) {
         if (const auto parsed = ParseActorExpressionType(emotion))
@@ -333,7 +324,7 @@ void LogFullMessages::ShowFullThirdMessage(const QuestBark& bark, bool inWorld) 
     }
     std::string text = bark.Bark;
     if (bark.NeedsToBeTranslated)
-        text = Tr(bark.Bark.c_str(), bark.BarkTranslationParam1, bark.BarkTranslationParam2);
+        text = StageText(bark.Bark.c_str(), bark.BarkTranslationParam1, bark.BarkTranslationParam2);
     if (Engine::GameObject* plate = part(BW::TT::SecondImage)) plate->SetActive(!text.empty());
     if (Engine::GameObject* label = part(BW::TT::FirstText))
         if (auto* t = label->GetComponent<Engine::WorldText>()) {

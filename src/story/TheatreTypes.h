@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/I18n.h"
+#include "engine/Log.h"
 #include "story/StoryTypes.h"
 
 namespace SF {
@@ -55,5 +57,16 @@ struct BalloonLook {
     std::string wide, wideTail;
 };
 const BalloonLook& BalloonLookFor(BalloonType type);
+
+// A UI string of the stage and its messages, with its "%%" values; the key itself (after a
+// warning) when the strings are not ready, so a screen still says something.
+template <class... Values> std::string StageText(const char* key, const Values&... values) {
+    try {
+        return BW::I18n::T(key, values...);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning(std::string("no UI string for ") + key + " (" + e.what() + ")");
+        return key;
+    }
+}
 
 } // namespace SF

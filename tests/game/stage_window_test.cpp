@@ -66,27 +66,6 @@ class StageWindowTest : public Testing::GameWindow {
             }
         return out;
     }
-    // Pixels that change inside and outside `r` when the text is switched off.
-    std::pair<int, int> TextPixels(Engine::WorldText& text, const Rect& r) {
-        const std::vector<std::uint32_t> with = Frame().pixels;
-        const int w = Frame().width, h = Frame().height;
-        text.SetEnabled(false);
-        Frames(1);
-        int inside = 0, outside = 0;
-        const Rect grown{r.x - 3, r.y - 3, r.width + 6, r.height + 6};
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
-                                      static_cast<std::size_t>(x);
-                if (Distance(with[i], Frame().pixels[i]) <= 24) continue;
-                (grown.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside
-                                                                                              : outside)++;
-            }
-        text.SetEnabled(true);
-        Frames(1);
-        return {inside, outside};
-    }
-
     std::unique_ptr<SF::AutoPlayer> player;
 };
 
@@ -120,7 +99,7 @@ TEST_F(StageWindowTest, AStagedLineIsDrawnInsideItsBalloonOverItsSpeakersCard) {
 
     // And the line's pixels are drawn there, nowhere else.
     const Rect r = OnScreen(text);
-    const auto [inside, outside] = TextPixels(*balloon->Content, r);
+    const auto [inside, outside] = PixelsOf(*balloon->Content, r);
     EXPECT_GT(inside, static_cast<int>(r.width * r.height * 0.03f));
     EXPECT_EQ(outside, 0);
 }

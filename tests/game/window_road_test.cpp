@@ -47,23 +47,7 @@ class GameWindowTest : public Testing::GameWindow {
         ASSERT_GT(r.width, 1) << name;
         ASSERT_GT(r.height, 1) << name;
         auto* text = GameObject::Find(name)->GetComponent<Engine::WorldText>();
-        const std::vector<std::uint32_t> with = Frame().pixels;
-        const int w = Frame().width;
-        const int h = Frame().height;
-        text->SetEnabled(false);
-        Frames(1);
-        int inside = 0, outside = 0;
-        const Rect grown{r.x - 3, r.y - 3, r.width + 6, r.height + 6};
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::size_t i = static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
-                                      static_cast<std::size_t>(x);
-                if (Distance(with[i], Frame().pixels[i]) <= 24) continue;
-                (grown.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside
-                                                                                              : outside)++;
-            }
-        text->SetEnabled(true);
-        Frames(1);
+        const auto [inside, outside] = PixelsOf(*text, r);
         EXPECT_GT(inside, static_cast<int>(r.width * r.height * 0.03f)) << name << " drew too few pixels";
         EXPECT_LT(inside, static_cast<int>(r.width * r.height * 0.9f)) << name << " is a block, not text";
         EXPECT_EQ(outside, 0) << name << " drew outside its rectangle";

@@ -36,15 +36,6 @@ using KX::Loquent::DialogueNodeType;
 
 namespace {
 
-template <class... Values> std::string Tr(const char* key, const Values&... values) {
-    try {
-        return BW::I18n::T(key, values...);
-    } catch (const std::exception& e) {
-        Engine::Log::Warning(std::string("Theatre: no UI string for ") + key + " (" + e.what() + ")");
-        return key;
-    }
-}
-
 void Play(const char* id) {
     if (SpriteButton::PlaySound)
         SpriteButton::PlaySound(id);
@@ -523,7 +514,7 @@ void TheatreDialogueManager::DisplayChoices() {
                             theDialogue ? theDialogue->title() : std::string()));
         } else {
             output = available.front().first;
-            NarratorMessage(Tr("ONLY_CHOICE_REMAINING", available.front().second));
+            NarratorMessage(StageText("ONLY_CHOICE_REMAINING", available.front().second));
         }
         choiceClicked = false;
         showingChoices = true;

@@ -34,16 +34,6 @@ Engine::Ref<TheatreLocationManager>& LocationManagerSlot() {
     return slot;
 }
 
-// A UI string, or its key when the strings are not ready.
-template <class... Values> std::string Tr(const char* key, const Values&... values) {
-    try {
-        return BW::I18n::T(key, values...);
-    } catch (const std::exception& e) {
-        Engine::Log::Warning(std::string("Theatre: no UI string for ") + key + " (" + e.what() + ")");
-        return key;
-    }
-}
-
 std::optional<std::string> ReferenceText(const std::string& reference) {
     if (reference.empty()) return std::nullopt;
     KX::Loquent::DialogueReference ref = DialogueByName(reference);
@@ -275,10 +265,10 @@ void TheatreSceneManager::DetermineDescription() {
     } else {
         const PlaceFacts facts = FactsOf(Location);
         if (facts.owner) {
-            text = Tr("IN_%%_ROOM",
-                      ReferenceText(facts.owner->Asset().FullNameAndNick).value_or(facts.owner->ID()));
+            text = StageText("IN_%%_ROOM",
+                             ReferenceText(facts.owner->Asset().FullNameAndNick).value_or(facts.owner->ID()));
         } else if (const auto label = PlaceLabel(Location)) {
-            text = Tr("IN_%%_LOCATION", *label);
+            text = StageText("IN_%%_LOCATION", *label);
         } else {
             text = fmt::format("UNDEFINED NAME FOR {}", WorldLocationNameText(Location));
         }
