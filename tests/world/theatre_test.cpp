@@ -287,6 +287,30 @@ TEST_F(TheatreTest, APagedLineTurnsItsPagesByItself) {
     EXPECT_FALSE(doneEarly);
 }
 
+// A failed quest's full-screen message: the restart badge shows; closing it restarts the quest in
+// the house with one scene request (the house), not a reload of the stage followed by a second one.
+TEST_F(TheatreTest, ClosingAFailedQuestsMessageRestartsTheQuestInTheHouse) {
+    ASSERT_TRUE(Typed());
+    SF::LogFullMessages* full = SF::LogFullMessages::I();
+    LoqVar::QUEST_GLOBAL_FAILURE.Set(true);
+    full->FullScreenMessageOpen("DERA", "", "We lost the house.", false);
+    ASSERT_TRUE(RunUntil([full] { return full->FullScreenMessagePanel->activeSelf(); }, 3));
+    EXPECT_TRUE(full->FullScreenMessageRestartBadge->activeSelf());
+    EXPECT_TRUE(full->FullScreenMessageRight->activeSelf()); // Dera's, with Vido as THEATRE_ACTOR_1
+    RunSeconds(2.1);
+    full->FullScreenMessageClose();
+    std::vector<std::string> scenes;
+    RunUntil(
+        [&scenes] {
+            const std::string now = Engine::Scenes::ActiveSceneName();
+            if (scenes.empty() || scenes.back() != now) scenes.push_back(now);
+            return now == "World";
+        },
+        30);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Theatre", "World"}));
+    EXPECT_FALSE(LoqVar::QUEST_GLOBAL_FAILURE.Get());
+}
+
 struct PlacingCase {
     const char* layout;
     std::vector<const char*> cast; // THEATRE_ACTOR_1 ..
