@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,11 +21,14 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include "dialogue/DialogueDraft.h"
 #include "dialogue/FileManager.h"
 #include "dialogue/LoquentManager.h"
 #include "dialogue/ProjectFiles.h"
+#include "dialogue/ProjectReader.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
+#include "support/AllocationCounter.h"
 #include "support/GeneratedProject.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +114,84 @@ void BM_BareParseSimdjson(benchmark::State& state) {
     state.counters["json_MB"] = static_cast<double>(Generated().bytes) / 1e6;
 }
 
+// The load and a bare parse of the same bytes, taken in turns within each iteration, so that a
+// machine busy with other work slows both alike: ratio_x is the load's time over the parse's, the
+// figure the goal is about. Argument: read-ahead workers, as for BM_LoadProject.
+void BM_LoadOverBareParse(benchmark::State& state) {
+    Generated();
+    Prepare();
+    FileManager::readAheadWorkers = static_cast<int>(state.range(0));
+    auto& files = Padded();
+    simdjson::dom::parser parser;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration load{}, parse{};
+    long allocations = 0;
+    for (auto _ : state) {
+        LoquentManager::UnloadProject();
+        const long before = Bench::Allocations();
+        const auto t0 = Clock::now();
+        WaitHandle h = LoquentManager::LoadProject(kPath, true);
+        const auto t1 = Clock::now();
+        allocations += Bench::Allocations() - before;
+        if (!h.Succeeded()) state.SkipWithError("the generated project did not load");
+        for (const auto& f : files) {
+            simdjson::dom::element doc;
+            if (parser.parse(f).get(doc)) state.SkipWithError("parse failed");
+            benchmark::DoNotOptimize(doc);
+        }
+        const auto t2 = Clock::now();
+        load += t1 - t0;
+        parse += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = std::chrono::duration<double, std::milli>(load).count() / n;
+    state.counters["parse_ms"] = std::chrono::duration<double, std::milli>(parse).count() / n;
+    state.counters["ratio_x"] =
+        std::chrono::duration<double>(load).count() / std::chrono::duration<double>(parse).count();
+    state.counters["allocs_per_dialogue"] = static_cast<double>(allocations) / n / kDialogues;
+    LoquentManager::ResetForTests();
+}
+
+// The dialogue reader alone on texts already in memory: the parse and the walk over its document
+// into a draft, then (argument 1) the dialogue's contents built from the draft. The load's share
+// apart from the file system and the engine's bookkeeping.
+void BM_ReadDialoguesInMemory(benchmark::State& state) {
+    const auto& texts = Generated().files;
+    std::vector<ProjectFiles::FileBuffer> buffers(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        buffers[k].Assign(texts[k]);
+    DialogueDraft draft;
+    const bool build = state.range(0) != 0;
+    for (auto _ : state)
+        for (const auto& b : buffers) {
+            ProjectReader::Problems problems;
+            if (!ProjectReader::ReadDialogue(b, "bench", draft, problems)) state.SkipWithError("read failed");
+            if (build) {
+                DialogueContent c = DialogueContent::Build(std::move(draft), {}, {}, nullptr);
+                benchmark::DoNotOptimize(c.nodes.data());
+            }
+            benchmark::DoNotOptimize(draft.nodes.data());
+        }
+}
+
+// What reading the same files costs the loader before any parsing (the file system's share).
+void BM_ReadFilesOnly(benchmark::State& state) {
+    Project& p = Generated();
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(p.root / "dialogue"))
+        if (entry.is_regular_file() && entry.path().parent_path() != p.root / "dialogue")
+            paths.push_back(entry.path().string());
+    ProjectFiles::FileBuffer buffer;
+    std::string error;
+    for (auto _ : state)
+        for (const auto& path : paths) {
+            if (ProjectFiles::Read(path, buffer, error) != ProjectFiles::ReadResult::Ok)
+                state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(buffer.text().data());
+        }
+    state.counters["files"] = static_cast<double>(paths.size());
+}
+
 void BM_BareParseNlohmann(benchmark::State& state) {
     const auto& files = Generated().files;
     for (auto _ : state)
@@ -124,6 +206,9 @@ void BM_BareParseNlohmann(benchmark::State& state) {
 // Argument: read-ahead workers (-1: the default, one per core but one, at most 8; 0: main thread only).
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(-1)->Arg(0);
 BENCHMARK(BM_BareParseSimdjson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFilesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDialoguesInMemory)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_LoadOverBareParse)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(0)->Arg(-1);
 BENCHMARK(BM_BareParseNlohmann)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "dialogue/Actor.h"
+#include "dialogue/Text.h"
 
 #include <fmt/format.h>
 
@@ -52,7 +53,8 @@ std::shared_ptr<const Actor> Actor::ByGuid(std::string_view guid) {
     if (!data) return nullptr;
     auto it = data->actorByGuid.find(guid);
     if (it != data->actorByGuid.end()) return it->second;
-    Loqlogger::IntLogWarning("Actor.ByGuid", fmt::format("No actor exists with the given GUID ({})", guid));
+    Loqlogger::IntLogWarning(
+        "Actor.ByGuid", fmt::format("No actor exists with the given GUID ({})", Text::Excerpt(guid, 40)));
     return nullptr;
 }
 

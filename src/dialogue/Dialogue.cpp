@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <type_traits>
 
 #include "dialogue/Actor.h"
 #include "dialogue/DialogueDraft.h"
@@ -17,13 +20,19 @@ namespace KX::Loquent {
 
 // ---- look-up table
 
-void NodeIndex::Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f) {
-    field = f;
+std::size_t NodeIndex::SlotsFor(std::size_t nodes) {
     std::size_t size = 8;
-    while (size < nodes.size() * 2)
+    while (size < nodes * 2)
         size <<= 1;
-    slots.assign(size, 0);
-    mask = size - 1;
+    return size;
+}
+
+void NodeIndex::Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f,
+                      std::span<std::uint32_t> storage, std::vector<std::uint32_t>* repeats) {
+    field = f;
+    slots = storage;
+    std::fill(slots.begin(), slots.end(), 0u);
+    mask = slots.size() - 1;
     for (std::size_t n = 0; n < nodes.size(); ++n) {
         std::string_view key = nodes[n].*field;
         if (key.empty()) continue;
@@ -36,7 +45,10 @@ void NodeIndex::Build(std::span<const DialogueNode> nodes, std::string_view Dial
             }
             at = (at + 1) & mask;
         }
-        if (!seen) slots[at] = static_cast<std::uint32_t>(n + 1);
+        if (!seen)
+            slots[at] = static_cast<std::uint32_t>(n + 1);
+        else if (repeats)
+            repeats->push_back(static_cast<std::uint32_t>(n));
     }
 }
 
@@ -118,6 +130,10 @@ int DialogueNode::count() const {
 }
 void DialogueNode::SetCount(int c) const {
     if (dialogue) LocalDataStore::NodeLocalData::SetCount(dialogue->guid(), guid, c);
+}
+void DialogueNode::AddVisit() const {
+    const int c = count();
+    if (c < std::numeric_limits<int>::max()) SetCount(c + 1);
 }
 
 std::shared_ptr<const Actor> DialogueNode::GetActor() const {
@@ -231,13 +247,7 @@ void Dialogue::ResetLocalData() const {
 }
 
 std::size_t Dialogue::MemoryBytes() const {
-    std::size_t bytes = sizeof(Dialogue) + c_.stringBytes + c_.nodes.capacity() * sizeof(DialogueNode) +
-                        c_.views.capacity() * sizeof(std::string_view) +
-                        c_.accessories.capacity() * sizeof(DialogueNodeAccessory) +
-                        c_.triggers.capacity() * sizeof(DialogueNodeAccessory::Trigger) +
-                        c_.attributes.capacity() * sizeof(DialogueNodeAccessory::Attribute) +
-                        (c_.byGuid.slots.capacity() + c_.byCustomId.slots.capacity()) * sizeof(std::uint32_t);
-    return bytes + sizeof(DialogueTextShelf) + texts_->MemoryBytes();
+    return sizeof(Dialogue) + c_.blockBytes + sizeof(DialogueTextShelf) + texts_->MemoryBytes();
 }
 
 DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view indexGuid,
@@ -247,8 +257,8 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
     if (!indexGuid.empty() && draft.View(draft.guid) != indexGuid) {
         // The index's GUID is the one every look-up uses.
         if (problems)
-            problems->push_back("the file's GUID \"" + std::string(draft.View(draft.guid)) +
-                                "\" differs from the index's \"" + std::string(indexGuid) +
+            problems->push_back("the file's GUID \"" + Text::Excerpt(draft.View(draft.guid), 40) +
+                                "\" differs from the index's \"" + Text::Excerpt(indexGuid, 40) +
                                 "\"; the index's is used");
         draft.guid = draft.Add(indexGuid);
     }
@@ -260,10 +270,38 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
                 if (!clip.empty()) node.audioClip = draft.Add(clip);
             }
 
-    c.stringBytes = draft.strings.size();
-    c.strings = std::make_unique<char[]>(c.stringBytes ? c.stringBytes : 1);
-    if (c.stringBytes) std::memcpy(c.strings.get(), draft.strings.data(), c.stringBytes);
-    const char* base = c.strings.get();
+    // One block: nodes, text and output views, accessories, triggers, attributes, the two look-up
+    // tables, then the strings. Every part is trivially destructible, so the block is freed whole.
+    static_assert(std::is_trivially_destructible_v<DialogueNode> &&
+                  std::is_trivially_destructible_v<DialogueNodeAccessory> &&
+                  std::is_trivially_destructible_v<DialogueNodeAccessory::Trigger> &&
+                  std::is_trivially_destructible_v<DialogueNodeAccessory::Attribute>);
+    const std::size_t slots = NodeIndex::SlotsFor(draft.nodes.size());
+    std::size_t size = 0;
+    auto reserve = [&size](std::size_t count, std::size_t each, std::size_t align) {
+        size = (size + align - 1) / align * align;
+        const std::size_t at = size;
+        size += count * each;
+        return at;
+    };
+    const std::size_t atNodes = reserve(draft.nodes.size(), sizeof(DialogueNode), alignof(DialogueNode));
+    const std::size_t atViews =
+        reserve(draft.refs.size(), sizeof(std::string_view), alignof(std::string_view));
+    const std::size_t atAccessories =
+        reserve(draft.accessories.size(), sizeof(DialogueNodeAccessory), alignof(DialogueNodeAccessory));
+    const std::size_t atTriggers = reserve(draft.triggers.size(), sizeof(DialogueNodeAccessory::Trigger),
+                                           alignof(DialogueNodeAccessory::Trigger));
+    const std::size_t atAttributes =
+        reserve(draft.attributes.size(), sizeof(DialogueNodeAccessory::Attribute),
+                alignof(DialogueNodeAccessory::Attribute));
+    const std::size_t atSlots = reserve(2 * slots, sizeof(std::uint32_t), alignof(std::uint32_t));
+    const std::size_t atStrings = reserve(draft.Strings().size(), 1, 1);
+    c.blockBytes = size;
+    c.block = std::make_unique_for_overwrite<std::byte[]>(size ? size : 1);
+    std::byte* const block = c.block.get();
+    c.stringBytes = draft.Strings().size();
+    char* const base = reinterpret_cast<char*>(block + atStrings);
+    if (c.stringBytes) std::memcpy(base, draft.Strings().data(), c.stringBytes);
     auto view = [base](StrRef r) { return std::string_view(base + r.offset, r.size); };
 
     c.guid.assign(view(draft.guid));
@@ -272,60 +310,77 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
     c.comment.assign(draft.hasComment ? view(draft.comment) : std::string_view());
     c.markup = draft.markup;
 
-    c.views.resize(draft.refs.size());
+    auto* views = reinterpret_cast<std::string_view*>(block + atViews);
     for (std::size_t k = 0; k < draft.refs.size(); ++k)
-        c.views[k] = view(draft.refs[k]);
-    c.triggers.resize(draft.triggers.size());
+        std::construct_at(views + k, view(draft.refs[k]));
+    c.views = std::span<const std::string_view>(views, draft.refs.size());
+    auto* triggers = reinterpret_cast<DialogueNodeAccessory::Trigger*>(block + atTriggers);
     for (std::size_t k = 0; k < draft.triggers.size(); ++k) {
-        c.triggers[k].text = view(draft.triggers[k].text);
-        c.triggers[k].type = draft.triggers[k].type;
-        c.triggers[k].eventType = draft.triggers[k].eventType;
+        auto* t = std::construct_at(triggers + k);
+        t->text = view(draft.triggers[k].text);
+        t->type = draft.triggers[k].type;
+        t->eventType = draft.triggers[k].eventType;
     }
-    c.attributes.resize(draft.attributes.size());
+    c.triggers = {triggers, draft.triggers.size()};
+    auto* attributes = reinterpret_cast<DialogueNodeAccessory::Attribute*>(block + atAttributes);
     for (std::size_t k = 0; k < draft.attributes.size(); ++k) {
-        c.attributes[k].text = view(draft.attributes[k].text);
-        c.attributes[k].type = draft.attributes[k].type;
+        auto* a = std::construct_at(attributes + k);
+        a->text = view(draft.attributes[k].text);
+        a->type = draft.attributes[k].type;
     }
-    c.accessories.resize(draft.accessories.size());
+    c.attributes = {attributes, draft.attributes.size()};
+    auto* accessories = reinterpret_cast<DialogueNodeAccessory*>(block + atAccessories);
     for (std::size_t k = 0; k < draft.accessories.size(); ++k) {
         const AccessoryDraft& a = draft.accessories[k];
-        c.accessories[k].triggers =
-            std::span<const DialogueNodeAccessory::Trigger>(c.triggers).subspan(a.trigFirst, a.trigCount);
-        c.accessories[k].attributes =
-            std::span<const DialogueNodeAccessory::Attribute>(c.attributes).subspan(a.attrFirst, a.attrCount);
+        std::construct_at(accessories + k,
+                          DialogueNodeAccessory{c.triggers.subspan(a.trigFirst, a.trigCount),
+                                                c.attributes.subspan(a.attrFirst, a.attrCount)});
     }
-    auto make = [&](const NodeDraft& d, DialogueNode& n) {
-        n.type = d.type;
-        n.overlay = d.overlay;
-        n.locMode = d.locMode;
-        n.time = d.time;
-        n.x = d.x;
-        n.y = d.y;
-        n.guid = view(d.guid);
-        n.actorGuid = view(d.actorGuid);
-        n.dataStr = view(d.dataStr);
-        n.audioClipGuid = view(d.audioClipGuid);
-        n.audioClip = view(d.audioClip);
-        n.customId = view(d.customId);
-        n.mood = view(d.mood);
-        n.comment = view(d.comment);
-        n.textsFirst = d.textsFirst;
-        n.textsCount = d.textsCount;
-        n.nodeConnectionsGuids = std::span<const std::string_view>(c.views).subspan(d.connFirst, d.connCount);
-        n.accessory = std::span<const DialogueNodeAccessory>(c.accessories).subspan(d.accFirst, d.accCount);
+    c.accessories = {accessories, draft.accessories.size()};
+    auto make = [&](const NodeDraft& d) {
+        return DialogueNode{
+            .type = d.type,
+            .overlay = d.overlay,
+            .locMode = d.locMode,
+            .time = d.time,
+            .x = d.x,
+            .y = d.y,
+            .guid = view(d.guid),
+            .actorGuid = view(d.actorGuid),
+            .dataStr = view(d.dataStr),
+            .textsFirst = d.textsFirst,
+            .textsCount = d.textsCount,
+            .nodeConnectionsGuids = c.views.subspan(d.connFirst, d.connCount),
+            .audioClipGuid = view(d.audioClipGuid),
+            .audioClip = view(d.audioClip),
+            .customId = view(d.customId),
+            .mood = view(d.mood),
+            .accessory =
+                std::span<const DialogueNodeAccessory>(c.accessories).subspan(d.accFirst, d.accCount),
+            .comment = view(d.comment),
+            .dialogue = nullptr};
     };
-    make(draft.entry, c.entryNode);
-    c.nodes.resize(draft.nodes.size());
+    c.entryNode = make(draft.entry);
+    auto* nodes = reinterpret_cast<DialogueNode*>(block + atNodes);
     for (std::size_t k = 0; k < draft.nodes.size(); ++k)
-        make(draft.nodes[k], c.nodes[k]);
-    c.byGuid.Build(c.nodes, &DialogueNode::guid);
-    c.byCustomId.Build(c.nodes, &DialogueNode::customId);
-    if (problems)
-        for (std::size_t n = 0; n < c.nodes.size(); ++n)
-            if (!c.nodes[n].guid.empty() && c.byGuid.Find(c.nodes, c.nodes[n].guid) != &c.nodes[n])
-                problems->push_back("node " + std::to_string(n) + " has the GUID " +
-                                    std::string(c.nodes[n].guid) +
-                                    " of an earlier node; look-ups find the earlier one");
+        std::construct_at(nodes + k, make(draft.nodes[k]));
+    c.nodes = {nodes, draft.nodes.size()};
+    auto* slotStorage = reinterpret_cast<std::uint32_t*>(block + atSlots);
+    std::vector<std::uint32_t> repeated;
+    c.byGuid.Build(c.nodes, &DialogueNode::guid, {slotStorage, slots}, problems ? &repeated : nullptr);
+    c.byCustomId.Build(c.nodes, &DialogueNode::customId, {slotStorage + slots, slots});
+    if (problems) {
+        for (std::uint32_t n : repeated)
+            problems->push_back("node " + std::to_string(n) + " has the GUID " +
+                                Text::Excerpt(c.nodes[n].guid, 40) +
+                                " of an earlier node; look-ups find the earlier one");
+        // The entry node is not searched, but it keeps its visit count under its GUID too.
+        if (const DialogueNode* same = c.byGuid.Find(c.nodes, c.entryNode.guid))
+            problems->push_back("node " + std::to_string(same - c.nodes.data()) + " has the GUID " +
+                                Text::Excerpt(same->guid, 40) +
+                                " of the entry node; look-ups of it find the node, and the two share one "
+                                "visit count");
+    }
     return c;
 }
 

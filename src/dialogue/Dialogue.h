@@ -107,6 +107,8 @@ class DialogueNode {
     // The enter count, kept in the local data store.
     int count() const;
     void SetCount(int count) const;
+    // One more visit. The count stops at the largest int (a save may hold any count).
+    void AddVisit() const;
 
     std::shared_ptr<const Actor> GetActor() const;
     bool HasActorOfType(ActorType type) const;
@@ -123,18 +125,25 @@ class DialogueNode {
 
 // ---- what a dialogue holds
 
-// Open addressing over node indices: one allocation per table, however many nodes.
+// Open addressing over node indices, in storage its dialogue provides.
 struct NodeIndex {
-    std::vector<std::uint32_t> slots; // node index + 1; 0 = empty
+    std::span<std::uint32_t> slots; // node index + 1; 0 = empty
     std::size_t mask = 0;
     std::string_view DialogueNode::*field = nullptr;
 
-    void Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f);
+    // Slots a table over that many nodes needs (a power of two, at least twice the nodes).
+    static std::size_t SlotsFor(std::size_t nodes);
+    // Fills `storage` (SlotsFor(nodes.size()) slots). `repeats` (when given) receives the nodes
+    // whose key an earlier node already has.
+    void Build(std::span<const DialogueNode> nodes, std::string_view DialogueNode::*f,
+               std::span<std::uint32_t> storage, std::vector<std::uint32_t>* repeats = nullptr);
     const DialogueNode* Find(std::span<const DialogueNode> nodes, std::string_view key) const;
 };
 
 // Everything a loaded dialogue holds, built from a parsed file. Building it touches no engine
-// state, so the loader can do it on a worker thread; the dialogue then takes it over whole.
+// state, so the loader can do it on a worker thread; the dialogue then takes it over whole. The
+// nodes, their text and output tables, accessories, look-up tables and strings lie in one block,
+// allocated once: moving the content keeps them where they are, so every view stays good.
 struct DialogueContent {
     std::string guid;
     std::string collectionGuid;
@@ -142,15 +151,16 @@ struct DialogueContent {
     std::string comment;
     DialogueMarkupData markup;
     DialogueNode entryNode;
-    std::vector<DialogueNode> nodes;
-    std::unique_ptr<char[]> strings; // every string of the dialogue; the nodes' views point here
-    std::size_t stringBytes = 0;
-    std::vector<std::string_view> views; // texts and outputs of every node, node by node
-    std::vector<DialogueNodeAccessory> accessories;
-    std::vector<DialogueNodeAccessory::Trigger> triggers;
-    std::vector<DialogueNodeAccessory::Attribute> attributes;
+    std::span<DialogueNode> nodes;
+    std::span<const std::string_view> views; // texts and outputs of every node, node by node
+    std::span<DialogueNodeAccessory> accessories;
+    std::span<DialogueNodeAccessory::Trigger> triggers;
+    std::span<DialogueNodeAccessory::Attribute> attributes;
     NodeIndex byGuid;
     NodeIndex byCustomId;
+    std::size_t stringBytes = 0; // every string of the dialogue, at the end of the block
+    std::unique_ptr<std::byte[]> block;
+    std::size_t blockBytes = 0;
 
     // Builds the content of a parsed file. `guid` is the dialogue's GUID in the project index,
     // which wins over the file's; `clipOf` gives the audio clip of a GUID (may be empty).

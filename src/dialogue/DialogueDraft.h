@@ -3,7 +3,10 @@
 // reader reuses one draft for every file it reads.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +46,6 @@ struct AttributeDraft {
 };
 
 struct DialogueDraft {
-    std::string strings;
     std::vector<StrRef> refs;
     NodeDraft entry;
     std::vector<NodeDraft> nodes;
@@ -55,16 +57,25 @@ struct DialogueDraft {
     bool hasComment = false;
     DialogueMarkupData markup;
 
-    StrRef Add(std::string_view s) {
-        StrRef r{static_cast<std::uint32_t>(strings.size()), static_cast<std::uint32_t>(s.size())};
-        strings.append(s);
+    [[gnu::always_inline]] StrRef Add(std::string_view s) {
+        if (s.empty()) return {}; // most optional keys of a node are written empty
+        if (s.size() > capacity_ - used_) Grow(s.size());
+        std::memcpy(strings_.get() + used_, s.data(), s.size());
+        const StrRef r{static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(s.size())};
+        used_ += s.size();
         return r;
     }
-    std::string_view View(StrRef r) const { return std::string_view(strings).substr(r.offset, r.size); }
+    std::string_view View(StrRef r) const { return {strings_.get() + r.offset, r.size}; }
+    // Every string added, one after the other.
+    std::string_view Strings() const { return {strings_.get(), used_}; }
+    // Room for that many bytes of strings without growing (a reader knows its text's size).
+    void Reserve(std::size_t bytes) {
+        if (bytes > capacity_ - used_) Grow(bytes);
+    }
 
     // Empties it for the next file, keeping the memory.
     void Clear() {
-        strings.clear();
+        used_ = 0;
         refs.clear();
         entry = {};
         nodes.clear();
@@ -75,6 +86,18 @@ struct DialogueDraft {
         hasTitle = hasComment = false;
         markup = {};
     }
+
+  private:
+    void Grow(std::size_t more) {
+        const std::size_t capacity = std::max(used_ + more, capacity_ * 2);
+        auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+        if (used_) std::memcpy(bigger.get(), strings_.get(), used_);
+        strings_ = std::move(bigger);
+        capacity_ = capacity;
+    }
+    std::unique_ptr<char[]> strings_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 } // namespace KX::Loquent

@@ -33,13 +33,13 @@ void LocalMissing(bool editor, std::string_view op, std::string_view word, std::
     Log::IntLogWarning(
         fmt::format("LoquentLocalVars.{}", op),
         fmt::format("Dialogue has not yet encountered a {} variable named \"{}\" :: Returning \"{}\"", word,
-                    id, shown));
+                    Text::Excerpt(id, 60), Text::Excerpt(shown, 60)));
 }
 void LocalUnreadable(bool editor, std::string_view op, std::string_view id, std::string_view word) {
     if (editor) return;
-    Log::IntLogWarning(
-        fmt::format("LoquentLocalVars.{}", op),
-        fmt::format("Var {} is of the incorrect type (is string but is requested as {})", id, word));
+    Log::IntLogWarning(fmt::format("LoquentLocalVars.{}", op),
+                       fmt::format("Var {} is of the incorrect type (is string but is requested as {})",
+                                   Text::Excerpt(id, 60), word));
 }
 } // namespace
 
@@ -249,13 +249,15 @@ void LoquentLocalVars::SaveInto(SDLocalVars& data) const {
     }
 }
 
-void LoquentLocalVars::LoadFrom(const SDLocalVars& data) {
+void LoquentLocalVars::LoadFrom(const SDLocalVars& data, LoqWarnings* given) {
+    LoqWarnings own("LoquentLocalVars.LoadFrom");
+    LoqWarnings& warnings = given ? *given : own;
     Clear();
-    SavedListsAligned(data, "LoquentLocalVars.LoadFrom");
+    SavedListsAligned(data, warnings);
     const std::size_t n = CommonLength(data);
     for (std::size_t k = 0; k < n; ++k) {
         const auto type = static_cast<DialogueVarType>(data.types[k]);
-        if (!IsValueType(type) || !SavedEntryUsable(data, k, "LoquentLocalVars.LoadFrom")) continue;
+        if (!IsValueType(type) || !SavedEntryUsable(data, k, warnings)) continue;
         const auto at = static_cast<std::size_t>(data.indexInTypeList[k]);
         const std::string& id = data.ids[k];
         switch (type) {

@@ -5,6 +5,7 @@
 #include "dialogue/DialogueRunner.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -56,7 +57,13 @@ std::string_view StepName(DialogueNodeStepType s) {
 }
 
 std::string NextSender(const Dialogue* d) {
-    return fmt::format("Dialogue.Next (\"{}\")", d ? d->title() : "");
+    return fmt::format("Dialogue.Next (\"{}\")", d ? Text::Excerpt(d->title(), 60) : "");
+}
+
+std::string NodeName(const DialogueNode& node) {
+    std::string name = fmt::format("node {}", Text::Excerpt(node.guid, 40));
+    if (!node.customId.empty()) name += fmt::format(" (\"{}\")", Text::Excerpt(node.customId, 40));
+    return name;
 }
 
 bool IsNavigation(DialogueNodeType t) {
@@ -131,7 +138,9 @@ int NavigationOutput(const Dialogue& d, const DialogueNode& node, bool find, boo
     case DialogueNodeType::Random:
         return LoquentUtils::Random::Range(0, outputs);
     case DialogueNodeType::Switch: {
-        const int c = node.count() + (find ? 1 : 0); // a dry run predicts the visit it does not count
+        // A dry run predicts the visit it does not count (a count at the largest int stays there).
+        const int c =
+            find && node.count() < std::numeric_limits<int>::max() ? node.count() + 1 : node.count();
         const int n = c >= 2 ? c - 1 : 0;
         if (node.dataStr == "2") {
             if (UsesSmartPick(outputs))
@@ -161,15 +170,17 @@ const DialogueNode* FindFrom(const Dialogue& d, const DialogueNode* node, int ou
     for (std::size_t steps = 0; node; ++steps) {
         if (steps > limit) {
             Loqlogger::IntLogError(NextSender(&d),
-                                   "The walk passes navigation nodes in a loop and never reaches content");
+                                   fmt::format("The walk passes navigation nodes in a loop and "
+                                               "never reaches content (at {})",
+                                               NodeName(*node)));
             return nullptr;
         }
         const int outputs = static_cast<int>(node->nodeConnectionsGuids.size());
         if (output < 0 || output >= outputs) {
             Loqlogger::IntLogError(NextSender(&d),
                                    fmt::format("ConnectionIndex {} is out of range (total connections for "
-                                               "this node: {})",
-                                               output, outputs));
+                                               "this node: {}) at {}",
+                                               output, outputs, NodeName(*node)));
             return nullptr;
         }
         const std::string_view guid = node->nodeConnectionsGuids[static_cast<std::size_t>(output)];
@@ -229,15 +240,18 @@ void DialogueRunner::LowerStartFlags() {
 }
 
 const DialogueNode* DialogueRunner::Start(std::string_view fromNodeGuid, bool resetLocalData) {
+    hops_.clear();
     return StartWalk(dialogue_, fromNodeGuid, resetLocalData, RunMode::Default, false);
 }
 
 const DialogueNode* DialogueRunner::Start(std::shared_ptr<const Dialogue> dialogue,
                                           std::string_view fromNodeGuid, bool resetLocalData) {
+    hops_.clear();
     return StartWalk(std::move(dialogue), fromNodeGuid, resetLocalData, RunMode::Default, false);
 }
 
 const DialogueNode* DialogueRunner::Continue(std::string_view fromNodeGuid) {
+    hops_.clear();
     return StartWalk(dialogue_, fromNodeGuid, false, RunMode::Default, true);
 }
 
@@ -253,7 +267,10 @@ const DialogueNode* DialogueRunner::StartWalk(std::shared_ptr<const Dialogue> d,
     if (resetLocalData) d->ResetLocalData();
     skipNodeCounting_ = isContinue;
     forceIgnoreAssignments_ = isContinue;
-    FlowStart(*d);
+    if (!FlowStart(*d)) {
+        LowerStartFlags();
+        return StopWalk();
+    }
     dialogue_ = d;
     starting_ = true;
     playState_ = DialoguePlayState::AtNavigationNode;
@@ -271,17 +288,18 @@ const DialogueNode* DialogueRunner::StartWalk(std::shared_ptr<const Dialogue> d,
     const DialogueNode* node = nullptr;
     if (from.empty()) {
         node = &d->entryNode();
-        if (!skipNodeCounting_) node->SetCount(node->count() + 1);
+        if (!skipNodeCounting_) node->AddVisit();
     } else {
         node = d->GetNodeByGuid(from);
         if (!node) {
-            Loqlogger::IntLogError(fmt::format("Dialogue.Start (\"{}\", fromNodeGuid: {})", d->title(), from),
+            Loqlogger::IntLogError(fmt::format("Dialogue.Start (\"{}\", fromNodeGuid: {})",
+                                               Text::Excerpt(d->title(), 60), Text::Excerpt(from, 40)),
                                    "Node GUID not found");
             LowerStartFlags();
             playState_ = DialoguePlayState::None;
             return nullptr;
         }
-        if (!skipNodeCounting_) node->SetCount(node->count() + 1);
+        if (!skipNodeCounting_) node->AddVisit();
         if (node->isContentNode()) {
             currentContentNode_ = node;
             current_ = node;
@@ -322,6 +340,7 @@ const DialogueNode* DialogueRunner::Next(int connectionIndex, RunMode mode) {
             o->dialogueNextBehaviourWithNullNode ==
                 DialogueNextBehaviourWithNullNode::RestartDialogueAndReturnFirstNode) {
             Loqlogger::IntLog(NextSender(dialogue_.get()), "CurrentNode is NULL, calling Start instead");
+            hops_.clear();
             return StartWalk(dialogue_, {}, false, RunMode::Default, false);
         }
         Loqlogger::IntLog(NextSender(dialogue_.get()),
@@ -340,7 +359,9 @@ const DialogueNode* DialogueRunner::Advance(int connectionIndex, RunMode mode) {
         if (!node) return nullptr;
         if (steps > limit) {
             Loqlogger::IntLogError(NextSender(keep.get()),
-                                   "The walk passes navigation nodes in a loop and never reaches content");
+                                   fmt::format("The walk passes navigation nodes in a loop and never reaches "
+                                               "content (at {})",
+                                               NodeName(*node)));
             current_ = nullptr;
             playState_ = DialoguePlayState::None;
             return nullptr;
@@ -350,8 +371,8 @@ const DialogueNode* DialogueRunner::Advance(int connectionIndex, RunMode mode) {
         if (connectionIndex < 0 || connectionIndex >= outputs) {
             Loqlogger::IntLogError(
                 NextSender(keep.get()),
-                fmt::format("ConnectionIndex {} is out of range (total connections for this node: {})",
-                            connectionIndex, outputs));
+                fmt::format("ConnectionIndex {} is out of range (total connections for this node: {}) at {}",
+                            connectionIndex, outputs, NodeName(*node)));
             return nullptr;
         }
         const std::string_view guid = node->nodeConnectionsGuids[static_cast<std::size_t>(connectionIndex)];
@@ -363,7 +384,11 @@ const DialogueNode* DialogueRunner::Advance(int connectionIndex, RunMode mode) {
         const DialogueNode* target = keep->GetNodeByGuid(guid);
         if (!target) {
             if (mode == RunMode::Default)
-                Loqlogger::IntLogError(NextSender(keep.get()), "Couldn't find node by GUID");
+                Loqlogger::IntLogError(NextSender(keep.get()),
+                                       fmt::format("Couldn't find node by GUID: output {} of {} leads to {}, "
+                                                   "which the dialogue does not hold",
+                                                   connectionIndex, NodeName(*node),
+                                                   Text::Excerpt(guid, 40)));
             return nullptr;
         }
         if (!find) {
@@ -372,7 +397,7 @@ const DialogueNode* DialogueRunner::Advance(int connectionIndex, RunMode mode) {
             if (target->isContentNode()) currentContentNode_ = target;
         }
         current_ = target;
-        if (!find && !skipNodeCounting_) target->SetCount(target->count() + 1);
+        if (!find && !skipNodeCounting_) target->AddVisit();
 
         switch (target->type) {
         case DialogueNodeType::Condition:
@@ -450,9 +475,10 @@ const DialogueNode* DialogueRunner::ReturnToCaller() {
     const DialogueNode* jumpNode = caller ? caller->GetNodeByGuid(back->jumpNodeGuid) : nullptr;
     if (!jumpNode || jumpNode->nodeConnectionsGuids.empty()) {
         Loqlogger::IntLogWarning("Flow.End",
-                                 fmt::format("The dialogue to return to ({}) is not loaded any more; the "
-                                             "conversation ends here",
-                                             back->dialogueGuid));
+                                 fmt::format("The dialogue to return to ({}, jump node {}) is not loaded any "
+                                             "more; the conversation ends here",
+                                             Text::Excerpt(back->dialogueGuid, 40),
+                                             Text::Excerpt(back->jumpNodeGuid, 40)));
         return nullptr;
     }
     // The calling dialogue resumes after its jump node.
@@ -460,14 +486,15 @@ const DialogueNode* DialogueRunner::ReturnToCaller() {
 }
 
 const DialogueNode* DialogueRunner::FollowJump(const DialogueNode& jumpNode) {
+    if (!RecordHop(jumpNode)) return StopWalk();
     const JumpToDialogueData data = jumpNode.GetJumpToDialogueData();
     std::shared_ptr<const Dialogue> target =
         data.dialogueGuid ? ResolveDialogue(*data.dialogueGuid) : nullptr;
     if (!target) {
         if (data.dialogueGuid)
-            Loqlogger::IntLogWarning(
-                NextSender(dialogue_.get()),
-                fmt::format("The jump's target dialogue ({}) is not loaded", *data.dialogueGuid));
+            Loqlogger::IntLogWarning(NextSender(dialogue_.get()),
+                                     fmt::format("The jump's target dialogue ({}) is not loaded (jump {})",
+                                                 Text::Excerpt(*data.dialogueGuid, 40), NodeName(jumpNode)));
         // Nowhere to go: the conversation returns to whoever called it, or ends.
         return ReturnToCaller();
     }
@@ -515,6 +542,7 @@ int DialogueRunner::EvaluatedOutput(const DialogueNode& node, RunMode mode) {
 
 void DialogueRunner::EnterContentNode(const DialogueNode& node, RunMode mode) {
     if (mode == RunMode::RunAsSetup && node.overlay == GUINodeOverlay::RedBars) return;
+    if (node.type != DialogueNodeType::JumpToDialogue) hops_.clear(); // a line: jumps may come round again
     const bool raise = mode == RunMode::Default;
     if (raise && !starting_ && !history_.empty()) RaiseStep(DialogueNodeStepType::Exit, history_.back().node);
     if (node.isTextContentNode()) {

@@ -160,6 +160,12 @@ class DialogueRunner {
     bool NeedsForJumpBack(std::string_view dialogueGuid) const;
     // Drops every walk's jump-backs (the facade's ResetFlow; the loader calls it at every unload).
     static void ResetFlow();
+    // Bounds of a walk's flow: returns owed at once, and jumps followed one after another without
+    // reaching a line (content other than a jump node). Past either, or at a jump it already took
+    // on the way, the walk ends with an error naming the dialogues and the jump node; whatever
+    // the data, a walk neither recurses nor grows without end.
+    static constexpr std::size_t MaxJumpBacks = 64;
+    static constexpr std::size_t MaxJumpsWithoutLine = 64;
 
     // ---- the engine's own walks
     // How a walk finds a dialogue by GUID (jump targets, returns): the loader's loaded dialogues.
@@ -193,9 +199,14 @@ class DialogueRunner {
     ScriptScope MakeScope(const DialogueNode& node, bool recording);
     void LowerStartFlags();
     void CheckFlowEpoch();
-    // Flow bookkeeping of this walk.
-    void FlowStart(const Dialogue& dialogue);
+    // Flow bookkeeping of this walk. FlowStart is false (after the error) when the dialogue would
+    // owe one return more than MaxJumpBacks.
+    bool FlowStart(const Dialogue& dialogue);
     std::optional<JumpBack> FlowEnd();
+    // Notes a jump about to be followed; false (after the error) for a circle or a chain too long.
+    bool RecordHop(const DialogueNode& jumpNode);
+    // Ends the walk where it is, after a flow error.
+    const DialogueNode* StopWalk();
 
     std::shared_ptr<const Dialogue> dialogue_;
     const DialogueNode* current_ = nullptr;
@@ -217,6 +228,8 @@ class DialogueRunner {
     std::optional<std::string> expectedJumpToDialogueGuid_;
     std::optional<JumpBack> markedJump_; // the jump node that announced it, when it has a return output
     std::vector<JumpBack> jumpBacks_;
+    // The jumps followed since the walk last entered a line, oldest first.
+    std::vector<JumpBack> hops_;
     unsigned flowEpoch_ = 0;
 };
 

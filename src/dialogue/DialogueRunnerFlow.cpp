@@ -28,9 +28,9 @@ using namespace RunnerParts;
 const DialogueNode* DialogueRunner::GetFirstContentNode(const Dialogue& d, std::string_view fromNodeGuid) {
     const DialogueNode* node = fromNodeGuid.empty() ? &d.entryNode() : d.GetNodeByGuid(fromNodeGuid);
     if (!node) {
-        Loqlogger::IntLogError(
-            fmt::format("Dialogue.GetFirstContentNode (\"{}\", fromNodeGuid: {})", d.title(), fromNodeGuid),
-            "Node GUID not found");
+        Loqlogger::IntLogError(fmt::format("Dialogue.GetFirstContentNode (\"{}\", fromNodeGuid: {})",
+                                           Text::Excerpt(d.title(), 60), Text::Excerpt(fromNodeGuid, 40)),
+                               "Node GUID not found");
         return nullptr;
     }
     if (node->isContentNode()) return node;
@@ -98,6 +98,14 @@ void DialogueRunner::ResetHistory() {
 
 // ---- flow
 
+namespace {
+// A dialogue as a flow message names it: its title when it is loaded, else its GUID.
+std::string DialogueName(const std::string& guid) {
+    if (auto d = DialogueRunner::ResolveDialogue(guid)) return "\"" + Text::Excerpt(d->title(), 60) + "\"";
+    return "dialogue " + Text::Excerpt(guid, 40);
+}
+} // namespace
+
 void DialogueRunner::CheckFlowEpoch() {
     if (flowEpoch_ == FlowEpoch()) return;
     flowEpoch_ = FlowEpoch();
@@ -106,12 +114,23 @@ void DialogueRunner::CheckFlowEpoch() {
     markedJump_.reset();
 }
 
-void DialogueRunner::FlowStart(const Dialogue& d) {
+bool DialogueRunner::FlowStart(const Dialogue& d) {
     CheckFlowEpoch();
     if (expectedJumpToDialogueGuid_ && *expectedJumpToDialogueGuid_ == d.guid()) {
         // The dialogue a jump announced: it joins this conversation, and a jump with a return
         // output is remembered to come back to.
-        if (markedJump_) jumpBacks_.push_back(*markedJump_);
+        if (markedJump_) {
+            if (jumpBacks_.size() >= MaxJumpBacks) {
+                Loqlogger::IntLogError(
+                    fmt::format("Flow.StartDialogue [{}]", Text::Excerpt(d.title(), 60)),
+                    fmt::format("The jump from {} (jump node {}) would owe a return on top of {} others: "
+                                "jumps that come back nest this deep only in a loop; the walk ends here",
+                                DialogueName(markedJump_->dialogueGuid),
+                                Text::Excerpt(markedJump_->jumpNodeGuid, 40), MaxJumpBacks));
+                return false;
+            }
+            jumpBacks_.push_back(*markedJump_);
+        }
     } else if (!dialogue_ || dialogue_->guid() != d.guid()) {
         jumpBacks_.clear(); // another conversation
     }
@@ -120,6 +139,48 @@ void DialogueRunner::FlowStart(const Dialogue& d) {
     if (Loqlogger::logFlow())
         Loqlogger::IntLogVerbose(fmt::format("Flow.StartDialogue [{}]", d.title()),
                                  fmt::format("jump-backs: {}", jumpBacks_.size()));
+    return true;
+}
+
+bool DialogueRunner::RecordHop(const DialogueNode& jumpNode) {
+    const Dialogue* from = jumpNode.dialogue ? jumpNode.dialogue : dialogue_.get();
+    JumpBack hop{from ? from->guid() : std::string(), std::string(jumpNode.guid)};
+    auto name = [](const JumpBack& h) {
+        return fmt::format("{} (jump node {})", DialogueName(h.dialogueGuid),
+                           Text::Excerpt(h.jumpNodeGuid, 40));
+    };
+    for (std::size_t k = 0; k < hops_.size(); ++k) {
+        if (hops_[k].dialogueGuid != hop.dialogueGuid || hops_[k].jumpNodeGuid != hop.jumpNodeGuid) continue;
+        std::string circle;
+        for (std::size_t j = k; j < hops_.size() && j < k + 8; ++j)
+            circle += name(hops_[j]) + " -> ";
+        if (hops_.size() - k > 8) circle += fmt::format("({} more) -> ", hops_.size() - k - 8);
+        Loqlogger::IntLogError(NextSender(from),
+                               fmt::format("The jumps {}{} go round in a circle and reach no line; the walk "
+                                           "ends here",
+                                           circle, name(hop)));
+        return false;
+    }
+    if (hops_.size() >= MaxJumpsWithoutLine) {
+        Loqlogger::IntLogError(
+            NextSender(from),
+            fmt::format("{} jumps in a row reach no line, the last from {}; the walk ends here",
+                        hops_.size() + 1, name(hop)));
+        return false;
+    }
+    hops_.push_back(std::move(hop));
+    return true;
+}
+
+const DialogueNode* DialogueRunner::StopWalk() {
+    current_ = nullptr;
+    jumpRest_ = nullptr;
+    playState_ = DialoguePlayState::None;
+    jumpBacks_.clear();
+    hops_.clear();
+    expectedJumpToDialogueGuid_.reset();
+    markedJump_.reset();
+    return nullptr;
 }
 
 std::optional<DialogueRunner::JumpBack> DialogueRunner::FlowEnd() {

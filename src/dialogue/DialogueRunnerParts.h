@@ -21,6 +21,8 @@ std::string_view NodeTypeName(DialogueNodeType t);
 std::string_view PlayStateName(DialoguePlayState s);
 std::string_view StepName(DialogueNodeStepType s);
 std::string NextSender(const Dialogue* d);
+// A node as a walk's message names it: its GUID, and its custom id when it has one.
+std::string NodeName(const DialogueNode& node);
 bool IsNavigation(DialogueNodeType t);
 // A graph whose navigation nodes form a loop would otherwise walk for ever. A legitimate loop
 // (a switch that counts its way out) passes each node a few times, far below this.

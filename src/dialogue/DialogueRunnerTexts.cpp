@@ -72,7 +72,7 @@ NodeContentInfo DialogueRunner::GetContent(const DialogueNode& node, int txtInde
                 "was IgnoreConditions: check to see why");
         parseMode = StringParserMode::IgnoreAssignments;
     }
-    if (increaseCount && !skipNodeCounting_) node.SetCount(node.count() + 1);
+    if (increaseCount && !skipNodeCounting_) node.AddVisit();
     const int size = static_cast<int>(node.texts().size());
     if (size == 0) return {};
     // The node this walk rests on answers with what it shows; the stored record belongs to the
@@ -94,7 +94,7 @@ NodeContentInfo DialogueRunner::GetContent(const DialogueNode& node, int txtInde
 
 NodeContentInfo DialogueRunner::ReadContent(const DialogueNode& node, int txtIndex,
                                             StringParserMode parseMode, bool increaseCount) {
-    if (increaseCount) node.SetCount(node.count() + 1);
+    if (increaseCount) node.AddVisit();
     const int size = static_cast<int>(node.texts().size());
     if (size == 0) return {};
     const int index = txtIndex < 0 ? VariantIndex(node, parseMode) : txtIndex;

@@ -87,14 +87,14 @@ const GlobalEntry* Lookup(std::string_view id, DialogueVarType requested, std::s
             "LoquentVars",
             fmt::format("You can't get a variable (\"{}\") before loading its project (which requires at "
                         "least one frame). Default value returned",
-                        id));
+                        Text::Excerpt(id, 60)));
         return nullptr;
     }
     auto it = store.vars.find(id);
     if (it == store.vars.end()) {
-        Log::IntLogWarning(
-            fmt::format("LoquentVars.{}", op),
-            fmt::format("Dialogue doesn't contain a {} variable named \"{}\"", Word(requested), id));
+        Log::IntLogWarning(fmt::format("LoquentVars.{}", op),
+                           fmt::format("Dialogue doesn't contain a {} variable named \"{}\"", Word(requested),
+                                       Text::Excerpt(id, 60)));
         return nullptr;
     }
     if (it->second.isGetter) {
@@ -106,9 +106,9 @@ const GlobalEntry* Lookup(std::string_view id, DialogueVarType requested, std::s
 
 void WrongType(std::string_view id, DialogueVarType requested, std::string_view op) {
     // The variable is a string; say what it is and what was asked for.
-    Log::IntLogWarning(
-        fmt::format("LoquentVars.{}", op),
-        fmt::format("Var {} is of the incorrect type (is string, requested as {})", id, Word(requested)));
+    Log::IntLogWarning(fmt::format("LoquentVars.{}", op),
+                       fmt::format("Var {} is of the incorrect type (is string, requested as {})",
+                                   Text::Excerpt(id, 60), Word(requested)));
 }
 
 // The entry a write goes to, or null (after the warning) when the write must not happen.
@@ -119,7 +119,7 @@ GlobalEntry* WriteTarget(std::string_view id, DialogueVarType written, std::stri
             "LoquentVars",
             fmt::format("You can't set a variable (\"{}\") before loading its project (which requires at "
                         "least one frame)",
-                        id));
+                        Text::Excerpt(id, 60)));
         return nullptr;
     }
     auto it = store.vars.find(id);
@@ -127,18 +127,19 @@ GlobalEntry* WriteTarget(std::string_view id, DialogueVarType written, std::stri
         Log::IntLogWarning(
             fmt::format("LoquentVars.{}", op),
             fmt::format("Dialogue doesn't contain a {} variable named \"{}\"; the value is not stored",
-                        Word(written), id));
+                        Word(written), Text::Excerpt(id, 60)));
         return nullptr;
     }
     if (it->second.isGetter) {
-        Log::IntLogWarning("LoquentVars", fmt::format("You can't set a getter variable (\"{}\")", id));
+        Log::IntLogWarning("LoquentVars",
+                           fmt::format("You can't set a getter variable (\"{}\")", Text::Excerpt(id, 60)));
         return nullptr;
     }
     const bool toString = it->second.type == DialogueVarType::String;
     if (toString != (written == DialogueVarType::String)) {
         Log::IntLogWarning(fmt::format("LoquentVars.{}", op),
                            fmt::format("Var {} is of type {} and can't be set as {}; the value is not stored",
-                                       id, Word(it->second.type), Word(written)));
+                                       Text::Excerpt(id, 60), Word(it->second.type), Word(written)));
         return nullptr;
     }
     return &it->second;
@@ -173,12 +174,16 @@ void LoquentVars::Init() {
     store.vars.clear();
     std::erase_if(globalVars, [](const DialogueVar& v) { return v.IsIgnored(); });
     store.vars.reserve(globalVars.size());
+    // A refused definition is neither read nor written: it leaves the list, so no save carries it.
+    std::vector<bool> refused(globalVars.size(), false);
+    StringMap<std::size_t> byGuid;
     for (std::size_t n = 0; n < globalVars.size(); ++n) {
         const DialogueVar& v = globalVars[n];
         if (v.id.empty()) {
             Log::IntLogError("LoquentVars.Init",
-                             fmt::format("vars.txt: variable {} ({}) has no id and is ignored", n,
+                             fmt::format("vars.txt: variable {} ({}) has no id and is left out", n,
                                          DialogueVarTypeName(v.type)));
+            refused[n] = true;
             continue;
         }
         GlobalEntry entry;
@@ -189,7 +194,8 @@ void LoquentVars::Init() {
                 Log::IntLogError(
                     "LoquentVars.Init",
                     fmt::format("vars.txt: index {} of {} is outside {} (size {}); it starts as {}", v.index,
-                                v.id, list, size, v.type == DialogueVarType::String ? "\"\"" : "0/false"));
+                                Text::Excerpt(v.id, 60), list, size,
+                                v.type == DialogueVarType::String ? "\"\"" : "0/false"));
             };
             const bool inRange = v.index >= 0;
             const auto at = static_cast<std::size_t>(inRange ? v.index : 0);
@@ -221,13 +227,32 @@ void LoquentVars::Init() {
             }
         }
         auto [it, added] = store.vars.try_emplace(v.id, std::move(entry));
-        if (!added)
+        if (!added) {
             Log::IntLogError(
                 "LoquentVars.Init",
                 fmt::format("vars.txt: {} is defined twice (the second as {}); the first definition ({}) "
-                            "is kept",
-                            v.id, DialogueVarTypeName(v.type), DialogueVarTypeName(it->second.type)));
+                            "is kept and the second left out",
+                            Text::Excerpt(v.id, 60), DialogueVarTypeName(v.type),
+                            DialogueVarTypeName(it->second.type)));
+            refused[n] = true;
+            continue;
+        }
+        if (Text::IsBlank(v.guid)) continue;
+        if (auto [g, first] = byGuid.try_emplace(v.guid, n); !first)
+            Log::IntLogWarning("LoquentVars.Init",
+                               fmt::format("vars.txt: {} has the GUID {} of {}; a script naming that GUID "
+                                           "finds {}",
+                                           Text::Excerpt(v.id, 60), Text::Excerpt(v.guid, 40),
+                                           Text::Excerpt(globalVars[g->second].id, 60),
+                                           Text::Excerpt(globalVars[g->second].id, 60)));
     }
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < globalVars.size(); ++n)
+        if (!refused[n]) {
+            if (kept != n) globalVars[kept] = std::move(globalVars[n]);
+            ++kept;
+        }
+    globalVars.resize(kept);
 }
 
 void LoquentVars::SaveInto(SDGlobalVars& data) const {
@@ -261,7 +286,7 @@ void LoquentVars::SaveInto(SDGlobalVars& data) const {
 
 namespace VarParts {
 
-bool SavedEntryUsable(const SDVars& d, std::size_t n, std::string_view what) {
+bool SavedEntryUsable(const SDVars& d, std::size_t n, LoqWarnings& warnings) {
     const auto type = static_cast<DialogueVarType>(d.types[n]);
     const int index = d.indexInTypeList[n];
     std::size_t size = 0;
@@ -283,20 +308,18 @@ bool SavedEntryUsable(const SDVars& d, std::size_t n, std::string_view what) {
         return false; // other types carry no value
     }
     if (index < 0 || static_cast<std::size_t>(index) >= size) {
-        Log::IntLogWarning(what,
-                           fmt::format("saved variable {}: index {} is outside {} (size {}); not restored",
-                                       d.ids[n], index, list, size));
+        warnings.Warn(fmt::format("saved variable {}: index {} is outside {} (size {}); not restored",
+                                  Text::Excerpt(d.ids[n], 60), index, list, size));
         return false;
     }
     return true;
 }
 
-bool SavedListsAligned(const SDVars& d, std::string_view what) {
+bool SavedListsAligned(const SDVars& d, LoqWarnings& warnings) {
     if (d.ids.size() == d.types.size() && d.ids.size() == d.indexInTypeList.size()) return true;
-    Log::IntLogWarning(what,
-                       fmt::format("saved variables: ids ({}), types ({}) and indexInTypeList ({}) differ in "
-                                   "length; only the common part is restored",
-                                   d.ids.size(), d.types.size(), d.indexInTypeList.size()));
+    warnings.Warn(fmt::format("saved variables: ids ({}), types ({}) and indexInTypeList ({}) differ in "
+                              "length; only the common part is restored",
+                              d.ids.size(), d.types.size(), d.indexInTypeList.size()));
     return false;
 }
 
@@ -306,26 +329,26 @@ std::size_t CommonLength(const SDVars& d) {
 
 } // namespace VarParts
 
-void LoquentVars::LoadFrom(const SDGlobalVars& data) const {
-    SavedListsAligned(data, "LoquentVars.LoadFrom");
+void LoquentVars::LoadFrom(const SDGlobalVars& data, LoqWarnings* given) const {
+    LoqWarnings own("LoquentVars.LoadFrom");
+    LoqWarnings& warnings = given ? *given : own;
+    SavedListsAligned(data, warnings);
     const std::size_t n = CommonLength(data);
     for (std::size_t k = 0; k < n; ++k) {
         const std::string& id = data.ids[k];
         if (IsGetter(id)) continue;
         const auto saved = static_cast<DialogueVarType>(data.types[k]);
-        if (!IsValueType(saved) || !SavedEntryUsable(data, k, "LoquentVars.LoadFrom")) continue;
+        if (!IsValueType(saved) || !SavedEntryUsable(data, k, warnings)) continue;
         const DialogueVarType declared = GetType(id);
         if (declared == DialogueVarType::Unset) {
-            Log::IntLogWarning("LoquentVars.LoadFrom",
-                               fmt::format("saved variable {} is not in the project; ignored", id));
+            warnings.Warn(
+                fmt::format("saved variable {} is not in the project; ignored", Text::Excerpt(id, 60)));
             continue;
         }
         if (declared != saved) {
-            Log::IntLogWarning(
-                "LoquentVars.LoadFrom",
-                fmt::format("saved variable {} is a {} but the project declares a {}; it keeps its "
-                            "current value",
-                            id, Word(saved), Word(declared)));
+            warnings.Warn(fmt::format("saved variable {} is a {} but the project declares a {}; it keeps its "
+                                      "current value",
+                                      Text::Excerpt(id, 60), Word(saved), Word(declared)));
             continue;
         }
         const auto at = static_cast<std::size_t>(data.indexInTypeList[k]);

@@ -21,6 +21,8 @@
 
 namespace KX::Loquent {
 
+class LoqWarnings;
+
 // Hashing that lets a map keyed by std::string be searched with a string_view, without a copy.
 struct StringHash {
     using is_transparent = void;
@@ -58,15 +60,17 @@ class LoquentVars {
     const DialogueVar* GetGlobalVarByGuid(std::string_view guid) const;
 
     // Fills the live store from this record. Drops the list decoration (separators, groups) from
-    // globalVars. A second definition of an id, or an index outside its typed list, is reported
-    // naming vars.txt; the first definition is kept and a bad index gives the neutral value.
+    // globalVars. A definition without an id, or a second definition of an id, is reported naming
+    // vars.txt and dropped from globalVars too (so it is neither read nor saved); an index outside
+    // its typed list gives the neutral value, and a GUID two definitions share is reported.
     void Init();
     // Appends the live values of this record's variables to a save record (getters skipped).
     void SaveInto(SDGlobalVars& data) const;
     // Writes a save record's values into the live store. Entries whose index lies outside its
     // list, whose lists differ in length, whose id the project does not define, or whose saved
-    // type differs from the declared one are skipped with a warning; the rest is restored.
-    void LoadFrom(const SDGlobalVars& data) const;
+    // type differs from the declared one are skipped with a warning (the first few; then a
+    // count, also into `warnings` when given); the rest is restored.
+    void LoadFrom(const SDGlobalVars& data, LoqWarnings* warnings = nullptr) const;
 
     // ---- the live store (static)
     static bool IsInitialized();
@@ -132,8 +136,9 @@ class LoquentLocalVars {
     void Clear();
 
     void SaveInto(SDLocalVars& data) const;
-    // Clears, then rebuilds in the saved order; malformed entries are skipped with a warning.
-    void LoadFrom(const SDLocalVars& data);
+    // Clears, then rebuilds in the saved order; malformed entries are skipped with a warning
+    // (the first few, then a count; into `warnings` when given, which may span many dialogues).
+    void LoadFrom(const SDLocalVars& data, LoqWarnings* warnings = nullptr);
 
   private:
     struct Value {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentTypes.h"
 #include "dialogue/SaveRecords.h"
 
@@ -47,8 +48,8 @@ inline bool BoolOfFloat(float v) {
 
 // A saved store read back (DialogueVars.cpp): one position checked (false, after a warning, when
 // it must be skipped), the three lists' lengths checked, and their common length.
-bool SavedEntryUsable(const SDVars& d, std::size_t n, std::string_view what);
-bool SavedListsAligned(const SDVars& d, std::string_view what);
+bool SavedEntryUsable(const SDVars& d, std::size_t n, LoqWarnings& warnings);
+bool SavedListsAligned(const SDVars& d, LoqWarnings& warnings);
 std::size_t CommonLength(const SDVars& d);
 
 } // namespace KX::Loquent::VarParts

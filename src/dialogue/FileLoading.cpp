@@ -55,7 +55,7 @@ Engine::Routine LoadDialogueRoutine(std::shared_ptr<Dialogue> dialogue, std::str
         co_return fail(fmt::format("Dialogue file doesn't exist: {}", Quote(path)));
     if (read == ReadResult::Failed)
         co_return fail(fmt::format("Error while loading dialogue file {} ({})", Quote(path), error));
-    ReportWarnings("FileManager.LoadDialogue", problems);
+    ReportProblems("FileManager.LoadDialogue", problems);
     if (!parsed) co_return fail(problems.error + "; the dialogue is not loaded");
     for (const auto& p : contentProblems)
         Log::IntLogWarning("FileManager.LoadDialogue", fmt::format("{}: {}", path, p));
@@ -143,10 +143,10 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
             fmt::format("Error while loading project index file {} ({})", Quote(indexPath), error));
     auto index = std::make_unique<ProjectIndex>();
     if (!ProjectReader::ReadIndex(s.buffer, indexPath, *index, problems)) {
-        ReportWarnings("FileManager", problems);
+        ReportProblems("FileManager", problems);
         co_return fail(problems.error + "; the project is not loaded");
     }
-    ReportWarnings("FileManager", problems);
+    ReportProblems("FileManager", problems);
     for (const auto& p : index->BuildLookups())
         Log::IntLogWarning("FileManager", fmt::format("{}: {}", indexPath, p));
     s.index = std::move(index);
@@ -186,7 +186,7 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
                                    problems.error + "; portraits and audio clips resolve to none");
                 *s.refs = {};
             }
-            ReportWarnings("FileManager", problems);
+            ReportProblems("FileManager", problems);
         }
     }
     s.refs->BuildLookups();
@@ -201,10 +201,10 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
     auto vars = std::make_shared<LoquentVars>();
     problems = {};
     if (!ProjectReader::ReadVars(s.buffer, varsPath, *vars, problems)) {
-        ReportWarnings("FileManager", problems);
+        ReportProblems("FileManager", problems);
         co_return fail(problems.error + "; the project is not loaded");
     }
-    ReportWarnings("FileManager", problems);
+    ReportProblems("FileManager", problems);
     if (data) data->vars = vars;
 
     // Actors.
@@ -218,10 +218,10 @@ Engine::Routine LoadProjectRoutine(std::string projectPath, bool andLoadAllDialo
     std::vector<Actor> actors;
     problems = {};
     if (!ProjectReader::ReadActors(s.buffer, actorsPath, actors, problems)) {
-        ReportWarnings("FileManager", problems);
+        ReportProblems("FileManager", problems);
         co_return fail(problems.error + "; the project is not loaded");
     }
-    ReportWarnings("FileManager", problems);
+    ReportProblems("FileManager", problems);
     if (data) {
         data->actors.clear();
         for (Actor& a : actors) {
@@ -327,19 +327,23 @@ WaitHandle FileManager::LoadDialogue(std::string_view dialogueGuid, std::shared_
     }
     const auto at = s.index->GetCollectionAndDialogueIndexes(dialogueGuid);
     if (at.collection < 0) {
-        Log::IntLogError("FileManager.LoadDialogue",
-                         fmt::format("No dialogue exists with the given GUID ({})", dialogueGuid));
+        Log::IntLogError(
+            "FileManager.LoadDialogue",
+            fmt::format("No dialogue exists with the given GUID ({})", Text::Excerpt(dialogueGuid, 40)));
         return {};
     }
     const CollectionIndex& collection = s.index->collections[static_cast<std::size_t>(at.collection)];
     const DialogueIndex& entry = collection.dialogues[static_cast<std::size_t>(at.dialogue)];
+    const std::string folder = collection.GetFolderName(), file = entry.GetFileName();
     // Names from the index become a path: they must stay inside the project folder.
-    for (const std::string& part : {collection.GetFolderName(), entry.GetFileName()}) {
+    for (const std::string_view part : {std::string_view(folder), std::string_view(file)}) {
         if (const std::string why = ProjectFiles::CheckName(part); !why.empty()) {
             Log::IntLogError(
                 "FileManager.LoadDialogue",
                 fmt::format("{}index.txt: dialogue {} ({}) would be read from {}, which is refused: {}",
-                            s.saPath.value_or(""), Quote(entry.name), dialogueGuid, Quote(part), why));
+                            s.saPath.value_or(""), Quote(Text::Excerpt(entry.name, 60)),
+                            Text::Excerpt(dialogueGuid, 40), Quote(Text::Excerpt(part, 60)),
+                            Text::Excerpt(why, 120)));
             return {};
         }
     }
@@ -360,7 +364,9 @@ WaitHandle FileManager::LoadDialogue(std::string_view dialogueGuid, std::shared_
     auto dialogue = std::make_shared<Dialogue>();
     if (out) *out = dialogue;
     s.beingLoaded.emplace_back(dialogueGuid);
-    const std::string path = *s.saPath + collection.GetFolderName() + "/" + entry.GetFileName();
+    std::string path;
+    path.reserve(s.saPath->size() + folder.size() + 1 + file.size());
+    path.append(*s.saPath).append(folder).append(1, '/').append(file);
     auto outcome = std::make_shared<LoadOutcome>();
     Engine::RoutineHandle routine =
         Engine::StartRoutine(*host, LoadDialogueRoutine(dialogue, std::string(dialogueGuid), path, options,

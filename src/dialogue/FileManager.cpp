@@ -54,7 +54,9 @@ bool IsBeingLoaded(std::string_view guid) {
     return std::find(list.begin(), list.end(), guid) != list.end();
 }
 
-void ReportWarnings(std::string_view sender, const ProjectReader::Problems& problems) {
+void ReportProblems(std::string_view sender, const ProjectReader::Problems& problems) {
+    for (const auto& e : problems.errors)
+        Log::IntLogError(sender, e);
     for (const auto& w : problems.warnings)
         Log::IntLogWarning(sender, w);
 }

@@ -94,13 +94,16 @@ class FileManager {
     static const DialogueNode* FindLoadedNodeByCustomId(std::string_view customId);
 
     // ---- language
+    // A name the project does not list means its first language; a listed one whose translation
+    // folder would leave the project is refused with a warning, and the first language is used.
     static void SetCurrProjectLanguage(std::optional<std::string_view> name);
     static std::string LocaleFileExtension(LocalizationFormat format);
     // Every loaded dialogue shows the texts of another language: the same objects, graphs, visit
     // counts and local data, another block of texts (read the first time a language is asked
     // for, kept for the next), then OnLanguageChanged is raised with the name asked for. A name the project
     // does not list means its first language. Refused (with a warning, no handle) without a loaded project,
-    // for the current language, and while any dialogue or another switch is loading. Translation files are
+    // for the current language, for a language whose translation folder would leave the project, and
+    // while any dialogue or another switch is loading. Translation files are
     // read on worker threads (readAheadWorkers); with direct reads the switch is over when this returns.
     static WaitHandle SwitchLanguage(std::string_view name);
 

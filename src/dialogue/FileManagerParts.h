@@ -63,7 +63,8 @@ std::string Quote(std::string_view s);
 ReadResult ReadFile(const std::string& path, ProjectFiles::FileBuffer& buffer, std::string& error);
 void RemoveBeingLoaded(std::string_view guid);
 bool IsBeingLoaded(std::string_view guid);
-void ReportWarnings(std::string_view sender, const ProjectReader::Problems& problems);
+// The entries a reader left out (errors), then the values it left at defaults (warnings).
+void ReportProblems(std::string_view sender, const ProjectReader::Problems& problems);
 // What LoadDialogue's options do once the dialogue is there.
 void ApplyOptions(const Dialogue& dialogue, LoadDialogueOptions options, std::string_view fromNodeGuid);
 // The engine's persistent host the loads run on; null when the engine did not start.

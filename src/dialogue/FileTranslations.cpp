@@ -190,6 +190,39 @@ Engine::Routine SwitchLanguageRoutine(std::string name) {
 
 // ---- language
 
+namespace {
+
+// What asking for a language gives: the name in use, and the folder of its translations (none for
+// the project's first language, whose texts are the dialogue files'), or why it is refused.
+struct LanguageChoice {
+    std::string name;
+    std::optional<std::string> folder;
+    std::string refusal;
+};
+
+LanguageChoice ChooseLanguage(const ProjectIndex& index, std::string_view requested,
+                              const std::optional<std::string>& projectFolder) {
+    LanguageChoice c;
+    const auto& languages = index.languages;
+    const auto found = std::find(languages.begin(), languages.end(), requested);
+    c.name = found == languages.end() ? languages.front() : std::string(requested);
+    if (found == languages.end() || found == languages.begin()) return c; // the dialogues' own texts
+    const std::string& folder = index.localizationDirectoryName;
+    std::vector<std::string_view> parts{c.name};
+    if (!Text::IsBlank(folder)) parts.push_back(folder);
+    for (std::string_view part : parts)
+        if (const std::string why = ProjectFiles::CheckName(part); !why.empty()) {
+            c.refusal = fmt::format("index.txt: {} cannot name a translation folder ({})",
+                                    Quote(Text::Excerpt(part, 60)), Text::Excerpt(why, 120));
+            return c;
+        }
+    c.folder = Text::IsBlank(folder) ? fmt::format("{}{}/", projectFolder.value_or(""), c.name)
+                                     : fmt::format("{}{}/{}/", projectFolder.value_or(""), folder, c.name);
+    return c;
+}
+
+} // namespace
+
 void FileManager::SetCurrProjectLanguage(std::optional<std::string_view> name) {
     State& s = S();
     s.language.reset();
@@ -197,27 +230,15 @@ void FileManager::SetCurrProjectLanguage(std::optional<std::string_view> name) {
     s.langSAPath.reset();
     if (!name || Text::IsBlank(*name) || !s.index || s.index->languages.empty()) return;
     s.format = s.index->localizationFormat;
-    const auto& languages = s.index->languages;
-    const auto found = std::find(languages.begin(), languages.end(), *name);
-    s.language = found == languages.end() ? languages.front() : std::string(*name);
-    s.languageSL = SystemLanguageFromName(*s.language);
-    if (found == languages.end() || found == languages.begin()) return; // the dialogues' own texts
-    const std::string& folder = s.index->localizationDirectoryName;
-    std::vector<std::string_view> parts{*s.language};
-    if (!Text::IsBlank(folder)) parts.push_back(folder);
-    for (std::string_view part : parts) {
-        if (const std::string why = ProjectFiles::CheckName(part); !why.empty()) {
-            Log::IntLogWarning(
-                "FileManager",
-                fmt::format("index.txt: {} cannot name a translation folder ({}); the dialogues "
-                            "keep their own texts",
-                            Quote(part), why));
-            return;
-        }
+    LanguageChoice c = ChooseLanguage(*s.index, *name, s.saPath);
+    if (!c.refusal.empty()) {
+        // Nothing of a refused language is kept: the project's first language is used instead.
+        Log::IntLogWarning("FileManager", c.refusal + "; the dialogues keep their own texts");
+        c = ChooseLanguage(*s.index, s.index->languages.front(), s.saPath);
     }
-    s.langSAPath = Text::IsBlank(folder)
-                       ? fmt::format("{}{}/", s.saPath.value_or(""), *s.language)
-                       : fmt::format("{}{}/{}/", s.saPath.value_or(""), folder, *s.language);
+    s.language = std::move(c.name);
+    s.languageSL = SystemLanguageFromName(*s.language);
+    s.langSAPath = std::move(c.folder);
 }
 
 std::string FileManager::LocaleFileExtension(LocalizationFormat format) {
@@ -231,13 +252,22 @@ WaitHandle FileManager::SwitchLanguage(std::string_view name) {
         return {};
     }
     if (s.language && *s.language == name) {
-        Log::IntLogWarning("SwitchLanguage", "Language is already set to " + std::string(name));
+        Log::IntLogWarning("SwitchLanguage", "Language is already set to " + Text::Excerpt(name, 60));
         return {};
     }
     // A switch is itself a reload of the loaded dialogues, so a second one waits for it.
     if (!s.beingLoaded.empty() || s.switchingLanguage) {
         Log::IntLogWarning("SwitchLanguage", "Can't switch language while dialogues are being loaded");
         return {};
+    }
+    if (s.index && !s.index->languages.empty()) {
+        // A language that cannot be read is refused whole: the current one stays as it is.
+        const LanguageChoice c = ChooseLanguage(*s.index, name, s.saPath);
+        if (!c.refusal.empty()) {
+            Log::IntLogWarning("SwitchLanguage",
+                               c.refusal + "; the language stays " + Quote(s.language.value_or("")));
+            return {};
+        }
     }
     Engine::Object* host = Host();
     if (!host) {

@@ -24,7 +24,7 @@ constexpr std::string_view kPlaceholder = "%%";
 std::string DisplayedText(const KX::Loquent::DialogueNode& node) {
     using namespace KX::Loquent;
     if (const NodeContentInfo* stored = DialogueRunner::StoredContent(node, -1)) {
-        node.SetCount(node.count() + 1);
+        node.AddVisit();
         return stored->parsedText.value_or("");
     }
     return DialogueRunner::ReadContent(node, -1, StringParserMode::Default, true).parsedText.value_or("");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentUtils.h"
 
 namespace KX::Loquent {
@@ -110,9 +111,10 @@ void LocalDataStore::SaveAllTo(std::vector<SDDialogueLocalData>& list) {
 
 void LocalDataStore::LoadAllFrom(const std::vector<SDDialogueLocalData>& list) {
     ResetAllToDefault();
+    LoqWarnings warnings("LoquentLocalVars.LoadFrom"); // one count over every dialogue
     for (const auto& record : list) {
         if (!record.dialogueGuid) continue;
-        LocalVars::LoadDialogueDataFrom(record);
+        LocalVars::LoadDialogueDataFrom(record, &warnings);
         NodeLocalData::LoadDialogueDataFrom(record);
     }
 }
@@ -160,11 +162,12 @@ void LocalDataStore::LocalVars::SaveDialogueDataTo(std::string_view dialogueGuid
     }
 }
 
-void LocalDataStore::LocalVars::LoadDialogueDataFrom(const SDDialogueLocalData& record) {
+void LocalDataStore::LocalVars::LoadDialogueDataFrom(const SDDialogueLocalData& record,
+                                                     LoqWarnings* warnings) {
     if (!record.dialogueGuid) return;
     LoquentLocalVars& v = Get(*record.dialogueGuid);
     if (record.vars)
-        v.LoadFrom(*record.vars);
+        v.LoadFrom(*record.vars, warnings);
     else
         v.Clear();
 }

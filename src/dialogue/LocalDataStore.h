@@ -40,7 +40,7 @@ class LocalDataStore {
         static void ResetAllToDefault();
         static void ResetToDefault(std::string_view dialogueGuid);
         static void SaveDialogueDataTo(std::string_view dialogueGuid, SDDialogueLocalData& record);
-        static void LoadDialogueDataFrom(const SDDialogueLocalData& record);
+        static void LoadDialogueDataFrom(const SDDialogueLocalData& record, LoqWarnings* warnings = nullptr);
     };
 
     class NodeLocalData {

@@ -4,6 +4,7 @@
 
 #include "dialogue/Hooks.h"
 #include "dialogue/LoquentData.h"
+#include "dialogue/Text.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -87,6 +88,14 @@ std::string Loqlogger::StripTags(std::string_view text) {
 
 void Loqlogger::DoLog(bool isExternalCall, LogType logType, std::string_view sender, std::string_view message,
                       bool isVerbose, bool isEditorLog, std::string_view senderColor) {
+    // Warnings and errors quote outside data; whatever a caller passes, a huge value never fills
+    // the log (callers cut what they quote; this is the last line of defence).
+    constexpr std::size_t kLongest = 2000;
+    std::string cut;
+    if (logType != LogType::Normal && message.size() > kLongest) {
+        cut = Text::Excerpt(message, kLongest);
+        message = cut;
+    }
     FrameColour& fc = Frames();
     const int frame = Engine::MainClock().FrameCount();
     if (frame != fc.lastFrameLogged) {
@@ -135,6 +144,17 @@ void Loqlogger::DoLog(bool isExternalCall, LogType logType, std::string_view sen
         else
             console(b);
     }
+}
+
+void LoqWarnings::Warn(std::string_view message) {
+    if (count_++ < shown_) Loqlogger::IntLogWarning(sender_, message);
+}
+
+LoqWarnings::~LoqWarnings() {
+    if (count_ > shown_)
+        Loqlogger::IntLogWarning(
+            sender_,
+            fmt::format("{} more warnings like these were not shown ({} in all)", count_ - shown_, count_));
 }
 
 void Loqlogger::Reset() {

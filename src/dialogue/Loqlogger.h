@@ -63,4 +63,24 @@ class Loqlogger {
                       bool isVerbose, bool isEditorLog, std::string_view senderColor);
 };
 
+// Warnings of one pass over outside data (a save being restored): the first few are logged, the
+// rest only counted, and the count is logged when the pass ends, so that a file with a million
+// bad entries gives a handful of lines instead of a million.
+class LoqWarnings {
+  public:
+    explicit LoqWarnings(std::string sender, std::size_t shown = 5)
+        : sender_(std::move(sender)), shown_(shown) {}
+    ~LoqWarnings();
+    LoqWarnings(const LoqWarnings&) = delete;
+    LoqWarnings& operator=(const LoqWarnings&) = delete;
+
+    void Warn(std::string_view message);
+    std::size_t count() const { return count_; }
+
+  private:
+    std::string sender_;
+    std::size_t shown_;
+    std::size_t count_ = 0;
+};
+
 } // namespace KX::Loquent

@@ -1,4 +1,5 @@
 #include "dialogue/LoquentData.h"
+#include "dialogue/Text.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -102,9 +103,11 @@ void LoquentData::RefreshOnProjectLoaded() {
         auto [it, added] = actorByGuid.try_emplace(a->guid, a);
         if (!added)
             Loqlogger::IntLogWarning(
-                "LoquentData", fmt::format("actors.txt: actor \"{}\" has the GUID {} of \"{}\"; look-ups "
-                                           "by GUID find \"{}\"",
-                                           a->name, a->guid, it->second->name, it->second->name));
+                "LoquentData",
+                fmt::format("actors.txt: actor \"{}\" has the GUID {} of \"{}\"; look-ups "
+                            "by GUID find \"{}\"",
+                            Text::Excerpt(a->name, 60), Text::Excerpt(a->guid, 40),
+                            Text::Excerpt(it->second->name, 60), Text::Excerpt(it->second->name, 60)));
     }
     if (vars) vars->Init();
 }

@@ -34,8 +34,11 @@ class FileBuffer {
 
     // Fills the buffer from bytes already in memory (tests, decoded files).
     void Assign(std::string_view text);
+    // Fills the buffer with the first `size` bytes of an open file (its size).
+    ReadResult ReadFrom(int fd, std::size_t size, std::string& error);
 
   private:
+    void Decode(std::size_t length);
     void Finish(std::size_t length);
     std::vector<char> data_;
     std::size_t begin_ = 0;

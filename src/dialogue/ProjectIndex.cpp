@@ -1,24 +1,34 @@
 #include "dialogue/ProjectIndex.h"
 
+#include <fmt/format.h>
+
+#include "dialogue/Text.h"
+
 namespace KX::Loquent {
 
 std::vector<std::string> ProjectIndex::BuildLookups() {
     std::vector<std::string> problems;
     byGuid_.clear();
     guidByName_.clear();
+    // A GUID listed twice would put one collection's dialogue in another's list, and a NEXT jump
+    // would land in the wrong collection: only its first entry is kept, in every list.
+    StringMap<std::pair<std::size_t, std::string>> seen; // GUID -> collection and name of its entry
     for (std::size_t c = 0; c < collections.size(); ++c) {
-        const auto& dialogues = collections[c].dialogues;
+        auto& dialogues = collections[c].dialogues;
+        std::erase_if(dialogues, [&](const DialogueIndex& d) {
+            auto [it, added] = seen.try_emplace(d.guid, c, d.name);
+            if (added) return false;
+            problems.push_back(fmt::format(
+                "dialogue {} (\"{}\", collection \"{}\") has the GUID of \"{}\" (collection \"{}\"); "
+                "only the first entry is kept",
+                Text::Excerpt(d.guid, 40), Text::Excerpt(d.name, 60), Text::Excerpt(collections[c].name, 60),
+                Text::Excerpt(it->second.second, 60), Text::Excerpt(collections[it->second.first].name, 60)));
+            return true;
+        });
         for (std::size_t d = 0; d < dialogues.size(); ++d) {
-            // The first entry of a GUID or a name wins, as a search in index order finds it.
-            auto [it, added] = byGuid_.try_emplace(
-                dialogues[d].guid, CollectionAndDialogueIndexes{static_cast<int>(c), static_cast<int>(d)});
-            if (!added)
-                problems.push_back("dialogue GUID " + dialogues[d].guid + " of \"" + dialogues[d].name +
-                                   "\" is already used by \"" +
-                                   collections[static_cast<std::size_t>(it->second.collection)]
-                                       .dialogues[static_cast<std::size_t>(it->second.dialogue)]
-                                       .name +
-                                   "\"; the first entry is used");
+            byGuid_.try_emplace(dialogues[d].guid,
+                                CollectionAndDialogueIndexes{static_cast<int>(c), static_cast<int>(d)});
+            // The first entry of a name wins, as a search in index order finds it.
             guidByName_.try_emplace(dialogues[d].name, dialogues[d].guid);
         }
     }

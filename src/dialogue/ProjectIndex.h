@@ -76,8 +76,9 @@ class ProjectIndex {
     std::string projectNotes;
     std::vector<CollectionIndex> collections;
 
-    // Look-up tables over the collections; the loader builds them once the index is read. Returns
-    // what is wrong with the entries (a GUID listed twice: the first entry wins).
+    // Look-up tables over the collections; the loader builds them once the index is read. A
+    // dialogue GUID listed again is dropped from its collection (the first entry is kept);
+    // returns a warning for each.
     std::vector<std::string> BuildLookups();
 
     // "collection folder/dialogue file" of the first dialogue with that GUID; none when absent.

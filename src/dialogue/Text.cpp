@@ -108,4 +108,12 @@ std::optional<float> ParseFloat(std::string_view text) {
     return value;
 }
 
+std::string Excerpt(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return std::string(text);
+    std::size_t cut = max;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a character
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 } // namespace KX::Loquent::Text

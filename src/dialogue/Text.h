@@ -28,4 +28,8 @@ std::optional<float> ParseFloat(std::string_view text); // sign, point, exponent
 
 bool StartsWith(std::string_view text, std::string_view prefix);
 
+// A text as a message may quote it: whole when it has at most `max` bytes, else its start (cut
+// at a character boundary) followed by "... (N bytes)", so that a huge value never fills the log.
+std::string Excerpt(std::string_view text, std::size_t max = 80);
+
 } // namespace KX::Loquent::Text

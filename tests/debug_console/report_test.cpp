@@ -45,8 +45,10 @@ TEST_F(ReportTest, TheLoggersOwnFramesAreDroppedFromACapturedStack) {
         EXPECT_EQ(DebugConsole::StripLoggerFrames(stack), expected) << stack;
 }
 
-void LogFromAGameFunction() {
+// Neither inlined nor left by a tail jump in optimised builds, so its frame is on the stack.
+[[gnu::noinline]] void LogFromAGameFunction() {
     Engine::Log::Warning("from the game");
+    asm volatile("");
 }
 
 TEST_F(ReportTest, ALineLoggedWithoutAStackGetsTheStackOfItsLogCall) {

@@ -4,11 +4,13 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -280,6 +282,43 @@ TEST_F(SaveTest, OnlyVariablesTheProjectDefinesComeBackWithTheirDeclaredType) {
     EXPECT_TRUE(LoggedWarning("NOT_IN_THE_PROJECT"));
     EXPECT_TRUE(LoggedWarning("MATCH_NUMBER"));
     EXPECT_TRUE(LoggedWarning("00000000-0000-4000-8000-000000000000"));
+}
+
+// A hand-edited or foreign save with entries the project does not know by the hundred thousand: a
+// few warnings and a count, and what the project knows still comes back.
+TEST_F(SaveTest, ManyUnknownEntriesGiveAFewWarningsAndACount) {
+    ASSERT_TRUE(LoadDemo().Succeeded());
+    MakeStateA();
+    Json root = Json::parse(*Save::SaveToString());
+    Json stranger = root["dialoguesLocalData"][0];
+    for (int k = 0; k < 1000; ++k) {
+        stranger["dialogueGuid"] = "unknown-dialogue-" + std::to_string(k);
+        root["dialoguesLocalData"].push_back(stranger);
+    }
+    std::string text = root.dump();
+    // The unknown variables go in as text: the first "ids" list is the globals'.
+    constexpr int kUnknown = 100000;
+    std::string ids, types, indexes;
+    for (int k = 0; k < kUnknown; ++k) {
+        ids += "\"UNKNOWN_" + std::to_string(k) + "\",";
+        types += "3,";
+        indexes += "0,";
+    }
+    for (auto [key, items] :
+         {std::pair{"\"ids\":[", &ids}, {"\"types\":[", &types}, {"\"indexInTypeList\":[", &indexes}}) {
+        const auto at = text.find(key) + std::strlen(key);
+        text.insert(at, *items);
+    }
+    MakeStateB();
+    logs.clear();
+    ASSERT_TRUE(Save::LoadFromString(text));
+    EXPECT_EQ(LoquentVars::GetInt("MATCH_NUMBER"), -7);
+    EXPECT_LT(logs.size(), 20u);
+    EXPECT_EQ(CountLogged("saved variable UNKNOWN_"), 5);
+    EXPECT_TRUE(LoggedWarning(
+        fmt::format("{} more warnings like these were not shown ({} in all)", kUnknown - 5, kUnknown)));
+    EXPECT_EQ(CountLogged("local data of dialogue unknown-dialogue-"), 5);
+    EXPECT_TRUE(LoggedWarning("995 more warnings like these were not shown (1000 in all)"));
 }
 
 // ---- damaged files

@@ -115,7 +115,7 @@ void SEStatement::Parse(const ScriptScope& scope, bool asCondition) {
 
 SEStatementEvalResult SEStatement::Evaluate(ScriptScope& scope, StringParserMode parseMode) {
     if (invalid_ || type_ == SEStatementType::Unset) {
-        Loqlogger::IntLogWarning(EvaluateSender, "Invalid statement found: " + std::string(text()));
+        Loqlogger::IntLogWarning(EvaluateSender, "Invalid statement found: " + Text::Excerpt(text()));
         return {};
     }
     if (parseMode == StringParserMode::IgnoreConditions && type_ == SEStatementType::Condition)
@@ -190,7 +190,7 @@ SEStatementEvalResult SEStatement::EvaluateAssignment(ScriptScope& scope, bool w
             } else {
                 Loqlogger::IntLogWarning(EvaluateSender,
                                          "Only \"=\" and \"+=\" apply to a text; nothing was written: " +
-                                             std::string(text()));
+                                             Text::Excerpt(text()));
                 return {};
             }
             break;
@@ -212,8 +212,8 @@ SEStatementEvalResult SEStatement::EvaluateAssignment(ScriptScope& scope, bool w
                 break;
             case SEOperatorType::DivideAndAssign:
                 if (v == 0) {
-                    Loqlogger::IntLogWarning(EvaluateSender,
-                                             "Division by zero; nothing was written: " + std::string(text()));
+                    Loqlogger::IntLogWarning(EvaluateSender, "Division by zero; nothing was written: " +
+                                                                 Text::Excerpt(text()));
                     return {};
                 }
                 nv.i = WrapDiv(currentInt(), v);

@@ -108,7 +108,7 @@ bool SPString::Validate(bool asSingleCondition, bool forceReturnAllowed) const {
 
 SPStringEvalResult SPString::Evaluate(ScriptScope& scope, StringParserMode parseMode) {
     if (unparsable) {
-        Loqlogger::IntLogWarning("Evaluate", "string \"" + std::string(original) + "\" is unparsable");
+        Loqlogger::IntLogWarning("Evaluate", "string \"" + Text::Excerpt(original) + "\" is unparsable");
         return {std::string(original), false};
     }
     if (parseElements.empty()) return {std::string(original), false};
@@ -169,7 +169,7 @@ SPStringEvalResult SPString::Evaluate(ScriptScope& scope, StringParserMode parse
 bool SPString::EvaluateAsSingleCondition(ScriptScope& scope) {
     if (unparsable) {
         Loqlogger::IntLogWarning("EvaluateAsSingleCondition",
-                                 "string \"" + std::string(original) + "\" is unparsable");
+                                 "string \"" + Text::Excerpt(original) + "\" is unparsable");
         return false;
     }
     if (parseElements.empty()) return false;

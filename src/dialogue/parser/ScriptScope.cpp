@@ -1,4 +1,5 @@
 #include "dialogue/parser/ScriptScope.h"
+#include "dialogue/Text.h"
 
 #include "dialogue/CurrentNodeData.h"
 #include "dialogue/Loqlogger.h"
@@ -15,8 +16,8 @@ namespace {
 void MissingLocal(std::string_view what, std::string_view id, std::string_view returned) {
     Loqlogger::IntLogWarning("LoquentLocalVars.Get", "Dialogue has not yet encountered a " +
                                                          std::string(what) + " variable named \"" +
-                                                         std::string(id) + "\" :: Returning \"" +
-                                                         std::string(returned) + "\"");
+                                                         Text::Excerpt(id, 60) + "\" :: Returning \"" +
+                                                         Text::Excerpt(returned, 60) + "\"");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "dialogue/Loqlogger.h"
 #include "dialogue/LoquentData.h"
 #include "dialogue/LoquentManager.h"
+#include "dialogue/Text.h"
 #include "dialogue/save/SaveData.h"
 
 namespace KX::Loquent {
@@ -89,13 +90,14 @@ LoquentLoadResult Restore(std::string_view sender, std::string_view source, File
         const ProjectIndex* index = FileManager::currProjectIndex();
         std::vector<SDDialogueLocalData> kept;
         kept.reserve(data->dialoguesLocalData.size());
+        LoqWarnings unknown{std::string(sender)};
         for (auto& record : data->dialoguesLocalData) {
             if (record.dialogueGuid && index &&
                 index->GetCollectionAndDialogueIndexes(*record.dialogueGuid).collection < 0) {
-                Log::IntLogWarning(
-                    sender, fmt::format("{}: local data of dialogue {}, which the project does not have; not "
-                                        "restored",
-                                        source, *record.dialogueGuid));
+                unknown.Warn(
+                    fmt::format("{}: local data of dialogue {}, which the project does not have; not "
+                                "restored",
+                                source, Text::Excerpt(*record.dialogueGuid, 40)));
                 continue;
             }
             kept.push_back(std::move(record));
