@@ -81,7 +81,7 @@ void LayOutFullScreenMessages(LogFullMessages& owner, GameObject* parent) {
     GameObject& host = parent ? *parent : Layout::Group(nullptr, "FullScreenMessages");
     GameObject& panel = Layout::Group(&host, "FullScreenMessagePanel");
     owner.FullScreenMessagePanel = &panel;
-    Layout::Card(panel, "Shade", {0, 0}, {19.2f, 10.8f}, {0.08f, 0.07f, 0.1f, 0.94f}, kOrder);
+    Layout::Card(panel, "Shade", {0, 0}, {19.2f, 10.8f}, {0.08f, 0.07f, 0.1f, 1}, kOrder);
     // A catcher under the panel: clicks on the shade reach nothing of the scene below.
     GameObject& catcher = Layout::Group(&panel, "Catcher");
     catcher.AddComponent<Engine::BoxCollider2D>()->size = {19.2f, 10.8f};

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Text.h"
 #include "game/GameWindow.h"
+#include "story/LogFullMessages.h"
 #include "story/Story.h"
 #include "world/StagedScenes.h"
 #include "world/theatre/TheatreDialogueManager.h"
@@ -144,6 +145,22 @@ TEST_F(StageWindowTest, ALongLineIsCutIntoPagesThatFitTheBalloonWithTheRealFont)
         if (seen == 0) KeepShot("stage-long-line");
     }
     EXPECT_EQ(seen + 1, balloon->PageCount());
+
+    // The full-screen line that follows: its text inside its wide balloon, on the screen.
+    Advance(m);
+    SF::LogFullMessages* full = SF::LogFullMessages::I();
+    for (int i = 0; i < 1200 && !(full->fullScreenOpen && full->enabledClose); ++i)
+        loop->RunFrame();
+    ASSERT_TRUE(full->fullScreenOpen);
+    Frames(120);
+    KeepShot("stage-full-screen");
+    const Bounds wide = full->FullScreenMessageBackgroundLeft->bounds();
+    const Bounds said = full->FullScreenMessageTextLeft->bounds();
+    EXPECT_GE(said.min().x, wide.min().x);
+    EXPECT_LE(said.max().x, wide.max().x);
+    EXPECT_GE(said.min().y, wide.min().y);
+    EXPECT_LE(said.max().y, wide.max().y);
+    EXPECT_LE(wide.max().x, 9.6f);
 }
 
 } // namespace

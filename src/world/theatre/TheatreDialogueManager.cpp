@@ -1,4 +1,5 @@
-// The staged walk, node by node.
+// The staged walk, node by node. One file over the usual length: the walk, its clicks and its
+// choices share the gating flags and the delayed steps, and read best side by side.
 //
 // Sections: registration | placing the cast | expressions and camera | start | speaking | choices
 // | clicks | end | read-outs.
