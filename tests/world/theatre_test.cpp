@@ -160,9 +160,14 @@ TEST_F(TheatreTest, TheHouseMeetingPlaysEveryKindOfLine) {
     EXPECT_TRUE(m->showingChoices);
     m->OfferedChoices().front()->Launched(nullptr); // "You are."
     EXPECT_EQ(Speaker(), "DERA");
+    // Dera's answer brings the news in as a third-of-screen card on the left; the next line takes it away.
+    SF::LogFullMessages* third = SF::LogFullMessages::I();
+    ASSERT_TRUE(RunUntil([third] { return third->latestFullThirdMessage.Get() != nullptr; }, 5));
+    EXPECT_EQ(third->latestFullThirdMessage->Parent(), third->MessageContainerForRootLeft.Get());
 
     // A line of several pages: a click turns the page before it moves the talk on.
     EXPECT_EQ(Next(), "ZAREZU");
+    EXPECT_EQ(third->latestFullThirdMessage.Get(), nullptr);
     ASSERT_TRUE(RunUntil([this] { return m->LineBalloon() && m->LineBalloon()->PageCount() > 1; }, 5));
     SF::TheatricalBalloon* pages = m->LineBalloon();
     EXPECT_EQ(BalloonOf(2)->BackgroundImage->sprite, SF::BalloonLookFor(SF::BalloonType::SCREAM).band);

@@ -40,7 +40,7 @@ def quests():
 def talks():
     """The house meeting reaches every way the stage shows a line: balloon lines of three speakers
     in every balloon look, expressions of the speaker and of the last listener, a pan and a shake,
-    a line long enough for two pages, a full-screen line, a narrator line, a choice of three with
+    a line long enough for two pages, a third-of-screen news card, a full-screen line, a narrator line, a choice of three with
     one that is not offered, and a "LastIsSkip" choice whose third answer is the skip, which the
     cold answer reaches straight after the first choice."""
     t = staged_talk(TALK, ["VIDO", "DERA", "ZAREZU"], "HOUSE_LIVING", "open", stage='{THEATRE_CAMERA = "PAN_2"}')
@@ -64,9 +64,12 @@ def talks():
         Line("VIDO", "We'll see. Don't get your hopes up.", "Vedremo. Non farti illusioni.", "On verra. Ne te fais pas d'illusions.",
              pre="{VIDO_EPISODE_DELTA = -1}{ACTOR_2_SELFESTEEM_DELTA = -1}"),
     ], ["warm", "", "tonight"])
-    t.line("warm", Line("DERA", ':) Then let\'s make them remember our name.{NEWS_CONTENT = "The house on the hill has a team."}',
-                        ':) Allora facciamo in modo che si ricordino il nostro nome.{NEWS_CONTENT = "La casa sulla collina ha una squadra."}',
-                        ':) Alors faisons en sorte qu\'on retienne notre nom.{NEWS_CONTENT = "La maison sur la colline a une équipe."}',
+    t.line("warm", Line("DERA", ':) Then let\'s make them remember our name.{NEWS_CONTENT = "The house on the hill has a team."}'
+                        '{MESSAGE_IMAGE_IMAGE = "NEWS"}{MESSAGE_IMAGE_FULLTHIRD = true}{MESSAGE_IMAGE_FULLTHIRD_ONLEFT = true}{MESSAGE_IMAGE_TEXT = "The house on the hill has a team."}',
+                        ':) Allora facciamo in modo che si ricordino il nostro nome.{NEWS_CONTENT = "La casa sulla collina ha una squadra."}'
+                        '{MESSAGE_IMAGE_IMAGE = "NEWS"}{MESSAGE_IMAGE_FULLTHIRD = true}{MESSAGE_IMAGE_FULLTHIRD_ONLEFT = true}{MESSAGE_IMAGE_TEXT = "La casa sulla collina ha una squadra."}',
+                        ':) Alors faisons en sorte qu\'on retienne notre nom.{NEWS_CONTENT = "La maison sur la colline a une équipe."}'
+                        '{MESSAGE_IMAGE_IMAGE = "NEWS"}{MESSAGE_IMAGE_FULLTHIRD = true}{MESSAGE_IMAGE_FULLTHIRD_ONLEFT = true}{MESSAGE_IMAGE_TEXT = "La maison sur la colline a une équipe."}',
                         pre='{THEATRE_ACTOR_EMOTION = "LIGHTEN_UP"}'), "long")
     t.line("long", Line(
         "ZAREZU",
