@@ -23,39 +23,20 @@
 #include "engine/input/InputScript.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlGui.h"
+#include "support/BenchWindow.h"
 #include "support/ConsoleSession.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
-
 void BM_SdlConsoleWith100000Lines(benchmark::State& state) {
     Engine::ResetEngine();
     Engine::Log::SetEchoLevel(Engine::LogType::Error, false);
     Engine::Files::SetDataFolder(std::string(SKATEFABLE_SOURCE_DIR) + "/assets");
     bool offscreen = false;
-    if (!Engine::Sdl::DisplayAvailable()) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        offscreen = true;
-    }
-    Engine::Sdl::WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.softwareRenderer = true;
-    settings.audio = false;
-    settings.fixedStep = 16'667;
-    std::string why;
-    auto backend = Engine::Sdl::SdlBackend::Open(settings, &why);
-    if (!backend) {
-        state.SkipWithError(("no window: " + why).c_str());
-        return;
-    }
+    auto backend = Bench::OpenBenchWindow(state, offscreen);
+    if (!backend) return;
     Engine::Loop loop(*backend);
     DebugConsole::RuntimeConsole* console = Bench::OpenConsoleWith100000Lines(backend->Script(), loop, 720);
     std::vector<double> gui, lists;
@@ -70,10 +51,10 @@ void BM_SdlConsoleWith100000Lines(benchmark::State& state) {
         lists.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
         loop.RunFrame();
     }
-    state.counters["console_median_ms"] = Percentile(gui, 0.5);
-    state.counters["console_p99_ms"] = Percentile(gui, 0.99);
+    state.counters["console_median_ms"] = Bench::Percentile(gui, 0.5);
+    state.counters["console_p99_ms"] = Bench::Percentile(gui, 0.99);
     // The console's passes up to ImGui's draw lists, without SDL's rasterising of them.
-    state.counters["draw_lists_median_ms"] = Percentile(lists, 0.5);
+    state.counters["draw_lists_median_ms"] = Bench::Percentile(lists, 0.5);
     state.counters["vertices"] = painter.LastVertexCount();
     state.counters["rows_laid_out"] = static_cast<double>(console->window().rowsDrawn());
     state.counters["selected"] = console->window().hasLogEvidence() ? 1 : 0;

@@ -30,17 +30,11 @@
 #include "engine/Scene.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlDraw.h"
+#include "support/BenchWindow.h"
 
 namespace {
 
 using namespace Engine;
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
 
 // The game's title on the bundled project, settled (warning closed, cover faded); with
 // `settings` the settings screen is open over it.
@@ -73,22 +67,8 @@ void RunScene(benchmark::State& state, const char* scene) {
     ResetEngine();
     Log::SetEchoLevel(LogType::Error, false); // the cards' missing-image warnings
     bool offscreen = false;
-    if (!Sdl::DisplayAvailable()) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        offscreen = true;
-    }
-    Sdl::WindowSettings settings;
-    settings.width = 1280;
-    settings.height = 720;
-    settings.softwareRenderer = true;
-    settings.audio = false;
-    settings.fixedStep = 16'667;
-    std::string why;
-    auto backend = Sdl::SdlBackend::Open(settings, &why);
-    if (!backend) {
-        state.SkipWithError(("no window: " + why).c_str());
-        return;
-    }
+    auto backend = Bench::OpenBenchWindow(state, offscreen);
+    if (!backend) return;
     Loop loop(*backend);
     const std::string name = scene;
     if (name == "GameTitle" || name == "GameSettings") {
@@ -117,11 +97,11 @@ void RunScene(benchmark::State& state, const char* scene) {
         present.push_back(p);
         game.push_back(ms - p);
     }
-    state.counters["frame_median_ms"] = Percentile(frame, 0.5);
-    state.counters["frame_p99_ms"] = Percentile(frame, 0.99);
-    state.counters["game_median_ms"] = Percentile(game, 0.5);
-    state.counters["game_p99_ms"] = Percentile(game, 0.99);
-    state.counters["present_median_ms"] = Percentile(present, 0.5);
+    state.counters["frame_median_ms"] = Bench::Percentile(frame, 0.5);
+    state.counters["frame_p99_ms"] = Bench::Percentile(frame, 0.99);
+    state.counters["game_median_ms"] = Bench::Percentile(game, 0.5);
+    state.counters["game_p99_ms"] = Bench::Percentile(game, 0.99);
+    state.counters["present_median_ms"] = Bench::Percentile(present, 0.5);
     state.counters["glyphs"] = backend->Drawer().LastStats().glyphs;
     state.counters["cards"] = backend->Drawer().LastStats().cards;
     state.SetLabel(std::string(offscreen ? "offscreen" : "x11") +

@@ -50,10 +50,12 @@ class BenchShell final : public SF::StoryShell {
     void SetBlockQueueUntil(float) override {}
     std::pair<std::size_t, std::size_t> ClearBarkQueues() override { return {0, 0}; }
     std::string ActiveSceneName() const override { return "World"; }
+    bool OnHandheldOrPhone() const override { return false; }
     void SaveState(bool) override {}
     SavedAt Saved() const override { return {}; }
     void SetSavedTaskId(int) override {}
     void SetSavedPriority(float) override {}
+    void ClearPersistence() override {}
     bool Transitioning() const override { return false; }
     void TransitionToRequired() override {}
     void TransitionByReload() override {}

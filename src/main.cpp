@@ -26,6 +26,7 @@
 #include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
 #include "story/Story.h"
+#include "world/HouseScene.h"
 #include "world/StagedScenes.h"
 
 namespace {
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     });
 
     SF::UseStory();
+    SF::RegisterHouse();
     SF::UseStagedScenes();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();

@@ -19,7 +19,7 @@
 //   match presentation   TeamStandingsServices (TeamStandings), InfosManagerServices (InfosManager)
 //
 // Sections: records | story director | world and staging | match simulation | match presentation |
-// the slots (the built-in player's road is extended there too).
+// the slots (the parts every game scene gets and the built-in player's road are extended there too).
 #pragma once
 
 #include "engine/HookSet.h"
@@ -331,6 +331,13 @@ struct AppHooks {
 
     Engine::Ref<InfosManagerServices> InfosManager;
     Engine::Ref<TeamStandingsServices> TeamStandings;
+
+    // ---- parts of every game scene (the layers above the shell)
+
+    // Built into every game scene but the title, after the scene's own content, in the order
+    // added; called with the scene's name (the story's debug panel of development builds). Empty:
+    // none.
+    std::vector<std::function<void(const std::string& sceneName)>> SceneParts;
 
     // ---- the built-in player (every layer with a scene)
 

@@ -3,6 +3,7 @@
 #include "app/Hooks.h"
 #include "app/audio/SFAudioManager.h"
 #include "app/root/AppLifetime.h"
+#include "app/root/RootServices.h"
 #include "app/root/SFManager.h"
 #include "app/save/PersistenceManager.h"
 #include "app/transitions/TransitionManager.h"
@@ -30,6 +31,7 @@ class AppStoryShell final : public StoryShell {
         return sizes;
     }
     std::string ActiveSceneName() const override { return Engine::Scenes::ActiveSceneName(); }
+    bool OnHandheldOrPhone() const override { return PlatformDetector::IsSwitchOrMobile(false); }
 
     void SaveState(bool ignoreIfRecent) override {
         if (PersistenceManager* saves = PersistenceManager::I()) saves->SaveState(ignoreIfRecent);
@@ -49,6 +51,9 @@ class AppStoryShell final : public StoryShell {
     }
     void SetSavedPriority(float priority) override {
         if (PersistenceManager* saves = PersistenceManager::I()) saves->SavedAtPriority = priority;
+    }
+    void ClearPersistence() override {
+        if (PersistenceManager* saves = PersistenceManager::I()) saves->ClearPersistence();
     }
 
     bool Transitioning() const override {

@@ -3,12 +3,12 @@
 // The tick, once per frame, in this order:
 //   1  stop unless the play state runs, no save is being restored, the focus is not the match,
 //      no transition runs and the development step mode does not hold the tick
-//   2  clear the step flag; stop on the title scene
+//   2  stop on the title scene
 //   3  STORY_PHASE changed since the last frame: save (before the due test)
 //   4  stop while restoring; remember STORY_PHASE
 //   5  not due (clock off, period not strictly passed, or ticking): clear ticking and
 //      TICK_SPED_UP, stop
-//   6  due: ticking, TICK_NUMBER + 1, TASK_ELAPSED, the tick time
+//   6  due: ticking, the step flag used up, TICK_NUMBER + 1, TASK_ELAPSED, the tick time
 //   7  the news marker; 8  development: StoryDebug, a ONCE step
 //   9  the focused scene is not the active one: clear ticking, stop (TICK_SPED_UP kept)
 //  10  align the world with the story variables
@@ -38,6 +38,7 @@
 #include "story/Hooks.h"
 #include "story/MatchResults.h"
 #include "story/MentalStateChanger.h"
+#include "story/StoryDebugManager.h"
 #include "story/StoryOutcomeManager.h"
 #include "story/StoryShell.h"
 
@@ -72,6 +73,14 @@ float Now() {
 bool Collapsed() {
     StoryOutcomeManager* score = StoryOutcomeManager::I();
     return score && score->Collapsed();
+}
+
+// A completed quest: an opportunity and a hit of 3 for the coach.
+void ScoreQuestCompletion() {
+    if (StoryOutcomeManager* score = StoryOutcomeManager::I()) {
+        score->CreateOpportunity(OpportuniyHitEvent::QUEST_COMPLETION, 3);
+        score->DidHit(OpportuniyHitEvent::QUEST_COMPLETION, 3);
+    }
 }
 
 } // namespace
@@ -161,7 +170,6 @@ void Dramaturg::Tick() {
     if (!shell.PlayStateRunning() || RestoringPersistence || CurrentFocusedScene == FocusedScene::MATCH ||
         shell.Transitioning() || (TickingByHand && !TickingByHandDoOne))
         return;
-    TickingByHandDoOne = false;
     const std::string scene = shell.ActiveSceneName();
     if (scene == "Intro") return;
 
@@ -177,6 +185,8 @@ void Dramaturg::Tick() {
         return;
     }
     ticking = true;
+    // Only a tick that happens uses up the step asked by hand: one asked between two ticks waits.
+    TickingByHandDoOne = false;
     ++run_->TICK_NUMBER;
     LoqVar::TASK_ELAPSED.Set(now - taskIdSetAt);
     if (TickDebug) Qologger::Log("Dramaturg", fmt::format("Doing a tick {}", run_->TICK_NUMBER));
@@ -184,7 +194,8 @@ void Dramaturg::Tick() {
 
     if (StoryPanels* panels = StoryPanels::I()) panels->UpdateNewsBlink();
     if (!shell.Production()) {
-        StoryDebug = CurrentQuest ? CurrentQuest->DebugInfo() : std::string();
+        if (std::optional<std::string> text = StoryDebugManager::Debug(CurrentQuest, DebugFilter))
+            StoryDebug = std::move(*text);
         if (NextDebug == DramaturgTypes::NextByHandDebug::ONCE) NextTask();
     }
     if (FocusedSceneName(CurrentFocusedScene) != Upper(scene)) {
@@ -361,10 +372,7 @@ void Dramaturg::ActOnTaskType(Quest& quest) {
 
 void Dramaturg::CompleteQuest(Quest& quest) {
     quest.QuestState = Quest::State::RUNNING_NO_TICK;
-    if (StoryOutcomeManager* score = StoryOutcomeManager::I()) {
-        score->CreateOpportunity(OpportuniyHitEvent::QUEST_COMPLETION, 3);
-        score->DidHit(OpportuniyHitEvent::QUEST_COMPLETION, 3);
-    }
+    ScoreQuestCompletion();
     if (LoqVar::QUEST_COMPLETED.Get().empty())
         LoqVar::QUEST_COMPLETED.Set(BW::I18n::T("QUEST_COMPLETED_DEFAULT", quest.TitleSaved));
     if (!quest.JustForMatch) {
@@ -377,6 +385,15 @@ void Dramaturg::CompleteQuest(Quest& quest) {
     run_->PendingSpecialEvents.clear();
     LatestCompletedQuest = &quest;
     CurrentQuest = nullptr;
+}
+
+void Dramaturg::QuestDoneByDebug() {
+    if (!CurrentQuest) return;
+    CurrentQuest->QuestState = Quest::State::COMPLETED;
+    // As at a quest's own end: what a special event left on it goes with it.
+    run_->PendingSpecialEvents.clear();
+    CurrentQuest = nullptr;
+    ScoreQuestCompletion();
 }
 
 void Dramaturg::BarkAndMoveNPCs() {

@@ -145,6 +145,9 @@ class Dramaturg final : public DramaturgConfig {
     // `ID`: the cut scene's name upper-cased; "ENDING_..." ends the story.
     void TheCutSceneEnded(const std::string& ID) override;
     void NextTaskByDebug() { NextTask(); }
+    // Development: the current quest is COMPLETED and dropped, and the coach scores its
+    // completion (an opportunity and a hit of 3); nothing without a current quest.
+    void QuestDoneByDebug();
     // Restarts the current quest after a global failure.
     void ResetQuest();
     // After an episode is staged: the inventory snapshot, and the quest runs.

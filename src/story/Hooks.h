@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Hooks.h"
 #include "engine/GameObject.h"
@@ -42,6 +43,7 @@ namespace SF {
 
 struct EmotionalChange;
 struct QuestBark;
+class NPC;
 
 // ---- the bases
 
@@ -76,6 +78,15 @@ class HouseStaging : public Engine::Component {
     virtual void SetVidoInteractable(bool interactable) = 0;
     // Places Vido's avatar at a location (LOCATION_VIDO_SETUP).
     virtual void PlaceVido(WorldLocationName location) = 0;
+    // A house figure's movement state, for the story's debug panel.
+    struct MovementState {
+        std::string ObjectName; // the figure's object
+        const NPC* Character;   // who it is, or null
+        bool InCurrentQuest;    // it takes part in the current quest
+        std::string State;      // "" when it has none
+    };
+    // Every house figure. None by default.
+    virtual std::vector<MovementState> MovementStates() const { return {}; }
 
   protected:
     void Awake() override;
@@ -169,6 +180,8 @@ class SpecialEvents : public Engine::Component {
     // quest (RefillCallbackOnTick) and on the room explorer (CallbacksOnReveal) before the save.
     // Events that leave such callbacks keep their tag with DramaturgConfig::KeepPendingEvent.
     virtual void Reinstall(const std::string& tag) = 0;
+    // The last tag fired, for the story's debug panel. "" by default.
+    virtual std::string LatestSpecialEventDebug() const { return {}; }
 
   protected:
     void Awake() override;

@@ -4,6 +4,7 @@
 // owns them once posted.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace SF {
@@ -41,6 +42,10 @@ struct QuestBark {
     std::string SpecialAnimationId;
     MessageType Type = MessageType::NARRATOR;
     bool AdvanceDialogueOnClose = false; // closing a full-screen message advances the staged talk
+    // Set by the feed when it takes the message: the delayed-call clock's time (microseconds) at
+    // which the message joins its queue. Kept in the queue with it, so a scene change (which kills
+    // every delayed call) cannot lose a message that is still waiting for its delay.
+    std::int64_t QueueAt = 0;
 
     // The repeat key: ID (or "NOONE") + "_" + Bark.
     std::string GUID() const { return (ID.empty() ? std::string("NOONE") : ID) + "_" + Bark; }

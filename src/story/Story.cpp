@@ -3,8 +3,10 @@
 #include "app/Hooks.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "story/Dramaturg.h"
 #include "story/MatchResults.h"
+#include "story/StoryDebugManager.h"
 #include "story/StoryOutcomeManager.h"
 
 namespace SF {
@@ -18,6 +20,13 @@ void MakeStory() {
 void UseStory() {
     AppHooks& hooks = Hooks();
     hooks.MakeStory = [] { MakeStory(); };
+    if constexpr (!Engine::Platform::Production()) {
+        // Development builds: every story scene carries the story's debug panel (once, however
+        // often this is called before the hooks are emptied).
+        if (!hooks.StoryDebugSpeedUp)
+            hooks.SceneParts.push_back([](const std::string&) { BuildStoryDebugPanel(); });
+        hooks.StoryDebugSpeedUp = [] { return StoryDebugManager::DoSpeedUp; };
+    }
     hooks.MatchEnded = [](DramaturgTypes::MatchResult& result, int homeScore, int awayScore,
                           TeamServices& home, TeamServices& away) {
         LeagueTeam* homeTeam = LeagueTeam::FromShell(&home);

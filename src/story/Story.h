@@ -5,7 +5,8 @@
 namespace SF {
 
 // Fills the shell's story hooks: MakeStory (the title scene makes the persistent Dramaturg and
-// StoryOutcomeManager) and MatchEnded (DramaturgTypes.MatchResult.MatchEnded on the story's teams).
+// StoryOutcomeManager) and MatchEnded (DramaturgTypes.MatchResult.MatchEnded on the story's teams);
+// in development builds also the story's debug panel in every game scene and its speed-up.
 void UseStory();
 
 // What MakeStory does: the director and the score keeper on persistent objects of their own,

@@ -39,6 +39,9 @@ void ReadConfig(const Engine::ConfigReader& r, StoryFile& out) {
     r.Optional("RepeatBarkInterval", out.World.RepeatBarkInterval);
     r.Optional("OneStepInHouseTime", out.World.OneStepInHouseTime);
     r.Optional("OneStepInHouseTimeSpecialLocation", out.World.OneStepInHouseTimeSpecialLocation);
+    r.Optional("DelayAfterBark", out.World.DelayAfterBark);
+    r.Optional("QueueDelaySlow", out.World.QueueDelaySlow);
+    r.Optional("QueueDelayFast", out.World.QueueDelayFast);
     r.Field("Quests", out.Quests);
     r.Field("MatchLogic", out.MatchLogic);
     r.Field("HomeTeam", out.HomeTeam);

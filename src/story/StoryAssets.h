@@ -28,11 +28,14 @@ struct StoryConfig {
     float NARRATIVE_TICK_TIME = 1.0f; // seconds between story ticks
 };
 
-// WorldConfig: the timings of the house and its messages that the story reads.
+// WorldConfig: the timings of the house and its messages.
 struct WorldConfig {
-    float RepeatBarkInterval = 20;   // seconds before a quest repeats the same bark
+    float RepeatBarkInterval = 20;   // seconds before a quest (or a balloon) repeats the same bark
     float OneStepInHouseTime = 0.4f; // seconds per walking step in the house
     float OneStepInHouseTimeSpecialLocation = 0.8f;
+    float DelayAfterBark = 2; // seconds a house balloon stays once its text is written
+    float QueueDelaySlow = 3; // seconds between two messages of the feed's slow queue
+    float QueueDelayFast = 1; // the same for the fast queue (character barks, task checks)
 };
 
 // A character as authored (the editor part of an NPC).

@@ -26,6 +26,8 @@ class StoryShell {
     virtual std::pair<std::size_t, std::size_t> ClearBarkQueues() = 0;
     // The active scene's name ("Intro", "World", ...).
     virtual std::string ActiveSceneName() const = 0;
+    // Running on a handheld console or a phone (PlatformDetector.IsSwitchOrMobile).
+    virtual bool OnHandheldOrPhone() const = 0;
 
     // ---- saves (PersistenceManager)
     virtual void SaveState(bool ignoreIfRecent) = 0;
@@ -41,6 +43,8 @@ class StoryShell {
     // of the saved phase was filtered out.
     virtual void SetSavedTaskId(int taskId) = 0;
     virtual void SetSavedPriority(float priority) = 0;
+    // Deletes the main save and the chapter snapshots (the development panel's "clear saves").
+    virtual void ClearPersistence() = 0;
 
     // ---- scene flow (TransitionManager)
     // A scene transition or cover runs.

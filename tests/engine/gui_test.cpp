@@ -176,12 +176,12 @@ TEST_F(GuiTest, ScreenSafeAreaDpiAndTextures) {
     gui.SetDpi(300);
     EXPECT_EQ(gui.Dpi(), 300);
 
-    gui.SetTexture("KiobugGUI/Square_white", 16, 16);
-    const GuiTexture t = gui.LoadTexture("KiobugGUI/Square_white");
+    gui.SetTexture("debug_console/Square_white", 16, 16);
+    const GuiTexture t = gui.LoadTexture("debug_console/Square_white");
     EXPECT_TRUE(t);
     EXPECT_EQ(t.width, 16);
-    EXPECT_EQ(gui.LoadTexture("KiobugGUI/Square_white"), t) << "the same handle each time";
-    EXPECT_FALSE(gui.LoadTexture("KiobugGUI/Missing")) << "a missing texture stays missing";
+    EXPECT_EQ(gui.LoadTexture("debug_console/Square_white"), t) << "the same handle each time";
+    EXPECT_FALSE(gui.LoadTexture("debug_console/Missing")) << "a missing texture stays missing";
 }
 
 TEST_F(GuiTest, OwnedOverlayGoesWithItsOwnerAndAThrowingOneIsContained) {

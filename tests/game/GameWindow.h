@@ -1,14 +1,17 @@
-// Test fixture for the game in a window: the bundled game's data on the SDL back end, and frames
-// until the built-in player has done a step of the road.
+// Test fixture for the game in a window: the bundled game's data on the SDL back end, frames
+// until the built-in player has done a step of the road, and whether a world label was drawn.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/render/Text.h"
-
 #include "app/scenes/AutoPlayer.h"
+#include "engine/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Text.h"
 #include "sdl/SdlTest.h"
 #include "support/BundledGame.h"
 
@@ -35,26 +38,60 @@ class GameWindow : public SdlTest {
         return done();
     }
 
-    // The pixels that change inside and outside the screen rectangle `r` (grown by 3 px) when
-    // `text` alone is switched off for a frame.
-    std::pair<int, int> PixelsOf(Engine::WorldText& text, const Engine::Rect& r) {
+    // Frames until the player went on to the house; then it is held there, a few frames on.
+    bool HoldInTheHouse(SF::AutoPlayer& player) {
+        if (!PlayUntil(player, "went on to the house")) return false;
+        player.Hold(true);
+        for (int i = 0; i < 5; ++i)
+            loop->RunFrame();
+        return true;
+    }
+
+    // A world label's rectangle on the screen (origin bottom-left).
+    static Engine::Rect ScreenRectOfWorldText(const char* name) {
+        Engine::GameObject* o = Engine::GameObject::Find(name);
+        if (!o) return {};
+        auto* text = o->GetComponent<Engine::WorldText>();
+        Engine::Camera* camera = Engine::Camera::main();
+        if (!text || !camera) return {};
+        const Engine::Bounds b = text->bounds();
+        const Engine::Vec3 lo = camera->WorldToScreenPoint(b.min());
+        const Engine::Vec3 hi = camera->WorldToScreenPoint(b.max());
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+
+    // The pixels that change inside and outside `where` (screen, origin bottom-left) when `show`
+    // hides one thing for a frame; it is shown again after.
+    std::pair<int, int> OwnPixels(const std::function<void(bool shown)>& show, const Engine::Rect& where) {
         const std::vector<std::uint32_t> with = Frame().pixels;
-        const int w = Frame().width, h = Frame().height;
-        text.SetEnabled(false);
+        show(false);
         Frames(1);
+        const int w = Frame().width, h = Frame().height;
         int inside = 0, outside = 0;
-        const Engine::Rect grown{r.x - 3, r.y - 3, r.width + 6, r.height + 6};
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const std::size_t i = static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
                                       static_cast<std::size_t>(x);
                 if (Distance(with[i], Frame().pixels[i]) <= 24) continue;
-                (grown.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside
+                (where.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside
                                                                                               : outside)++;
             }
-        text.SetEnabled(true);
+        show(true);
         Frames(1);
         return {inside, outside};
+    }
+
+    // The label's own pixels: what changes on the screen when it alone is switched off.
+    void ExpectLabelDrawn(const char* name) {
+        const Engine::Rect r = ScreenRectOfWorldText(name);
+        ASSERT_GT(r.width, 1) << name;
+        ASSERT_GT(r.height, 1) << name;
+        auto* text = Engine::GameObject::Find(name)->GetComponent<Engine::WorldText>();
+        const Engine::Rect grown{r.x - 3, r.y - 3, r.width + 6, r.height + 6};
+        const auto [inside, outside] = OwnPixels([text](bool shown) { text->SetEnabled(shown); }, grown);
+        EXPECT_GT(inside, static_cast<int>(r.width * r.height * 0.03f)) << name << " drew too few pixels";
+        EXPECT_LT(inside, static_cast<int>(r.width * r.height * 0.9f)) << name << " is a block, not text";
+        EXPECT_EQ(outside, 0) << name << " drew outside its rectangle";
     }
 
     BundledGame game;

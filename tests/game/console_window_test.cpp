@@ -38,9 +38,7 @@ TEST_F(ConsoleWindowTest, F8OpensTheConsoleOverTheHouseWithItsToolbarListAndDeta
     SF::RegisterGameScenes();
     Engine::Scenes::LoadScene("Intro");
     SF::AutoPlayer player(backend->Script(), [](const std::string&) {});
-    ASSERT_TRUE(PlayUntil(player, "went on to the house")) << player.Failure();
-    player.Hold(true);
-    Frames(5);
+    ASSERT_TRUE(HoldInTheHouse(player)) << player.Failure();
     ASSERT_TRUE(DebugConsole::Console::isConsoleActive()) << "the root enables it in a development build";
     DebugConsole::RuntimeConsole* console = DebugConsole::RuntimeConsole::Instance();
     Engine::Log::Info("<color=#6b854a>Dramaturg</color> \u25BA Updating mental state meter");

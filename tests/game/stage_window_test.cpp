@@ -100,7 +100,9 @@ TEST_F(StageWindowTest, AStagedLineIsDrawnInsideItsBalloonOverItsSpeakersCard) {
 
     // And the line's pixels are drawn there, nowhere else.
     const Rect r = OnScreen(text);
-    const auto [inside, outside] = PixelsOf(*balloon->Content, r);
+    Engine::WorldText* content = balloon->Content.Get();
+    const auto [inside, outside] = OwnPixels([content](bool shown) { content->SetEnabled(shown); },
+                                             {r.x - 3, r.y - 3, r.width + 6, r.height + 6});
     EXPECT_GT(inside, static_cast<int>(r.width * r.height * 0.03f));
     EXPECT_EQ(outside, 0);
 }

@@ -28,31 +28,6 @@ using Engine::Rect;
 
 class GameWindowTest : public Testing::GameWindow {
   protected:
-    // A world label's rectangle on the screen (origin bottom-left).
-    static Rect ScreenRectOfWorldText(const char* name) {
-        GameObject* o = GameObject::Find(name);
-        if (!o) return {};
-        auto* text = o->GetComponent<Engine::WorldText>();
-        Engine::Camera* camera = Engine::Camera::main();
-        if (!text || !camera) return {};
-        const Engine::Bounds b = text->bounds();
-        const Engine::Vec3 lo = camera->WorldToScreenPoint(b.min());
-        const Engine::Vec3 hi = camera->WorldToScreenPoint(b.max());
-        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    }
-
-    // The label's own pixels: what changes on the screen when it alone is switched off.
-    void ExpectLabelDrawn(const char* name) {
-        const Rect r = ScreenRectOfWorldText(name);
-        ASSERT_GT(r.width, 1) << name;
-        ASSERT_GT(r.height, 1) << name;
-        auto* text = GameObject::Find(name)->GetComponent<Engine::WorldText>();
-        const auto [inside, outside] = PixelsOf(*text, r);
-        EXPECT_GT(inside, static_cast<int>(r.width * r.height * 0.03f)) << name << " drew too few pixels";
-        EXPECT_LT(inside, static_cast<int>(r.width * r.height * 0.9f)) << name << " is a block, not text";
-        EXPECT_EQ(outside, 0) << name << " drew outside its rectangle";
-    }
-
     // Not one flat colour: at least a tenth of the screen differs from the corner's colour.
     void ExpectNotBlank(const char* what) {
         const std::uint32_t corner = Frame().AtScreen(2, 2);

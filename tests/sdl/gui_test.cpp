@@ -108,9 +108,9 @@ TEST_F(GuiTest, TextIsMeasuredWithTheGuiFontAndMissingTexturesComeBackEmpty) {
     style.wordWrap = true;
     EXPECT_GT(gui.CalcHeight(style, GuiContent("word word word word word word"), 60), narrow.y * 2);
 
-    const GuiTexture missing = gui.LoadTexture("KiobugGUI/Square_white");
+    const GuiTexture missing = gui.LoadTexture("debug_console/Square_white");
     EXPECT_FALSE(missing);
-    EXPECT_EQ(missing.name, "KiobugGUI/Square_white");
+    EXPECT_EQ(missing.name, "debug_console/Square_white");
     AddGuiOverlay([&](ImmediateGui& g) { g.DrawTexture({0, 0, 50, 50}, missing); });
     Frames(1); // drawing an empty texture draws nothing and fails nothing
     EXPECT_EQ(PixelsDiffering(FromGui({0, 0, 50, 50}), Rgb(0, 0, 0), 20), 0);

@@ -48,6 +48,7 @@ class FakeShell : public SF::StoryShell {
     bool playState = true;
     bool production = false;
     bool transitioning = false;
+    bool handheld = false;
     std::string activeScene = "World";
     SavedAt saved;
     float musicVolume = 1;
@@ -62,7 +63,7 @@ class FakeShell : public SF::StoryShell {
 
     std::vector<bool> saves; // ignoreIfRecent of every save request
     std::vector<std::string> requests;
-    int reloads = 0, openPanels = 0, hideCover = 0, resetLastShown = 0;
+    int reloads = 0, openPanels = 0, hideCover = 0, resetLastShown = 0, clearedSaves = 0;
     std::vector<std::string> played, crossfaded, fadedOut;
     std::vector<int> smartness;
     bool training = false;
@@ -77,10 +78,12 @@ class FakeShell : public SF::StoryShell {
         return sizes;
     }
     std::string ActiveSceneName() const override { return activeScene; }
+    bool OnHandheldOrPhone() const override { return handheld; }
     void SaveState(bool ignoreIfRecent) override { saves.push_back(ignoreIfRecent); }
     SavedAt Saved() const override { return saved; }
     void SetSavedTaskId(int taskId) override { saved.TaskId = taskId; }
     void SetSavedPriority(float priority) override { saved.Priority = priority; }
+    void ClearPersistence() override { ++clearedSaves; }
     bool Transitioning() const override { return transitioning; }
     void TransitionToRequired() override;
     void TransitionByReload() override { ++reloads; }

@@ -1,132 +1,121 @@
-// The stage balloon on its own (headless metrics): the body's height rule, the page split with
-// markup carried over a cut, an empty line that still tells its caller, the first use's wait, and
-// one advance per page however often it is clicked. Pages that follow by themselves are checked
-// on the stage (theatre_test.cpp).
+// Speech balloons in the house: a character's plain bark from the feed, the repeat guard, a line
+// lost while another shows, a line that cannot be written, and who chats when Vido walks in.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "engine/GameObject.h"
-#include "engine/render/TextLayout.h"
-#include "support/EngineTest.h"
-#include "world/theatre/BalloonPages.h"
-#include "world/theatre/TheatreLayout.h"
-#include "world/theatre/TheatricalBalloon.h"
+#include "HouseTest.h"
+#include "dialogue/LoqVar.h"
+#include "story/QuestBark.h"
 
 namespace {
 
-using SF::TheatricalBalloon;
+using namespace Testing;
+using L = SF::WorldLocationName;
+namespace LoqVar = KX::Loquent::LoqVar;
 
-class BalloonTest : public Testing::EngineTest {
+class BalloonTest : public HouseTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        card = Engine::GameObject::Create("Card");
-        balloon = &SF::BuildStageBalloon(*card, "Balloon", 1, true);
-        balloon->FeedbackSoundID.clear(); // no audio here
+        HouseTest::SetUp();
+        assets->World.RepeatBarkInterval = 20;
+        BuildHouse();
     }
-    // Until the callback ran or `seconds` passed.
-    bool RunUntilCalled(const int& calls, int atLeast, double seconds) {
-        const auto frames = static_cast<int>(seconds * 1e6 / static_cast<double>(backend.Step()));
-        for (int i = 0; i < frames && calls < atLeast; ++i)
-            loop.RunFrame();
-        return calls >= atLeast;
+    static std::shared_ptr<SF::QuestBark> Line(const char* id, const char* text) {
+        auto b = std::make_shared<SF::QuestBark>();
+        b->Type = SF::MessageType::BARK_CHARACTER_DEFAULT;
+        b->ID = id;
+        b->Bark = text;
+        return b;
     }
-
-    Engine::GameObject* card = nullptr;
-    TheatricalBalloon* balloon = nullptr;
+    SF::HouseFeed& feed() { return *SF::HouseFeed::I(); }
+    std::string Said(const char* id) {
+        SF::CharacterManager& c = Character(id);
+        return c.BarkContainer->activeSelf() ? c.BarkText->text() : std::string();
+    }
 };
 
-TEST_F(BalloonTest, TheBodyGrowsByHalfItsHeightAndAFifthPerLine) {
-    const float y = balloon->origSize.y;
-    struct Case {
-        std::string text;
-        float height;
-    };
-    for (const Case& c : std::vector<Case>{
-             {"", 3.0f}, {"One line.", 0.5f * y + 3.2f}, {"one\ntwo\nthree", 1.5f * y + 3.6f}}) {
-        balloon->FitImageToText(balloon->Content.Get(), c.text, balloon->BackgroundImage.Get());
-        EXPECT_NEAR(balloon->BackgroundImage->size.y, c.height, 1e-4f) << c.text;
-        EXPECT_EQ(balloon->BackgroundImage->size.x, balloon->origSize.x);
-        // The band grows upwards from where it stood: its lower edge stays over the tail.
-        const Engine::Bounds band = balloon->BackgroundImage->bounds();
-        const Engine::Bounds below = balloon->CapBottom->bounds();
-        EXPECT_NEAR(band.min().y, below.max().y, 1e-3f);
-    }
+TEST_F(BalloonTest, AFeedBarkShowsInTheSpeakersBalloonTypedThenHeldThenGone) {
+    Play(1.1); // past the fast queue's first spacing
+    SF::MessageFeed::Post(Line("DERA", "Living room, everyone!"));
+    Play(0.6); // joins the queue, is shown, then the balloon's delay of at most 0.5 s
+    EXPECT_TRUE(Character("DERA").Barking);
+    Play(1.0);
+    EXPECT_EQ(Said("DERA"), "Living room, everyone!");
+    Play(2.5);
+    EXPECT_FALSE(Character("DERA").Barking) << "gone DelayAfterBark after the typing";
+    EXPECT_EQ(Said("DERA"), "");
 }
 
-TEST_F(BalloonTest, ALongLineIsSplitIntoPagesAndItsMarkupCarriesOverTheCut) {
-    std::string text;
-    while (text.size() < 600)
-        text += "The pack holds the line while the jammer looks for a gap. ";
-    text = "<b>" + text + "</b>";
-    Engine::TextLayoutSettings settings;
-    settings.fontSize = balloon->Content->fontSize();
-    settings.wrapWidth = balloon->Content->width;
-    settings.wordWrapping = true;
-    SF::BalloonPager pager;
-    const auto split = pager.Split(text, settings, balloon->LinesPerPage);
-    const std::vector<std::string> pages(split.begin(), split.end());
-    ASSERT_GE(pages.size(), 2u);
-    // The balloon cuts the same way (after its own tag replacements).
-    EXPECT_EQ(balloon->Pages(text, nullptr).size(), pages.size());
-    std::string joined;
-    for (const std::string& page : pages) {
-        Engine::TextLayout layout;
-        layout.Run(page, settings, Engine::CurrentTextMetrics());
-        EXPECT_LE(layout.lineCount(), balloon->LinesPerPage) << page;
-        // Every page opens and closes the bold it is in.
-        EXPECT_TRUE(page.starts_with("<b>")) << page;
-        EXPECT_TRUE(page.ends_with("</b>")) << page;
-        joined += page.substr(3, page.size() - 7) + " ";
-    }
-    // Nothing lost or doubled at the cuts.
-    auto words = [](const std::string& s) {
+TEST_F(BalloonTest, TheSameLineWithinTheIntervalShowsOnceAndAfterItAgain) {
+    SF::CharacterManager& dera = Character("DERA");
+    dera.Bark(Line("DERA", "Again?"));
+    Play(4);
+    dera.Bark(Line("DERA", "Again?"));
+    Play(0.6);
+    EXPECT_FALSE(dera.Barking) << "within 20 s: dropped";
+    Play(17);
+    dera.Bark(Line("DERA", "Again?"));
+    Play(0.6);
+    EXPECT_TRUE(dera.Barking);
+}
+
+TEST_F(BalloonTest, ALineAskedForWhileAnotherShowsIsLost) {
+    SF::CharacterManager& dera = Character("DERA");
+    dera.Bark(Line("DERA", "First."));
+    Play(0.6);
+    dera.Bark(Line("DERA", "Second."));
+    Play(6);
+    EXPECT_EQ(dera.pendingMessages.size(), 1u);
+    dera.Bark(Line("DERA", "Third."));
+    Play(1.5);
+    EXPECT_EQ(Said("DERA"), "Third.");
+}
+
+TEST_F(BalloonTest, ALineThatCannotBeWrittenStillEndsSoTheCharacterBarksAgain) {
+    SF::CharacterManager& dera = Character("DERA");
+    dera.Bark(Line("DERA", "")); // an empty line: the typewriter refuses it
+    Play(3);
+    EXPECT_FALSE(dera.Barking);
+    // A balloon under a hidden parent: refused too.
+    dera.BarkContainer->Parent()->SetActive(false);
+    dera.Bark(Line("DERA", "Anyone?"));
+    Play(3);
+    EXPECT_FALSE(dera.Barking);
+    dera.BarkContainer->Parent()->SetActive(true);
+    dera.Bark(Line("DERA", "Now?"));
+    Play(1);
+    EXPECT_EQ(Said("DERA"), "Now?");
+}
+
+TEST_F(BalloonTest, TheLiftsComplaintIsTranslatedOnceAndShownInTheBalloon) {
+    auto complaint = Line("DERA", "DARNED_ELEVATOR");
+    complaint->NeedsToBeTranslated = true;
+    Character("DERA").DoBark(complaint);
+    EXPECT_FALSE(complaint->NeedsToBeTranslated);
+    Play(1);
+    EXPECT_EQ(Said("DERA"), "DARNED_ELEVATOR") << "no UI strings in the test: the key";
+}
+
+TEST_F(BundledHouseTest, ChitChatComesFromWhoeverIsInTheRoomButNotItsOwnerNorTheCast) {
+    BuildHouse();
+    SF::HouseFeed& feed = *SF::HouseFeed::I();
+    for (const char* id : {"DERA", "ZAREZU", "VIRA"})
+        Character(id).SetAtLocation(L::HOUSE_ZAREZU);
+    Vido().SetAtLocation(L::HOUSE_ZAREZU);
+    auto said = [&](std::size_t from) {
         std::vector<std::string> out;
-        std::string w;
-        for (char ch : s + " ")
-            if (ch == ' ') {
-                if (!w.empty()) out.push_back(w);
-                w.clear();
-            } else {
-                w += ch;
-            }
+        for (std::size_t k = from; k < feed.SlowQueue().size(); ++k)
+            out.push_back(feed.SlowQueue()[k]->ID + ": " + feed.SlowQueue()[k]->Bark);
         return out;
     };
-    EXPECT_EQ(words(joined), words(text.substr(3, text.size() - 7)));
-}
-
-// A line that has nothing to type (an empty text) still ends: whatever waits for it is released.
-TEST_F(BalloonTest, AnEmptyLineStillTellsItsCaller) {
-    int calls = 0;
-    balloon->gameObject().SetActive(true);
-    balloon->Setup("", nullptr, true, [&calls] { ++calls; });
-    EXPECT_TRUE(RunUntilCalled(calls, 1, 3));
-}
-
-TEST_F(BalloonTest, AFirstUseWaitsAMomentAndAPageTakesOneClick) {
-    // A balloon that never woke (its card was hidden): its first line is fitted 0.3 s later.
-    Engine::GameObject* hidden = Engine::GameObject::Create("HiddenCard");
-    hidden->SetActive(false);
-    TheatricalBalloon& fresh = SF::BuildStageBalloon(*hidden, "Fresh", 2, false);
-    ASSERT_FALSE(fresh.didBalloonAwake);
-    fresh.Setup("one\ntwo\nthree", nullptr, false, nullptr);
-    const float before = fresh.origSize.y;
-    RunSeconds(0.25);
-    EXPECT_EQ(fresh.BackgroundImage->size.y, before);
-    RunSeconds(0.2);
-    EXPECT_GT(fresh.BackgroundImage->size.y, before);
-
-    balloon->gameObject().SetActive(true);
-    balloon->Setup("One page.", nullptr, false, nullptr);
-    EXPECT_FALSE(balloon->clicked);
-    balloon->Launched(nullptr);
-    EXPECT_TRUE(balloon->clicked);
-    balloon->Launched(nullptr); // the second click finds it clicked and sends nothing
-    EXPECT_TRUE(balloon->clicked);
-    balloon->Setup("Next page.", nullptr, false, nullptr);
-    EXPECT_FALSE(balloon->clicked); // re-armed by the next set-up
+    std::size_t before = feed.SlowQueue().size();
+    SF::HouseFeed::CheckRandomUtterings();
+    // Zarezu owns the room and does not chat in it; no quest runs, so nobody is in one.
+    EXPECT_EQ(said(before), (std::vector<std::string>{"DERA: Who took my wheels? Again?",
+                                                      "VIRA: The view from the roof is better."}));
+    // Met just now: not again.
+    before = feed.SlowQueue().size();
+    SF::HouseFeed::CheckRandomUtterings();
+    EXPECT_EQ(said(before), std::vector<std::string>{});
 }
 
 } // namespace

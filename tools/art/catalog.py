@@ -1,6 +1,6 @@
 """Every picture the generator writes: its image id (the path under assets/images/ without the
 extension), its size and the drawing. The order is the contact sheet's order."""
-from . import house, portrait
+from . import house, portrait, rooms
 from . import style as S
 
 
@@ -29,4 +29,5 @@ def _cast_pictures():
 
 def pictures():
     from . import console, icons, match, theatre  # late: they use the catalogue's Picture
-    return _cast_pictures() + match.pictures() + icons.pictures() + console.pictures() + theatre.pictures()
+    return (_cast_pictures() + rooms.pictures(Picture) + match.pictures() + icons.pictures() +
+            console.pictures() + theatre.pictures())

@@ -1,5 +1,5 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
-from . import characters, config, crisis, engine_demos, house, labels, matches, opening, staging, translations
+from . import characters, config, crisis, engine_demos, house, labels, matches, opening, places, staging, translations
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
@@ -10,6 +10,7 @@ def build():
     b = Build()
     engine_demos.add(b)
     characters.add(b)
+    places.add(b)
     quests = [q for module in MODULES for q in module.quests()]
     for q in quests:
         b.add(q.build())

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Hooks.h"
+#include "app/root/SFManager.h"
 #include "app/save/PersistenceManager.h"
 #include "app/scenes/GameScenes.h"
 #include "app/transitions/TransitionManager.h"
@@ -22,10 +23,19 @@ bool InScene(const char* name) {
     return Engine::Scenes::ActiveSceneName() == name;
 }
 
-bool PlaceholderReady() {
-    for (PlaceholderScene* p : Engine::GameObject::FindObjectsOfType<PlaceholderScene>())
-        if (p->IsSetUp()) return true;
-    return false;
+// The scene did its one-time set-up: a placeholder's own, or (for a scene a layer built) the
+// story ready and the story's call for this scene taken.
+bool SceneReady() {
+    const std::vector<PlaceholderScene*> placeholders =
+        Engine::GameObject::FindObjectsOfType<PlaceholderScene>();
+    if (!placeholders.empty()) {
+        for (PlaceholderScene* p : placeholders)
+            if (p->IsSetUp()) return true;
+        return false;
+    }
+    if (!SFManager::ThisAndStorySetupped()) return false;
+    const DramaturgServices* director = DramaturgServices::I();
+    return !director || !director->CallbackOnNextSceneLoaded;
 }
 
 bool QuitAsked() {
@@ -46,15 +56,16 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
          }},
         {"reached the first scene",
          [] {
-             // The placeholder once its way on is open; a real scene once its title card is gone.
-             if (!InScene("CutScenes")) return false;
-             if (PlaceholderReady()) return Clickable("GoOnButton");
+             // The placeholder's way on once it is open; a real scene once its title card is gone.
+             if (!InScene("CutScenes") || !SceneReady()) return false;
+             if (Clickable("GoOnButton")) return true;
              const TransitionManager* transitions = TransitionManager::I();
-             return transitions && !transitions->Transitioning;
+             return Engine::GameObject::FindObjectsOfType<PlaceholderScene>().empty() && transitions &&
+                    !transitions->Transitioning;
          },
          nullptr},
         {"went on to the house",
-         [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
+         [] { return InScene("World") && SceneReady() && Clickable("SettingsButton"); },
          [this] {
              return ClickFirst({"QuestCompletedClose", "QuestIntroClose", "GoOnButton"});
          }},
@@ -75,8 +86,9 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
              return ClickFirst({"QuestCompletedClose", "QuestIntroClose", "BackToIntroButton",
                                 "OpenSaveLoadButton", "SettingsButton"});
          }},
+        // The save goes on where the story saved it: the house, or the staged talk it had reached.
         {"continued the save",
-         [] { return InScene("World") && PlaceholderReady() && Clickable("SettingsButton"); },
+         [] { return !InScene("Intro") && SceneReady() && Clickable("SettingsButton"); },
          [this] {
              return ClickFirst({"QuestIntroClose", "ContinueButton"});
          }},

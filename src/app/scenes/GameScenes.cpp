@@ -34,10 +34,21 @@ SceneBase BuildSceneBase() {
     return {camera, transitions, settings};
 }
 
+namespace {
+
+// What the layers above add to every game scene, after its own content.
+void BuildSceneParts(const std::string& sceneName) {
+    for (const auto& part : Hooks().SceneParts)
+        if (part) part(sceneName);
+}
+
+} // namespace
+
 bool RegisterGameScene(std::string name, SceneContent content) {
-    return Engine::Scenes::Register(std::move(name), [content = std::move(content)] {
+    return Engine::Scenes::Register(name, [name, content = std::move(content)] {
         SceneBase base = BuildSceneBase();
         if (content) content(base);
+        BuildSceneParts(name);
     });
 }
 
@@ -216,6 +227,7 @@ void BuildPlaceholderScene(const std::string& sceneName) {
         if (sceneName == t.scene) {
             SceneBase base = BuildSceneBase();
             BuildPlaceholderContent(t, base);
+            BuildSceneParts(sceneName);
             return;
         }
     Engine::Log::Error("No placeholder for the scene \"" + sceneName + "\"");

@@ -173,6 +173,7 @@ TransitionManager& BuildTransitionLayout() {
     veil.group->blocksRaycasts = false;
     veil.object->SetActive(false);
     Engine::UIImage& saving = Image(canvas, "Saving", {1, 0}, {64, 64}, Color::White(), {-70, 70});
+    saving.sprite = "ui/saving"; // not a blank square while the game saves
 
     // The manager wakes once its references are in.
     GameObject* host = GameObject::Create("TransitionManager");

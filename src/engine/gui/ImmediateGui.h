@@ -102,7 +102,7 @@ class ImmediateGui {
     float CalcHeight(const GuiStyle& s, const GuiContent& c, float width) const {
         return OnCalcHeight(s, c, width);
     }
-    // A texture by resource id ("KiobugGUI/Square_white"); a missing one comes back empty.
+    // A texture by resource id ("debug_console/Square_white"); a missing one comes back empty.
     GuiTexture LoadTexture(std::string_view resourceId) { return OnLoadTexture(resourceId); }
 
   protected:
