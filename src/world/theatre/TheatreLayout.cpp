@@ -17,6 +17,7 @@
 #include "framework/toolkit/TTScene.h"
 #include "story/LogFullMessages.h"
 #include "story/ScreenAnchor.h"
+#include "world/WorldLocation.h"
 #include "world/theatre/StageFeed.h"
 #include "world/theatre/TheatreDialogueManager.h"
 #include "world/theatre/TheatreDirector.h"
@@ -101,7 +102,8 @@ void BuildBackdrops(GameObject& root, TheatreSceneManager& stage) {
     for (int i = 1; i <= static_cast<int>(WorldLocationName::TOWN_PASSING); ++i) {
         const auto where = static_cast<WorldLocationName>(i);
         const std::string_view name = WorldLocationNameText(where);
-        if (name.ends_with("_CORRIDOR") || where == WorldLocationName::HOUSE_GROUND)
+        const WorldLocation* place = WorldLocations::Get().FindLocation(where);
+        if (place && place->LocationSize == WorldLocation::Size::CORRIDOR)
             continue; // no conversation is staged in a corridor
         GameObject* picture = &plain;
         for (const Backdrop& b : kBackdrops)

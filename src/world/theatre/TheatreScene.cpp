@@ -14,7 +14,7 @@
 #include "framework/debug/Qologger.h"
 #include "story/NPC.h"
 #include "story/StoryAssets.h"
-#include "story/StoryRun.h"
+#include "world/WorldLocation.h"
 #include "world/theatre/TheatreDialogueManager.h"
 #include "world/theatre/TheatricalBalloon.h"
 
@@ -137,7 +137,8 @@ Engine::GameObject* TheatreLocationManager::GetBackgroundForLocation(WorldLocati
 
 // ---- place facts
 //
-// What the stage reads of a place: its size, its owner and its label.
+// What the stage reads of a place comes from the house's location records: its size, its owner
+// and its label. A place the list lacks is staged as a room without owner or label.
 
 namespace {
 
@@ -149,16 +150,12 @@ struct PlaceFacts {
 
 PlaceFacts FactsOf(WorldLocationName where) {
     PlaceFacts facts;
-    const std::string_view name = WorldLocationNameText(where);
-    // The hall and the floors' landings are the house's corridors.
-    facts.corridor = name.ends_with("_CORRIDOR") || where == WorldLocationName::HOUSE_GROUND;
-    if (const StoryRun* run = StoryRun::Current(); run && where != WorldLocationName::NONE)
-        for (const auto& npc : run->NPCs)
-            if (npc->MyRoom() == where) {
-                facts.owner = npc.get();
-                break;
-            }
-    facts.label = "House Places/" + std::string(name);
+    if (where == WorldLocationName::NONE) return facts;
+    if (const WorldLocation* place = WorldLocations::Get().FindLocation(where)) {
+        facts.corridor = place->LocationSize == WorldLocation::Size::CORRIDOR;
+        facts.owner = place->Owner();
+        facts.label = place->Label;
+    }
     return facts;
 }
 
