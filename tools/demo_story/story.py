@@ -1,5 +1,6 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
-from . import characters, config, crisis, engine_demos, house, labels, matches, opening, places, staging, translations
+from . import (characters, config, crisis, engine_demos, house, labels, match_day, matches, opening, places,
+               staging, translations)
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
@@ -15,6 +16,7 @@ def build():
     for q in quests:
         b.add(q.build())
     b.add(matches.match_logic().build())
+    match_day.add(b)
     for module in MODULES:
         for talk in module.talks():
             b.add(talk)

@@ -174,9 +174,10 @@ void AutoPlayer::Tick() {
         if (at_ == steps_.size()) Finish({});
         return;
     }
-    if (now - stepStarted_ > kStepTimeoutSeconds) {
-        Finish(fmt::format("\"{}\" did not happen within {:.0f} s (scene '{}')", step.name,
-                           kStepTimeoutSeconds, Engine::Scenes::ActiveSceneName()));
+    const double limit = step.timeoutSeconds > 0 ? step.timeoutSeconds : kStepTimeoutSeconds;
+    if (now - stepStarted_ > limit) {
+        Finish(fmt::format("\"{}\" did not happen within {:.0f} s (scene '{}')", step.name, limit,
+                           Engine::Scenes::ActiveSceneName()));
         return;
     }
     if (now - lastAct_ >= kRetrySeconds) {

@@ -30,6 +30,8 @@ struct AutoPlayStep {
     std::string name;
     std::function<bool()> reached;
     std::function<bool()> act;
+    // Its time limit in seconds; 0: AutoPlayer::kStepTimeoutSeconds (a match day takes minutes).
+    double timeoutSeconds = 0;
 };
 
 // What a layer's scene player is given: the auto-player, to click through.
