@@ -6,6 +6,7 @@
 #include "app/root/SFManager.h"
 #include "app/save/PersistenceManager.h"
 #include "app/scenes/GameScenes.h"
+#include "app/settings/SettingsManager.h"
 #include "app/transitions/TransitionManager.h"
 #include "app/ui/SpriteButton.h"
 #include "engine/GameObject.h"
@@ -92,9 +93,11 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
          [this] {
              return ClickFirst({"QuestIntroClose", "ContinueButton"});
          }},
+        // The save may go on into a scene whose pages hide the settings button (a match day): the
+        // settings key opens them there.
         {"quit", [] { return QuitAsked(); },
          [this] {
-             return ClickFirst({"QuitButton", "SettingsButton"});
+             return ClickFirst({"QuitButton", "SettingsButton"}) || PressSettingsKey();
          }},
     };
     steps_.insert(steps_.end(), home.begin(), home.end());
@@ -184,6 +187,17 @@ void AutoPlayer::Tick() {
         if (!(step.act && step.act())) PlayScene();
         lastAct_ = now;
     }
+}
+
+bool AutoPlayer::PressSettingsKey() {
+    SettingsManager* settings = SettingsManager::I();
+    if (!settings || settings->showing) return false;
+    Engine::ScriptEvent press;
+    press.at = Engine::ScriptTime::Frame(0);
+    press.op = Engine::ScriptOp::Press;
+    press.action = Engine::InputAction::OPTIONS;
+    input_.Add(press);
+    return true;
 }
 
 bool AutoPlayer::PlayScene() {

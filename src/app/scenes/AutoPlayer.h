@@ -74,6 +74,9 @@ class AutoPlayer {
   private:
     using Step = AutoPlayStep;
     void Finish(std::string failure);
+    // Opens the settings by their key (as a player would where no button shows); false when they are
+    // already showing or the scene has none.
+    bool PressSettingsKey();
     // The active scene's player from the hooks, if any; true when there was one.
     bool PlayScene();
 
