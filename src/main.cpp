@@ -31,6 +31,7 @@
 #include "match/ui/MatchScene.h"
 #include "story/Story.h"
 #include "world/HouseScene.h"
+#include "world/StagedScenes.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
 
     SF::UseStory();
     SF::RegisterHouse();
+    SF::UseStagedScenes();
     SF::RegisterMatchScene();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
