@@ -1,6 +1,6 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
 from . import (characters, config, crisis, engine_demos, house, labels, match_day, matches, opening, places,
-               translations)
+               staging, translations)
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
@@ -23,6 +23,7 @@ def build():
     config.add(b, quests, matches.MATCH_LOGIC)
     for talk in b.dialogues:
         translations.add_dialogue(b, talk)
+    staging.add(b)
     labels.add(b)
     b.finish()
     return b
