@@ -44,6 +44,17 @@ float ShortestTurn(float from, float to) {
     return d;
 }
 
+// A marker that shows only while it follows someone.
+Engine::SpriteRenderer& HiddenMarker(Engine::GameObject& root, const char* name, const char* sprite,
+                                     int order) {
+    Engine::GameObject* o = Engine::GameObject::Create(name, &root);
+    auto* s = o->AddComponent<Engine::SpriteRenderer>();
+    s->sprite = sprite;
+    s->sortingOrder = order;
+    o->SetActive(false);
+    return *s;
+}
+
 } // namespace
 
 float TrackView::FigureScale(const std::string& sprite) {
@@ -108,12 +119,7 @@ void TrackView::Bind(MatchManager& mm) {
         o->SetActive(false);
         pack_.push_back(s);
     }
-    Engine::GameObject* ring = Engine::GameObject::Create("LeadRing", &root);
-    auto* ringSprite = ring->AddComponent<Engine::SpriteRenderer>();
-    ringSprite->sprite = "match/marker_lead_ring";
-    ringSprite->sortingOrder = kLeadRingOrder;
-    ring->SetActive(false);
-    leadRing_ = ringSprite;
+    leadRing_ = &HiddenMarker(root, "LeadRing", "match/marker_lead_ring", kLeadRingOrder);
     // The box reads as the box: its name over the bench, whether or not someone sits there.
     Engine::GameObject* box = Engine::GameObject::Create("PenaltyBoxLabel", &root);
     auto* boxText = box->AddComponent<Engine::WorldText>();
@@ -124,12 +130,7 @@ void TrackView::Bind(MatchManager& mm) {
     const Vec2 bench = TG::PenaltyBox();
     box->transform().localPosition = {bench.x, bench.y + 0.44f, 0};
     boxLabel_ = boxText;
-    Engine::GameObject* lead = Engine::GameObject::Create("LeadMarker", &root);
-    auto* leadSprite = lead->AddComponent<Engine::SpriteRenderer>();
-    leadSprite->sprite = "match/marker_lead";
-    leadSprite->sortingOrder = kLeadOrder;
-    lead->SetActive(false);
-    lead_ = leadSprite;
+    lead_ = &HiddenMarker(root, "LeadMarker", "match/marker_lead", kLeadOrder);
     for (std::size_t k = 0; k < 2; ++k) {
         Engine::GameObject* o =
             Engine::GameObject::Create(k == 0 ? "HomeJammerMarker" : "AwayJammerMarker", &root);

@@ -128,37 +128,37 @@ TEST_F(StrategyTest, TheArrowsAndThePadMoveTheFocusAcrossTheRows) {
     const auto& rows = controls->Players;
     EXPECT_EQ(focused(), rows[0].Medium.Get()) << "the first athlete's usage has the focus";
 
+    // A key of the keyboard or a button of the pad's cross, and where the focus lands.
     struct Step {
-        Engine::ScriptOp op;
         Engine::Key key;
         Engine::PadButton pad;
         const SF::SpriteButton* lands;
     };
-    using Op = Engine::ScriptOp;
     using Key = Engine::Key;
     using Pad = Engine::PadButton;
+    constexpr Key kPad = Key::None;
     const Step steps[] = {
-        {Op::KeyPress, Key::Right, Pad::A, rows[0].High.Get()},
-        {Op::PadPress, Key::None, Pad::DPadRight, rows[0].High.Get()}, // the row's end holds
-        {Op::KeyPress, Key::Down, Pad::A, rows[1].High.Get()},
-        {Op::PadPress, Key::None, Pad::DPadLeft, rows[1].Medium.Get()},
-        {Op::KeyPress, Key::Left, Pad::A, rows[1].Low.Get()},
-        {Op::KeyPress, Key::Left, Pad::A, rows[1].Character.Get()},
-        {Op::PadPress, Key::None, Pad::DPadUp, rows[0].Character.Get()},
-        {Op::KeyPress, Key::Up, Pad::A, rows[0].Character.Get()}, // the top holds
-        {Op::PadPress, Key::None, Pad::DPadDown, rows[1].Character.Get()},
-        {Op::KeyPress, Key::Down, Pad::A, rows[2].Character.Get()},
-        {Op::KeyPress, Key::Down, Pad::A, rows[3].Character.Get()},
-        {Op::PadPress, Key::None, Pad::DPadDown, rows[4].Character.Get()},
-        {Op::KeyPress, Key::Right, Pad::A, rows[4].Low.Get()},
+        {Key::Right, Pad::A, rows[0].High.Get()},
+        {kPad, Pad::DPadRight, rows[0].High.Get()}, // the row's end holds
+        {Key::Down, Pad::A, rows[1].High.Get()},
+        {kPad, Pad::DPadLeft, rows[1].Medium.Get()},
+        {Key::Left, Pad::A, rows[1].Low.Get()},
+        {Key::Left, Pad::A, rows[1].Character.Get()},
+        {kPad, Pad::DPadUp, rows[0].Character.Get()},
+        {Key::Up, Pad::A, rows[0].Character.Get()}, // the top holds
+        {kPad, Pad::DPadDown, rows[1].Character.Get()},
+        {Key::Down, Pad::A, rows[2].Character.Get()},
+        {Key::Down, Pad::A, rows[3].Character.Get()},
+        {kPad, Pad::DPadDown, rows[4].Character.Get()},
+        {Key::Right, Pad::A, rows[4].Low.Get()},
     };
     for (const Step& s : steps) {
-        Engine::ScriptEvent e;
-        e.at = Engine::ScriptTime::Frame(1);
-        e.op = s.op;
-        e.key = s.key;
-        e.button = s.pad;
-        backend.Script().Add(e);
+        Engine::InputScript press;
+        if (s.key == kPad)
+            press.PressPad(Engine::ScriptTime::Frame(1), s.pad);
+        else
+            press.PressKey(Engine::ScriptTime::Frame(1), s.key);
+        backend.Script().Add(press.Events().front());
         RunSeconds(0.2);
         ASSERT_NE(s.lands, nullptr);
         EXPECT_EQ(focused(), s.lands) << (focused() ? focused()->gameObject().name() : "nothing")
