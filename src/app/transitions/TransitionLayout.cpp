@@ -200,7 +200,7 @@ TransitionManager& BuildTransitionLayout() {
     veil.image->raycastTarget = false;
     veil.group->blocksRaycasts = false;
     veil.object->SetActive(false);
-    Engine::UIImage& saving = Image(canvas, "Saving", {1, 0}, {64, 64}, Color::White(), {-70, 70});
+    Engine::UIImage& saving = Image(canvas, "Saving", {1, 0}, {64, 64}, Color::White(), {-70, 160});
     saving.sprite = SavingIcon(); // not a blank square while the game saves
 
     // The notice line at the top, above the cover: a save that failed is told even mid-change.

@@ -298,9 +298,9 @@ void BuildTheatreScene(SceneBase& base) {
     GameObject& overlay = Layout::Group(nullptr, "TheatreOverlay");
     overlay.AddComponent<ScreenAnchor>();
     Engine::SpriteRenderer& placePlate =
-        Layout::Card(overlay, "PlacePlate", {-6.6f, 4.75f}, {5.4f, 0.6f}, kPlate, kCaptionOrder);
+        Layout::Card(overlay, "PlacePlate", {-6.6f, 4.6f}, {5.4f, 0.6f}, kPlate, kCaptionOrder);
     // The plate grows to the right with the text (DetermineDescription).
-    Engine::WorldText& place = Layout::Label(overlay, "PlaceText", "", {-6.6f, 4.75f}, 0.3f, 0,
+    Engine::WorldText& place = Layout::Label(overlay, "PlaceText", "", {-6.6f, 4.6f}, 0.3f, 0,
                                              Engine::TextAlignment::Center, kCaptionOrder + 1);
     place.color = kPanelCream;
     stage->LocationDescription = &place;
