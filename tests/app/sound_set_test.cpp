@@ -18,6 +18,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/headless/AudioRecorder.h"
 #include "framework/memory/Memory.h"
+#include "support/AudioRoad.h"
 #include "support/BundledGame.h"
 #include "support/EngineTest.h"
 
@@ -29,9 +30,7 @@ namespace fs = std::filesystem;
 const fs::path kAssets = fs::path(SKATEFABLE_SOURCE_DIR) / "assets";
 
 SF::AudioConfiguration Catalogue() {
-    auto audio = Engine::LoadConfig<SF::AudioConfiguration>("audio", kAssets);
-    EXPECT_TRUE(audio.Validate().empty());
-    return audio;
+    return Testing::BundledAudioCatalogue();
 }
 
 Engine::ClipCatalogue Clips() {
@@ -225,22 +224,7 @@ TEST_F(SoundRoadTest, TheRoadFromTheTitleToTheHousePlaysEachSceneOnItsGroup) {
     ASSERT_TRUE(inTheHouse()) << player.Failure();
     RunSeconds(3); // the house's fades and its loop
 
-    const SF::AudioConfiguration audio = Catalogue();
-    auto clipsOf = [&](const char* id) {
-        std::set<std::string> clips;
-        BW::Memory fresh(0.1f);
-        for (int i = 0; i < 3; ++i)
-            clips.insert(audio.GetAudioByName(id, fresh)->clip);
-        return clips;
-    };
-    struct Step {
-        const char* op;
-        const char* id; // "" for calls on no clip
-        std::optional<AudioGroup> group;
-        bool loop;
-        float value; // the fade's seconds
-    };
-    const std::vector<Step> road = {
+    const std::vector<Testing::AudioStep> road = {
         {"FadeIn", "TITLE_MUSIC", AudioGroup::Music, true, 1.5f},
         {"Play", "SELECTED", AudioGroup::UI, false, 0},
         {"Play", "PRESSED", AudioGroup::UI, false, 0},
@@ -252,22 +236,8 @@ TEST_F(SoundRoadTest, TheRoadFromTheTitleToTheHousePlaysEachSceneOnItsGroup) {
         {"FadeInGroup", "", AudioGroup::Music, false, 1.5f},
         {"PlayFrom", "WORLD_MUSIC", AudioGroup::Music, true, -1},
     };
+    ASSERT_EQ(Testing::ExpectAudioRoad(recorder, road).size(), road.size());
     const auto& calls = recorder.Calls();
-    std::size_t at = 0;
-    for (const Step& step : road) {
-        SCOPED_TRACE(std::string(step.op) + " " + step.id);
-        const std::set<std::string> clips = *step.id ? clipsOf(step.id) : std::set<std::string>{""};
-        while (at < calls.size() && !(calls[at].op == step.op && clips.contains(calls[at].clip)))
-            ++at;
-        ASSERT_LT(at, calls.size()) << recorder.Transcript();
-        const Engine::AudioCall& c = calls[at++];
-        EXPECT_TRUE(c.ok);
-        EXPECT_EQ(c.group, step.group);
-        EXPECT_EQ(c.loop, step.loop);
-        if (step.value >= 0) {
-            EXPECT_FLOAT_EQ(c.value, step.value);
-        }
-    }
     EXPECT_TRUE(std::ranges::all_of(calls, [](const Engine::AudioCall& c) { return c.ok; }))
         << recorder.Transcript();
     EXPECT_TRUE(recorder.UnknownClips().empty());
@@ -277,7 +247,7 @@ TEST_F(SoundRoadTest, TheRoadFromTheTitleToTheHousePlaysEachSceneOnItsGroup) {
     ASSERT_EQ(sources.size(), 1u) << recorder.Transcript();
     EXPECT_EQ(sources[0].group, AudioGroup::Music);
     EXPECT_TRUE(sources[0].loop);
-    EXPECT_TRUE(clipsOf("WORLD_MUSIC").contains(sources[0].clip));
+    EXPECT_TRUE(Testing::ClipsOf(Catalogue(), "WORLD_MUSIC").contains(sources[0].clip));
     EXPECT_GT(sources[0].effectiveVolume, 0);
 }
 

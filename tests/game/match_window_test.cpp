@@ -1,6 +1,6 @@
 // The match scene in a window: a training match's first jam, and every skater in the game drawn
 // on the cell the simulation holds for her (her figure's own pixels, where the cell falls on the
-// screen).
+// screen), and the lead jammer's ring on her.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -113,6 +113,21 @@ TEST_F(MatchWindowTest, EverySkaterIsDrawnOnTheCellTheSimulationHolds) {
     SF::MatchControls::I()->OpenStrategyAction();
     Frames(40);
     KeepShot("match-strategy");
+
+    // Once a jammer leads, the gold ring sits on her cell under her.
+    SF::MatchControls::I()->CloseStrategyAction();
+    for (int i = 0; i < 12000 && !mm->LeadShown && mm->Jam.State != JS::ENDED; ++i)
+        loop->RunFrame();
+    ASSERT_NE(mm->LeadShown, nullptr) << "no jammer took the lead";
+    SF::MatchRoot::I()->PauseJam();
+    Frames(40);
+    KeepShot("match-lead");
+    if (mm->LeadShown->Shown) {
+        EXPECT_TRUE(track->LeadMarkerShown());
+        const Engine::Vec2 ring = track->LeadRingPosition(), her = track->DrawnPosition(mm->LeadShown->Id);
+        EXPECT_NEAR(ring.x, her.x, 0.02f);
+        EXPECT_NEAR(ring.y, her.y, 0.02f);
+    }
 }
 
 // What a training match leaves: its score, jam by jam as the scoreboard last showed it.

@@ -198,6 +198,14 @@ def marker_lead():
             P.star(cx, cy + 0.5, 8.2, S.ACCENT, S.STROKE * 0.7)]
 
 
+def marker_lead_ring():
+    """The ring under the lead jammer's skates: she reads as the leader wherever she is on the track."""
+    w, h = S.MARKER_LEAD_RING
+    cx, cy, r = w / 2, h / 2, w / 2 - 4
+    return [el("circle", cx=cx, cy=cy, r=r, fill=S.ACCENT, fill_opacity=0.22, stroke=S.INK, stroke_width=6.5),
+            el("circle", cx=cx, cy=cy, r=r, fill="none", stroke=S.ACCENT, stroke_width=3.6)]
+
+
 def marker_pack():
     w, h = S.MARKER_PACK
     return [el("rect", x=2, y=2, width=w - 4, height=h - 4, rx=(h - 4) / 2, fill=S.PANEL, fill_opacity=0.16,
@@ -219,5 +227,6 @@ def pictures():
     for pose in ["skating", "pointing", "down"]:
         out.append(Picture(f"match/referee_{pose}", S.SKATER, lambda p=pose: skater("referee", "referee", p), "match"))
     out.append(Picture("match/marker_lead", S.MARKER_LEAD, marker_lead, "match"))
+    out.append(Picture("match/marker_lead_ring", S.MARKER_LEAD_RING, marker_lead_ring, "match"))
     out.append(Picture("match/marker_pack", S.MARKER_PACK, marker_pack, "match"))
     return out

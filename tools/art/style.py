@@ -56,6 +56,7 @@ ICON = (48, 48)
 BADGE = (64, 64)
 CARD = (120, 168)         # power-up card face
 MARKER_LEAD = (28, 28)
+MARKER_LEAD_RING = (56, 56)  # drawn around a skater on her cell
 MARKER_PACK = (120, 44)
 # The debug console's pictures, in its own GUI pixels at scale 1 (tools/art/console.py).
 CONSOLE_GLYPH = (64, 64)          # white glyphs the console tints (kinds, toggles, popup buttons)

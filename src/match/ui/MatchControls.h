@@ -208,6 +208,8 @@ class MatchControls final : public MatchControlsConfig {
     std::array<bool, 5> LowEnergyWarned{};
     // A new jam: the per-jam flags start again.
     void SetupForJam();
+    // The refresh of the jammer buttons and the speed-up dial (the poll runs it ten times a second).
+    void UpdateRealTimeControls();
 
   protected:
     void Awake() override;
@@ -216,7 +218,6 @@ class MatchControls final : public MatchControlsConfig {
     void OnDestroy() override;
 
   private:
-    void UpdateRealTimeControls();
     float lastURTC_ = -1e9f;
     std::string labelsIn_; // the language the labels were written in
     static inline Engine::Ref<MatchControls> instance_;

@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "engine/render/Images.h"
 #include "match/sim/MatchManager.h"
 #include "match/ui/MatchRoot.h"
+#include "match/ui/MatchStyle.h"
+#include "match/ui/MatchText.h"
 #include "match/ui/TrackGeometry.h"
 
 namespace SF {
@@ -16,8 +19,13 @@ namespace {
 using Engine::Vec2;
 namespace TG = TrackGeometry;
 
+// Over a figure: her own height (a scaled skater spans about a cell and a half of picture).
+constexpr float kAboveFigure = 0.46f;
+
 // Sorting orders inside the track.
 constexpr int kPackOrder = 2;
+constexpr int kBoxLabelOrder = 3;
+constexpr int kLeadRingOrder = 5;
 constexpr int kFigureOrder = 6;
 constexpr int kLeadOrder = 9;
 constexpr int kMessageOrder = 10;
@@ -36,7 +44,24 @@ float ShortestTurn(float from, float to) {
     return d;
 }
 
+// A marker that shows only while it follows someone.
+Engine::SpriteRenderer& HiddenMarker(Engine::GameObject& root, const char* name, const char* sprite,
+                                     int order) {
+    Engine::GameObject* o = Engine::GameObject::Create(name, &root);
+    auto* s = o->AddComponent<Engine::SpriteRenderer>();
+    s->sprite = sprite;
+    s->sortingOrder = order;
+    o->SetActive(false);
+    return *s;
+}
+
 } // namespace
+
+float TrackView::FigureScale(const std::string& sprite) {
+    const Vec2 picture = Engine::Images::WorldSize(sprite);
+    const float side = std::max({picture.x, picture.y, 1e-3f});
+    return TG::RowSpacing() / (side * kSkaterShareOfPicture);
+}
 
 TrackView* TrackView::I() {
     return instance_.Get();
@@ -94,12 +119,18 @@ void TrackView::Bind(MatchManager& mm) {
         o->SetActive(false);
         pack_.push_back(s);
     }
-    Engine::GameObject* lead = Engine::GameObject::Create("LeadMarker", &root);
-    auto* leadSprite = lead->AddComponent<Engine::SpriteRenderer>();
-    leadSprite->sprite = "match/marker_lead";
-    leadSprite->sortingOrder = kLeadOrder;
-    lead->SetActive(false);
-    lead_ = leadSprite;
+    leadRing_ = &HiddenMarker(root, "LeadRing", "match/marker_lead_ring", kLeadRingOrder);
+    // The box reads as the box: its name over the bench, whether or not someone sits there.
+    Engine::GameObject* box = Engine::GameObject::Create("PenaltyBoxLabel", &root);
+    auto* boxText = box->AddComponent<Engine::WorldText>();
+    boxText->SetFontSize(0.22f);
+    boxText->SetText(MatchText::T("JAM_SITTING"));
+    boxText->color = MatchStyle::White;
+    boxText->sortingOrder = kBoxLabelOrder;
+    const Vec2 bench = TG::PenaltyBox();
+    box->transform().localPosition = {bench.x, bench.y + 0.44f, 0};
+    boxLabel_ = boxText;
+    lead_ = &HiddenMarker(root, "LeadMarker", "match/marker_lead", kLeadOrder);
     for (std::size_t k = 0; k < 2; ++k) {
         Engine::GameObject* o =
             Engine::GameObject::Create(k == 0 ? "HomeJammerMarker" : "AwayJammerMarker", &root);
@@ -282,6 +313,8 @@ void TrackView::LateUpdate() {
             if (sprite != f.sprite) {
                 f.sprite = sprite;
                 body->sprite = f.sprite;
+                const float scale = FigureScale(f.sprite);
+                o->transform().localScale = {scale, scale, 1};
             }
             if (f.flashLeft > 0) {
                 f.flashLeft -= dt;
@@ -290,7 +323,7 @@ void TrackView::LateUpdate() {
         }
         if (Engine::WorldText* label = f.message.Get(); label && f.messageLeft > 0) {
             f.messageLeft -= dt;
-            label->transform().localPosition = {at.x, at.y + 0.42f, 0};
+            label->transform().localPosition = {at.x, at.y + kAboveFigure + 0.08f, 0};
             if (f.messageLeft <= 0) label->SetEnabled(false);
         }
     }
@@ -303,7 +336,7 @@ void TrackView::LateUpdate() {
         const Figure* f = Find(jammers[k]);
         if (!t || !f || !f->object || !t->gameObject().activeSelf()) continue;
         const Engine::Vec3 at = f->object->transform().localPosition;
-        t->transform().localPosition = {at.x, at.y - 0.38f, 0};
+        t->transform().localPosition = {at.x, at.y - kAboveFigure, 0};
     }
 }
 
@@ -339,20 +372,31 @@ void TrackView::UpdatePack() {
 
 void TrackView::UpdateLead() {
     Engine::SpriteRenderer* lead = lead_.Get();
+    Engine::SpriteRenderer* ring = leadRing_.Get();
     MatchManager* mm = MatchRoot::I() ? MatchRoot::I()->MM() : nullptr;
-    if (!lead || !mm) return;
+    if (!lead || !ring || !mm) return;
     const SlidingEntity* leader = mm->LeadShown;
     const Figure* f = leader ? Find(leader->Id) : nullptr;
     const bool show = f && f->object && f->object->activeSelf() && leader->Shown;
-    if (lead->gameObject().activeSelf() != show) lead->gameObject().SetActive(show);
+    for (Engine::SpriteRenderer* s : {lead, ring})
+        if (s->gameObject().activeSelf() != show) s->gameObject().SetActive(show);
     if (!show) return;
+    // The ring on her cell, under her skates; the star over her head.
     const Engine::Vec3 at = f->object->transform().localPosition;
-    lead->transform().localPosition = {at.x, at.y + 0.34f, 0};
+    ring->transform().localPosition = {at.x, at.y, 0};
+    lead->transform().localPosition = {at.x, at.y + kAboveFigure, 0};
 }
 
 bool TrackView::LeadMarkerShown() const {
     const Engine::SpriteRenderer* lead = lead_.Get();
     return lead && lead->gameObject().activeSelf();
+}
+
+Vec2 TrackView::LeadRingPosition() const {
+    const Engine::SpriteRenderer* ring = leadRing_.Get();
+    if (!ring) return {};
+    const Engine::Vec3 p = ring->transform().Position();
+    return {p.x, p.y};
 }
 
 Vec2 TrackView::DrawnPosition(int who) const {

@@ -1,7 +1,12 @@
 // The track seen from above: one figure per skater and referee of the simulation, gliding cell by
 // cell as the simulation moves them, turned to where they look, drawn in the pose their state
 // reads as (skating, hitting, stunned, down, in the box), with the pack marked under the blockers
-// who form it, a star over the lead jammer and the penalty box's occupant on the box's bench.
+// who form it, a gold ring under the lead jammer and a star over her, and the penalty box (its
+// label over it) with its occupant on the box's bench.
+//
+// A sprite draws at its picture's declared size (Engine::Images: pixels / 100 units), so the
+// skaters' 36 px pictures would draw smaller than a cell; each figure is scaled from its
+// picture's size so that the skater drawn in it spans her cell.
 //
 // The figures follow the simulation's calls (Move, MoveOutside, Turn, ...) for where to go and for
 // how long; their pose and whether they are shown are read from the simulation's state every
@@ -28,7 +33,11 @@ class SlidingEntity;
 class TrackView : public Engine::Component {
   public:
     static constexpr int kPackSegments = 24;
-    static constexpr float kFigureScale = 1.0f;
+    // The share of a skater's picture that the skater herself covers (tools/art/match.py leaves
+    // room around her for arms, skates and the hit burst).
+    static constexpr float kSkaterShareOfPicture = 0.64f;
+    // The scale that makes a skater drawn in `sprite` span one cell of the track.
+    static float FigureScale(const std::string& sprite);
 
     // The scene's track, or null.
     static TrackView* I();
@@ -63,6 +72,10 @@ class TrackView : public Engine::Component {
     Engine::Vec2 WorldOfCell(RS cell) const;
     int PackSegmentsShown() const { return packShown_; }
     bool LeadMarkerShown() const;
+    // Where the lead ring is drawn, in world space (only while LeadMarkerShown()).
+    Engine::Vec2 LeadRingPosition() const;
+    // The penalty box's label on the track.
+    const Engine::WorldText* BoxLabel() const { return boxLabel_.Get(); }
 
   protected:
     void Awake() override;
@@ -98,7 +111,8 @@ class TrackView : public Engine::Component {
     std::vector<Figure> figures_;
     std::vector<Engine::Ref<Engine::SpriteRenderer>> pack_;
     int packShown_ = 0;
-    Engine::Ref<Engine::SpriteRenderer> lead_;
+    Engine::Ref<Engine::SpriteRenderer> lead_, leadRing_;
+    Engine::Ref<Engine::WorldText> boxLabel_;
     std::array<Engine::Ref<Engine::WorldText>, 2> jammerMarkers_;
     int inBox_ = -1;
     static inline Engine::Ref<TrackView> instance_;

@@ -54,6 +54,84 @@ TEST_F(OrdersTest, OrdersActOnlyWhileTheJamRunsAndEndJamEndsIt) {
     EXPECT_EQ(mm->NumberOfJamsCompleted, 1);
 }
 
+// What an order can change in the bout, to tell "nothing happened" from a partial effect.
+struct OrderEffects {
+    float energy;
+    Jammer::SpecialState special;
+    int immunity, speeding, reputation, bombs, jams;
+    Team::SpecialState team;
+    JS jam;
+    std::array<bool, kCards> cards;
+    std::size_t traceLines;
+    friend bool operator==(const OrderEffects&, const OrderEffects&) = default;
+};
+
+// Per jam state, every controls order given to a jammer in no state to take it (coming back onto
+// the track, far from everyone): outside a running jam it is dropped without a word; while the jam
+// runs the senseless ones say "BAD_ORDER", cost a reputation point, and a refused jump or hit
+// starts nothing.
+TEST_F(OrdersTest, OrdersInEachJamStateAreDroppedSilentlyOrJudged) {
+    const std::vector<K> orders = {K::SpeedUp, K::Dodge,     K::SideJump, K::Hit,      K::Bomb,  K::Wall,
+                                   K::Scatter, K::GetBehind, K::OpenUp,   K::PlayCard, K::EndJam};
+    const JS states[] = {JS::UNDEFINED, JS::ENTER, JS::PREPARE, JS::PAUSED, JS::ENDED, JS::STRATEGY};
+    auto effects = [this] {
+        return OrderEffects{HJ().Energy,
+                            HJ().CurrentSpecialState,
+                            HJ().TickImmunityBoundary,
+                            HJ().remainingSpeedingTicks,
+                            mm->ReputationAsCoach,
+                            mm->Home.BombsAvailable,
+                            mm->NumberOfJamsCompleted,
+                            mm->Home.CurrentSpecialState,
+                            mm->Jam.State,
+                            mm->CardsOwned,
+                            out.Trace().size()};
+    };
+    auto prepare = [this](JS state) {
+        setup.CardsOwned.fill(true);
+        Make(false, 40);
+        mm->Home.BombsAvailable = 2;
+        mm->Jam.JamClockMicros = 20 * Engine::kMicrosPerSecond;
+        Place(HJ(), 10, 3);
+        Look(HJ());
+        HJ().StateInMatch = InMatchState::RE_ENTERING;
+        mm->Jam.State = state;
+    };
+    for (const JS state : states)
+        for (const K order : orders) {
+            SCOPED_TRACE(::testing::Message()
+                         << "jam state " << static_cast<int>(state) << ", order " << static_cast<int>(order));
+            prepare(state);
+            const OrderEffects before = effects();
+            const int bad = out.Lines("BAD_ORDER");
+            Give({order, -1, static_cast<int>(Card::ENERGY_BONUS)});
+            EXPECT_EQ(effects(), before) << "an order outside a running jam changes nothing";
+            EXPECT_EQ(out.Lines("BAD_ORDER"), bad);
+        }
+
+    // Running: the jammer's senseless orders are judged, and only judged.
+    struct Judged {
+        K order;
+        bool guards; // a far guard still guards (and spends its energy)
+    };
+    for (const Judged j : {Judged{K::Dodge, true}, Judged{K::SideJump, false}, Judged{K::Hit, false}}) {
+        SCOPED_TRACE(static_cast<int>(j.order));
+        prepare(JS::RUNNING_NORMAL);
+        OrderEffects expected = effects();
+        const int bad = out.Lines("BAD_ORDER");
+        Give({j.order});
+        EXPECT_EQ(out.Lines("BAD_ORDER"), bad + 1);
+        expected.reputation -= 1;
+        if (j.guards) {
+            expected.energy -= static_cast<float>(mm->Params.DodgeCost);
+            expected.immunity = 41;
+        }
+        OrderEffects now = effects();
+        now.traceLines = expected.traceLines; // the message, the malus and the flash are traced
+        EXPECT_EQ(now, expected);
+    }
+}
+
 TEST_F(OrdersTest, ACardIsPlayedOnceAndOnlyWhenOwned) {
     setup.CardsOwned[static_cast<std::size_t>(Card::ENERGY_BONUS)] = true;
     Make(false, 40);

@@ -3,14 +3,17 @@
 // reputation; the bomb's two-second lock; a lost controller pauses the jam with its message and
 // the jam goes on once the screen closes; the low-energy bar blinks and is whole again; the
 // commentator's queue (one a tick, five seconds apart, inhibited ids dropped, the per-tick energy
-// warnings queued once).
+// warnings queued once); which jammer buttons are offered in which state, and the speed-up dial;
+// the centre line's dropped repeats and hold times; the scoreboard's clock and pass pips.
 #include <gtest/gtest.h>
 
 #include "MatchDay.h"
 #include "match/ui/MCSS.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchMessages.h"
+#include "match/ui/MatchStyle.h"
 #include "match/ui/MatchText.h"
+#include "match/ui/MatchUIState.h"
 #include "match/ui/TrackView.h"
 
 namespace {
@@ -169,6 +172,160 @@ TEST_F(JamControlsTest, APerTickEnergyWarningIsQueuedOnceWhileItWaitsOrIsInhibit
     EXPECT_LE(overBurning, 2) << "the warnings of one team wait once each, not once a tick";
     // A message queued now is not stuck behind hundreds of warnings.
     EXPECT_LE(messages->Queued(), 6u);
+}
+
+// The four jammer buttons from the home jammer's state and the jam's, as the refresh leaves them.
+TEST_F(JamControlsTest, TheJammerButtonsAreOfferedOnlyToAFreeJammerInARunningJam) {
+    using IMS = SF::SlidingEntityState::InMatchState;
+    using Special = SF::Jammer::SpecialState;
+    using Fly = SF::Jammer::SideJumpingState;
+    struct Case {
+        const char* what;
+        JS jam = JS::RUNNING_NORMAL;
+        IMS inMatch = IMS::FREE_MOVEMENT;
+        int exhausted = 0;
+        Special special = Special::NONE;
+        Fly fly = Fly::NONE;
+        int lastSpedAt = 0, accrued = 0;
+        bool speed, others; // offered
+    };
+    const Case cases[] = {
+        {.what = "the first speed-up of a jam", .speed = true, .others = true},
+        {.what = "sped already, 8 units back", .lastSpedAt = 3, .accrued = 8, .speed = false, .others = true},
+        {.what = "sped already, 9 units back", .lastSpedAt = 3, .accrued = 9, .speed = true, .others = true},
+        {.what = "preparing", .jam = JS::PREPARE, .speed = false, .others = false},
+        {.what = "paused", .jam = JS::PAUSED, .speed = false, .others = false},
+        {.what = "exhausted", .exhausted = 2, .speed = false, .others = false},
+        {.what = "re-entering", .inMatch = IMS::RE_ENTERING, .speed = false, .others = false},
+        {.what = "in the box", .inMatch = IMS::WAITING_IN_BOX, .speed = false, .others = false},
+        {.what = "hitting", .special = Special::HITTING, .speed = false, .others = false},
+        {.what = "side-jumping", .special = Special::SIDE_JUMPING, .speed = false, .others = false},
+        {.what = "flying sideways", .fly = Fly::EXTERNAL, .speed = false, .others = false},
+    };
+    SF::MatchRoot::I()->PauseJam(); // the simulation leaves the jammer as each case sets her
+    RunSeconds(0.3);
+    const JS paused = mm->Jam.State;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // From the opposite offer, so a case cannot pass by leaving the buttons as they were.
+        for (const bool from : {true, false}) {
+            for (auto* b : {&controls->SpeedUp, &controls->Dodge, &controls->Hit, &controls->SideJump})
+                from ? (*b)->DoEnable() : (*b)->DoDisable();
+            mm->Jam.State = c.jam;
+            SF::Jammer& j = Jammer();
+            j.StateInMatch = c.inMatch;
+            j.RemainingExhaustedTicks = c.exhausted;
+            j.CurrentSpecialState = c.special;
+            j.SideFlyState = c.fly;
+            j.LastTickSpedAt = c.lastSpedAt;
+            j.AccruedSpeedingUp = c.accrued;
+            controls->UpdateRealTimeControls();
+            EXPECT_EQ(!controls->SpeedUp->Disabled(), c.speed);
+            for (auto* b : {&controls->Dodge, &controls->Hit, &controls->SideJump})
+                EXPECT_EQ(!(*b)->Disabled(), c.others) << (*b)->gameObject().name();
+        }
+    }
+    mm->Jam.State = paused;
+    Jammer().StateInMatch = IMS::FREE_MOVEMENT;
+    Jammer().RemainingExhaustedTicks = 0;
+    Jammer().CurrentSpecialState = Special::NONE;
+    Jammer().SideFlyState = Fly::NONE;
+
+    // The dial: the needle turns ten degrees a unit from 45, and is put away full at ten.
+    Engine::GameObject* needle = controls->SpeedUpEnabled.Get();
+    ASSERT_TRUE(needle && needle->Parent());
+    for (const auto& [units, angle, dial] :
+         {std::tuple{0, 45.0f, true}, {9, -45.0f, true}, {10, 45.0f, false}}) {
+        Jammer().AccruedSpeedingUp = units;
+        controls->UpdateRealTimeControls();
+        EXPECT_FLOAT_EQ(needle->transform().localEulerAngles.z, angle) << units;
+        EXPECT_EQ(needle->Parent()->activeSelf(), dial) << units;
+    }
+}
+
+TEST_F(JamControlsTest, TheCentreLineDropsAWaitingRepeatAndHoldsShortTextsLessThanLongOnes) {
+    SF::MatchRoot::I()->PauseJam(); // no message of the simulation's own in between
+    RunSeconds(0.3);
+    // The texts given, one after another, and how many wait afterwards.
+    struct Queueing {
+        std::vector<std::string> texts;
+        std::size_t waiting;
+    };
+    const Queueing queueings[] = {
+        {{"Wall!", "Wall!"}, 1},             // a repeat of the text still waiting
+        {{"Wall!", "Scatter!", "Wall!"}, 3}, // only a repeat of the last one is dropped
+        {{"Wall!", "Scatter!", "Scatter!"}, 2},
+    };
+    for (const Queueing& q : queueings) {
+        controls->GlobalMessage("", true);
+        controls->ShowNextMessage(); // the empty line takes the display
+        for (const std::string& t : q.texts)
+            controls->GlobalMessage(t, false);
+        EXPECT_EQ(controls->MessagesWaiting(), q.waiting) << q.texts.size();
+    }
+
+    // Once shown, the same text is taken again.
+    controls->GlobalMessage("Wall!", true);
+    controls->ShowNextMessage();
+    EXPECT_EQ(controls->MessagesWaiting(), 0u);
+    controls->GlobalMessage("Wall!", false);
+    EXPECT_EQ(controls->MessagesWaiting(), 1u);
+
+    // Half a second of fade-in, then 0.8 s for a text under 16 characters, 1.5 s from 16 on.
+    struct Hold {
+        std::string text;
+        double seconds;
+    };
+    for (const Hold& h : {Hold{"fifteen chars!!", 0.8}, Hold{"sixteen chars!!!", 1.5}}) {
+        SCOPED_TRACE(h.text);
+        controls->GlobalMessage(h.text, true);
+        controls->ShowNextMessage();
+        ASSERT_TRUE(controls->ShowingMessage());
+        EXPECT_EQ(controls->Message->text(), h.text);
+        RunSeconds(0.5 + h.seconds - 0.15);
+        EXPECT_TRUE(controls->ShowingMessage()) << "still held";
+        RunSeconds(0.3);
+        EXPECT_FALSE(controls->ShowingMessage()) << "gone after its hold";
+    }
+}
+
+TEST_F(JamControlsTest, TheScoreboardClockReadsWholeSecondsAndThePipsCountThePassedBlockers) {
+    SF::MatchUIState* board = SF::MatchUIState::I();
+    ASSERT_NE(board, nullptr);
+    const struct {
+        float seconds;
+        const char* reads;
+    } clocks[] = {{61.3f, "01:01"}, {120, "02:00"}, {59.99f, "00:59"},
+                  {0.4f, "00:00"},  {0, "00:00"},   {-2, "00:00"}};
+    for (const auto& c : clocks)
+        EXPECT_EQ(SF::MatchText::Clock(c.seconds), c.reads) << c.seconds;
+
+    SF::MatchRoot::I()->PauseJam();
+    RunSeconds(0.3);
+    // Blockers still to pass on the home jammer's pass -> how many home pips are lit.
+    const struct {
+        std::array<bool, 4> toPass;
+        int lit;
+    } passes[] = {{{true, true, true, true}, 0},
+                  {{true, false, true, true}, 1},
+                  {{false, false, true, false}, 3},
+                  {{false, false, false, false}, 4}};
+    for (const auto& p : passes) {
+        SCOPED_TRACE(p.lit);
+        Jammer().CandidatesToBePassed = p.toPass;
+        board->UpdateStats();
+        for (int i = 0; i < 4; ++i) {
+            const Engine::SpriteRenderer* pip = board->PassedHomeBlockers[static_cast<std::size_t>(i)].Get();
+            ASSERT_NE(pip, nullptr);
+            const bool lit = i < p.lit;
+            EXPECT_FLOAT_EQ(pip->transform().localScale.x, lit ? 1.5f : 1.0f) << i;
+            EXPECT_EQ(pip->color, lit ? SF::MatchStyle::Home : SF::MatchStyle::White) << i;
+        }
+    }
+    // In PREPARE the clock stands at 00:00 whatever is left.
+    mm->Jam.State = JS::PREPARE;
+    board->UpdateStats();
+    EXPECT_EQ(board->JamTime->text(), "00:00");
 }
 
 } // namespace

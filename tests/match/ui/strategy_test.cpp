@@ -1,7 +1,7 @@
 // The strategy screen in a running jam (a training match, headless): the six budget cells of a
 // skater by how far she is ahead of or behind her budget, the energy warnings they send in which
 // jam, and the selection of one team action (again deselects; an unavailable one only informs;
-// Go runs the chosen one after the close).
+// Go runs the chosen one after the close); the arrows and the pad's cross across its rows.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -111,6 +111,59 @@ TEST_F(StrategyTest, OneTeamActionIsChosenAgainDeselectsAndGoRunsItAfterTheClose
     const int tick = mm->Jam.TICK_NUMBER;
     RunUntil([&] { return mm->Jam.TICK_NUMBER > tick + 1; }, 5000);
     EXPECT_EQ(mm->Home.CurrentSpecialState, SF::Team::SpecialState::SCATTER) << "the last choice ran";
+}
+
+// The focus starts on the first athlete's usage and moves along a row with left and right, and
+// between rows to the nearest button with up and down; the keys and the pad's cross alike.
+TEST_F(StrategyTest, TheArrowsAndThePadMoveTheFocusAcrossTheRows) {
+    controls->OpenStrategyAction();
+    RunSeconds(0.8);
+    ASSERT_TRUE(controls->StrategyOpen());
+    BW::InputReactionConfig* screen = controls->StrategyController.Get();
+    ASSERT_NE(screen, nullptr);
+    auto focused = [&]() -> const SF::SpriteButton* {
+        const BW::EventsReaction* f = screen->GetFocused();
+        return f ? dynamic_cast<const SF::SpriteButton*>(f->LaunchedSpriteButton.Get()) : nullptr;
+    };
+    const auto& rows = controls->Players;
+    EXPECT_EQ(focused(), rows[0].Medium.Get()) << "the first athlete's usage has the focus";
+
+    // A key of the keyboard or a button of the pad's cross, and where the focus lands.
+    struct Step {
+        Engine::Key key;
+        Engine::PadButton pad;
+        const SF::SpriteButton* lands;
+    };
+    using Key = Engine::Key;
+    using Pad = Engine::PadButton;
+    constexpr Key kPad = Key::None;
+    const Step steps[] = {
+        {Key::Right, Pad::A, rows[0].High.Get()},
+        {kPad, Pad::DPadRight, rows[0].High.Get()}, // the row's end holds
+        {Key::Down, Pad::A, rows[1].High.Get()},
+        {kPad, Pad::DPadLeft, rows[1].Medium.Get()},
+        {Key::Left, Pad::A, rows[1].Low.Get()},
+        {Key::Left, Pad::A, rows[1].Character.Get()},
+        {kPad, Pad::DPadUp, rows[0].Character.Get()},
+        {Key::Up, Pad::A, rows[0].Character.Get()}, // the top holds
+        {kPad, Pad::DPadDown, rows[1].Character.Get()},
+        {Key::Down, Pad::A, rows[2].Character.Get()},
+        {Key::Down, Pad::A, rows[3].Character.Get()},
+        {kPad, Pad::DPadDown, rows[4].Character.Get()},
+        {Key::Right, Pad::A, rows[4].Low.Get()},
+    };
+    for (const Step& s : steps) {
+        Engine::InputScript press;
+        if (s.key == kPad)
+            press.PressPad(Engine::ScriptTime::Frame(1), s.pad);
+        else
+            press.PressKey(Engine::ScriptTime::Frame(1), s.key);
+        backend.Script().Add(press.Events().front());
+        RunSeconds(0.2);
+        ASSERT_NE(s.lands, nullptr);
+        EXPECT_EQ(focused(), s.lands) << (focused() ? focused()->gameObject().name() : "nothing")
+                                      << " instead of " << s.lands->gameObject().name();
+    }
 }
 
 } // namespace
