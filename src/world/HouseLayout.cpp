@@ -15,6 +15,7 @@
 #include "world/HouseFeed.h"
 #include "world/HouseFigure.h"
 #include "world/SlapstickManager.h"
+#include "world/StorySpecialEvents.h"
 #include "world/VidoInWorld.h"
 #include "world/WorldManager.h"
 #include "world/WorldState.h"
@@ -303,6 +304,7 @@ void Build(GameObject& root) {
     auto* world = managers.AddComponent<WorldManager>();
     managers.AddComponent<SlapstickManager>();
     managers.AddComponent<InSceneEmotionEmitter>();
+    auto* events = managers.AddComponent<StorySpecialEvents>();
 
     GameObject& rooms = Layout::Group(&root, "Rooms");
     for (WorldLocation& place : places.Locations)
@@ -342,6 +344,8 @@ void Build(GameObject& root) {
         });
     settings.button->PressedSoundID = "PRESSED";
     world->SettingsLabel = settings.label;
+    events->SettingsButton = &settings.button->gameObject();
+    if (WorldState* state = WorldState::I()) events->FireAtZarezu = state->FireAtZarezu;
 
     managers.SetActive(true);
     map.SetActive(true);

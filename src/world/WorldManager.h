@@ -111,7 +111,7 @@ class LiftDoors : public Engine::Component {
 
 class WorldDirector final : public Director {
   public:
-    static inline const std::string HouseSound = "HOUSE_1";
+    std::string HouseSound = "HOUSE_1"; // the house music; the story beats change it
     std::string HouseSfx = "HOUSE_AMBIENCE";
     Engine::Ref<Engine::Camera> UIDefault;
     float sizeX = 0, sizeY = 0, scaleX = 1, scaleY = 1; // editor values; nothing reads them
