@@ -16,6 +16,7 @@
 #include "story/InventoryObject.h"
 #include "story/LeagueTeam.h"
 #include "story/NPC.h"
+#include "story/Quest.h"
 #include "story/StoryRun.h"
 #include "story/StoryTest.h"
 #include "world/StorySpecialEvents.h"
@@ -174,3 +175,150 @@ TEST_F(SpecialEventsTest, EachTagMovesItsObjectsAndLeavesTheOthersAsTheyWere) {
 }
 
 } // namespace
+
+TEST_F(SpecialEventsTest, BeatsBeyondObjectsWriteTheirVariablesDiaryAndPlaces) {
+    for (const char* id : kObjects)
+        O(id).Exists = true;
+    struct Case {
+        const char* tag;
+        std::function<void(SpecialEventsTest&)> before, check;
+    };
+    const auto diaryHas = [](SpecialEventsTest& t, const char* image,
+                             SF::DramaturgTypes::SFAchievementType type) {
+        ASSERT_FALSE(t.director->Achievements.empty());
+        EXPECT_EQ(t.director->Achievements.back().Image, image);
+        EXPECT_EQ(t.director->Achievements.back().Type, type);
+    };
+    using Type = SF::DramaturgTypes::SFAchievementType;
+    const Case cases[] = {
+        {"MATCH_WON_MAGIC_MILK", nullptr,
+         [](SpecialEventsTest&) {
+             EXPECT_EQ(LoqVar::MESSAGE_IMAGE_IMAGE.Get(), "MAGIC_MILK_CARD");
+             EXPECT_EQ(LoqVar::MESSAGE_IMAGE_TEXT.Get(), "MAGIC_MILK_CARD_WON"); // the key: no text loaded
+         }},
+        {"DROP_CAT_DERA", [](SpecialEventsTest& t) { t.O("CAT").SetInPossessionOf(SF::NPC::Vido()); },
+         [&](SpecialEventsTest& t) {
+             EXPECT_EQ(LoqVar::QUEST_PARAM1.Get(), "DROPPED_CAT_DERA");
+             diaryHas(t, "CatIcon", Type::SPECIAL);
+         }},
+        {"GOOD_COACH", nullptr, [&](SpecialEventsTest& t) { diaryHas(t, "GOOD_COACH", Type::MATCH); }},
+        {"FOUND_DEAD_CAT", nullptr, [&](SpecialEventsTest& t) { diaryHas(t, "DeadCatIcon", Type::SPECIAL); }},
+        {"SET_TEAM_NAME", [](SpecialEventsTest&) { LoqVar::QUEST_PARAM1.Set("Rolling Thunder"); },
+         [](SpecialEventsTest&) {
+             EXPECT_EQ(SF::LeagueTeam::GetTeamByID("HOME")->Name, "Rolling Thunder");
+             EXPECT_EQ(LoqVar::QUEST_PARAM1.Get(), "");
+         }},
+        {"GIRLS_NOT_IN_ROOMS", nullptr,
+         [](SpecialEventsTest&) {
+             for (SF::NPC* npc : {SF::NPC::Dera(), SF::NPC::Duvodo(), SF::NPC::Vira(), SF::NPC::Zidevize()})
+                 EXPECT_EQ(npc->LatestVisited, L::NONE) << npc->ID();
+             EXPECT_EQ(SF::NPC::Zarezu()->LatestVisited, L::HOUSE_ZAREZU);
+         }},
+        {"GIRLS_IN_ROOMS", [](SpecialEventsTest& t) { t.events->FireEvent("GIRLS_NOT_IN_ROOMS"); },
+         [](SpecialEventsTest&) { EXPECT_EQ(SF::NPC::Vira()->LatestVisited, L::HOUSE_ZAZE); }},
+        {"SET_VIDO_LOCATION", [](SpecialEventsTest&) { LoqVar::LOCATION_VIDO_SETUP.Set("HOUSE_KITCHEN"); },
+         [](SpecialEventsTest& t) {
+             EXPECT_EQ(SF::NPC::Vido()->LatestVisited, L::HOUSE_KITCHEN);
+             EXPECT_EQ(LoqVar::LOCATION_VIDO_SETUP.Get(), "");
+             // Without a set-up place: Vido's own room.
+             t.events->FireEvent("SET_VIDO_LOCATION");
+             EXPECT_EQ(SF::NPC::Vido()->LatestVisited, L::HOUSE_VIDO);
+         }},
+        {"CLOSE_LAUNDRY", nullptr,
+         [](SpecialEventsTest& t) {
+             ASSERT_FALSE(t.world.locks.empty());
+             EXPECT_EQ(t.world.locks.back(), std::pair(L::HOUSE_LAUNDRY, SF::LocationLockState::LOCKED));
+         }},
+        {"CAT_DIED", [](SpecialEventsTest&) { LoqVar::ACTOR_3.Set("CAT"); },
+         [](SpecialEventsTest& t) {
+             EXPECT_EQ(LoqVar::ACTOR_3.Get(), "");
+             EXPECT_EQ(t.O("CAT").InitialLocation, L::COLISEUM_ARENA);
+         }},
+        {"MATCH_LOST_TEAM", nullptr,
+         [](SpecialEventsTest&) {
+             EXPECT_EQ(SF::NPC::Zarezu()->Mind.SelfEsteem, SF::RelativeFinNum::MinusOne);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        if (c.before) c.before(*this);
+        events->FireEvent(c.tag);
+        c.check(*this);
+    }
+    // Dera already holds the cat: no diary entry, no parameter.
+    const std::size_t entries = director->Achievements.size();
+    LoqVar::QUEST_PARAM1.Set("");
+    O("CAT").SetInPossessionOf(SF::NPC::Dera());
+    events->FireEvent("DROP_CAT_DERA");
+    EXPECT_EQ(director->Achievements.size(), entries);
+    EXPECT_EQ(LoqVar::QUEST_PARAM1.Get(), "");
+}
+
+TEST_F(SpecialEventsTest, LostTeamRespectChangesEveryMindAtOnceAndASceneChangeDropsOnlyTheLaterCards) {
+    events->FireEvent("LOST_TEAM_RESPECT");
+    Engine::Tweens().KillAll(); // the scene changes at once
+    RunSeconds(2);
+    for (SF::NPC* npc :
+         {SF::NPC::Dera(), SF::NPC::Zarezu(), SF::NPC::Duvodo(), SF::NPC::Zidevize(), SF::NPC::Vira()})
+        EXPECT_EQ(npc->Mind.RelWithVido(false)->RelationshipQuality, SF::RelativeFinNum::MinusOne)
+            << npc->ID();
+    ASSERT_EQ(emitter.changes.size(), 1u);
+    EXPECT_EQ(emitter.changes[0].Whom, SF::NPC::Dera());
+
+    // Left alone, the cards follow one another in the team's order.
+    emitter.changes.clear();
+    events->FireEvent("LOST_TEAM_RESPECT");
+    RunSeconds(1.3);
+    std::vector<SF::NPC*> shown;
+    for (const SF::EmotionalChange& change : emitter.changes)
+        shown.push_back(change.Whom);
+    EXPECT_EQ(shown, (std::vector{SF::NPC::Dera(), SF::NPC::Zarezu(), SF::NPC::Duvodo(), SF::NPC::Zidevize(),
+                                  SF::NPC::Vira()}));
+    EXPECT_EQ(SF::NPC::Vira()->Mind.RelWithVido(false)->RelationshipQuality, SF::RelativeFinNum::MinusTwo);
+}
+
+TEST_F(SpecialEventsTest, TheSkatesBeatRefillsTheQuestAtEveryTickBarksAtTheRevealAndComesBackAfterAContinue) {
+    AddQuest(QuestLogic("q", Answer(true, 1, "INTRO"), "", {TaskDef{"{TASK_TYPE = 3}"}}));
+    director->AllPossibleQuests.push_back(
+        std::make_unique<SF::Quest>(director->AllQuestSources.back().DialogueRef));
+    RunSeconds(1.1);
+    ASSERT_NE(director->CurrentQuest, nullptr);
+    O("SKATES").Exists = true;
+    O("ORB").Exists = true;
+    events->FireEvent("DERA_GETS_SKATES");
+    EXPECT_EQ(director->Run().PendingSpecialEvents, std::vector<std::string>{"DERA_GETS_SKATES"});
+
+    struct Step {
+        std::function<void(SpecialEventsTest&)> change;
+        const char *param1, *param2, *param4;
+    };
+    const Step steps[] = {
+        {nullptr, "false", "false", "false"},
+        {[](SpecialEventsTest& t) { t.O("SKATES").Hidden = false; }, "true", "false", "false"},
+        {[](SpecialEventsTest& t) { t.O("SKATES").SetInPossessionOf(SF::NPC::Vido()); }, "true", "false",
+         "true"},
+        {[](SpecialEventsTest& t) { t.O("ORB").SetInPossessionOf(SF::NPC::Vido()); }, "true", "true", "true"},
+    };
+    for (const Step& s : steps) {
+        if (s.change) s.change(*this);
+        director->CurrentQuest->RefillCallbackOnTick();
+        EXPECT_EQ(LoqVar::QUEST_PARAM1.Get(), s.param1);
+        EXPECT_EQ(LoqVar::QUEST_PARAM2.Get(), s.param2);
+        EXPECT_EQ(LoqVar::QUEST_PARAM4.Get(), s.param4);
+    }
+
+    // After a Continue the closures are gone; the kept tag puts both back.
+    director->CurrentQuest->RefillCallbackOnTick = nullptr;
+    director->CallbacksOnReveal.clear();
+    events->Reinstall("DERA_GETS_SKATES");
+    ASSERT_TRUE(director->CurrentQuest->RefillCallbackOnTick);
+    ASSERT_EQ(director->CallbacksOnReveal.count("SKATES"), 1u);
+    feed.posted.clear();
+    director->CallbacksOnReveal["SKATES"]();
+    RunSeconds(3.9);
+    EXPECT_TRUE(feed.posted.empty());
+    RunSeconds(0.2);
+    ASSERT_EQ(feed.posted.size(), 1u);
+    EXPECT_EQ(feed.posted[0]->Bark, "FOUND_STOLEN_SKATES");
+    EXPECT_EQ(feed.posted[0]->Type, SF::MessageType::BARK_CHARACTER_IN_PANEL);
+}
