@@ -17,6 +17,7 @@
 #include "world/SlapstickManager.h"
 #include "world/StorySpecialEvents.h"
 #include "world/VidoInWorld.h"
+#include "world/VidoInventory.h"
 #include "world/WorldManager.h"
 #include "world/WorldState.h"
 
@@ -304,7 +305,8 @@ void Build(GameObject& root) {
     auto* world = managers.AddComponent<WorldManager>();
     managers.AddComponent<SlapstickManager>();
     managers.AddComponent<InSceneEmotionEmitter>();
-    auto* events = managers.AddComponent<StorySpecialEvents>();
+    // On an object of its own: a second one destroys its object, which must not be the managers'.
+    auto* events = Layout::Group(&root, "SpecialEvents").AddComponent<StorySpecialEvents>();
 
     GameObject& rooms = Layout::Group(&root, "Rooms");
     for (WorldLocation& place : places.Locations)
@@ -345,6 +347,7 @@ void Build(GameObject& root) {
     settings.button->PressedSoundID = "PRESSED";
     world->SettingsLabel = settings.label;
     events->SettingsButton = &settings.button->gameObject();
+    VidoInventoryLayout::Build(hud, *world);
     if (WorldState* state = WorldState::I()) events->FireAtZarezu = state->FireAtZarezu;
 
     managers.SetActive(true);
