@@ -204,3 +204,33 @@ TEST_F(InventoryTest, TheHudButtonOpensThePanelWithTheDropIntoVidosRoomAndTheClo
 }
 
 } // namespace
+
+namespace {
+
+using BundledInventoryTest = Testing::BundledHouseTest;
+
+TEST_F(BundledInventoryTest, TheNarratorRemarksOnEachObjectAndTheRemarkLocksUntilItIsGone) {
+    BuildHouse();
+    SF::VidoInventoryManager* panel = SF::VidoInventoryManager::I();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(SF::VidoInventoryManager::AskItem("CAT"),
+              std::vector<std::string>{"Bobby purrs as if the whole house belonged to him."});
+    EXPECT_EQ(SF::VidoInventoryManager::AskItem("NOT_AN_OBJECT"),
+              std::vector<std::string>{"Nothing more to say about it."});
+
+    SF::InventoryObject& cat = SF::StoryRun::Current()->GetObject("CAT");
+    cat.Exists = true;
+    cat.SetInPossessionOf(SF::NPC::Vido());
+    panel->DoShow(SF::WorldLocationName::HOUSE_VIDO);
+    EXPECT_FALSE(panel->Description->text().empty());
+    panel->DoChat(0);
+    const auto& remark = panel->InventoryItems[0].Remark;
+    EXPECT_TRUE(remark->gameObject().activeSelf());
+    EXPECT_EQ(remark->text(), "Bobby purrs as if the whole house belonged to him.");
+    EXPECT_TRUE(panel->answering);
+    RunSeconds(2.1);
+    EXPECT_FALSE(remark->gameObject().activeSelf());
+    EXPECT_FALSE(panel->answering);
+}
+
+} // namespace

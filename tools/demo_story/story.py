@@ -1,9 +1,10 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
-from . import characters, config, crisis, engine_demos, house, labels, matches, opening, places, translations
+from . import (characters, config, crisis, engine_demos, house, inventory, labels, matches, opening, places,
+               translations)
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
-MODULES = [opening, house, matches, crisis]
+MODULES = [opening, house, matches, crisis, inventory]
 
 
 def build():
@@ -11,6 +12,7 @@ def build():
     engine_demos.add(b)
     characters.add(b)
     places.add(b)
+    b.ensure_actor("SYSTEM", "System")  # the narrator's remarks on objects
     quests = [q for module in MODULES for q in module.quests()]
     for q in quests:
         b.add(q.build())
@@ -21,6 +23,7 @@ def build():
     config.add(b, quests, matches.MATCH_LOGIC)
     for talk in b.dialogues:
         translations.add_dialogue(b, talk)
+    b.labels.update(inventory.STRINGS)
     labels.add(b)
     b.finish()
     return b
