@@ -25,6 +25,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
+#include "match/ui/MatchScene.h"
 #include "story/Story.h"
 #include "world/HouseScene.h"
 
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
 
     SF::UseStory();
     SF::RegisterHouse();
+    SF::RegisterMatchScene();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
     Engine::Scenes::LoadScene("Intro");

@@ -10,7 +10,7 @@ from . import style as S
 from .svg import el, g, num, poly_d
 
 SW = 1.2
-HELMET = "#3A3550"
+HELMET = "#3A3550"  # the role icons' helmets (tools/art/icons.py)
 SKATE = "#2A2230"
 WHEEL = "#F4F1EA"
 
@@ -62,7 +62,9 @@ def helmet(cx, cy, role, team_colour, angle=0.0, referee=False):
     if referee:
         return [el("circle", cx=cx, cy=cy, r=r, fill=S.INK, stroke=S.INK, stroke_width=SW),
                 el("circle", cx=cx + 1.6, cy=cy - 1.6, r=1.4, fill=S.WHITE, fill_opacity=0.5)]
-    base = team_colour if role == "jammer" else HELMET
+    # The helmet is what shows from above: every skater's is in her team's colour, so the two
+    # teams part at a glance; the jammer's star and the pivot's stripe tell the roles.
+    base = team_colour
     out = [el("circle", cx=cx, cy=cy, r=r, fill=base, stroke=S.INK, stroke_width=SW)]
     if role == "jammer":
         out.append(P.star(cx, cy, r * 1.02, S.WHITE, SW * 0.75, rotation=angle))

@@ -18,6 +18,7 @@ unchanged description changes nothing.
     opening.py       the opening (phase INTRO): the first cut scene
     house.py         settling in (TOWARDS_FIRST_MATCH): world moves, a free task, a talk, the match call
     matches.py       the match quest's logic and the quest after the first match, with the ending
+    match_day.py     the commentator's scripts, the match screens' strings and pictures by name
     crisis.py        the crisis quest (phase CRISIS), runnable whenever the story collapses
 
 Adding a quest: write it with dsl.Quest in the module of its subject (or a new module), return it

@@ -18,6 +18,7 @@ TEAMS = [
 
 # asset name = ID, starting owner, place at a new game, card. The five the new game starts without
 # (CAT, FIRE_EXTINGUISHER, FAKE_CAT, TRAITOR_CONTRACT, WINNING_CODE) are set by the story's events.
+# The coach brings two of the power-up cards to the first bout.
 OBJECTS = [
     ("CAT", "", "HOUSE_KITCHEN_GARDEN", False),
     ("FAKE_CAT", "", "HOUSE_ATTIC", False),
@@ -27,8 +28,8 @@ OBJECTS = [
     ("SHRINK", "VIDO", "NONE", False),
     ("ORB", "", "HOUSE_ZAREZU", False),
     ("SKATES", "DERA", "NONE", False),
-    ("ENERGY_BONUS", "", "NONE", True),
-    ("MAGIC_MILK", "", "NONE", True),
+    ("ENERGY_BONUS", "VIDO", "NONE", True),
+    ("MAGIC_MILK", "VIDO", "NONE", True),
     ("SOFT_RIVALS", "", "NONE", True),
     ("FRIENDLY_REFEREE", "", "NONE", True),
     ("INVINCIBLE_30", "", "NONE", True),

@@ -167,8 +167,14 @@ def add(build):
     story = dict(STORY)
     story.update(build.labels)
     added = []
+    changed = False
     for key, (english, _, _) in story.items():
         if key in present:
+            # The story's own strings keep the English text written here.
+            for n in dialogue["nodes"]:
+                if n["customId"] == key and n["texts"] != [english]:
+                    n["texts"] = [english]
+                    changed = True
             continue
         node = dict(dialogue["nodes"][-1])
         node.update({"guid": guid("UI Labels", key), "texts": [english], "customId": key,
@@ -177,7 +183,7 @@ def add(build):
     for previous, node in zip(dialogue["nodes"][-1:] + added[:-1], added):
         previous["nodeConnectionsGuids"] = [node["guid"]]
     dialogue["nodes"] += added
-    if added:
+    if added or changed:
         build.text_file(LABELS, dump(dialogue))
 
     texts = {key: (it, fr) for key, (it, fr) in SCREENS.items()}

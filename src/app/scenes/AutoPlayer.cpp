@@ -6,6 +6,7 @@
 #include "app/root/SFManager.h"
 #include "app/save/PersistenceManager.h"
 #include "app/scenes/GameScenes.h"
+#include "app/settings/SettingsManager.h"
 #include "app/transitions/TransitionManager.h"
 #include "app/ui/SpriteButton.h"
 #include "engine/GameObject.h"
@@ -84,9 +85,11 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
          [this] {
              return ClickFirst({"QuestIntroClose", "ContinueButton"});
          }},
+        // The save may go on into a scene whose pages hide the settings button (a match day): the
+        // settings key opens them there.
         {"quit", [] { return QuitAsked(); },
          [this] {
-             return ClickFirst({"QuitButton", "SettingsButton"});
+             return ClickFirst({"QuitButton", "SettingsButton"}) || PressSettingsKey();
          }},
     };
     steps_.insert(steps_.end(), home.begin(), home.end());
@@ -166,15 +169,27 @@ void AutoPlayer::Tick() {
         if (at_ == steps_.size()) Finish({});
         return;
     }
-    if (now - stepStarted_ > kStepTimeoutSeconds) {
-        Finish(fmt::format("\"{}\" did not happen within {:.0f} s (scene '{}')", step.name,
-                           kStepTimeoutSeconds, Engine::Scenes::ActiveSceneName()));
+    const double limit = step.timeoutSeconds > 0 ? step.timeoutSeconds : kStepTimeoutSeconds;
+    if (now - stepStarted_ > limit) {
+        Finish(fmt::format("\"{}\" did not happen within {:.0f} s (scene '{}')", step.name, limit,
+                           Engine::Scenes::ActiveSceneName()));
         return;
     }
     if (now - lastAct_ >= kRetrySeconds) {
         if (!(step.act && step.act())) PlayScene();
         lastAct_ = now;
     }
+}
+
+bool AutoPlayer::PressSettingsKey() {
+    SettingsManager* settings = SettingsManager::I();
+    if (!settings || settings->showing) return false;
+    Engine::ScriptEvent press;
+    press.at = Engine::ScriptTime::Frame(0);
+    press.op = Engine::ScriptOp::Press;
+    press.action = Engine::InputAction::OPTIONS;
+    input_.Add(press);
+    return true;
 }
 
 bool AutoPlayer::PlayScene() {

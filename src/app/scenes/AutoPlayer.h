@@ -30,6 +30,8 @@ struct AutoPlayStep {
     std::string name;
     std::function<bool()> reached;
     std::function<bool()> act;
+    // Its time limit in seconds; 0: AutoPlayer::kStepTimeoutSeconds (a match day takes minutes).
+    double timeoutSeconds = 0;
 };
 
 // What a layer's scene player is given: the auto-player, to click through.
@@ -72,6 +74,9 @@ class AutoPlayer {
   private:
     using Step = AutoPlayStep;
     void Finish(std::string failure);
+    // Opens the settings by their key (as a player would where no button shows); false when they are
+    // already showing or the scene has none.
+    bool PressSettingsKey();
     // The active scene's player from the hooks, if any; true when there was one.
     bool PlayScene();
 

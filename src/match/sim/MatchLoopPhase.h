@@ -15,8 +15,12 @@ class MatchLoopPhase {
     MatchLoopPhase(const MatchLoopPhase&) = delete;
     MatchLoopPhase& operator=(const MatchLoopPhase&) = delete;
 
+    // Wall-clock milliseconds of the last frame's step (the benchmark's share of the simulation).
+    double LastStepMs() const { return lastStepMs_; }
+
   private:
     int pass_ = 0;
+    double lastStepMs_ = 0;
 };
 
 } // namespace SF

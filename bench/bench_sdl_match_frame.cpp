@@ -1,0 +1,129 @@
+// A frame of the match scene in the SDL back end with the software renderer: a training match's
+// jam with both teams skating, the scoreboard, the jammer panel and the energy rows up, and the
+// built-in player giving its orders. Reports the median and 99th percentile of the game's CPU work
+// per frame (the frame less SDL's present, where the software renderer rasterises and the window is
+// handed to X) and the simulation's share of it (its step in the frame loop). Goal: the game's work
+// under 4 ms a frame.
+//   tools/with-display build/release/bench_sdl_match_frame
+// Without a display it runs on SDL's offscreen video driver (label "offscreen").
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/root/AppLifetime.h"
+#include "app/scenes/AutoPlayer.h"
+#include "app/scenes/GameScenes.h"
+#include "app/title/IntroManager.h"
+#include "dialogue/LoquentManager.h"
+#include "dialogue/ProjectFiles.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Loop.h"
+#include "engine/Scene.h"
+#include "engine/sdl/SdlBackend.h"
+#include "match/ui/InfosManager.h"
+#include "match/ui/MatchAutoPlayer.h"
+#include "match/ui/MatchRoot.h"
+#include "match/ui/MatchScene.h"
+#include "story/Story.h"
+#include "support/BenchWindow.h"
+
+namespace {
+
+using namespace Engine;
+using JS = SF::MatchManagerServices::JamState;
+
+using Bench::Percentile;
+
+SF::MatchManager* MM() {
+    SF::MatchRoot* root = SF::MatchRoot::I();
+    return root ? root->MM() : nullptr;
+}
+
+bool Running() {
+    SF::MatchManager* mm = MM();
+    return mm && mm->Jam.State == JS::RUNNING_NORMAL;
+}
+
+void BM_SdlMatchFrame(benchmark::State& state) {
+    ResetEngine();
+    Log::SetEchoLevel(LogType::Error, false);
+    bool offscreen = false;
+    auto backend = Bench::OpenBenchWindow(state, offscreen);
+    if (!backend) return;
+    const std::filesystem::path assets = std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets";
+    const std::filesystem::path saves =
+        std::filesystem::temp_directory_path() / ("skatefable-bench-match-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(saves);
+    Files::SetPersistentDataPath(saves);
+    Files::SetDataFolder(assets);
+    KX::Loquent::ProjectFiles::SetDataLocation(assets);
+    SF::ResetAppLifetime();
+    SF::UseStory();
+    SF::RegisterMatchScene();
+    SF::RegisterGameScenes();
+    Scenes::LoadScene("Intro");
+    Loop loop(*backend);
+    {
+        auto player = std::make_unique<SF::AutoPlayer>(backend->Script(), [](const std::string&) {});
+        for (int i = 0; i < 3000 && player->StepsDone().empty(); ++i)
+            loop.RunFrame();
+        player->Hold(true);
+        if (SF::IntroManager* intro = SF::IntroManager::I()) intro->Train();
+        // The pages pressed through, then well into the first jam, the player giving its orders.
+        for (int i = 0; i < 20000 && !(Running() && MM()->Jam.TICK_NUMBER >= 30); ++i) {
+            if (i % 60 == 0 && Scenes::ActiveSceneName() == "Match" && SF::InfosManager::I())
+                SF::MatchAutoPlayer::Play(*player);
+            loop.RunFrame();
+        }
+        if (!Running()) {
+            state.SkipWithError("the match's jam did not start");
+            return;
+        }
+
+        std::vector<double> frame, game, present, simulation;
+        int i = 0;
+        for (auto _ : state) {
+            if (++i % 60 == 0) SF::MatchAutoPlayer::Play(*player);
+            const auto t0 = std::chrono::steady_clock::now();
+            loop.RunFrame();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double p = backend->LastRenderTiming().presentMs;
+            frame.push_back(ms);
+            present.push_back(p);
+            game.push_back(ms - p);
+            simulation.push_back(SF::MatchRoot::I() ? SF::MatchRoot::I()->SimulationMs() : 0);
+        }
+        state.counters["frame_median_ms"] = Percentile(frame, 0.5);
+        state.counters["game_median_ms"] = Percentile(game, 0.5);
+        state.counters["game_p99_ms"] = Percentile(game, 0.99);
+        state.counters["present_median_ms"] = Percentile(present, 0.5);
+        state.counters["sim_median_ms"] = Percentile(simulation, 0.5);
+        state.counters["sim_p99_ms"] = Percentile(simulation, 0.99);
+        state.counters["still_running"] = Running() ? 1 : 0;
+        state.SetLabel(std::string(offscreen ? "offscreen" : "x11") +
+                       (backend->IsSoftwareRenderer() ? " software" : " accelerated"));
+    }
+    KX::Loquent::LoquentManager::UnloadProject();
+    backend.reset();
+    ResetEngine();
+    SF::ResetAppLifetime();
+    std::error_code ec;
+    std::filesystem::remove_all(saves, ec);
+}
+
+// 600 frames: ten seconds of a jam at 60 frames a second, twenty simulation ticks.
+BENCHMARK(BM_SdlMatchFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+} // namespace
+
+BENCHMARK_MAIN();

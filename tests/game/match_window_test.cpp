@@ -1,0 +1,179 @@
+// The match scene in a window: a training match's first jam, and every skater in the game drawn
+// on the cell the simulation holds for her (her figure's own pixels, where the cell falls on the
+// screen).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/root/AppLifetime.h"
+#include "app/scenes/AutoPlayer.h"
+#include "app/scenes/GameScenes.h"
+#include "app/title/IntroManager.h"
+#include "engine/ConfigAssets.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/GameWindow.h"
+#include "match/sim/MatchParams.h"
+#include "match/ui/InfosManager.h"
+#include "match/ui/MatchAutoPlayer.h"
+#include "match/ui/MatchControls.h"
+#include "match/ui/MatchRoot.h"
+#include "match/ui/MatchScene.h"
+#include "match/ui/TrackView.h"
+#include "story/Story.h"
+
+namespace {
+
+using JS = SF::MatchManagerServices::JamState;
+
+class MatchWindowTest : public Testing::GameWindow {
+  protected:
+    static SF::MatchManager* MM() {
+        SF::MatchRoot* root = SF::MatchRoot::I();
+        return root ? root->MM() : nullptr;
+    }
+    // A training match from the title, pressed through by the built-in match player, until its
+    // first jam has run `ticks` ticks.
+    bool PlayIntoTheJam(SF::AutoPlayer& player, int ticks) {
+        if (!PlayUntil(player, "the title is up")) return false;
+        player.Hold(true);
+        SF::IntroManager::I()->Train();
+        for (int i = 0; i < 20000; ++i) {
+            SF::MatchManager* mm = MM();
+            if (mm && mm->Jam.State == JS::RUNNING_NORMAL && mm->Jam.TICK_NUMBER >= ticks) return true;
+            if (i % 60 == 0 && Engine::Scenes::ActiveSceneName() == "Match" && SF::InfosManager::I() &&
+                !(mm && mm->Jam.State == JS::RUNNING_NORMAL))
+                SF::MatchAutoPlayer::Play(player);
+            loop->RunFrame();
+        }
+        return false;
+    }
+};
+
+TEST_F(MatchWindowTest, EverySkaterIsDrawnOnTheCellTheSimulationHolds) {
+    SF::UseStory();
+    SF::RegisterMatchScene();
+    SF::RegisterGameScenes();
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(backend->Script(), [](const std::string&) {});
+    ASSERT_TRUE(PlayIntoTheJam(player, 12)) << player.Failure();
+    // Held still: the figures finish their glides onto their cells.
+    SF::MatchRoot::I()->PauseJam();
+    Frames(40);
+    KeepShot("match-jam");
+
+    SF::MatchManager* mm = MM();
+    SF::TrackView* track = SF::TrackView::I();
+    Engine::Camera* camera = Engine::Camera::main();
+    ASSERT_TRUE(mm && track && camera);
+    int checked = 0;
+    for (int id = 0; id < 10; ++id) {
+        const SF::SlidingEntity* e = mm->ById(id);
+        if (!e || !e->IsInGame() || !e->Shown || e->OutOfTrackOrTransient()) continue;
+        SCOPED_TRACE(e->Name);
+        const Engine::Vec2 cell = track->WorldOfCell(e->CurrentPosition);
+        const Engine::Vec2 drawn = track->DrawnPosition(id);
+        EXPECT_NEAR(drawn.x, cell.x, 0.02f);
+        EXPECT_NEAR(drawn.y, cell.y, 0.02f);
+        // Her own pixels: what changes around the cell's point when her figure alone is hidden.
+        Engine::GameObject* figure = Engine::GameObject::Find(e->Name);
+        ASSERT_NE(figure, nullptr);
+        auto* body = figure->GetComponent<Engine::SpriteRenderer>();
+        ASSERT_NE(body, nullptr);
+        const Engine::Vec3 at = camera->WorldToScreenPoint({cell.x, cell.y, 0});
+        const Engine::Rect around{at.x - 6, at.y - 6, 12, 12};
+        const std::vector<std::uint32_t> with = Frame().pixels;
+        body->SetEnabled(false);
+        Frames(1);
+        int changed = 0;
+        for (int y = static_cast<int>(around.y); y < static_cast<int>(around.y + around.height); ++y)
+            for (int x = static_cast<int>(around.x); x < static_cast<int>(around.x + around.width); ++x) {
+                const std::size_t i = static_cast<std::size_t>(Frame().height - 1 - y) *
+                                          static_cast<std::size_t>(Frame().width) +
+                                      static_cast<std::size_t>(x);
+                if (Distance(with[i], Frame().pixels[i]) > 24) ++changed;
+            }
+        body->SetEnabled(true);
+        Frames(1);
+        EXPECT_GT(changed, 20) << "nothing of her is drawn at her cell";
+        ++checked;
+    }
+    EXPECT_GE(checked, 8) << "most skaters are on the track in a running jam";
+
+    // The strategy screen over the paused jam, for a person to look at.
+    SF::MatchRoot::I()->RestoreJam();
+    Frames(5);
+    SF::MatchControls::I()->OpenStrategyAction();
+    Frames(40);
+    KeepShot("match-strategy");
+}
+
+// What a training match leaves: its score, jam by jam as the scoreboard last showed it.
+struct TrainingOutcome {
+    std::vector<std::pair<int, int>> scores;
+    std::string scene;
+    friend bool operator==(const TrainingOutcome&, const TrainingOutcome&) = default;
+};
+
+// A training match with five-second jam minutes, the built-in match player pressing the pages and
+// giving its orders at the same frames, until the game is back on the title.
+TrainingOutcome PlayTraining(Engine::Loop& loop, Engine::InputScriptPlayer& input) {
+    Engine::Random::SetMasterSeed(77);
+    SF::MatchParams params = Engine::LoadConfig<SF::MatchParams>("match_params");
+    params.JamFiveSecs = true;
+    SF::MatchRoot::NextParams() = params;
+    SF::UseStory();
+    SF::RegisterMatchScene();
+    SF::RegisterGameScenes();
+    Engine::Scenes::LoadScene("Intro");
+    SF::AutoPlayer player(input, [](const std::string&) {});
+    TrainingOutcome out;
+    bool started = false, inMatch = false;
+    int lastJams = 0;
+    for (int i = 0; i < 40000; ++i) {
+        if (!started && !player.StepsDone().empty() && SF::IntroManager::I()) {
+            player.Hold(true);
+            SF::IntroManager::I()->Train();
+            started = true;
+        }
+        SF::MatchManager* mm = SF::MatchRoot::I() ? SF::MatchRoot::I()->MM() : nullptr;
+        if (mm) {
+            inMatch = true;
+            if (mm->NumberOfJamsCompleted > lastJams) {
+                out.scores.emplace_back(mm->Home.Score, mm->Away.Score);
+                lastJams = mm->NumberOfJamsCompleted;
+            }
+        }
+        if (inMatch && Engine::Scenes::ActiveSceneName() == "Intro") break;
+        if (started && i % 90 == 0 && Engine::Scenes::ActiveSceneName() == "Match" && SF::InfosManager::I())
+            SF::MatchAutoPlayer::Play(player);
+        loop.RunFrame();
+    }
+    SF::MatchRoot::NextParams().reset();
+    out.scene = Engine::Scenes::ActiveSceneName();
+    return out;
+}
+
+// The same seed and the same orders at the same frames give the same match in the window and
+// headless.
+TEST_F(MatchWindowTest, TheSameSeedPlaysTheSameTrainingMatchInBothBackEnds) {
+    const TrainingOutcome window = PlayTraining(*loop, backend->Script());
+    ASSERT_EQ(window.scores.size(), 3u) << "three jams played";
+    EXPECT_EQ(window.scene, "Intro");
+
+    Testing::BundledGame::UnloadDialogue();
+    Engine::ResetEngine();
+    SF::ResetAppLifetime();
+    Engine::Headless::HeadlessBackend other;
+    Engine::Loop otherLoop(other);
+    EXPECT_EQ(PlayTraining(otherLoop, other.Script()), window);
+}
+
+} // namespace
