@@ -12,6 +12,7 @@
 #include "story/InSceneEmotionEmitter.h"
 #include "story/NPC.h"
 #include "story/StoryRun.h"
+#include "world/DoorManager.h"
 #include "world/HouseFeed.h"
 #include "world/HouseFigure.h"
 #include "world/SlapstickManager.h"
@@ -348,6 +349,7 @@ void Build(GameObject& root) {
     world->SettingsLabel = settings.label;
     events->SettingsButton = &settings.button->gameObject();
     VidoInventoryLayout::Build(hud, *world);
+    DoorLayout::Build(hud);
     if (WorldState* state = WorldState::I()) events->FireAtZarezu = state->FireAtZarezu;
 
     managers.SetActive(true);
