@@ -65,8 +65,9 @@ void DoorManager::UpdateLocks() {
         CharacterManager* character = ref.Get();
         NPC* npc = character ? character->Me() : nullptr;
         if (!npc || npc->MyRoom() == WorldLocationName::NONE || npc->LatestVisited != npc->MyRoom()) continue;
+        // Only rooms have doors: a character at home in the street locks nobody out.
         WorldLocation* room = WorldLocations::Get().FindLocation(npc->MyRoom());
-        if (!room) continue;
+        if (!room || room->LocationSize != WorldLocation::Size::ROOM) continue;
         LoqVar::LOCATION_LOCK_STATE.Set(-1);
         npc->AskMe("COMPUTE_DOOR_STATE");
         const int state = LoqVar::LOCATION_LOCK_STATE.Get();

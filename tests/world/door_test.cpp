@@ -1,4 +1,4 @@
-// The doors: locks computed from the owners at home, and the door panel's actions by lock state
+// The doors: locks computed from the owners at home (rooms only), and the door panel's actions by lock state
 // and by whether the owner is inside.
 #include <gtest/gtest.h>
 
