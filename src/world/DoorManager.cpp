@@ -13,6 +13,7 @@
 #include "story/StoryAssets.h"
 #include "story/StoryShell.h"
 #include "world/CharacterManager.h"
+#include "world/SceneSingleton.h"
 #include "world/VidoInWorld.h"
 #include "world/WorldLocation.h"
 #include "world/WorldManager.h"
@@ -23,13 +24,8 @@ namespace LoqVar = KX::Loquent::LoqVar;
 using Lock = LocationLockState;
 
 void DoorManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        duplicate_ = true;
-        Engine::Log::Info("DoorManager DUPLICATED!");
-        Engine::GameObject::Destroy(&gameObject());
-        return;
-    }
-    instance_ = this;
+    duplicate_ = !ClaimSceneSingleton(instance_, this, "DoorManager");
+    if (duplicate_) return;
     WorldManager::UpdateLocks = [] { DoorManager::UpdateLocks(); };
     VidoInWorld::DoorPanel = [](WorldLocation& door) {
         if (DoorManager* doors = DoorManager::I()) doors->ShowDoor(door);

@@ -16,6 +16,7 @@
 #include "story/StoryAssets.h"
 #include "story/StoryRun.h"
 #include "story/StoryShell.h"
+#include "world/SceneSingleton.h"
 #include "world/WorldLocation.h"
 #include "world/WorldState.h"
 
@@ -33,13 +34,7 @@ std::string TextOf(const std::string& reference, const std::string& fallback) {
 } // namespace
 
 void VidoInventoryManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        duplicate_ = true;
-        Engine::Log::Info("VidoInventoryManager DUPLICATED!");
-        Engine::GameObject::Destroy(&gameObject());
-        return;
-    }
-    instance_ = this;
+    duplicate_ = !ClaimSceneSingleton(instance_, this, "VidoInventoryManager");
 }
 
 void VidoInventoryManager::OnDestroy() {
