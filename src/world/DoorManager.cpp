@@ -60,7 +60,10 @@ void DoorManager::UpdateLocks() {
     for (const auto& ref : world->Characters) {
         CharacterManager* character = ref.Get();
         NPC* npc = character ? character->Me() : nullptr;
-        if (!npc || npc->MyRoom() == WorldLocationName::NONE || npc->LatestVisited != npc->MyRoom()) continue;
+        // Vido's own door never shuts in front of him.
+        if (!npc || character->IsVido() || npc->MyRoom() == WorldLocationName::NONE ||
+            npc->LatestVisited != npc->MyRoom())
+            continue;
         // Only rooms have doors: a character at home in the street locks nobody out.
         WorldLocation* room = WorldLocations::Get().FindLocation(npc->MyRoom());
         if (!room || room->LocationSize != WorldLocation::Size::ROOM) continue;

@@ -24,7 +24,7 @@
 #include "story/StoryRun.h"
 #include "story/StoryShell.h"
 #include "world/CharacterManager.h"
-#include "world/HouseFeed.h"
+#include "world/VidoInWorld.h"
 #include "world/WorldManager.h"
 #include "world/WorldState.h"
 
@@ -375,10 +375,10 @@ void StorySpecialEvents::VidoBecomesActive() {
     }
     Shell().PlayAudio("HOUSE_INTRO_FX", false);
     Shell().PlayAudio("HOUSE_1_1", false);
-    SetLastVisited({NPC::Vido()}, L::HOUSE_VIDO);
-    if (HouseStaging* house = HouseStaging::I()) house->PlaceVido(L::HOUSE_VIDO);
+    // In the house the staging has put the avatar where the story wants it; moving it or restoring
+    // every figure here cuts its stepping out and leaves it half drawn.
+    if (!VidoInWorld::I()) SetLastVisited({NPC::Vido()}, L::HOUSE_VIDO);
     Show(SceneFrameWiden, true);
-    HouseFeed::RestoreCharacterStateAndRooms();
 }
 
 } // namespace SF
