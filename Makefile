@@ -13,10 +13,16 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-# A window when there is a display; otherwise the built-in player plays the main road headless.
-play: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then build/$(PRESET)/skatefable --data assets $(ARGS); \
-	else build/$(PRESET)/skatefable --data assets --headless --autoplay $(ARGS); fi
+# The player's build unless a preset is named (`make play PRESET=dev`): only the game itself,
+# optimised, without development panels. A window when there is a display; otherwise the built-in
+# player plays the main road headless.
+PLAY_PRESET := $(if $(filter command line environment,$(origin PRESET)),$(PRESET),play)
+
+play: deps
+	@cmake --preset $(PLAY_PRESET) >/dev/null
+	@cmake --build build/$(PLAY_PRESET) -j $(JOBS) --target skatefable
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then build/$(PLAY_PRESET)/skatefable --data assets $(ARGS); \
+	else build/$(PLAY_PRESET)/skatefable --data assets --headless --autoplay $(ARGS); fi
 
 test: build
 	@ctest --preset $(PRESET)

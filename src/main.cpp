@@ -4,16 +4,19 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <stdlib.h>
 
-#include "app/root/SFManager.h"
+#include "app/root/GameAssets.h"
+#include "app/root/Language.h"
+#include "app/save/PersistenceManager.h"
 #include "app/scenes/AutoPlayer.h"
 #include "app/scenes/GameScenes.h"
 #include "app/ui/TweenExtras.h"
-#include "dialogue/I18n.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Files.h"
+#include "engine/FolderLock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
@@ -28,6 +31,7 @@
 #include "match/ui/MatchScene.h"
 #include "story/Story.h"
 #include "world/HouseScene.h"
+#include "world/StagedScenes.h"
 
 namespace {
 
@@ -64,9 +68,54 @@ struct ScratchFolder {
     }
 };
 
+// The data folder holds what the game cannot start without; otherwise the program says what is
+// missing and where, before a window opens.
+bool DataFolderUsable() {
+    const std::filesystem::path data = Engine::Files::DataFolder();
+    const std::vector<std::string> missing = SF::MissingGameData(data);
+    if (missing.empty()) return true;
+    std::string list;
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        list += (i == 0 ? "" : " and no ") + missing[i];
+    std::fprintf(stderr,
+                 "skatefable: the data folder %s cannot be used: it has no %s (give the game's data "
+                 "folder with --data DIR)\n",
+                 data.string().c_str(), list.c_str());
+    return false;
+}
+
+// One copy of the game per save folder: a second one writing the same saves would lose them.
+// False (and the reason printed) when another copy holds the folder; a folder that cannot be
+// locked at all (read-only, say) is only warned of, as its saves will fail and say so.
+bool ClaimSaveFolder(Engine::FolderLock& lock) {
+    const std::filesystem::path folder = Engine::Files::PersistentDataPath();
+    lock = Engine::FolderLock::Claim(folder);
+    switch (lock.State()) {
+    case Engine::FolderLock::Outcome::HeldElsewhere:
+        std::fprintf(stderr,
+                     "skatefable: the game is already running with the save folder %s; close it first, "
+                     "or give another folder with --save-dir DIR\n",
+                     folder.string().c_str());
+        return false;
+    case Engine::FolderLock::Outcome::Failed:
+        std::fprintf(stderr, "skatefable: the save folder %s cannot be locked (%s); saving may fail\n",
+                     folder.string().c_str(), lock.Error().c_str());
+        return true;
+    case Engine::FolderLock::Outcome::Held:
+        break;
+    }
+    // Whatever a copy that died left half written is completed or removed now, while no other
+    // copy can be writing: the journals lie in the save folder, the game files below it.
+    for (const std::filesystem::path& f : {folder, SF::PersistenceManager::AppDatapath()})
+        if (Engine::Files::Status s = Engine::Files::RecoverInterruptedWrites(f); !s)
+            std::fprintf(stderr, "skatefable: %s\n", s.error.c_str());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    Engine::Platform::SetApplicationVersion(SKATEFABLE_VERSION);
     Engine::ParsedOptions parsed = Engine::ParseOptions(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     Engine::Options& options = *parsed.options;
@@ -86,13 +135,10 @@ int main(int argc, char** argv) {
         options.saveFolder = scratchSaves.path;
     }
 
-    Engine::Platform::SetApplicationVersion(SKATEFABLE_VERSION);
     Engine::ApplyOptions(options);
-    if (!Engine::Files::IsFolder(Engine::Files::DataFolder())) {
-        std::fprintf(stderr, "skatefable: no data folder at %s (give one with --data DIR)\n",
-                     Engine::Files::DataFolder().string().c_str());
-        return 2;
-    }
+    if (!DataFolderUsable()) return 1;
+    Engine::FolderLock saveFolderLock;
+    if (!ClaimSaveFolder(saveFolderLock)) return 1;
 
     int errors = 0;
     Engine::Log::AddListener([&errors](const Engine::LogEntry& e) {
@@ -101,6 +147,7 @@ int main(int argc, char** argv) {
 
     SF::UseStory();
     SF::RegisterHouse();
+    SF::UseStagedScenes();
     SF::RegisterMatchScene();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
@@ -140,15 +187,15 @@ int main(int argc, char** argv) {
         }
     }
     player.reset();
-    const SF::SFManager* root = SF::SFManager::I();
-    const bool projectReady = root && root->I18nSetup_2.IsSetupped();
-    const std::string label = projectReady ? BW::I18n::T("FULLSCREEN") : std::string("-");
-    std::printf("skatefable %s: %d frames %s, scene '%s', dialogue project %s (FULLSCREEN: \"%s\"), %.2f s "
-                "of game time, seed %u, "
-                "%d errors\n",
+    const std::string texts =
+        KX::Loquent::LoquentManager::IsAnyProjectLoaded()
+            ? "texts in " + std::string(Engine::Platform::SystemLanguageName(
+                                Engine::Platform::LanguageFromGameCode(SF::CurrentLanguageCode())))
+            : std::string("texts not loaded");
+    std::printf("skatefable %s: %d frames %s, scene '%s', %s, %.2f s of game time, seed %u, %d errors\n",
                 SKATEFABLE_VERSION, frames, window ? "in a window" : "headless",
-                Engine::Scenes::ActiveSceneName().c_str(), projectReady ? "loaded" : "not loaded",
-                label.c_str(), Engine::Time::timeAsDouble(), Engine::Random::MasterSeed(), errors);
+                Engine::Scenes::ActiveSceneName().c_str(), texts.c_str(), Engine::Time::timeAsDouble(),
+                Engine::Random::MasterSeed(), errors);
     KX::Loquent::LoquentManager::UnloadProject(); // the project goes before the statics that watch it
     window.reset(); // before the reset: it hands the engine's text metrics, GUI and audio device back
     Engine::ResetEngine();

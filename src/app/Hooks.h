@@ -184,6 +184,9 @@ class TheatreDialogueManagerServices : public Engine::Component {
   public:
     static TheatreDialogueManagerServices* I();
     virtual void StartDialogue(std::shared_ptr<const KX::Loquent::Dialogue> dialogue) = 0;
+    // The staged conversation's "go on" (what the click area does); a closing full-screen line
+    // that advances the conversation calls it. Nothing by default.
+    virtual void CollectorClicked() {}
 
   protected:
     void Awake() override;

@@ -422,9 +422,9 @@ Status RecoverInterruptedWrites(const fs::path& folder) {
     return result;
 }
 
-std::optional<Bytes> ReadCommitted(const fs::path& path, std::string* error) {
+std::optional<Bytes> ReadCommitted(const fs::path& path, std::string* error, std::size_t maxBytes) {
     if (Status s = RecoverInterruptedWrites(Normal(path).parent_path()); !s) Log::Error(s.error);
-    return ReadBytes(path, error);
+    return ReadBytes(path, error, maxBytes);
 }
 
 // ---- test hooks

@@ -122,7 +122,7 @@ fs::path DataFolder() {
     return DefaultDataFolder();
 }
 
-std::optional<Bytes> ReadBytes(const fs::path& path, std::string* error) {
+std::optional<Bytes> ReadBytes(const fs::path& path, std::string* error, std::size_t maxBytes) {
     auto failed = [&](std::string why) -> std::optional<Bytes> {
         if (error) *error = fmt::format("{}: {}", path.string(), why);
         return std::nullopt;
@@ -137,8 +137,9 @@ std::optional<Bytes> ReadBytes(const fs::path& path, std::string* error) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return failed(ErrnoText(errno));
     if (!S_ISREG(st.st_mode)) return failed("not a regular file");
-    constexpr std::size_t kLimit = std::size_t{1} << 30;
-    if (static_cast<std::uint64_t>(st.st_size) > kLimit) return failed("larger than 1 GiB");
+    const std::size_t kLimit = std::min(maxBytes, kReadLimit);
+    const auto tooLarge = [&] { return failed(fmt::format("larger than {} bytes", kLimit)); };
+    if (static_cast<std::uint64_t>(st.st_size) > kLimit) return tooLarge();
     try {
         Bytes bytes;
         bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -150,7 +151,7 @@ std::optional<Bytes> ReadBytes(const fs::path& path, std::string* error) {
                 return failed(ErrnoText(errno));
             }
             if (n == 0) break;
-            if (bytes.size() + static_cast<std::size_t>(n) > kLimit) return failed("larger than 1 GiB");
+            if (bytes.size() + static_cast<std::size_t>(n) > kLimit) return tooLarge();
             bytes.insert(bytes.end(), chunk, chunk + n);
         }
         return bytes;

@@ -43,9 +43,13 @@ void SetDataFolder(std::filesystem::path folder);
 std::filesystem::path DataFolder();
 std::filesystem::path DefaultDataFolder();
 
-// The whole file, or nothing when it is missing, not a regular file or unreadable; `error`
-// (when given) receives the reason.
-std::optional<Bytes> ReadBytes(const std::filesystem::path& path, std::string* error = nullptr);
+// Reads larger than this fail unless a caller asks for less.
+inline constexpr std::size_t kReadLimit = std::size_t{1} << 30;
+
+// The whole file, or nothing when it is missing, not a regular file, unreadable or larger than
+// `maxBytes`; `error` (when given) receives the reason.
+std::optional<Bytes> ReadBytes(const std::filesystem::path& path, std::string* error = nullptr,
+                               std::size_t maxBytes = kReadLimit);
 // A path inside the data folder, checked as ConfinedSubPath does.
 CheckedPath DataPath(std::string_view relative);
 bool Exists(const std::filesystem::path& path);
@@ -131,7 +135,8 @@ inline Status WritePairAtomically(const FileWrite& first, const FileWrite& secon
 // Missing folders are fine.
 Status RecoverInterruptedWrites(const std::filesystem::path& folder);
 // ReadBytes after recovering the file's folder.
-std::optional<Bytes> ReadCommitted(const std::filesystem::path& path, std::string* error = nullptr);
+std::optional<Bytes> ReadCommitted(const std::filesystem::path& path, std::string* error = nullptr,
+                                   std::size_t maxBytes = kReadLimit);
 
 // ---- test hooks
 

@@ -30,7 +30,7 @@ CLI::Validator SeedCheck() {
             return ParseWhole<std::uint32_t>(s) ? ""
                                                 : "'" + s + "' is not a whole number from 0 to 4294967295";
         },
-        "N");
+        "");
 }
 
 CLI::Validator FramesCheck() {
@@ -41,7 +41,7 @@ CLI::Validator FramesCheck() {
                                : "'" + s + "' is not a whole number from 1 to " +
                                      std::to_string(std::numeric_limits<int>::max());
         },
-        "N");
+        "");
 }
 
 CLI::Validator LanguageCheck() {
@@ -51,7 +51,7 @@ CLI::Validator LanguageCheck() {
                 return "'" + s + "' is not one of EN IT FR DE ES PT CH JP";
             return "";
         },
-        "CODE");
+        "");
 }
 
 CLI::Validator SaveFolderCheck() {
@@ -61,12 +61,23 @@ CLI::Validator SaveFolderCheck() {
             if (Files::Exists(s) && !Files::IsFolder(s)) return "'" + s + "' exists and is not a folder";
             return "";
         },
-        "DIR");
+        "");
+}
+
+CLI::Validator DataFolderCheck() {
+    return CLI::Validator(
+        [](std::string& s) -> std::string {
+            if (s.empty()) return "the folder name is empty";
+            if (!Files::Exists(s)) return "there is no folder '" + s + "'";
+            if (!Files::IsFolder(s)) return "'" + s + "' is not a folder";
+            return "";
+        },
+        "");
 }
 
 CLI::Validator NonEmptyCheck() {
     return CLI::Validator(
-        [](std::string& s) -> std::string { return s.empty() ? "the file name is empty" : ""; }, "FILE");
+        [](std::string& s) -> std::string { return s.empty() ? "the file name is empty" : ""; }, "");
 }
 
 } // namespace
@@ -75,6 +86,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     CLI::App app{"Skatefable: a narrative roller-derby management game.", "skatefable"};
     Options o;
     std::string seed, frames, data, saveDir, language, screenshot;
+    // Validators carry no description, so that the help shows "--seed N", not "--seed N:N".
+    app.set_version_flag("--version", "skatefable " + Platform::ApplicationVersion(),
+                         "Print the version and exit");
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in player drive the input");
     auto* seedOpt = app.add_option("--seed", seed, "Master random seed (default: the clock's millisecond)")
@@ -85,7 +99,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
                           ->type_name("N");
     auto* dataOpt =
         app.add_option("--data", data, "Read-only data folder (default: assets next to the program)")
-            ->check(CLI::ExistingDirectory)
+            ->check(DataFolderCheck())
             ->type_name("DIR");
     auto* saveOpt = app.add_option("--save-dir", saveDir,
                                    "Folder for saves and settings (default: the user's data folder)")

@@ -121,6 +121,12 @@ void SetLanguageOverride(SystemLanguage language) {
     s.languageOverride = language;
 }
 
+SystemLanguage LanguageOverride() {
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.languageOverride;
+}
+
 SystemLanguage GetSystemLanguage() {
     {
         State& s = TheState();

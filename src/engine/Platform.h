@@ -40,6 +40,8 @@ SystemLanguage LanguageFromGameCode(std::string_view code);
 
 // --language: wins over the environment. Unknown clears it.
 void SetLanguageOverride(SystemLanguage language);
+// The --language choice, Unknown when none was made.
+SystemLanguage LanguageOverride();
 // The override when set, else the first of LC_ALL, LC_MESSAGES, LANG that is set and not empty.
 SystemLanguage GetSystemLanguage();
 

@@ -345,6 +345,7 @@ struct Opened {
     std::optional<SaveDocument> doc;
     std::string problem;
     bool keptAside = false; // an unusable file now lies beside, under another name
+    std::filesystem::path aside;
 };
 
 // Moves a bad file out of the way under the first free "<name>.<kind>-<n>".
@@ -358,28 +359,43 @@ Files::Status SetAside(const std::filesystem::path& path, std::string_view kind,
     return Files::Status{fmt::format("no free name to set {} aside", path.string())};
 }
 
+// The problem of a file too large to be one of ours, or "" for one of a size the game writes.
+std::string SizeProblem(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size <= kMaxSaveFileBytes) return {};
+    return fmt::format("it is larger than any save the game writes ({} bytes; saves stay under {})", size,
+                       kMaxSaveFileBytes);
+}
+
 Opened Open(const std::filesystem::path& folder, const std::filesystem::path& path, const std::string& file) {
     if (Files::Status s = Files::RecoverInterruptedWrites(folder); !s) Log::Error(s.error);
     Opened o;
     if (!Files::Exists(path)) return o;
-    std::string readError;
-    auto bytes = Files::ReadBytes(path, &readError);
-    if (!bytes) {
-        o.state = FileState::Unusable;
-        o.problem = "it cannot be read: " + readError;
-        Log::Error(fmt::format("{}: save file {}", path.string(), o.problem));
-        return o;
-    }
     bool newer = false;
-    o.doc = SaveDocument::Parse(file, *bytes, o.problem, newer);
-    if (o.doc) {
-        o.state = FileState::Good;
-        return o;
+    // Too large is refused before a byte is read: a padded file must not cost the player a long
+    // wait and a great deal of memory at every start.
+    o.problem = SizeProblem(path);
+    if (o.problem.empty()) {
+        std::string readError;
+        auto bytes = Files::ReadBytes(path, &readError, kMaxSaveFileBytes);
+        if (!bytes) {
+            o.state = FileState::Unusable;
+            o.problem = "it cannot be read: " + readError;
+            Log::Error(fmt::format("{}: the save file cannot be read: {}", path.string(), readError));
+            return o;
+        }
+        o.doc = SaveDocument::Parse(file, *bytes, o.problem, newer);
+        if (o.doc) {
+            o.state = FileState::Good;
+            return o;
+        }
     }
     o.state = FileState::Unusable;
     std::filesystem::path aside;
     Files::Status moved = SetAside(path, newer ? "newer" : "corrupt", aside);
     o.keptAside = static_cast<bool>(moved);
+    if (moved) o.aside = aside;
     if (newer)
         Log::Error(fmt::format("{}: save file refused: {}; {}", path.string(), o.problem,
                                moved ? "kept aside as " + aside.filename().string()
@@ -396,7 +412,8 @@ Opened Open(const std::filesystem::path& folder, const std::filesystem::path& pa
 // fast parser does that check in a fraction of a full read.
 bool SafeToReplace(const std::filesystem::path& path) {
     if (!Files::Exists(path)) return true;
-    auto bytes = Files::ReadBytes(path);
+    if (!SizeProblem(path).empty()) return false;
+    auto bytes = Files::ReadBytes(path, nullptr, kMaxSaveFileBytes);
     if (!bytes) return false;
     auto enc = Files::DetectEncoding(*bytes, Files::TextEncoding::Utf8);
     if (enc.encoding != Files::TextEncoding::Utf8) return false;
@@ -429,7 +446,9 @@ std::filesystem::path SaveStore::PathOf(std::string_view file) const {
 SaveReader SaveStore::Read(std::string_view file) const {
     const auto path = PathOf(file);
     Opened o = Open(folder_, path, std::string(file));
-    return SaveReader(std::string(file), std::move(o.doc), std::move(o.problem));
+    SaveReader reader(std::string(file), std::move(o.doc), std::move(o.problem));
+    reader.keptAside_ = std::move(o.aside);
+    return reader;
 }
 
 SaveBatch SaveStore::Batch(std::string_view file) const {

@@ -41,6 +41,10 @@ class SaveError : public std::runtime_error {
 };
 
 inline constexpr int kSaveFormatVersion = 1;
+// No save file the game writes comes near this: a whole story's pair is well under a megabyte.
+// A larger file is treated as damaged (set aside, never read), so a padded or runaway file
+// cannot stall the start or take the memory it would need.
+inline constexpr std::uintmax_t kMaxSaveFileBytes = std::uintmax_t{16} << 20;
 
 // ---- value codec
 //
@@ -282,6 +286,8 @@ class SaveReader {
     bool FileExists() const { return doc_.has_value(); }
     // Why the file counts as absent when it was there ("" when it simply was not).
     const std::string& Problem() const { return problem_; }
+    // Where an unusable file was moved by this read (empty when nothing was set aside).
+    const std::filesystem::path& KeptAside() const { return keptAside_; }
     bool KeyExists(std::string_view key) const { return doc_ && doc_->KeyExists(key); }
     std::vector<std::string> Keys() const { return doc_ ? doc_->Keys() : std::vector<std::string>{}; }
 
@@ -306,9 +312,12 @@ class SaveReader {
     std::string MissingFileMessage(std::string_view key) const;
     static void LogFallback(const char* what);
 
+    friend class SaveStore;
+
     std::string file_;
     std::optional<SaveDocument> doc_;
     std::string problem_;
+    std::filesystem::path keptAside_;
 };
 
 // Changes to one file, written by one Commit. Starts from the file's keys as they are.

@@ -71,7 +71,7 @@ void BuildStoryDebugPanel() {
         auto* manager = root.AddComponent<StoryDebugManager>();
 
         Layout::ButtonParts tab =
-            Layout::Button(root, "StoryDebugTab", "STORY DEBUG", {-8.25f, 5.02f}, {2.5f, 0.5f},
+            Layout::Button(root, "StoryDebugTab", "STORY DEBUG", {-8.45f, 5.2f}, {2.1f, 0.36f},
                            Bind(*manager, &StoryDebugManager::OpenCloseDebugPanel), kFront);
         manager->Tab = tab.button;
 

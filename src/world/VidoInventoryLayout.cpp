@@ -22,7 +22,7 @@ void Build(GameObject& hud, WorldManager& world) {
     GameObject& host = Layout::Group(&hud, "Inventory");
     auto* manager = host.AddComponent<VidoInventoryManager>();
 
-    Layout::ButtonParts open = Layout::Button(hud, "InventoryButton", "INVENTORY", {8.1f, -4.05f},
+    Layout::ButtonParts open = Layout::Button(hud, "InventoryButton", "INVENTORY", {5.1f, -4.85f},
                                               {2.8f, 0.7f}, [manager] { manager->ShowWithDrop(); });
     open.button->PressedSoundID = "PRESSED";
     world.InventoryLabel = open.label;

@@ -15,6 +15,7 @@
 #include "dialogue/DialogueVars.h"
 #include "dialogue/NodeTexts.h"
 #include "dialogue/SpecialVars.h"
+#include "story/TheatreTypes.h"
 
 namespace {
 
@@ -236,8 +237,14 @@ TEST_F(ContentTest, TheNamesScriptsWriteNameThingsThatExist) {
             for (std::string_view text : node.texts())
                 for (const auto& [var, value] : StringAssignments(text)) {
                     bool ok = true;
-                    if (var.starts_with("LOCATION_") && var != "LOCATION_CAT")
+                    if ((var.starts_with("LOCATION_") && var != "LOCATION_CAT") || var == "THEATRE_LOCATION")
                         ok = isPlace(value);
+                    else if (var == "THEATRE_ACTOR_BALLOON_TYPE")
+                        ok = SF::ParseBalloonType(value).has_value();
+                    else if (var == "THEATRE_ACTOR_EMOTION" || var == "THEATRE_LASTLISTENER_ACTOR_EMOTION")
+                        ok = SF::ParseActorExpressionType(value).has_value();
+                    else if (var == "THEATRE_CAMERA")
+                        ok = SF::ParseTheatreCameraDirection(value).has_value();
                     else if (var == "STORY_PHASE" || var == "QUEST_FOR_PHASE")
                         ok = isPhase(value);
                     else if (var.starts_with("ACTOR_") || var.starts_with("THEATRE_ACTOR_") ||

@@ -134,6 +134,7 @@ class DemoStoryTest : public Testing::BundledStoryTest {
         Engine::Random::SetMasterSeed(seed);
         std::mt19937 rng(seed);
         NewGame(Focus::CUTSCENES);
+        shell->images["NEWS"] = "news"; // a picture of the game's catalogue the staged talk shows
         auto* scenes = Engine::GameObject::Create("Scenes")->AddComponent<FakeScenes>();
         scenes->rng = &rng;
         scenes->shell = shell;

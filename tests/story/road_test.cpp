@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/Hooks.h"
 #include "app/root/AppLifetime.h"
 #include "app/save/PersistenceManager.h"
 #include "app/scenes/AutoPlayer.h"
 #include "app/scenes/GameScenes.h"
+#include "app/settings/SettingsManager.h"
 #include "dialogue/DialogueVars.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/LoquentManager.h"
@@ -22,6 +25,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Graphic.h"
 #include "story/Dramaturg.h"
 #include "story/Story.h"
 #include "support/BundledGame.h"
@@ -209,6 +213,94 @@ TEST_F(GameRoadTest, EveryPlaceholderSceneCanBeLeft) {
         ASSERT_TRUE(inScene("World")) << "back from " << e.scene;
     }
     EXPECT_FALSE(LoggedError(""));
+}
+
+// The save folder cannot be written: the house's save fails, the player reads so on screen in
+// their language, nothing claims the game was saved, and the game goes on.
+TEST_F(GameRoadTest, ASaveThatFailsIsToldOnScreenAndTheGameGoesOn) {
+    const struct {
+        const char* name;
+        Engine::Platform::SystemLanguage language;
+        const char* notice;
+        const char* question;
+    } cases[] = {
+        {"English", Engine::Platform::SystemLanguage::English,
+         "The game could not be saved. Your last save is kept, and the game goes on.",
+         "Go back to the title? What happened since your last save will be lost."},
+        {"Italian", Engine::Platform::SystemLanguage::Italian,
+         "Non è stato possibile salvare la partita. L'ultimo salvataggio resta e il gioco continua.",
+         "Tornare al titolo? Quello che è successo dall'ultimo salvataggio andrà perso."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.UnloadDialogue();
+        Engine::ResetEngine();
+        SF::ResetAppLifetime();
+        SF::UseStory();
+        SF::RegisterGameScenes();
+        Engine::Platform::SetLanguageOverride(c.language);
+        Engine::Loop run(backend);
+        // Read-only for the player; root writes anywhere, so the test plays as a user without
+        // that right while the game runs.
+        const std::filesystem::path folder = Engine::Files::PersistentDataPath();
+        std::filesystem::permissions(
+            folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                        std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                        std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        struct AsPlayer {
+            bool dropped = ::geteuid() == 0 && ::seteuid(65534) == 0;
+            ~AsPlayer() {
+                if (dropped) (void)::seteuid(0);
+            }
+        } asPlayer;
+        Engine::Scenes::LoadScene("Intro");
+        SF::AutoPlayer player(backend.Script(), [](const std::string&) {});
+        auto stepDone = [&](const std::string& step) {
+            for (const std::string& s : player.StepsDone())
+                if (s == step) return true;
+            return false;
+        };
+        for (int i = 0; i < 6000 && !stepDone("went on to the house") && !player.Finished(); ++i)
+            run.RunFrame();
+        ASSERT_TRUE(stepDone("went on to the house")) << player.Failure();
+        player.Hold(true);
+        auto active = [](const char* name) {
+            Engine::GameObject* o = Engine::GameObject::Find(name);
+            return o && o->activeInHierarchy();
+        };
+        for (int i = 0; i < 600 && !active("Notice"); ++i)
+            run.RunFrame();
+        ASSERT_TRUE(active("Notice"));
+        EXPECT_EQ(Engine::GameObject::Find("NoticeText")->GetComponent<Engine::UIText>()->text(), c.notice);
+        EXPECT_TRUE(LoggedError("Saving the main save failed"));
+        EXPECT_FALSE(SF::PersistenceManager::I()->ContinueEnabled());
+        auto worldText = [](const char* name) {
+            return Engine::GameObject::Find(name)->GetComponent<Engine::WorldText>()->text();
+        };
+        EXPECT_EQ(worldText("PlaceholderText").find("saved"), std::string::npos) << "nothing claims it saved";
+        // The question before the title does not claim it either.
+        SF::SettingsManager::I()->OpenSettings();
+        SF::SettingsManager::I()->OpenSaveLoad();
+        EXPECT_EQ(SF::SettingsManager::I()->BackToIntroSure->text(), c.question);
+        // Closed at once, within the overlay's fade: the house must come back all the same.
+        SF::SettingsManager::I()->CloseSettings();
+        // The game goes on: the house's ways out still lead on.
+        for (int i = 0; i < 120; ++i)
+            run.RunFrame();
+        Engine::ScriptEvent click;
+        click.at = Engine::ScriptTime::Frame(0);
+        click.op = Engine::ScriptOp::ClickOn;
+        click.object = "ToTheatreButton";
+        for (int i = 0; i < 600 && !SF::AutoPlayer::Clickable("ToTheatreButton"); ++i)
+            run.RunFrame();
+        backend.Script().Add(click);
+        for (int i = 0; i < 600 && Engine::Scenes::ActiveSceneName() != "Theatre"; ++i)
+            run.RunFrame();
+        EXPECT_EQ(Engine::Scenes::ActiveSceneName(), "Theatre");
+    }
+    Engine::Platform::SetLanguageOverride(Engine::Platform::SystemLanguage::Unknown);
+    std::filesystem::permissions(Engine::Files::PersistentDataPath(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
 }
 
 // The story's own records ride in the real game file: the coach's reputation and the events a

@@ -18,7 +18,8 @@ def quests():
 
 
 def talks():
-    t = staged_talk(TALK, ["VIDO", "SHRINK"], "HOUSE_LIVING", "shrink")
+    t = staged_talk(TALK, ["VIDO", "SHRINK"], "HOUSE_LIVING", "shrink",
+                    stage='{THEATRE_SHRINK_BACKGROUND = true}{THEATRE_CAMERA = "BW"}')
     t.line("shrink", Line("SHRINK", "They stopped asking you things, Vido. Did you notice?",
                           "Hanno smesso di chiederti le cose, Vido. Te ne sei accorto?",
                           "Elles ont arrêté de te demander des choses, Vido. Tu as remarqué ?"), "vido")

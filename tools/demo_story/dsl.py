@@ -75,9 +75,10 @@ class Talk:
         are the dialogue's local data, so a restored game remembers them)."""
         return self.node(name, SWITCH, [], outs)
 
-    def choice(self, name, actor, options, outs):
-        """options: Lines of the speaker (pre = the option's assignments)."""
-        return self.node(name, CHOICE, [o.en + o.pre for o in options], outs, actor=actor,
+    def choice(self, name, actor, options, outs, custom_id=""):
+        """options: Lines of the speaker (pre = the option's assignments). A custom id of
+        "LastIsSkip" shows the third choice in the stage's skip slot."""
+        return self.node(name, CHOICE, [o.en + o.pre for o in options], outs, actor=actor, custom_id=custom_id,
                          tr=[(o.it + o.pre, o.fr + o.pre) for o in options])
 
     def jump(self, name, target_title, to=""):
@@ -127,13 +128,16 @@ class Talk:
         return [(self.node_guid(n["name"]), n["actor"], self.tr[n["name"]]) for n in self.nodes if n["name"] in self.tr]
 
 
-def staged_talk(title, actors, location, first):
+def staged_talk(title, actors, location, first, scene="DEFAULT", stage=""):
     """A conversation the theatre stages: its THEATRE_SETUP answer names the actors (THEATRE_ACTOR_1
-    .. n, the first on the left) and the place; the talk itself starts at `first`."""
+    .. n, the first on the left), the place and the stage layout (THEATRE_SCENE_ID: "DEFAULT" has
+    three cards, "TWO_CARDS" two); `stage` adds staging assignments (a first camera move, "BW");
+    the talk itself starts at `first`."""
     t = Talk(title, "Theatre", "route", before="Morning Talk")
     t.multi("route", ['CMD == "THEATRE_SETUP"'], ["setup", first])
     cast = "".join('{THEATRE_ACTOR_%d = "%s"}' % (k + 1, a) for k, a in enumerate(actors))
-    t.text("setup", cast + '{THEATRE_ACTOR1_IS_ONLEFT = true}{THEATRE_LOCATION = "%s"}' % location)
+    t.text("setup", cast + '{THEATRE_ACTOR1_IS_ONLEFT = true}{THEATRE_LOCATION = "%s"}{THEATRE_SCENE_ID = "%s"}'
+           % (location, scene) + stage)
     return t
 
 

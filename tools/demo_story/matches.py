@@ -42,7 +42,7 @@ def quests():
 
 
 def talks():
-    t = staged_talk(TALK, ["VIDO", "ZAREZU"], "HOUSE_LIVING", "result")
+    t = staged_talk(TALK, ["VIDO", "ZAREZU"], "HOUSE_KITCHEN", "result", scene="TWO_CARDS")
     t.multi("result", ['MATCH_RESULT == "WON"', 'MATCH_RESULT == "LOST"'], ["won", "lost", "draw"])
     t.line("won", Line("ZAREZU", ":) Did you see that last jam? Nobody got past me.", ":) Hai visto l'ultima jam? Nessuna mi è passata.",
                        ":) Tu as vu le dernier jam ? Personne ne m'a passée.", pre="{ACTOR_2_PERSONAL_EVOLUTION_DELTA = 1}"),

@@ -1,6 +1,6 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
 from . import (characters, config, crisis, doors, engine_demos, house, inventory, labels, match_day, matches,
-               opening, places, translations)
+               opening, places, staging, translations)
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
@@ -24,6 +24,7 @@ def build():
     config.add(b, quests, matches.MATCH_LOGIC)
     for talk in b.dialogues:
         translations.add_dialogue(b, talk)
+    staging.add(b)
     b.labels.update(inventory.STRINGS)
     b.labels.update(doors.STRINGS)
     labels.add(b)

@@ -53,6 +53,8 @@ struct TransitionStatics {
     std::optional<std::string> latestShownCompletedFor;
     Engine::Ref<TransitionManager> instance;
     std::function<void()> afterReload;
+    // A notice for the player given while no scene flow was there to show it; the next one does.
+    std::string pendingNotice;
 };
 
 struct AppLifetime {
@@ -73,6 +75,11 @@ struct AppLifetime {
 
     // The language code while no UI string service is registered (ShellServices::GetLanguageCode).
     std::string languageCode = "EN";
+    // Set while the run's language is the command line's: the settings file keeps this one (""
+    // for none), the player's own. Cleared when the player picks a language.
+    std::optional<std::string> languageKeptOnFile;
+    // The player picked a language in this run; it wins over the command line's from then on.
+    bool playerChoseLanguage = false;
 };
 
 AppLifetime& TheApp();

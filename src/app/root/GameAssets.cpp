@@ -53,6 +53,19 @@ std::shared_ptr<GameAssets> GameAssets::Load(const std::filesystem::path& data) 
     return assets;
 }
 
+std::vector<std::string> MissingGameData(const std::filesystem::path& dataFolder) {
+    // The texts of every screen live in the dialogue project, the project's place in the root
+    // settings: without either the game could show only raw keys.
+    static const std::pair<const char*, const char*> kNeeded[] = {
+        {"dialogue/index.txt", "dialogue project"},
+        {"config/game_root.json", "game settings"},
+    };
+    std::vector<std::string> missing;
+    for (const auto& [file, what] : kNeeded)
+        if (!Engine::Files::Exists(dataFolder / file)) missing.push_back(fmt::format("{} ({})", what, file));
+    return missing;
+}
+
 GameAssets& GameAssets::Get() {
     auto& slot = TheApp().Assets;
     if (!slot) slot = Load(Engine::Files::DataFolder());

@@ -55,4 +55,9 @@ struct GameAssets {
 
 void ReadConfig(const Engine::ConfigReader& r, GameRootSettings& out);
 
+// What a data folder lacks of what the game cannot start without, in words a player can act on
+// ("dialogue project (dialogue/index.txt)"); empty when it has everything. The other assets
+// may be missing: the game then starts without them and logs it.
+std::vector<std::string> MissingGameData(const std::filesystem::path& dataFolder);
+
 } // namespace SF

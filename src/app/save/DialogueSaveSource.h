@@ -3,6 +3,7 @@
 // so it asks for bytes instead of letting the engine write the file itself.
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "engine/Files.h"
@@ -26,6 +27,19 @@ class DialogueSaveSource {
     // Replaces the story variables and per-dialogue data with the file's, all or nothing: when it
     // does not report ok, the state is as before the call.
     virtual Restored RestoreFromBytes(Engine::Files::ByteView bytes) = 0;
+    // Whether the bytes would restore, the state left as it is: they are taken, then the state
+    // from before is put back.
+    virtual Restored Check(Engine::Files::ByteView bytes) {
+        Engine::Files::Bytes before;
+        try {
+            before = SaveBytes();
+        } catch (const std::exception& e) {
+            return {false, false, e.what()};
+        }
+        Restored r = RestoreFromBytes(bytes);
+        if (r.ok) RestoreFromBytes(before);
+        return r;
+    }
 };
 
 } // namespace SF

@@ -184,19 +184,74 @@ void Apply(const GameState& s, DramaturgServices& director, std::vector<std::str
     step([&] { director.RestoreStoryRecords(s.storyRecords); });
 }
 
-// Moves a file that cannot be used out of the way, under the first free "<name>.corrupt-<n>".
-void SetAside(const std::filesystem::path& path) {
-    if (!Files::Exists(path)) return;
+// Moves a file that cannot be used out of the way, under the first free "<name>.corrupt-<n>";
+// its new path, or none when there was no file or it could not be moved.
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path) {
+    if (!Files::Exists(path)) return std::nullopt;
     for (int n = 1; n < 10000; ++n) {
         std::filesystem::path aside = path;
         aside += ".corrupt-" + std::to_string(n);
         if (Files::Exists(aside)) continue;
-        if (Files::Status s = Files::RenameFile(path, aside); !s)
+        if (Files::Status s = Files::RenameFile(path, aside); !s) {
             Engine::Log::Error(fmt::format("{} could not be set aside: {}", path.string(), s.error));
-        else
-            Engine::Log::Error(fmt::format("{} kept aside as {}", path.string(), aside.filename().string()));
-        return;
+            return std::nullopt;
+        }
+        Engine::Log::Error(fmt::format("{} kept aside as {}", path.string(), aside.filename().string()));
+        return aside;
     }
+    return std::nullopt;
+}
+
+// Both files of a pair read and checked, nothing of the game touched: the first step of a
+// restore, and the whole of the title's check.
+struct PairRead {
+    RestoreResult::Outcome outcome = RestoreResult::Outcome::Restored; // Restored: both read and sound
+    std::string why;
+    std::filesystem::path gameAside; // where the read itself set an unusable game file
+    GameState saved;                 // filled only with a director to read the records for
+    Files::Bytes dialogue;
+};
+
+PairRead ReadPair(SaveSlot slot, DramaturgServices* director) {
+    using Outcome = RestoreResult::Outcome;
+    PairRead r;
+    auto fail = [&r](Outcome outcome, std::string why) {
+        r.outcome = outcome;
+        r.why = std::move(why);
+        return std::move(r);
+    };
+    const Engine::SaveReader reader = Store().Read(slot.GameFileName());
+    r.gameAside = reader.KeptAside();
+    if (!reader.FileExists()) {
+        if (!reader.Problem().empty())
+            return fail(Outcome::Unusable, "the game file cannot be used: " + reader.Problem());
+        return fail(Outcome::NoSave, "there is no game file " + slot.GameFileName());
+    }
+    const std::filesystem::path dialoguePath = PersistenceManager::DialogueFilePath(slot);
+    if (Files::Status s = Files::RecoverInterruptedWrites(dialoguePath.parent_path()); !s)
+        Engine::Log::Error(s.error);
+    // A game file alone would restore the records over new-game story variables.
+    if (!Files::Exists(dialoguePath))
+        return fail(Outcome::NoSave, "the dialogue file " + dialoguePath.filename().string() + " is missing");
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(dialoguePath, ec);
+        !ec && size > Engine::kMaxSaveFileBytes)
+        return fail(Outcome::Unusable,
+                    fmt::format("the dialogue file is larger than any save the game writes ({} bytes; saves "
+                                "stay under {})",
+                                size, Engine::kMaxSaveFileBytes));
+    std::string readError;
+    auto bytes = Files::ReadBytes(dialoguePath, &readError, Engine::kMaxSaveFileBytes);
+    if (!bytes) return fail(Outcome::Unusable, "the dialogue file cannot be read: " + readError);
+    r.dialogue = std::move(*bytes);
+    if (director) {
+        try {
+            r.saved = Read(reader, *director);
+        } catch (const std::exception& e) {
+            return fail(Outcome::Unusable, std::string("the game file cannot be used: ") + e.what());
+        }
+    }
+    return r;
 }
 
 std::string SlotText(SaveSlot slot) {
@@ -303,6 +358,8 @@ Engine::Routine PersistenceManager::SaveRoutine() {
         const auto chapter = DramaturgTypes::ParseStoryPhase(phase);
         if (chapter && static_cast<int>(*chapter) < 10) {
             Debug("DoSaveState", "CHAPTER");
+            // A chapter that fails is logged; the player hears of it only if the main save fails
+            // too, since their game goes on from the main save.
             SaveTwoFiles(SaveSlot::Chapter(static_cast<int>(*chapter)));
             // The main save follows in this same routine, not in a delayed call: a scene change
             // kills every delayed call, and with it the main save, but not this routine.
@@ -313,16 +370,23 @@ Engine::Routine PersistenceManager::SaveRoutine() {
             }};
         }
     }
-    MainSave();
+    if (!MainSave()) {
+        // The game goes on; nothing may claim it was saved.
+        if (TransitionManager* transitions = TransitionManager::I()) transitions->HideSavingIcon();
+        TransitionManager::Notify(Translate("SAVE_FAILED"));
+    }
 }
 
-void PersistenceManager::MainSave() {
+bool PersistenceManager::MainSave() {
     Debug("DoSaveState", "MAIN");
     const std::string phase = LoqVar::STORY_PHASE.Get();
-    if (SaveTwoFiles(SaveSlot::Main())) {
+    const bool saved = SaveTwoFiles(SaveSlot::Main());
+    lastSaveWorked = saved;
+    if (saved) {
         latestPhaseSaved = phase;
         Debug("Saved in AppDatapath", AppDatapath().string());
     }
+    return saved;
 }
 
 bool PersistenceManager::SaveTwoFiles(SaveSlot slot) {
@@ -368,14 +432,11 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
     Setup();
     Debug("PersistenceManager", "RestoreState");
     using Outcome = RestoreResult::Outcome;
-    auto fail = [&](Outcome outcome, std::string why) {
+    auto fail = [&](Outcome outcome, std::string why, const std::filesystem::path& aside = {}) {
         RestoreResult result{outcome, fmt::format("Restoring {}: {}", SlotText(slot), why)};
         Engine::Log::Error(result.error);
-        if (outcome == Outcome::Unusable) {
-            // Kept for a look, never offered again: the title offers a new game instead.
-            SetAside(GameFilePath(slot));
-            SetAside(DialogueFilePath(slot));
-        }
+        // Kept for a look, never offered again: the title offers a new game instead.
+        if (outcome == Outcome::Unusable) SetPairAside(slot, why, aside);
         return result;
     };
 
@@ -386,26 +447,9 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
     if (!source) return fail(Outcome::Refused, "no dialogue save source is registered");
 
     // 1. Read and check both files; nothing is touched yet.
-    const Engine::SaveReader reader = Store().Read(slot.GameFileName());
-    if (!reader.FileExists()) {
-        if (!reader.Problem().empty()) return fail(Outcome::Unusable, "the game file " + reader.Problem());
-        return fail(Outcome::NoSave, "there is no game file " + slot.GameFileName());
-    }
-    std::string readError;
-    const auto dialogueBytes = Files::ReadCommitted(DialogueFilePath(slot), &readError);
-    if (!dialogueBytes) {
-        if (Files::Exists(DialogueFilePath(slot)))
-            return fail(Outcome::Unusable, "the dialogue file cannot be read: " + readError);
-        // A game file alone would restore the records over new-game story variables.
-        return fail(Outcome::NoSave,
-                    "the dialogue file " + DialogueFilePath(slot).filename().string() + " is missing");
-    }
-    GameState saved;
-    try {
-        saved = Read(reader, *director);
-    } catch (const std::exception& e) {
-        return fail(Outcome::Unusable, std::string("the game file cannot be used: ") + e.what());
-    }
+    PairRead pair = ReadPair(slot, director);
+    if (pair.outcome != Outcome::Restored) return fail(pair.outcome, pair.why, pair.gameAside);
+    const GameState& saved = pair.saved;
 
     // 2. What to put back if applying fails half way.
     GameState before;
@@ -419,7 +463,7 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
     }
 
     // 3. Apply.
-    const DialogueSaveSource::Restored restored = source->RestoreFromBytes(*dialogueBytes);
+    const DialogueSaveSource::Restored restored = source->RestoreFromBytes(pair.dialogue);
     if (!restored.ok)
         return fail(restored.malformed ? Outcome::Unusable : Outcome::Refused,
                     "the dialogue file was not taken: " + restored.error);
@@ -441,6 +485,7 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
     }
 
     latestPhaseSaved = LoqVar::STORY_PHASE.Get();
+    lastSaveWorked = true;
     director->RestoringPersistence = true;
     SavedAtPhase = latestPhaseSaved;
     SavedAtPriority = saved.priority;
@@ -471,6 +516,42 @@ bool PersistenceManager::PairExists(SaveSlot slot, bool needContinueKey) {
 
 bool PersistenceManager::ContinueEnabled() {
     return PairExists(SaveSlot::Main(), true);
+}
+
+void PersistenceManager::SetPairAside(SaveSlot slot, const std::string& why,
+                                      const std::filesystem::path& alreadyAside) {
+    DamagedSave damaged{SlotText(slot), why, {}};
+    if (!alreadyAside.empty()) damaged.keptAs.push_back(alreadyAside);
+    for (const std::filesystem::path& file : {GameFilePath(slot), DialogueFilePath(slot)})
+        if (auto aside = SetAside(file)) damaged.keptAs.push_back(*aside);
+    if (!damaged.keptAs.empty()) damaged_.push_back(std::move(damaged));
+}
+
+void PersistenceManager::CheckSaves() {
+    if (!StandardSave()) return;
+    Setup();
+    DramaturgServices* director = DramaturgServices::I();
+    const auto source = TheApp().Services.DialogueSave;
+    std::vector<SaveSlot> slots{SaveSlot::Main()};
+    for (int chapter = 0; chapter <= 9; ++chapter)
+        slots.push_back(SaveSlot::Chapter(chapter));
+    for (const SaveSlot slot : slots) {
+        PairRead pair = ReadPair(slot, director);
+        if (pair.outcome == RestoreResult::Outcome::NoSave) continue;
+        std::string why = pair.why;
+        if (pair.outcome == RestoreResult::Outcome::Restored) {
+            if (!source) continue;
+            const DialogueSaveSource::Restored checked = source->Check(pair.dialogue);
+            if (checked.ok || !checked.malformed) continue;
+            why = "the dialogue file was not taken: " + checked.error;
+        }
+        Engine::Log::Error(fmt::format("Checking {}: {}; it is no longer offered", SlotText(slot), why));
+        SetPairAside(slot, why, pair.gameAside);
+    }
+}
+
+std::vector<DamagedSave> PersistenceManager::TakeDamagedSaves() {
+    return std::exchange(damaged_, {});
 }
 
 bool PersistenceManager::ChapterExists(std::string_view number) {
@@ -504,6 +585,7 @@ void PersistenceManager::DeletePair(SaveSlot slot) {
 }
 
 void PersistenceManager::ClearPersistence() {
+    lastSaveWorked.reset(); // a new game has not been saved yet
     if (!StandardSave()) return;
     DeletePair(SaveSlot::Main());
     for (int chapter = 1; chapter <= 9; ++chapter)
@@ -523,8 +605,11 @@ void PersistenceManager::PersistSettings() {
     const SettingsConfig::Values& s = SettingsConfig::Statics();
     try {
         Engine::SaveBatch batch = Store().Replace(SETTINGS_SAVE_KEY);
-        batch.Put("LANG", CurrentLanguageCode())
-            .Put("UseSlowTexts", s.UseSlowTexts)
+        // A language given on the command line is for this run: the file keeps the player's own.
+        const auto& kept = TheApp().languageKeptOnFile;
+        const std::string language = kept ? *kept : CurrentLanguageCode();
+        if (!language.empty()) batch.Put("LANG", language);
+        batch.Put("UseSlowTexts", s.UseSlowTexts)
             .Put("DoNotShowJamFeedback", s.DoNotShowJamFeedback)
             .Put("MusicOff", s.MusicOff)
             .Put("ScaledForMobile", s.ScaledForMobile)
@@ -534,7 +619,18 @@ void PersistenceManager::PersistSettings() {
         batch.Commit();
     } catch (const std::exception& e) {
         Engine::Log::Error(fmt::format("Saving the settings failed: {}", e.what()));
+        // Told once a run: every close of the settings screen would fail the same way.
+        if (!toldSettingsFailure_) {
+            toldSettingsFailure_ = true;
+            TransitionManager::Notify(Translate("SETTINGS_SAVE_FAILED"));
+        }
     }
+}
+
+Engine::SaveReader PersistenceManager::ReadSettings() {
+    Engine::SaveReader r = Store().Read(SETTINGS_SAVE_KEY);
+    if (!r.KeptAside().empty()) damaged_.push_back({"the settings", r.Problem(), {r.KeptAside()}});
+    return r;
 }
 
 namespace {
@@ -556,7 +652,7 @@ void PersistenceManager::ReloadSettings() {
     RecoverLanguage();
     SettingsConfig::Values& s = SettingsConfig::Statics();
     if (StandardSave()) {
-        const Engine::SaveReader r = Store().Read(SETTINGS_SAVE_KEY);
+        const Engine::SaveReader r = ReadSettings();
         s.UseSlowTexts = r.Load<bool>("UseSlowTexts", s.UseSlowTexts);
         s.DoNotShowJamFeedback = r.Load<bool>("DoNotShowJamFeedback", s.DoNotShowJamFeedback);
         s.MusicOff = r.Load<bool>("MusicOff", s.MusicOff);
@@ -589,8 +685,22 @@ void PersistenceManager::RecoverLanguage() {
         SetLanguageByOsPref();
         return;
     }
+    const Engine::Platform::SystemLanguage chosen = Engine::Platform::LanguageOverride();
+    if (chosen != Engine::Platform::SystemLanguage::Unknown && !TheApp().playerChoseLanguage) {
+        // The command line's language wins for this run, until the player picks one; the file
+        // keeps the language it holds for the next run.
+        std::string onFile;
+        if (StandardSave()) {
+            const Engine::SaveReader r = ReadSettings();
+            onFile = r.Load<std::string>("LANG", "");
+        }
+        TheApp().languageKeptOnFile = onFile;
+        for (const char* code : {"EN", "IT", "FR", "DE", "ES", "PT", "CH", "JP"})
+            if (Engine::Platform::LanguageFromGameCode(code) == chosen) SwitchToLanguageCode(code);
+        return;
+    }
     if (!StandardSave()) return;
-    const Engine::SaveReader r = Store().Read(SETTINGS_SAVE_KEY);
+    const Engine::SaveReader r = ReadSettings();
     if (r.KeyExists("LANG")) {
         const std::string code = r.Load<std::string>("LANG", CurrentLanguageCode());
         SwitchToLanguageCode(code);

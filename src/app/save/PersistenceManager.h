@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
@@ -48,6 +49,14 @@ struct SaveSlot {
 // A chapter number as the title screen offers it: one decimal digit "0".."9" (surrounding
 // blanks allowed); none for anything else.
 std::optional<int> ParseChapterNumber(std::string_view text);
+
+// A save that cannot be used: it is set aside (kept under another name, never deleted) and no
+// longer offered. `keptAs` are the set-aside files' new paths.
+struct DamagedSave {
+    std::string what; // "the main save", "chapter 3", "the settings"
+    std::string why;
+    std::vector<std::filesystem::path> keptAs;
+};
 
 // How a restore ended.
 struct RestoreResult {
@@ -86,6 +95,9 @@ class PersistenceManager : public Engine::Component {
     std::string latestPhaseSaved;
     bool DoDebug = false; // forced off in Production
     bool DoDebugAccessFileSystem = false;
+    // How this game's last save went: none before the first (a new game), true after a save or a
+    // restore, false after a save that failed. What the back-to-the-title question says.
+    std::optional<bool> lastSaveWorked;
 
     // The story director's autosave request (see the header comment of the .cpp for the order).
     void SaveState(bool ignoreIfRecent);
@@ -97,6 +109,13 @@ class PersistenceManager : public Engine::Component {
     bool Continue();
     // The main pair is there and the game file holds "LATEST_PRIORITY_RUN".
     bool ContinueEnabled();
+    // Reads every save the title offers (the main pair, chapters 0..9) as a restore would, without
+    // changing the game, and sets aside each one that could not be restored; the title runs it
+    // before its buttons can be pressed, so that it offers only saves that load.
+    void CheckSaves();
+    // The saves set aside since the last call (by CheckSaves, a failed restore or a settings
+    // file that could not be read), for the player to be told once.
+    std::vector<DamagedSave> TakeDamagedSaves();
     bool ChapterExists(std::string_view number);
     // Restores chapter `number`, then deletes the chapters after it (up to 8), sets
     // SavedAtPriority to 4 and changes to "World". False when the number is not 0..9 or the
@@ -132,10 +151,16 @@ class PersistenceManager : public Engine::Component {
 
   private:
     Engine::Routine SaveRoutine();
-    void MainSave();
+    bool MainSave();
+    // Sets the slot's files aside and notes them for the player.
+    void SetPairAside(SaveSlot slot, const std::string& why, const std::filesystem::path& alreadyAside = {});
+    Engine::SaveReader ReadSettings();
     bool PairExists(SaveSlot slot, bool needContinueKey);
     void DeletePair(SaveSlot slot);
     void Debug(std::string_view sender, std::string_view message) const;
+
+    std::vector<DamagedSave> damaged_;
+    bool toldSettingsFailure_ = false;
 };
 
 } // namespace SF

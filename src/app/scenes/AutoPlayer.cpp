@@ -56,7 +56,15 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
              return ClickFirst({"AskBeforeGo", "PlayButton"});
          }},
         {"reached the first scene",
-         [] { return InScene("CutScenes") && SceneReady() && Clickable("GoOnButton"); }, nullptr},
+         [] {
+             // The placeholder's way on once it is open; a real scene once its title card is gone.
+             if (!InScene("CutScenes") || !SceneReady()) return false;
+             if (Clickable("GoOnButton")) return true;
+             const TransitionManager* transitions = TransitionManager::I();
+             return Engine::GameObject::FindObjectsOfType<PlaceholderScene>().empty() && transitions &&
+                    !transitions->Transitioning;
+         },
+         nullptr},
         {"went on to the house",
          [] { return InScene("World") && SceneReady() && Clickable("SettingsButton"); },
          [this] {

@@ -1,8 +1,12 @@
 #include "app/scenes/GameScenes.h"
 
 #include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "app/Hooks.h"
+#include "app/root/AppLifetime.h"
 #include "app/root/DialogueServices.h"
 #include "app/root/RootServices.h"
 #include "app/root/SFManager.h"
@@ -54,13 +58,14 @@ bool RegisterGameScene(std::string name, SceneContent content) {
 
 namespace {
 
-// A way out of a placeholder: a button that asks the story for another scene. A button that ends
-// the scene's task (the cut scene's or the staged talk's "go on") tells the story the task is over
-// when the story waits for it, and takes the player on only then; with no story it goes on at once.
+// A way out of a placeholder: a button that asks the story for another scene, or (none) goes
+// back to the title, as a training match does when it ends. A button that ends the scene's task
+// (the cut scene's or the staged talk's "go on") tells the story the task is over when the story
+// waits for it, and takes the player on only then; with no story it goes on at once.
 struct PlaceholderExit {
     const char* buttonName;
     const char* label; // UI string key
-    FocusedScene scene;
+    std::optional<FocusedScene> scene;
     bool endsTask = false;
 };
 
@@ -115,6 +120,35 @@ std::string Translated(const std::string& key) {
         return key;
     }
 }
+
+// The training match the title starts, with its own words and its one way out: a training
+// match ends on the title and leaves the story as it was.
+const PlaceholderText& TrainingPlaceholder() {
+    static const PlaceholderText text = {"Match",
+                                         "TRAINING_MATCH_TITLE",
+                                         "PLACEHOLDER_TRAINING_TEXT",
+                                         "MATCH_MUSIC",
+                                         false,
+                                         {{"ToTitleButton", "BACKTOINTRO_BUTTON", std::nullopt}}};
+    return text;
+}
+
+// Stands in for the match's manager in the match placeholder: it takes the title's training
+// launch (so the scene flow shows the training title and the settings know), and has no jam to
+// pause.
+class PlaceholderMatch final : public MatchManagerServices {
+  public:
+    JamState CurrentJamState() const override { return JamState::UNDEFINED; }
+    void PauseJam() override {}
+    void RestoreJam() override {}
+    void ControllerDisconnected() override {}
+
+  protected:
+    void Awake() override {
+        MatchManagerServices::Awake();
+        IsTraining = std::exchange(TheApp().Statics.LaunchAsTraining, false);
+    }
+};
 
 } // namespace
 
@@ -186,13 +220,18 @@ void BuildPlaceholderContent(const PlaceholderText& text, SceneBase& base) {
     const float count = static_cast<float>(text.exits.size());
     float x = -(count * width + (count - 1) * gap) / 2 + width / 2;
     const FocusedScene here = placeholder->Scene;
+    std::vector<SpriteButton*> ring;
     for (const PlaceholderExit& exit : text.exits) {
-        const FocusedScene scene = exit.scene;
+        const std::optional<FocusedScene> scene = exit.scene;
         const bool endsTask = exit.endsTask;
         Layout::ButtonParts button =
             Layout::Button(root, exit.buttonName, "", {x, -1.4f}, {width, 0.9f}, [scene, here, endsTask] {
                 TransitionManager* current = TransitionManager::I();
                 if (!current || current->Transitioning) return;
+                if (!scene) {
+                    current->TransitionToIntro();
+                    return;
+                }
                 DramaturgServices* director = DramaturgServices::I();
                 if (endsTask && director) {
                     // The story goes on from the end of its task and asks for its next scene.
@@ -206,18 +245,35 @@ void BuildPlaceholderContent(const PlaceholderText& text, SceneBase& base) {
                     }
                     return;
                 }
-                LoqVar::QUEST_NEXT_SCENE.Set(FocusedSceneName(scene));
+                LoqVar::QUEST_NEXT_SCENE.Set(FocusedSceneName(*scene));
                 current->TransitionToRequired({});
             });
         if (endsTask) placeholder->TaskEnds.push_back(button.button);
         placeholder->Texts.push_back({button.label, exit.label});
+        ring.push_back(button.button);
         x += width + gap;
     }
     Layout::ButtonParts settings = Layout::Button(root, "SettingsButton", "", {7.6f, 4.3f}, {2.6f, 0.8f}, [] {
         if (SettingsManager* open = SettingsManager::I()) open->OpenSettings();
     });
     placeholder->Texts.push_back({settings.label, "SETTINGS"});
+    ring.push_back(settings.button);
+    // Keys and pad: the ring runs over the exits and the settings; back opens the settings, the
+    // one way to the title from here.
+    // The context's host wakes once the context is set up, so that it becomes current then.
+    GameObject& controller = Layout::Group(&root, "PlaceholderController");
+    controller.SetActive(false);
+    Layout::FocusRing(controller, ring, settings.button);
+    controller.SetActive(true);
     transitions.StuffTODisableOnOverlay.push_back(&root);
+    if (std::string_view(text.scene) == "Match") root.AddComponent<PlaceholderMatch>();
+}
+
+// The placeholder's texts for its scene now: the match placeholder of a training launch has its own.
+const PlaceholderText& PlaceholderFor(const PlaceholderText& t) {
+    if (std::string_view(t.scene) == "Match" && TheApp().Statics.LaunchAsTraining)
+        return TrainingPlaceholder();
+    return t;
 }
 
 } // namespace
@@ -226,7 +282,7 @@ void BuildPlaceholderScene(const std::string& sceneName) {
     for (const PlaceholderText& t : Placeholders())
         if (sceneName == t.scene) {
             SceneBase base = BuildSceneBase();
-            BuildPlaceholderContent(t, base);
+            BuildPlaceholderContent(PlaceholderFor(t), base);
             BuildSceneParts(sceneName);
             return;
         }
@@ -237,7 +293,8 @@ void RegisterGameScenes() {
     Engine::Scenes::Register("Intro", [] { BuildIntroScene(); });
     for (const PlaceholderText& t : Placeholders())
         if (!Engine::Scenes::IsRegistered(t.scene))
-            RegisterGameScene(t.scene, [&t](SceneBase& base) { BuildPlaceholderContent(t, base); });
+            RegisterGameScene(t.scene,
+                              [&t](SceneBase& base) { BuildPlaceholderContent(PlaceholderFor(t), base); });
 }
 
 } // namespace SF

@@ -30,6 +30,12 @@ std::string Translate(std::string_view key, int value) {
     return BW::I18n::T(key, value);
 }
 
+std::string Translate(std::string_view key, const std::string& value) {
+    // Without its text the value (a file's path, say) must still be read.
+    const std::string text = UIStringsReady() ? BW::I18n::T(key, value) : std::string(key);
+    return text == key ? text + " " + value : text;
+}
+
 SettingsConfig::Values& SettingsConfig::Statics() {
     return TheApp().Settings;
 }

@@ -101,7 +101,7 @@ class SettingsConfig : public Engine::Component {
     // ---- audio
     Engine::Ref<Engine::WorldText> AudioVideoTitle, AudioTitle, AudioOff, Audio50Text, AudioFullText;
     Engine::Ref<SpriteButton> AudioOffBtn, Audio50Btn, AudioFullBtn;
-    Engine::Ref<Engine::WorldText> AudioMusicOnOff;
+    Engine::Ref<Engine::WorldText> AudioMusicOnOff, MusicTitle;
     Engine::Ref<SpriteButton> AudioMusicOnOffBtn;
 
     // ---- quality
@@ -177,5 +177,6 @@ class SettingsConfig : public Engine::Component {
 // (a screen laid out before the dialogue engine started still shows something readable).
 std::string Translate(std::string_view key);
 std::string Translate(std::string_view key, int value);
+std::string Translate(std::string_view key, const std::string& value);
 
 } // namespace SF

@@ -30,6 +30,7 @@ const Engine::Color kDim{0, 0, 0, 0.78f};
 const Engine::Color kWindow{0.16f, 0.17f, 0.22f, 1};
 const Engine::Color kMark{1, 0.62f, 0.2f, 1};
 const Engine::Color kText{0.95f, 0.94f, 0.9f, 1};
+const Engine::Color kSwitchOff{0.42f, 0.42f, 0.47f, 1};
 
 using Action = void (SettingsManager::*)();
 
@@ -59,13 +60,22 @@ void Veil(GameObject& parent, const std::string& name, Engine::Color color, int 
     card.gameObject().AddComponent<Engine::BoxCollider2D>()->size = {19.2f, 10.8f};
 }
 
-// A mark tagged for the toggles and radio buttons, hidden until the setting shows it.
+// A mark tagged for the toggles and radio buttons, hidden until the setting shows it. It keeps
+// its own colour when its button recolours (else it would take the button's and read as empty).
 GameObject& Mark(GameObject& parent, const std::string& name, const std::string& tag, Vec2 at, int order,
                  Engine::Color color = kMark) {
-    Engine::SpriteRenderer& card = L::Card(parent, name, at, {0.22f, 0.22f}, color, order + 2);
+    Engine::SpriteRenderer& card = L::Card(parent, name, at, {0.26f, 0.26f}, color, order + 2);
     card.gameObject().SetTag(tag);
     card.gameObject().SetActive(false);
+    if (auto* button = parent.GetComponent<SpriteButton>())
+        button->DoNotRecolor.emplace_back(&card.gameObject());
     return card.gameObject();
+}
+
+// A switch: its mark is orange when on, grey when off, and its label says which.
+void SwitchMarks(SpriteButton& button, const std::string& name, float x) {
+    Mark(button.gameObject(), name + "OnMark", BW::TT::FirstImage, {x, 0}, kFront);
+    Mark(button.gameObject(), name + "OffMark", BW::TT::SecondImage, {x, 0}, kFront, kSwitchOff);
 }
 
 struct Built {
@@ -175,13 +185,13 @@ void BuildGameSettings(SettingsManager& m, GameObject& moved) {
     m.Audio50Text = audio.buttons[1].label;
     m.AudioFullText = audio.buttons[2].label;
 
+    // The switches: the setting's name on the left, its state on the button.
+    m.MusicTitle = &Text(panel, "MusicTitle", {left, 1.45f}, kFont, 2.4f, leftAlign);
     Built music = Btn(panel, "AudioMusicOnOffBtn", {0.9f, 1.45f}, {6.1f, 0.55f},
                       Bind(m, &SettingsManager::ChangeMusicOnOff));
     m.AudioMusicOnOffBtn = music.button;
     m.AudioMusicOnOff = music.label;
-    Mark(music.button->gameObject(), "MusicOnMark", BW::TT::FirstImage, {-2.8f, 0}, kFront);
-    Mark(music.button->gameObject(), "MusicOffMark", BW::TT::SecondImage, {-2.8f, 0}, kFront,
-         {0.45f, 0.45f, 0.5f, 1});
+    SwitchMarks(*music.button, "Music", -2.75f);
 
     GameObject& textSpeed = Panel(panel, "TextSpeedSection");
     textSpeed.transform().localPosition = {0, 0.7f, 0};
@@ -189,7 +199,7 @@ void BuildGameSettings(SettingsManager& m, GameObject& moved) {
     Built slow = Btn(textSpeed, "EnableSlowTextBtn", {0.9f, 0}, {6.1f, 0.55f},
                      Bind(m, &SettingsManager::ChangeTextSpeed));
     m.EnableSlowText = slow.label;
-    Mark(textSpeed, "SlowTextMark", BW::TT::FirstImage, {-2.05f, 0}, kFront);
+    SwitchMarks(*slow.button, "SlowText", -2.75f);
 
     m.VideoTitle = &Text(panel, "VideoTitle", {0, -0.1f}, kTitleFont);
 
@@ -227,7 +237,7 @@ void BuildGameSettings(SettingsManager& m, GameObject& moved) {
     Built scale = Btn(scaling, "ScaleForMobileBtn", {0.9f, 0}, {6.1f, 0.55f},
                       Bind(m, &SettingsManager::ChangeScaleForMobile));
     m.ScaledForMobileEnableText = scale.label;
-    Mark(scale.button->gameObject(), "ScaledMark", BW::TT::FirstImage, {-2.8f, 0}, kFront);
+    SwitchMarks(*scale.button, "Scaled", -2.75f);
     scaling.SetActive(false);
 
     SpriteButton* close = CloseButton(m, panel, "GameSettings");
@@ -279,7 +289,7 @@ void BuildControls(SettingsManager& m, GameObject& moved) {
                         Bind(m, &SettingsManager::DoRelearnControls));
     m.RelearnControls = relearn.button;
     m.RelearnControlsText = relearn.label;
-    Mark(relearn.button->gameObject(), "RelearnMark", BW::TT::FirstImage, {-2.75f, 0}, kFront);
+    SwitchMarks(*relearn.button, "Relearn", -2.7f);
     Built map = Btn(panel, "OpenControlsMapButton", {0, -1.5f}, {6.0f, 0.55f},
                     Bind(m, &SettingsManager::OpenControlMap));
     m.ControlsMapButton = &map.button->gameObject();
@@ -296,7 +306,7 @@ void BuildSaveLoad(SettingsManager& m, GameObject& moved) {
     Built back =
         Btn(panel, "BackToIntroButton", {0, 0.2f}, {5.0f, 0.6f}, Bind(m, &SettingsManager::BackToIntroScene));
     m.BackToIntro = &back.button->gameObject();
-    m.SaveLoadLabels.push_back({back.label, "SURE_RESTART_GO"});
+    m.SaveLoadLabels.push_back({back.label, "BACKTOINTRO_BUTTON"});
     SpriteButton* close = CloseButton(m, panel, "SaveLoad");
     Context(panel, {back.button, close}, close);
 }
@@ -324,8 +334,24 @@ void BuildControlMap(SettingsManager& m) {
     Engine::WorldText& title =
         Text(map, "ControlsMapTitle", {0, 4.4f}, kTitleFont, 0, Engine::TextAlignment::Center, kPickFront);
     m.ControllerLables.push_back({&title, "OPEN_CONTROLS_MAP"});
-    Btn(map, "CloseControlsMapButton", {0, -4.5f}, {3.0f, 0.6f}, Bind(m, &SettingsManager::CloseControlMap),
-        kPickFront);
+    // Keyboard on the left, pad on the right, a line per action.
+    const std::pair<const char*, float> columns[] = {{"CONTROLS_PC_", -4.6f}, {"CONTROLS_PAD_", 4.6f}};
+    for (const auto& [prefix, x] : columns) {
+        float y = 2.4f;
+        for (const char* line : {"MOVE", "CONFIRM", "BACK", "SETTINGS"}) {
+            const std::string key = std::string(prefix) + line;
+            Engine::WorldText& t =
+                Text(map, "Map_" + key, {x, y}, kFont, 8.2f, Engine::TextAlignment::Center, kPickFront);
+            m.ControllerLables.push_back({&t, key});
+            y -= 0.9f;
+        }
+    }
+    Built close = Btn(map, "CloseControlsMapButton", {0, -4.2f}, {3.0f, 0.6f},
+                      Bind(m, &SettingsManager::CloseControlMap), kPickFront);
+    m.CloseLabels.push_back({close.label, "CLOSE"});
+    // Its own context on top while it shows: the keys and the pad reach its close button, and
+    // back closes it.
+    Context(map, {close.button}, close.button);
     map.SetActive(false);
     canvas.SetActive(false);
 }
@@ -349,6 +375,9 @@ void BuildPicker(SettingsManager& m) {
         Built b = Btn(picker, "Language_" + code, at, {3.4f, 0.65f},
                       Bind(m, [code](SettingsManager& s) { s.SetLanguage(code); }), kPickFront);
         b.label->SetText(names[i]);
+        // The language in use is marked apart from the focus, which may move away from it.
+        Mark(b.button->gameObject(), "Language_" + code + "Current", BW::TT::FirstImage, {-1.45f, 0},
+             kPickFront);
         *slots[i] = b.button;
         ring.push_back(b.button);
     }

@@ -99,6 +99,7 @@ void LanguageSettingsManager::OpenLanguages() {
     HoldMusicMuffle();
     CloseAll();
     SetText(LanguageTitle, Translate("LANGUAGES"));
+    MarkCurrentLanguage();
     SetShown(LanguagePickPanel, true);
     const BW::InputReactionConfig* context = LangController.Get();
     const float delay = (context ? context->DelayInBecomingCurrent : 0.0f) + kPickerFocusExtraSeconds;
@@ -108,6 +109,13 @@ void LanguageSettingsManager::OpenLanguages() {
                          if (auto* s = self.Get()) s->FocusCurrentLanguage();
                      })
         .SetTarget(InstanceId());
+}
+
+void LanguageSettingsManager::MarkCurrentLanguage() {
+    const std::string current = CurrentLanguageCode();
+    for (std::string_view code : kLanguageCodes)
+        if (const SpriteButton* b = LanguageButton(code))
+            ShowMark(&b->gameObject(), BW::TT::FirstImage, code == current);
 }
 
 void LanguageSettingsManager::FocusCurrentLanguage() {
@@ -125,6 +133,9 @@ void LanguageSettingsManager::SetLanguage(const std::string& code) {
         return;
     }
     translated = false;
+    // The player's own choice: it wins over a --language for the rest of the run and is saved.
+    TheApp().playerChoseLanguage = true;
+    TheApp().languageKeptOnFile.reset();
     if (KX::Loquent::LoquentManager::IsAnyProjectLoaded()) {
         // Asked of the dialogue engine itself, whose handle says when the new texts are in.
         SetCurrentLanguageCode(code);
@@ -275,8 +286,15 @@ void SettingsManager::OpenSettings() {
     WriteOpeningLabels();
 
     auto show = [self = Ref<SettingsManager>(this)] {
-        // A close that came first wins.
-        if (SettingsManager* s = self.Get(); s && s->showing) SetShown(s->SettingsPanel, true);
+        SettingsManager* s = self.Get();
+        if (!s) return;
+        // A close that came first wins, and the scene its overlay has just hidden comes back:
+        // open and close within the overlay's fade would otherwise leave the scene empty.
+        if (s->showing) {
+            SetShown(s->SettingsPanel, true);
+        } else if (TransitionManager* t = TransitionManager::I()) {
+            t->ReactivateBackgrounds();
+        }
     };
     if (TransitionManager* transitions = TransitionManager::I()) {
         transitions->NumberOfOpenPanelsAdd();
@@ -323,30 +341,30 @@ void SettingsManager::OpenCloseSettings() {
 
 // ---- sub-panels ------------------------------------------------------------------------
 
+// A switch's button shows the state it is in (never the action it would take, which would flip
+// under the player's eyes): its label says it, its mark is orange when on and grey when off.
+void SettingsManager::ShowSwitch(const Ref<Engine::WorldText>& label, bool on, const char* onKey,
+                                 const char* offKey) {
+    SetText(label, Translate(on ? onKey : offKey));
+    if (const Engine::WorldText* l = label.Get()) {
+        ShowMark(l->gameObject().Parent(), BW::TT::FirstImage, on);
+        ShowMark(l->gameObject().Parent(), BW::TT::SecondImage, !on);
+    }
+}
+
 void SettingsManager::LabelTextSpeed() {
-    const bool slow = Statics().UseSlowTexts;
     SetText(EnableSlowTextTitle, Translate("TEXT_SPEED_TITLE"));
-    SetText(EnableSlowText, Translate(slow ? "RESTORE_TEXT_SPEED" : "ENABLE_SLOW_TEXT_SPEED"));
-    if (const Engine::WorldText* title = EnableSlowTextTitle.Get())
-        ShowMark(title->gameObject().Parent(), BW::TT::FirstImage, slow);
+    ShowSwitch(EnableSlowText, Statics().UseSlowTexts, "TEXT_SPEED_SLOW", "TEXT_SPEED_NORMAL");
 }
 
 void SettingsManager::LabelScaling() {
-    const bool scaled = Statics().ScaledForMobile;
-    for (const auto* label : {&ScaledForMobileEnableText, &ScaledForMobileEnableTextMobile}) {
-        SetText(*label, Translate(scaled ? "SCALED_DISABLE" : "SCALED_ENABLE"));
-        if (const Engine::WorldText* l = label->Get())
-            ShowMark(l->gameObject().Parent(), BW::TT::FirstImage, scaled);
-    }
+    for (const auto* label : {&ScaledForMobileEnableText, &ScaledForMobileEnableTextMobile})
+        ShowSwitch(*label, Statics().ScaledForMobile, "LAYOUT_LARGE", "LAYOUT_NORMAL");
 }
 
 void SettingsManager::LabelMusic() {
-    const bool off = Statics().MusicOff;
-    SetText(AudioMusicOnOff, Translate(off ? "RESTORE_MUSIC" : "DISABLE_MUSIC"));
-    if (const SpriteButton* button = AudioMusicOnOffBtn.Get()) {
-        ShowMark(&button->gameObject(), BW::TT::FirstImage, !off);
-        ShowMark(&button->gameObject(), BW::TT::SecondImage, off);
-    }
+    SetText(MusicTitle, Translate("MUSIC_TITLE"));
+    ShowSwitch(AudioMusicOnOff, !Statics().MusicOff, "MUSIC_ON", "MUSIC_OFF");
 }
 
 void SettingsManager::ShowResolution() {
@@ -395,10 +413,16 @@ void SettingsManager::OpenGameplay() {
     SetShown(Gameplay, true);
 }
 
+void SettingsManager::ShowRelearnMark() {
+    if (const SpriteButton* relearn = RelearnControls.Get()) {
+        ShowMark(&relearn->gameObject(), BW::TT::FirstImage, Statics().RelearnControlsDo);
+        ShowMark(&relearn->gameObject(), BW::TT::SecondImage, !Statics().RelearnControlsDo);
+    }
+}
+
 void SettingsManager::OpenControls() {
     CloseAll();
-    if (const SpriteButton* relearn = RelearnControls.Get())
-        ShowMark(&relearn->gameObject(), BW::TT::FirstImage, Statics().RelearnControlsDo);
+    ShowRelearnMark();
     const bool mapOffered = Upper(Engine::Scenes::ActiveSceneName()) == "INTRO" && !ConsoleOrMobile();
     SetShown(ControlsMapButton, mapOffered);
     if (mapOffered) SetText(ControlsMapText, Translate("OPEN_CONTROLS_MAP"));
@@ -407,15 +431,19 @@ void SettingsManager::OpenControls() {
     SetShown(Controls, true);
 }
 
+// The map's own input context takes the keys while it shows (it sits on top of the stack), so
+// the settings beneath do not hear them and the map can be closed without a pointer.
 void SettingsManager::OpenControlMap() {
-    if (BW::InputCollectRaise* input = BW::InputCollectRaise::I()) input->SuspendListening = true;
+    if (!translated) {
+        translated = true;
+        TranslateKeyedLabels();
+    }
     SetShown(ControlsMapCanvas, true);
     SetShown(ControlsMap, true);
     Engine::TheInput().SetCursorVisible(true);
 }
 
 void SettingsManager::CloseControlMap() {
-    if (BW::InputCollectRaise* input = BW::InputCollectRaise::I()) input->SuspendListening = false;
     Engine::Tweens()
         .DelayedCall(kControlMapHideSeconds,
                      [self = Ref<SettingsManager>(this)] {
@@ -425,11 +453,20 @@ void SettingsManager::CloseControlMap() {
     Engine::TheInput().SetCursorVisible(true);
 }
 
+// What going back loses, as it is: nothing of the story in a training match; else only what the
+// last save did not keep, and that claim only after a save of this game that worked.
+std::string SettingsManager::BackToIntroQuestion() {
+    if (const MatchManagerServices* match = MatchManagerServices::I(); match && match->IsTraining)
+        return "SURE_BACK_TRAINING";
+    const PersistenceManager* saves = PersistenceManager::I();
+    return saves && saves->lastSaveWorked.value_or(false) ? "SURE_RESTART_GAME" : "SURE_RESTART_GAME_UNSAVED";
+}
+
 void SettingsManager::OpenSaveLoad() {
     CloseAll();
     SetShown(BackToIntro, true);
     SetText(SaveLoadTitle, Translate("SAVELOAD_BUTTON"));
-    SetText(BackToIntroSure, Translate("SURE_RESTART_GAME"));
+    SetText(BackToIntroSure, Translate(BackToIntroQuestion()));
     SetShown(SaveLoad, true);
 }
 
@@ -491,8 +528,7 @@ void SettingsManager::DoRelearnControls() {
     bool& relearn = Statics().RelearnControlsDo;
     relearn = !relearn;
     if (MatchManagerServices* match = MatchManagerServices::I(); match && relearn) match->ShowTutorial = true;
-    if (const SpriteButton* button = RelearnControls.Get())
-        ShowMark(&button->gameObject(), BW::TT::FirstImage, relearn);
+    ShowRelearnMark();
 }
 
 void SettingsManager::EnableTutorial() {

@@ -57,6 +57,7 @@ class LanguageSettingsManager : public SettingsConfig {
 
   private:
     void FocusCurrentLanguage();
+    void MarkCurrentLanguage();
     Engine::Routine RunCallbackWhenSwitched();
 
     KX::Loquent::WaitHandle pendingSwitch_;
@@ -130,7 +131,12 @@ class SettingsManager : public LanguageSettingsManager {
     void LabelTextSpeed();
     void LabelScaling();
     void LabelMusic();
+    void ShowSwitch(const Engine::Ref<Engine::WorldText>& label, bool on, const char* onKey,
+                    const char* offKey);
+    void ShowRelearnMark();
     void ShowResolution();
+    // The key of the back-to-the-title question for where the player is.
+    static std::string BackToIntroQuestion();
     static bool Transitioning();
     static void PersistSettings();
 

@@ -84,10 +84,12 @@ IntroManager& BuildTitleLayout() {
     title->ContentWarningTitle = &TitleLabel(warningContent, "ContentWarningTitle", {0, 2.6f}, 0.6f, 12);
     title->ContentWarningDescription =
         &TitleLabel(warningContent, "ContentWarningDescription", {0, 0.4f}, 0.32f, 11.5f);
+    GameObject& warningOk = Layout::Group(&warningContent, "ContentWarningOk");
+    title->ContentWarningOk = &warningOk;
     Layout::ButtonParts goOn =
-        TitleButton(warningContent, "ContentWarningGoOn", "", "OK", {0, -2.6f}, kSmallButton,
+        TitleButton(warningOk, "ContentWarningGoOn", "", "OK", {0, -2.6f}, kSmallButton,
                     OnTitle([](IntroManager& t) { t.CloseContentWarning(); }));
-    MakeContext(warningContent, "ContentWarningController", {goOn.button}, nullptr, true);
+    MakeContext(warningOk, "ContentWarningController", {goOn.button}, goOn.button, true);
 
     // The title and its buttons.
     GameObject& after = Layout::Group(&root, "AfterWarningButtons");
@@ -187,10 +189,26 @@ IntroManager& BuildTitleLayout() {
     MakeContext(chapters, "ChaptersController", ring, close.button, true);
     chapters.SetActive(false);
 
+    // Saves that could not be read: what happened and where their copies are.
+    GameObject& notice = Layout::Group(&root, "SaveNoticePanel");
+    Layout::Card(notice, "SaveNoticeCard", {0, 0}, {13.6f, 6.2f}, kPanelColor, Layout::kPanel);
+    title->SaveNoticePanel = &notice;
+    title->SaveNoticeTitle =
+        &TitleLabel(notice, "SaveNoticeTitle", {0, 2.2f}, 0.5f, 12.6f, Layout::kPanel + 1);
+    title->SaveNoticeText =
+        &TitleLabel(notice, "SaveNoticeText", {0, 0.3f}, 0.28f, 12.6f, Layout::kPanel + 1);
+    Layout::ButtonParts noticeOk =
+        TitleButton(notice, "SaveNoticeOk", "", "OK", {0, -2.2f}, kSmallButton,
+                    OnTitle([](IntroManager& t) { t.CloseSaveNotice(); }), Layout::kPanel + 2);
+    MakeContext(notice, "SaveNoticeController", {noticeOk.button}, noticeOk.button, true);
+    notice.SetActive(false);
+
     // Screen-space parts: the version, and the title's own cover over everything of the title.
     GameObject& canvas = Layout::MakeCanvas("TitleCanvas", Layout::kContent + 10);
-    title->Version = &Layout::ScreenLabel(canvas, "Version", "", {0.91f, 0.06f}, {300, 90}, 22,
-                                          Engine::TextAlignment::Right);
+    // Inside the bottom-right corner with a margin, its two lines whole at any window size.
+    title->Version =
+        &Layout::ScreenLabel(canvas, "Version", "", {1, 0}, {360, 90}, 22, Engine::TextAlignment::Right);
+    title->Version->transform().rect.anchoredPosition = {-205, 70};
     GameObject& coverCanvas = Layout::MakeCanvas("TitleCoverCanvas", Layout::kCoverCanvas - 1);
     Layout::ScreenCover cover = Layout::FullScreen(coverCanvas, "TitleCover", Engine::Color::Black());
     title->Cover = cover.image;

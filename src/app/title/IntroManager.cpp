@@ -1,5 +1,6 @@
 #include "app/title/IntroManager.h"
 
+#include <filesystem>
 #include <vector>
 
 #include <fmt/format.h>
@@ -119,6 +120,7 @@ void IntroManager::Awake() {
     Show(InfoButton, false);
     Show(ContentWarning, true);
     Show(AfterWarningButtons, false);
+    Show(SaveNoticePanel, false);
 
     // A language chosen anywhere relabels the title once the dialogue engine has switched.
     if (LanguageHandler() != 0)
@@ -184,6 +186,9 @@ void IntroManager::Setup() {
     UpdateIntroLabels();
 
     Show(DebugPanel, !InProduction());
+    // Every save the title offers is read now, before a button can be pressed: one that cannot be
+    // restored is set aside here and never offered, and the player is told once the title shows.
+    if (PersistenceManager* saves = PersistenceManager::I()) saves->CheckSaves();
     RefreshSaveButtons();
     Show(ProductionRoot, true);
     const SFManager* root = SFManager::I();
@@ -204,25 +209,28 @@ void IntroManager::RefreshSaveButtons() {
 
 void IntroManager::ShowContentWarning() {
     Show(ContentWarning, true);
-    Show(ContentWarningContent, false);
+    Show(ContentWarningContent, true);
+    Show(ContentWarningOk, false);
     if (SettingsManager* settings = SettingsManager::I()) settings->InhibitSettings = true;
-    FadeCover(0, 1.0f, [](IntroManager& self) {
-        const SFManager* root = SFManager::I();
-        const float speed = root && root->UISettings ? root->UISettings->TextCharWriteSpeedSlow : 0.02f;
-        const float pause = root && root->UISettings ? root->UISettings->TextCharInducedPause : 0.025f;
-        if (auto* title = self.ContentWarningTitle.Get())
-            BW::TFX::RevealCharacters({title, BW::I18n::T("CONTENT_WARNING_TITLE"), speed, pause});
-        if (auto* description = self.ContentWarningDescription.Get()) description->SetText("");
-        Show(self.ContentWarningContent, true);
-        self.After(1.0f, [speed, pause](IntroManager& later) {
-            auto* description = later.ContentWarningDescription.Get();
-            if (!description) return;
-            BW::TFX::RevealCharactersConfig cf(description, BW::I18n::T("CONTENT_WARNING_CONTENT"), speed,
-                                               pause);
-            cf.TypeEase = Engine::Ease::OutQuad;
-            BW::TFX::RevealCharacters(std::move(cf));
-        });
-    });
+    // The text types while the cover lifts, so the page is never seen empty; OK comes with the
+    // last character.
+    const SFManager* root = SFManager::I();
+    const float speed = root && root->UISettings ? root->UISettings->TextCharWriteSpeedSlow : 0.02f;
+    const float pause = root && root->UISettings ? root->UISettings->TextCharInducedPause : 0.025f;
+    auto showOk = [self = Engine::Ref<IntroManager>(this)] {
+        if (IntroManager* title = self.Get()) Show(title->ContentWarningOk, true);
+    };
+    if (auto* title = ContentWarningTitle.Get())
+        BW::TFX::RevealCharacters({title, BW::I18n::T("CONTENT_WARNING_TITLE"), speed, pause});
+    if (auto* description = ContentWarningDescription.Get()) {
+        BW::TFX::RevealCharactersConfig cf(description, BW::I18n::T("CONTENT_WARNING_CONTENT"), speed, pause);
+        cf.TypeEase = Engine::Ease::OutQuad;
+        cf.CallbackOnTypeEnded = showOk;
+        BW::TFX::RevealCharacters(std::move(cf));
+    } else {
+        showOk();
+    }
+    FadeCover(0, 1.0f, {});
 }
 
 void IntroManager::CloseContentWarning() {
@@ -251,8 +259,29 @@ void IntroManager::StartAfterDisclaimer() {
     if (DramaturgServices* director = DramaturgServices::I())
         director->CurrentFocusedScene = DramaturgTypes::FocusedScene::WORLD;
     After(2.0f, [](IntroManager& self) {
-        self.FadeCover(0, 1.5f, [](IntroManager& faded) { ShowOwner(faded.Cover, false); });
+        self.FadeCover(0, 1.5f, [](IntroManager& faded) {
+            ShowOwner(faded.Cover, false);
+            faded.TellDamagedSaves();
+        });
     });
+}
+
+void IntroManager::TellDamagedSaves() {
+    PersistenceManager* saves = PersistenceManager::I();
+    if (!saves) return;
+    const std::vector<DamagedSave> damaged = saves->TakeDamagedSaves();
+    std::string copies;
+    for (const DamagedSave& d : damaged)
+        for (const std::filesystem::path& copy : d.keptAs)
+            copies += (copies.empty() ? "" : "\n") + copy.string();
+    if (copies.empty()) return;
+    if (auto* t = SaveNoticeTitle.Get()) t->SetText(Translate("SAVE_UNREADABLE_TITLE"));
+    if (auto* t = SaveNoticeText.Get()) t->SetText(Translate("SAVE_UNREADABLE", copies));
+    Show(SaveNoticePanel, true);
+}
+
+void IntroManager::CloseSaveNotice() {
+    Show(SaveNoticePanel, false);
 }
 
 // ---- labels
@@ -335,6 +364,7 @@ void IntroManager::AfterAsked() {
     afterAsked = false;
     if (TransitionManager* tm = TransitionManager::I()) tm->FadeOutCover();
     RefreshSaveButtons();
+    TellDamagedSaves();
 }
 
 void IntroManager::CloseRestart() {
@@ -375,6 +405,7 @@ void IntroManager::ContinueNow() {
     if (TransitionManager* tm = TransitionManager::I()) tm->FadeOutCover();
     if (auto* b = ContinueButton.Get()) b->DoDisable();
     if (auto* b = ContinueChapterButton.Get()) b->EnableOrDisable(saves && saves->ChapterExists("1"));
+    TellDamagedSaves();
 }
 
 void IntroManager::OpenChapters() {

@@ -43,6 +43,12 @@ class IntroManager : public Engine::Component {
     Engine::Ref<Engine::GameObject> AfterWarningButtons;
     Engine::Ref<Engine::GameObject> ContentWarningContent;
     Engine::Ref<Engine::WorldText> ContentWarningTitle, ContentWarningDescription;
+    // The OK button and its input context: shown once the warning's text is in, so that it is
+    // never pressed (or focused) on an empty page.
+    Engine::Ref<Engine::GameObject> ContentWarningOk;
+    // Tells the player of saves that could not be read and where their copies were kept.
+    Engine::Ref<Engine::GameObject> SaveNoticePanel;
+    Engine::Ref<Engine::WorldText> SaveNoticeTitle, SaveNoticeText;
     Engine::Ref<Engine::GameObject> ProductionRoot;
     // Holds the title's input context; activated once the title is set up.
     Engine::Ref<Engine::GameObject> Controller;
@@ -92,6 +98,7 @@ class IntroManager : public Engine::Component {
 
     // ---- operations bound to the title's buttons
     void CloseContentWarning();
+    void CloseSaveNotice();
     // "START" or empty: a regular new game; another phase: a development jump.
     void Play(const std::string& phase);
     void AfterAsked();
@@ -135,6 +142,8 @@ class IntroManager : public Engine::Component {
     void NewGame(const std::string& phase);
     void ContinueNow();
     void RefreshSaveButtons();
+    // Shows the save notice for the saves set aside since the last one, when there are any.
+    void TellDamagedSaves();
     void SetCoverAlpha(float alpha);
     float CoverAlpha() const;
     // Fades the title's own cover from where it stands; `then` runs at the end.

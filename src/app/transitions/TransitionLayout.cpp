@@ -4,9 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "app/root/SFManager.h"
 #include "app/transitions/TransitionManager.h"
 #include "app/ui/Layout.h"
 #include "engine/GameObject.h"
+#include "framework/input/InputCollectRaise.h"
 #include "framework/toolkit/TTAnimation.h"
 
 namespace SF {
@@ -19,6 +21,16 @@ using Engine::Vec2;
 
 constexpr Color kPanelColor{0.1f, 0.1f, 0.13f, 0.96f};
 constexpr Color kCaptionColor{0.75f, 0.75f, 0.8f, 1};
+constexpr Color kNoticeColor{0.16f, 0.1f, 0.1f, 0.97f};
+constexpr Color kNoticeBarColor{0.95f, 0.45f, 0.25f, 1};
+
+// The autosave's picture: the UI settings' "SAVING" image, else the bundled one.
+std::string SavingIcon() {
+    if (const SFManager* root = SFManager::I(); root && root->UISettings)
+        for (const auto& named : root->UISettings->NamedImages)
+            if (named.Id == "SAVING") return named.Image;
+    return "ui/saving";
+}
 
 // A rectangle at `anchor` of its parent, `size` in layout px, moved by `offset`.
 GameObject& Box(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 offset = {}) {
@@ -74,16 +86,32 @@ GameObject& FadeInWrapper(GameObject& panel, const std::string& name) {
     return o;
 }
 
-// A screen-space button (the cover canvas takes the pointer above every world sprite).
+// A screen-space button (the cover canvas takes the pointer above every world sprite). While its
+// panel shows, confirm and back (keys or pad) press it; the focus tints it.
 void CloseButton(GameObject& panel, const std::string& name, Vec2 offset, std::function<void()> onClick) {
     GameObject& o = Box(panel, name, {0.5f, 0}, {260, 72}, offset);
     auto* image = o.AddComponent<Engine::UIImage>();
     image->color = {0.93f, 0.9f, 0.84f, 1};
     auto* button = o.AddComponent<UIButtonDefault>();
     button->targetGraphic = image;
+    button->colors.selected = {1, 0.72f, 0.4f, 1};
     button->onClick.AddListener(std::move(onClick));
     Engine::UIText& label = Layout::ScreenLabel(o, name + "Text", ">>", {0.5f, 0.5f}, {240, 60}, 36);
     label.color = {0.12f, 0.12f, 0.14f, 1};
+
+    GameObject* host = GameObject::Create(name + "Controller", &panel);
+    host->SetActive(false);
+    auto* context = host->AddComponent<BW::InputReactionConfig>();
+    context->WhenBecomesCurrentType = BW::InputReactionConfig::WhenBecomesCurrent::ON_ENABLE;
+    context->DelayInBecomingCurrent = 0.1f;
+    for (BW::InputTypeEvent e : {BW::InputTypeEvent::FIRE, BW::InputTypeEvent::CANCEL}) {
+        BW::EventsReaction& r = context->AddReaction();
+        r.FiringEvent = e;
+        r.BelongsToRoll = e == BW::InputTypeEvent::FIRE;
+        r.FocusOnThis = e == BW::InputTypeEvent::FIRE;
+        r.LaunchedUIButton = button;
+    }
+    host->SetActive(true);
 }
 
 } // namespace
@@ -172,8 +200,20 @@ TransitionManager& BuildTransitionLayout() {
     veil.image->raycastTarget = false;
     veil.group->blocksRaycasts = false;
     veil.object->SetActive(false);
-    Engine::UIImage& saving = Image(canvas, "Saving", {1, 0}, {64, 64}, Color::White(), {-70, 70});
-    saving.sprite = "ui/saving"; // not a blank square while the game saves
+    Engine::UIImage& saving = Image(canvas, "Saving", {1, 0}, {64, 64}, Color::White(), {-70, 160});
+    saving.sprite = SavingIcon(); // not a blank square while the game saves
+
+    // The notice line at the top, above the cover: a save that failed is told even mid-change.
+    GameObject& noticeBox = Box(canvas, "Notice", {0.5f, 1}, {1160, 150}, {-60, -105});
+    auto* notice = noticeBox.AddComponent<Engine::CanvasGroup>();
+    notice->blocksRaycasts = false;
+    auto* noticeBack = noticeBox.AddComponent<Engine::UIImage>();
+    noticeBack->color = kNoticeColor;
+    noticeBack->raycastTarget = false;
+    Image(noticeBox, "NoticeBar", {0, 0.5f}, {14, 150}, kNoticeBarColor, {7, 0});
+    Engine::UIText& noticeText = Text(noticeBox, "NoticeText", {0.5f, 0.5f}, {1080, 130}, 32, {10, 0});
+    noticeText.color = Color::White();
+    noticeBox.SetActive(false);
 
     // The manager wakes once its references are in.
     GameObject* host = GameObject::Create("TransitionManager");
@@ -189,6 +229,8 @@ TransitionManager& BuildTransitionLayout() {
     });
 
     m->Saving = &saving;
+    m->Notice = notice;
+    m->NoticeText = &noticeText;
     m->Cover = cover.group;
     m->coverText = &coverText;
     m->QuestIsYourQuestWrapper = &header.gameObject();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <utility>
 
 #include "app/audio/SFAudioManager.h"
 #include "app/root/AppLifetime.h"
@@ -111,6 +112,7 @@ void TransitionManager::Awake() {
     }
     Statics().instance = this;
     SetShown(Saving.Get(), false);
+    if (Notice) SetShown(&Notice->gameObject(), false);
     SetLabel(coverText, "");
     After(1, [] { BW::TT::UISfxOn(); });
     if (Engine::Scenes::ActiveSceneName() != "Intro" && Cover) {
@@ -132,6 +134,7 @@ void TransitionManager::Start() {
     coverInUse = false;
     BW::TT::UISfxOff();
     Engine::TheAudio().FadeOutAllSources(1.5f);
+    if (!Statics().pendingNotice.empty()) ShowNotice(std::exchange(Statics().pendingNotice, {}));
     if (auto pending = std::move(Statics().afterReload)) {
         Statics().afterReload = nullptr;
         Engine::Guarded("TransitionManager: continuation of the reload", pending);
@@ -554,6 +557,43 @@ void TransitionManager::ShowSavingIcon() {
             -90.0f, 1.0f)
         .SetTarget(InstanceId())
         .OnComplete([ref] { SetShown(ref.Get(), false); });
+}
+
+void TransitionManager::HideSavingIcon() {
+    SetShown(Saving.Get(), false);
+}
+
+void TransitionManager::ShowNotice(const std::string& text) {
+    Engine::CanvasGroup* notice = Notice.Get();
+    if (!notice) {
+        Log::Warning("TransitionManager: no notice line to show \"" + text + "\"");
+        return;
+    }
+    SetLabel(NoticeText, text);
+    notice->alpha = 1;
+    SetShown(&notice->gameObject(), true);
+    Engine::Tweens().Kill(NoticeTweenId(), false);
+    Engine::Tweens()
+        .DelayedCall(kNoticeSeconds, Alive([](TransitionManager& m) {
+                         m.FadeGroup(m.Notice, 0, 0.5f)
+                             .SetId(m.NoticeTweenId())
+                             .OnComplete(m.Alive([](TransitionManager& mm) {
+                                 if (mm.Notice) SetShown(&mm.Notice->gameObject(), false);
+                             }));
+                     }))
+        .SetId(NoticeTweenId())
+        .SetTarget(InstanceId());
+}
+
+void TransitionManager::Notify(const std::string& text) {
+    if (TransitionManager* m = I())
+        m->ShowNotice(text);
+    else
+        Statics().pendingNotice = text;
+}
+
+std::string TransitionManager::NoticeTweenId() const {
+    return "SF_NOTICE_" + std::to_string(InstanceId().index) + "_" + std::to_string(InstanceId().generation);
 }
 
 } // namespace SF

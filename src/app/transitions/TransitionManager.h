@@ -52,6 +52,17 @@ class TransitionManager : public TransitionConfig {
     void ResetNumberOfOpenPanels();
     // The autosave's icon: shown, turned a quarter over 1 s, then hidden.
     void ShowSavingIcon();
+    // Hides it at once (a save that failed must not look as if it went on).
+    void HideSavingIcon();
+
+    // A line the player must read (a save that failed): shown at the top of the screen, above
+    // any cover, for kNoticeSeconds, then faded out; a newer notice replaces it.
+    static constexpr float kNoticeSeconds = 6.0f;
+    void ShowNotice(const std::string& text);
+    // To the scene's manager; with none (between scenes) the next scene's manager shows it.
+    static void Notify(const std::string& text);
+    Engine::Ref<Engine::CanvasGroup> Notice;
+    Engine::Ref<Engine::UIText> NoticeText;
 
     // The completed quest whose panel was last shown, by id; none before the first. Survives
     // scene changes.
@@ -87,6 +98,7 @@ class TransitionManager : public TransitionConfig {
     void PlaySceneAndSFXAudio();
     void RunCallbackAfterQuestIntro();
     std::function<void()> Alive(std::function<void(TransitionManager&)> fn);
+    std::string NoticeTweenId() const;
 
     bool duplicate_ = false;
 };
@@ -95,7 +107,8 @@ class TransitionManager : public TransitionConfig {
 // its text "CoverText", saving icon "Saving", the new-quest panel "QuestIntro" and the
 // quest-completed panel "QuestCompleted" (close buttons "QuestIntroClose" / "QuestCompletedClose"),
 // the veil "QuestCompletedCover", and adds the TransitionManager on an object named
-// "TransitionManager". Call once per scene builder. In TransitionLayout.cpp.
+// "TransitionManager", and the notice line "Notice" with its text "NoticeText". Call once per scene
+// builder. In TransitionLayout.cpp.
 TransitionManager& BuildTransitionLayout();
 
 } // namespace SF

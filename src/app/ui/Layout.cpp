@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "app/ui/FitText.h"
 #include "engine/ui/EventSystem.h"
 
 namespace SF::Layout {
 
 using Engine::GameObject;
 using Engine::Vec2;
+
+const Engine::Color kButtonText{0.12f, 0.12f, 0.14f, 1};
+constexpr float kButtonMargin = 0.16f; // world units between a label and its button's edge
 
 Engine::Camera& MakeCamera(Engine::Color background) {
     GameObject* o = GameObject::Create("Main Camera");
@@ -86,7 +90,12 @@ ButtonParts Button(GameObject& parent, const std::string& name, const std::strin
 
     Engine::WorldText& label = Label(o, name + "Text", text, {0, 0}, std::min(0.36f, size.y * 0.45f),
                                      size.x * 0.95f, Engine::TextAlignment::Center, sortingOrder + 1);
-    label.color = {0.12f, 0.12f, 0.14f, 1};
+    label.color = kButtonText;
+    // Dark text on every state of the card: the pale hover colour would swallow white text.
+    button->RolloverColorForTexts = kButtonText;
+    // The label keeps a margin at both edges whatever its language makes of it.
+    auto* fit = label.gameObject().AddComponent<FitText>();
+    fit->Box = {size.x - 2 * kButtonMargin, size.y - kButtonMargin};
     o.SetActive(true);
     return {button, &label};
 }

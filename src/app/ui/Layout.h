@@ -82,7 +82,8 @@ Engine::UIText& ScreenLabel(Engine::GameObject& parent, const std::string& name,
 
 // An input context on `host`, current whenever `host` is enabled (after `delay` seconds): a focus
 // ring over `ring` (up and down, left and right; disabled buttons skipped; the first focused
-// first) and CANCEL on `cancel` when given.
+// first) and CANCEL on `cancel` when given. `host` must be inactive when this is called (it is
+// enabled later): a context added to an active object has missed its becoming current.
 BW::InputReactionConfig& FocusRing(Engine::GameObject& host, const std::vector<SpriteButton*>& ring,
                                    SpriteButton* cancel, float delay = 0.1f);
 

@@ -152,7 +152,15 @@ void SpriteButton::Rollover() {
 }
 
 void SpriteButton::Rollout() {
-    if (!disabled_ && DoRollover) DoColorAccordingToState(true);
+    if (disabled_ || !DoRollover) return;
+    // A selected button shows that by its marker; its card and text go back to their own colours
+    // without the selection's sound and punch again.
+    if (CurrentState == State::SELECTED) {
+        if (RecolorAllowed())
+            ColorTree(UseSpecialColor ? SpecialDefaultColor : defaultColor, defaultColorForTexts);
+        return;
+    }
+    DoColorAccordingToState(true);
 }
 
 void SpriteButton::DoPunchScale() {

@@ -1,5 +1,6 @@
 // Game saves: when a save request writes what, the round trip, the pair written as one, chapter
 // restarts, and the ways a save could be lost or half restored.
+#include <cstdlib>
 #include <set>
 
 #include "app/AppTest.h"
@@ -305,7 +306,7 @@ TEST_F(PersistenceTest, AnUnusableSaveLeavesTheGameUntouchedAndIsSetAside) {
     };
     const std::vector<Case> cases = {
         {"game file is not JSON", [this] { WriteText(GameFile("Sfable.es3"), "{\"format\": 1, \"ke"); },
-         "corrupt"},
+         "the game file cannot be used: it is not valid JSON"},
         {"a team's key is missing",
          [this] { EditGameFile("Sfable.es3", [](nlohmann::json& k) { k.erase("TEAM_AWAY_TEAM"); }); },
          "TEAM_AWAY_TEAM"},
@@ -510,16 +511,27 @@ TEST_F(PersistenceTest, LanguageRecoveryTable) {
         const char* name;
         bool hideLanguageButton;
         std::optional<std::string> storedLang;
-        SL system;
+        const char* deviceLocale;
+        SL commandLine; // Unknown: no --language
         std::string code;
         std::optional<KX::Loquent::SystemLanguage> switched;
     };
     const std::vector<Case> cases = {
-        {"stored language", false, "FR", SL::Italian, "FR", KX::Loquent::SystemLanguage::French},
-        {"device language", false, std::nullopt, SL::Italian, "IT", KX::Loquent::SystemLanguage::Italian},
-        {"device language without a code", false, std::nullopt, SL::English, "EN", std::nullopt},
-        {"language button hidden", true, "FR", SL::German, "EN", KX::Loquent::SystemLanguage::English},
+        {"stored language", false, "FR", "it_IT.UTF-8", SL::Unknown, "FR",
+         KX::Loquent::SystemLanguage::French},
+        {"device language", false, std::nullopt, "it_IT.UTF-8", SL::Unknown, "IT",
+         KX::Loquent::SystemLanguage::Italian},
+        {"device language without a code", false, std::nullopt, "en_GB.UTF-8", SL::Unknown, "EN",
+         std::nullopt},
+        {"language button hidden", true, "FR", "de_DE.UTF-8", SL::Unknown, "EN",
+         KX::Loquent::SystemLanguage::English},
+        // An explicit choice on the command line wins over the saved one, for this run.
+        {"command line over the stored language", false, "IT", "de_DE.UTF-8", SL::French, "FR",
+         KX::Loquent::SystemLanguage::French},
+        {"command line English over the stored language", false, "IT", "de_DE.UTF-8", SL::English, "EN",
+         KX::Loquent::SystemLanguage::English},
     };
+    const std::string savedLocale = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
     auto assets = std::make_shared<SF::GameAssets>();
     auto* root = Engine::GameObject::Create("SFManager")->AddComponent<SF::SFManager>(assets);
     for (const Case& c : cases) {
@@ -530,14 +542,28 @@ TEST_F(PersistenceTest, LanguageRecoveryTable) {
         if (!c.storedLang) EditGameFile("SfableSettings.es3", [](nlohmann::json& k) { k.erase("LANG"); });
         SF::TheApp().languageCode = "EN";
         root->HideLanguageButton = c.hideLanguageButton;
-        Engine::Platform::SetLanguageOverride(c.system);
+        setenv("LC_ALL", c.deviceLocale, 1);
+        Engine::Platform::SetLanguageOverride(c.commandLine);
         std::optional<KX::Loquent::SystemLanguage> switched;
         SF::TheApp().Services.SwitchDialogueLanguage = [&](KX::Loquent::SystemLanguage l) { switched = l; };
         pm->RecoverLanguage();
         EXPECT_EQ(SF::CurrentLanguageCode(), c.code);
         EXPECT_EQ(switched, c.switched);
+        // The file keeps the player's own language for the next run.
+        pm->PersistSettings();
+        const auto stored =
+            Engine::SaveStore(SF::PersistenceManager::AppDatapath())
+                .Load<std::string>("LANG", "(none)", SF::PersistenceManager::SETTINGS_SAVE_KEY);
+        if (c.commandLine != SL::Unknown) {
+            EXPECT_EQ(stored, c.storedLang.value_or("(none)"));
+        }
+        SF::TheApp().languageKeptOnFile.reset();
     }
     Engine::Platform::SetLanguageOverride(SL::Unknown);
+    if (savedLocale.empty())
+        unsetenv("LC_ALL");
+    else
+        setenv("LC_ALL", savedLocale.c_str(), 1);
 }
 
 } // namespace

@@ -376,29 +376,35 @@ TEST_F(SettingsTest, TogglesWriteTheirSettingAndMarks) {
     S().OpenSettings();
     S().OpenGameSettings();
     SF::GlobalUISettings& ui = *assets->UISettings;
-    GameObject* slowMark = BW::TT::FindObjectChildWithTag(Object("TextSpeedSection"), BW::TT::FirstImage);
+    GameObject* slowMark = BW::TT::FindObjectChildWithTag(Object("EnableSlowTextBtn"), BW::TT::FirstImage);
+    GameObject* slowOffMark =
+        BW::TT::FindObjectChildWithTag(Object("EnableSlowTextBtn"), BW::TT::SecondImage);
 
     Click("EnableSlowTextBtn");
     EXPECT_TRUE(SettingsConfig::Statics().UseSlowTexts);
     EXPECT_FLOAT_EQ(ui.TextCharInducedPause, 0.05f);
     EXPECT_FLOAT_EQ(ui.TextCharWriteSpeedFast, 0.03f);
     EXPECT_FLOAT_EQ(ui.TextCharWriteSpeedSlow, 0.04f);
-    EXPECT_EQ(S().EnableSlowText->text(), "RESTORE_TEXT_SPEED");
+    // A switch shows the state it is in, not the action it would take.
+    EXPECT_EQ(S().EnableSlowText->text(), "TEXT_SPEED_SLOW");
     EXPECT_TRUE(slowMark->activeSelf());
+    EXPECT_FALSE(slowOffMark->activeSelf());
     RunSeconds(1.2);
     Click("EnableSlowTextBtn");
     EXPECT_FALSE(SettingsConfig::Statics().UseSlowTexts);
     EXPECT_FLOAT_EQ(ui.TextCharInducedPause, 0.025f);
     EXPECT_FLOAT_EQ(ui.TextCharWriteSpeedFast, 0.01f);
     EXPECT_FLOAT_EQ(ui.TextCharWriteSpeedSlow, 0.02f);
-    EXPECT_EQ(S().EnableSlowText->text(), "ENABLE_SLOW_TEXT_SPEED");
+    EXPECT_EQ(S().EnableSlowText->text(), "TEXT_SPEED_NORMAL");
     EXPECT_FALSE(slowMark->activeSelf());
+    EXPECT_TRUE(slowOffMark->activeSelf());
 
     GameObject* music = Object("AudioMusicOnOffBtn");
     Click("AudioMusicOnOffBtn");
     EXPECT_TRUE(SettingsConfig::Statics().MusicOff);
     EXPECT_EQ(Engine::TheAudio().GroupVolume(Engine::AudioGroup::Music), 0.0f);
-    EXPECT_EQ(S().AudioMusicOnOff->text(), "RESTORE_MUSIC");
+    EXPECT_EQ(S().AudioMusicOnOff->text(), "MUSIC_OFF");
+    EXPECT_EQ(S().MusicTitle->text(), "MUSIC_TITLE");
     EXPECT_FALSE(BW::TT::FindObjectChildWithTag(music, BW::TT::FirstImage)->activeSelf());
     EXPECT_TRUE(BW::TT::FindObjectChildWithTag(music, BW::TT::SecondImage)->activeSelf());
 
@@ -588,7 +594,7 @@ TEST_F(LanguageTest, SetLanguageStoresItRetranslatesFromTheKeysAndRelabels) {
 
     S().OpenSettings();
     RunSeconds(0.5);
-    EXPECT_EQ(restart->text(), "Restart");
+    EXPECT_EQ(restart->text(), "Back to the title");
     EXPECT_EQ(S().AILevel->text(), "Skill level 3");
 
     const struct {
@@ -597,9 +603,9 @@ TEST_F(LanguageTest, SetLanguageStoresItRetranslatesFromTheKeysAndRelabels) {
         const char* skill;
         const char* news;
     } cases[] = {
-        {"IT", "Ricomincia", "Livello di abilità 3", "Notizie"},
-        {"FR", "Recommencer", "Niveau de compétence 3", "Actualités"},
-        {"EN", "Restart", "Skill level 3", "News"},
+        {"IT", "Torna al titolo", "Livello di abilità 3", "Notizie"},
+        {"FR", "Retour au titre", "Niveau de compétence 3", "Actualités"},
+        {"EN", "Back to the title", "Skill level 3", "News"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

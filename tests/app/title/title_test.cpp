@@ -3,6 +3,8 @@
 // jumps and their invented match history, links, labels across a language change, and the
 // keyboard's focus ring.
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include "app/AppTest.h"
@@ -19,6 +21,7 @@
 #include "dialogue/ProjectFiles.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
+#include "engine/SaveStore.h"
 #include "engine/audio/AudioManager.h"
 #include "framework/input/InputCollectRaise.h"
 
@@ -440,11 +443,12 @@ TEST_F(TitleTest, AFailedRestoreUncoversTheTitleAndDisablesItsButton) {
         sceneRequests.clear();
         const SaveSlot slot = c.chapter < 0 ? SaveSlot::Main() : SaveSlot::Chapter(c.chapter);
         ASSERT_TRUE(PersistenceManager::SaveTwoFiles(slot));
-        WriteText(PersistenceManager::DialogueFilePath(slot), "not a dialogue save");
         IntroManager& title = StartReturningTitle();
         SF::SpriteButton* button =
             c.chapter < 0 ? title.ContinueButton.Get() : title.ContinueChapterButton.Get();
         ASSERT_FALSE(button->Disabled());
+        // Damaged after the title checked it (another program wrote it, say).
+        WriteText(PersistenceManager::DialogueFilePath(slot), "not a dialogue save");
         if (c.chapter < 0) {
             title.Continue();
         } else {
@@ -458,11 +462,76 @@ TEST_F(TitleTest, AFailedRestoreUncoversTheTitleAndDisablesItsButton) {
         EXPECT_TRUE(LoggedError("could not be"));
         EXPECT_FALSE(TitleCoveredByTransition());
         EXPECT_TRUE(button->Disabled());
+        // The player is told where the copies went.
+        EXPECT_TRUE(Active("SaveNoticePanel"));
+        EXPECT_NE(LabelOf(title.SaveNoticeText).find(".corrupt-1"), std::string::npos);
+        title.CloseSaveNotice();
         // The title still answers: a new game starts without asking, the broken save is set aside.
         title.Play("START");
         EXPECT_FALSE(Active("AskBeforePanel"));
         RunSeconds(1.5);
         EXPECT_EQ(sceneRequests, std::vector<std::string>{"CutScenes"});
+    }
+}
+
+// Each kind of damage is found while the title sets up, before Continue can be pressed: the pair
+// is set aside (never deleted), Continue is off from the start, and the player is told once where
+// the copies are. A file larger than any save is refused unread.
+TEST_F(TitleTest, ADamagedSaveIsFoundBeforeContinueCanBePressedAndThePlayerIsToldOnce) {
+    using Path = std::filesystem::path;
+    const std::string padded = "{\"format\":1,\"keys\":{}}" + std::string(Engine::kMaxSaveFileBytes, ' ');
+    const struct Case {
+        const char* name;
+        std::function<void(const Path& game, const Path& dialogue)> damage;
+        const char* copy; // the file whose copy the notice names
+    } cases[] = {
+        {"game file not JSON", [](const Path& g, const Path&) { WriteText(g, "{ \"format\": 1, "); },
+         "Sfable.es3"},
+        {"game file without its records",
+         [](const Path& g, const Path&) { WriteText(g, "{\"format\":1,\"keys\":{}}"); }, "Sfable.es3"},
+        {"dialogue file not a save", [](const Path&, const Path& d) { WriteText(d, "not a dialogue save"); },
+         "loquent_Skatefable.Loquent.sav"},
+        {"game file larger than any save", [&](const Path& g, const Path&) { WriteText(g, padded); },
+         "Sfable.es3"},
+        {"dialogue file larger than any save", [&](const Path&, const Path& d) { WriteText(d, padded); },
+         "loquent_Skatefable.Loquent.sav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenScene("World");
+        std::filesystem::remove_all(PersistenceManager::AppDatapath());
+        for (const auto& entry : std::filesystem::directory_iterator(scratch))
+            if (entry.path().filename().string().starts_with("loquent_"))
+                std::filesystem::remove(entry.path());
+        FreshWorld();
+        WriteMain();
+        const Path game = PersistenceManager::GameFilePath(SaveSlot::Main());
+        const Path dialogue = PersistenceManager::DialogueFilePath(SaveSlot::Main());
+        c.damage(game, dialogue);
+        SetVar("MONEY", 77);
+
+        IntroManager& title = StartReturningTitle();
+        EXPECT_TRUE(title.ContinueButton->Disabled()) << "off before the player can press it";
+        EXPECT_FALSE(Exists(game));
+        EXPECT_FALSE(Exists(dialogue));
+        const Path copy = (std::string(c.copy) == "Sfable.es3" ? game : dialogue).string() + ".corrupt-1";
+        EXPECT_TRUE(Exists(copy));
+        EXPECT_EQ(IntVar("MONEY"), 77) << "nothing of the damaged save reached the game";
+        EXPECT_FALSE(Active("SaveNoticePanel")) << "told once the title shows, not under its cover";
+
+        RunSeconds(4);
+        ASSERT_TRUE(Active("SaveNoticePanel"));
+        EXPECT_EQ(LabelOf(title.SaveNoticeTitle), "SAVE_UNREADABLE_TITLE");
+        EXPECT_NE(LabelOf(title.SaveNoticeText).find(copy.string()), std::string::npos)
+            << LabelOf(title.SaveNoticeText);
+        ButtonNamed("SaveNoticeOk")->Launched();
+        EXPECT_FALSE(Active("SaveNoticePanel"));
+
+        // Told once: the next title finds nothing to tell.
+        IntroManager& again = StartReturningTitle();
+        RunSeconds(4);
+        EXPECT_FALSE(Active("SaveNoticePanel"));
+        EXPECT_TRUE(again.ContinueButton->Disabled());
     }
 }
 

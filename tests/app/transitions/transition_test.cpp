@@ -1,6 +1,7 @@
 // The scene flow: scene changes, story scene requests, covers, cover messages, quest panels,
 // black overlays and the open-panel count, on virtual time in scenes built with the cover layout.
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "app/AppTest.h"
@@ -15,6 +16,7 @@
 #include "engine/Time.h"
 #include "engine/input/InputScript.h"
 #include "framework/Hooks.h"
+#include "framework/input/InputCollectRaise.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ class TransitionTest : public Testing::AppTest {
             Engine::Scenes::Register(scene, [this, scene] {
                 builds.push_back(scene);
                 SF::Layout::MakeEventSystem();
+                if (withInput) Engine::GameObject::Create("Input")->AddComponent<BW::InputCollectRaise>();
                 SF::BuildTransitionLayout();
             });
     }
@@ -89,8 +92,19 @@ class TransitionTest : public Testing::AppTest {
         return Now();
     }
 
+    // The house open, then the new-quest banner "Lost skates" over it; `ran` is set once it closes.
+    void ShowTheNewQuestBanner(bool& ran) {
+        Open("World");
+        RunSeconds(1.5);
+        SetVar("QUEST_META_DESCRIPTION", "Find the skates");
+        ran = false;
+        M().ShowCoverMessage(
+            "Lost skates", [&ran] { ran = true; }, true, false);
+    }
+
     std::vector<std::string> builds;
     FakeEpisode episode;
+    bool withInput = false; // the scenes get an input dispatcher
 };
 
 // ---- story scene requests
@@ -562,12 +576,8 @@ TEST_F(TransitionTest, InhibitedFeedbackSkipsThePanelAndClearsItsVariables) {
 
 TEST_F(TransitionTest, TheNewQuestBannerWaitsForAClickOnItsCloseButton) {
     MakeWorld();
-    Open("World");
-    RunSeconds(1.5);
-    SetVar("QUEST_META_DESCRIPTION", "Find the skates");
     bool ran = false;
-    M().ShowCoverMessage(
-        "Lost skates", [&] { ran = true; }, true, false);
+    ShowTheNewQuestBanner(ran);
     RunSeconds(0.5);
     EXPECT_TRUE(M().QuestIntro->gameObject().activeSelf());
     EXPECT_TRUE(M().typingQuestIntro);
@@ -592,6 +602,38 @@ TEST_F(TransitionTest, TheNewQuestBannerWaitsForAClickOnItsCloseButton) {
     EXPECT_EQ(M().QuestIsYourQuestWrapper->GetComponent<Engine::UIImage>()->color, M().QuestDefaultColor);
     EXPECT_EQ(M().NumberOfNoTickOpenPanels, 0);
     EXPECT_TRUE(director->DoTick);
+}
+
+// The banner and the completed panel wait for the player: confirm or back, on the keys or the pad,
+// closes them as a click does.
+TEST_F(TransitionTest, TheQuestPanelsCloseFromTheKeysAndThePad) {
+    withInput = true;
+    MakeWorld();
+    const struct {
+        const char* name;
+        Engine::ScriptOp op;
+        Engine::Key key;
+        Engine::PadButton button;
+    } cases[] = {{"Return", Engine::ScriptOp::KeyPress, Engine::Key::Return, {}},
+                 {"Escape", Engine::ScriptOp::KeyPress, Engine::Key::Escape, {}},
+                 {"pad A", Engine::ScriptOp::PadPress, {}, Engine::PadButton::A}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ran = false;
+        ShowTheNewQuestBanner(ran);
+        RunUntil([&] { return M().QuestIntro->gameObject().activeSelf() && !M().typingQuestIntro; });
+        RunSeconds(0.5);
+        Engine::ScriptEvent e;
+        e.at = Engine::ScriptTime::Frame(1);
+        e.op = c.op;
+        e.key = c.key;
+        e.button = c.button;
+        backend.Script().Add(e);
+        Frames(4);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(M().QuestIntro->gameObject().activeSelf());
+        RunSeconds(3.5); // past the repeat guard of the next case's message
+    }
 }
 
 // ---- open-panel count
@@ -758,6 +800,12 @@ TEST_F(TransitionTest, TheFrameworksHookAndTheSavingIconReachTheScenesManager) {
     M().Transitioning = true;
     EXPECT_TRUE(BW::Hooks().InTransition());
 
+    // A picture of the bundled data, not a plain white box in the corner.
+    const std::string icon = M().Saving->sprite;
+    ASSERT_FALSE(icon.empty());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(SKATEFABLE_SOURCE_DIR) / "assets" / "images" /
+                                        (icon + ".svg")))
+        << icon;
     M().ShowSavingIcon();
     EXPECT_TRUE(M().Saving->gameObject().activeSelf());
     RunSeconds(1.1);

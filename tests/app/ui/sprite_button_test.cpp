@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/Layout.h"
 #include "app/ui/SpriteButton.h"
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Text.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -309,6 +311,27 @@ TEST_F(SpriteButtonTest, UIButtonDimsItsLabelWhenDisabledAndPunchesOnPress) {
     RunSeconds(0.3);
     EXPECT_FLOAT_EQ(o->transform().localScale.x, 1.0f);
     EXPECT_FLOAT_EQ(o->transform().localScale.z, 1.0f);
+}
+
+// The screens' buttons keep dark text on their pale cards whatever the pointer did: hovered,
+// pressed (selected) and left again.
+TEST_F(SpriteButtonTest, ALayoutButtonsTextStaysDarkOnEveryState) {
+    GameObject* parent = GameObject::Create("Screen");
+    SF::Layout::ButtonParts parts = SF::Layout::Button(*parent, "Play", "Play", {0, 0}, {3, 0.9f}, [] {});
+    // Dark enough to read on a card: well below the middle grey.
+    auto dark = [&parts] {
+        const Color c = parts.label->color;
+        return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < 0.35f;
+    };
+    ASSERT_TRUE(dark());
+    parts.button->Rollover();
+    EXPECT_TRUE(dark()) << "hovered";
+    parts.button->Launched();
+    RunSeconds(0.5);
+    EXPECT_TRUE(dark()) << "pressed";
+    parts.button->Rollout();
+    RunSeconds(0.5);
+    EXPECT_TRUE(dark()) << "selected, the pointer gone";
 }
 
 } // namespace

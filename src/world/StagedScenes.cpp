@@ -1,0 +1,131 @@
+// Sections: the scenes | the built-in player's steps | its players of the two scenes.
+#include "world/StagedScenes.h"
+
+#include "app/Hooks.h"
+#include "app/scenes/AutoPlayer.h"
+#include "app/scenes/GameScenes.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "story/LogFullMessages.h"
+#include "world/CutScenes.h"
+#include "world/theatre/TheatreDialogue.h"
+#include "world/theatre/TheatreDialogueManager.h"
+#include "world/theatre/TheatreLayout.h"
+#include "world/theatre/TheatricalBalloon.h"
+
+namespace SF {
+
+namespace {
+
+bool InScene(const char* name) {
+    return Engine::Scenes::ActiveSceneName() == name;
+}
+
+// What the player saw of the staged conversations in this run.
+struct Seen {
+    int started = 0, ended = 0, choices = 0;
+};
+Seen& Played() {
+    static Seen seen;
+    return seen;
+}
+
+void PlayTheatre(AutoPlayer& player) {
+    TheatreDialogueManager* staging = TheatreDialogueManager::I();
+    if (!staging) return;
+    if (player.ClickFirst({"FullScreenMessageClose"})) return;
+    if (const auto offered = staging->OfferedChoices(); !offered.empty()) {
+        const int pick =
+            AutoPlayChoice(Engine::Random::MasterSeed(), Played().choices, static_cast<int>(offered.size()));
+        const std::string name = offered[static_cast<std::size_t>(pick)]->gameObject().name();
+        if (AutoPlayer::Clickable(name)) {
+            ++Played().choices;
+            player.Click(name);
+        }
+        return;
+    }
+    if (!staging->Advanceable()) return;
+    // The line's balloon when the pointer can reach it, else anywhere on the stage.
+    if (TheatricalBalloon* line = staging->LineBalloon();
+        line && AutoPlayer::Clickable(line->gameObject().name())) {
+        player.Click(line->gameObject().name());
+        return;
+    }
+    player.ClickFirst({kStageClickCollector});
+}
+
+void PlayCutScenes(AutoPlayer& player) {
+    if (AutoPlaySkipsCutScenes(Engine::Random::MasterSeed())) player.ClickFirst({"SkipButton"});
+}
+
+// Counts the conversations as the staging starts and ends them.
+class ConversationWatch {
+  public:
+    static void Tick() {
+        const TheatreDialogueManager* staging = TheatreDialogueManager::I();
+        static Engine::ObjectId running{};
+        static bool endedSeen = false;
+        if (!staging) return;
+        if (staging->Running() && running != staging->InstanceId()) {
+            running = staging->InstanceId();
+            endedSeen = false;
+            ++Played().started;
+        }
+        if (staging->Ended() && !endedSeen && running == staging->InstanceId()) {
+            endedSeen = true;
+            ++Played().ended;
+        }
+    }
+};
+
+} // namespace
+
+int AutoPlayChoice(unsigned seed, int nth, int offered) {
+    if (offered <= 0) return 0;
+    return static_cast<int>((seed + static_cast<unsigned>(nth)) % static_cast<unsigned>(offered));
+}
+
+bool AutoPlaySkipsCutScenes(unsigned seed) {
+    return seed % 2 == 0;
+}
+
+void UseStagedScenes() {
+    RegisterGameScene("Theatre", [](SceneBase& base) { BuildTheatreScene(base); });
+    RegisterGameScene("CutScenes", [](SceneBase& base) { BuildCutScenesScene(base); });
+
+    AppHooks& hooks = Hooks();
+    auto makeStory = hooks.MakeStory;
+    hooks.MakeStory = [makeStory] {
+        if (makeStory) makeStory();
+        EnsureTheatreStaging();
+    };
+
+    Played() = {};
+    hooks.AutoPlayScenes["Theatre"] = [](AutoPlayer& player) { PlayTheatre(player); };
+    hooks.AutoPlayScenes["CutScenes"] = [](AutoPlayer& player) { PlayCutScenes(player); };
+    // Unless the house has a player of its own: the story's panels there are closed.
+    hooks.AutoPlayScenes.try_emplace("World", [](AutoPlayer& player) {
+        player.ClickFirst({"QuestCompletedClose", "QuestIntroClose"});
+    });
+    // Nothing of their own to click: the scene's player acts.
+    auto panels = [] {
+        ConversationWatch::Tick();
+        return false;
+    };
+    hooks.AutoPlayRoad.push_back({"reached a staged conversation",
+                                  [] {
+                                      ConversationWatch::Tick();
+                                      return Played().started > 0;
+                                  },
+                                  panels});
+    hooks.AutoPlayRoad.push_back({"played the conversation to its end",
+                                  [] {
+                                      ConversationWatch::Tick();
+                                      return Played().ended > 0;
+                                  },
+                                  panels});
+    hooks.AutoPlayRoad.push_back({"left the stage for the story's next scene",
+                                  [] { return Played().ended > 0 && !InScene("Theatre"); }, nullptr});
+}
+
+} // namespace SF

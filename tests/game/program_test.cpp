@@ -1,0 +1,289 @@
+// The skatefable program as a player starts it, run as real processes: two copies on one save
+// folder, what a copy that died left behind, a data folder that cannot be used, a language given
+// on the command line, and the command line's own help.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/save/PersistenceManager.h"
+#include "engine/Files.h"
+#include "engine/FolderLock.h"
+#include "engine/SaveStore.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct Ran {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("skatefable-program-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        saves = dir / "saves";
+    }
+    void TearDown() override {
+        for (pid_t pid : running)
+            Stop(pid);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Starts the program with its output going to files of its own; its pid.
+    pid_t Start(std::vector<std::string> args, const std::string& tag,
+                const std::vector<std::string>& extraEnv = {}) {
+        args.insert(args.begin(), SKATEFABLE_PROGRAM);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // The test's environment with `extraEnv` in place of any variable of the same name.
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool replaced = false;
+            for (const auto& x : extraEnv)
+                replaced = replaced || x.substr(0, x.find('=')) == name;
+            if (!replaced) env.push_back(entry);
+        }
+        for (const auto& e : extraEnv)
+            env.push_back(e);
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        const std::string out = (dir / (tag + ".out")).string(), err = (dir / (tag + ".err")).string();
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&files);
+        EXPECT_EQ(rc, 0) << "could not start " << SKATEFABLE_PROGRAM;
+        running.push_back(pid);
+        return pid;
+    }
+    // Waits for a started program (at most `seconds`, then it is killed and the test fails).
+    Ran Wait(pid_t pid, const std::string& tag, double seconds = 60) {
+        Ran r;
+        int status = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                ADD_FAILURE() << tag << " did not end within " << seconds << " s";
+                Stop(pid);
+                return r;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::erase(running, pid);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = ReadAll(dir / (tag + ".out"));
+        r.err = ReadAll(dir / (tag + ".err"));
+        return r;
+    }
+    Ran Run(const std::vector<std::string>& args, const std::string& tag,
+            const std::vector<std::string>& extraEnv = {}) {
+        return Wait(Start(args, tag, extraEnv), tag);
+    }
+    void Stop(pid_t pid) {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        std::erase(running, pid);
+    }
+    static std::string Assets() { return std::string(SKATEFABLE_SOURCE_DIR) + "/assets"; }
+    std::vector<std::string> Headless(int frames) const {
+        return {"--headless", "--frames",   std::to_string(frames), "--data",
+                Assets(),     "--save-dir", saves.string()};
+    }
+
+    // Every file under a folder with its size, time and content: what "not touched" means.
+    static std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(folder)) {
+            struct stat st {};
+            ::stat(e.path().c_str(), &st);
+            out[e.path().lexically_relative(folder).string()] =
+                std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
+                std::to_string(st.st_mtim.tv_nsec) + ":" + (e.is_regular_file() ? ReadAll(e.path()) : "");
+        }
+        return out;
+    }
+    static std::vector<std::string> Hidden(const fs::path& folder) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            if (name.starts_with(".") && name != Engine::FolderLock::kFileName) out.push_back(name);
+        }
+        return out;
+    }
+
+    fs::path dir, saves;
+    std::vector<pid_t> running;
+};
+
+// A second copy on the same save folder says so and leaves without touching it; once the first
+// copy is gone (killed, not closed), the folder is free again.
+TEST_F(ProgramTest, ASecondCopyOnOneSaveFolderIsRefusedAndTouchesNothing) {
+    // A save pair to guard, written by a first run of the game.
+    ASSERT_EQ(
+        Run({"--headless", "--autoplay", "--seed", "3", "--data", Assets(), "--save-dir", saves.string()},
+            "seed")
+            .exitCode,
+        0);
+    ASSERT_TRUE(fs::exists(saves / "SAVES" / "Sfable.es3"));
+
+    const pid_t first = Start(Headless(2'000'000'000), "first");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Engine::FolderLock::IsHeld(saves) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(Engine::FolderLock::IsHeld(saves)) << "the first copy never took the folder";
+    const auto before = Snapshot(saves);
+
+    const Ran second = Run(Headless(10), "second");
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_THAT(second.err, HasSubstr("already running with the save folder " + saves.string()));
+    EXPECT_EQ(Snapshot(saves), before) << "the refused copy changed the save folder";
+
+    Stop(first);
+    const Ran third = Run(Headless(10), "third");
+    EXPECT_EQ(third.exitCode, 0) << third.err;
+    EXPECT_TRUE(fs::exists(saves / "SAVES" / "Sfable.es3"));
+}
+
+// A copy that died mid-save left a committed pair half renamed and a temporary file of another
+// write: the next start completes the pair and removes the rest before the game reads anything.
+TEST_F(ProgramTest, WhatADeadCopyLeftHalfWrittenIsFinishedAtTheNextStart) {
+    // A real pair first; the interrupted save writes the first chapter's snapshot pair over it.
+    ASSERT_EQ(
+        Run({"--headless", "--autoplay", "--seed", "4", "--data", Assets(), "--save-dir", saves.string()},
+            "seed")
+            .exitCode,
+        0);
+    const fs::path game = saves / "SAVES" / "Sfable.es3";
+    const fs::path dialogue = saves / "loquent_Skatefable.Loquent.sav";
+    const std::string newGame = ReadAll(saves / "SAVES" / "Sfable1.es3");
+    const std::string newDialogue = ReadAll(saves / "loquent_Skatefable1.Loquent.sav");
+    ASSERT_FALSE(newGame.empty()) << "the first run left no chapter snapshot";
+    ASSERT_NE(newDialogue, ReadAll(dialogue)) << "the two saves must differ for the test to tell them apart";
+    const auto bytes = [](const std::string& s) {
+        return Engine::Files::ByteView(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+    };
+    Engine::Files::SetWriteFaultForTests(Engine::Files::WriteStage::FirstRenamed);
+    EXPECT_FALSE(Engine::Files::WritePairAtomically({game, bytes(newGame)}, {dialogue, bytes(newDialogue)}));
+    Engine::Files::SetWriteFaultForTests(Engine::Files::WriteStage::TempWritten);
+    EXPECT_FALSE(Engine::Files::WriteAtomically(saves / "SAVES" / "SfableSettings.es3", bytes("{}")));
+    ASSERT_FALSE(Hidden(saves).empty()) << "the crash left nothing behind";
+
+    const Ran next = Run(Headless(10), "next");
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_THAT(Hidden(saves), ::testing::IsEmpty());
+    EXPECT_EQ(ReadAll(game), newGame);
+    EXPECT_EQ(ReadAll(dialogue), newDialogue);
+}
+
+// A data folder without the game's data is refused before anything opens or is written.
+TEST_F(ProgramTest, ADataFolderThatCannotBeUsedIsRefusedSayingWhatIsMissing) {
+    const fs::path empty = dir / "empty";
+    fs::create_directories(empty);
+    const fs::path configOnly = dir / "config-only";
+    fs::create_directories(configOnly / "config");
+    fs::copy_file(Assets() + "/config/game_root.json", configOnly / "config" / "game_root.json");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        fs::path folder;
+        std::vector<std::string> missing, present;
+    } cases[] = {
+        {"empty", {"--data", empty.string()}, {}, empty, {"dialogue/index.txt", "config/game_root.json"}, {}},
+        {"no dialogue project",
+         {"--data", configOnly.string()},
+         {},
+         configOnly,
+         {"dialogue/index.txt"},
+         {"config/game_root.json"}},
+        {"the environment's folder is gone",
+         {},
+         {"SKATEFABLE_DATA=" + (dir / "gone").string()},
+         dir / "gone",
+         {"dialogue/index.txt"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--save-dir", saves.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Ran r = Run(args, "data", c.env);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_THAT(r.err, HasSubstr("the data folder " + c.folder.string() + " cannot be used"));
+        for (const auto& m : c.missing)
+            EXPECT_THAT(r.err, HasSubstr(m));
+        for (const auto& p : c.present)
+            EXPECT_THAT(r.err, Not(HasSubstr(p)));
+        EXPECT_THAT(r.out, Not(HasSubstr("frames"))) << "the game did not run";
+        EXPECT_FALSE(fs::exists(saves)) << "nothing was written";
+    }
+}
+
+// --language wins for the run; the saved language stays the player's for the next one.
+TEST_F(ProgramTest, TheCommandLinesLanguageWinsForThatRunOnly) {
+    Engine::SaveStore store(saves / "SAVES");
+    store.Save("LANG", std::string("IT"), SF::PersistenceManager::SETTINGS_SAVE_KEY);
+    const Ran french = Run({"--headless", "--frames", "240", "--language", "fr", "--data", Assets(),
+                            "--save-dir", saves.string()},
+                           "french");
+    EXPECT_EQ(french.exitCode, 0) << french.err;
+    EXPECT_THAT(french.out, HasSubstr("texts in French"));
+    const Ran saved = Run(Headless(240), "saved");
+    EXPECT_THAT(saved.out, HasSubstr("texts in Italian"));
+    EXPECT_EQ(store.Load<std::string>("LANG", SF::PersistenceManager::SETTINGS_SAVE_KEY), "IT");
+}
+
+TEST_F(ProgramTest, TheHelpNamesItsValuesPlainlyAndTheVersionIsThere) {
+    const Ran help = Run({"--help"}, "help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out, HasSubstr("--seed N "));
+    EXPECT_THAT(help.out, HasSubstr("--save-dir DIR "));
+    EXPECT_THAT(help.out, HasSubstr("--version"));
+    EXPECT_THAT(help.out, Not(HasSubstr(":N")));
+    EXPECT_THAT(help.out, Not(HasSubstr(":DIR")));
+    const Ran version = Run({"--version"}, "version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_THAT(version.out, HasSubstr("skatefable " SKATEFABLE_VERSION));
+}
+
+} // namespace
