@@ -154,6 +154,8 @@ class StoryPanels : public Engine::Component {
     virtual void UpdateTeamStateMeter() = 0;
     // The news panel's blinking marker (when that panel exists).
     virtual void UpdateNewsBlink() = 0;
+    // TaskBox.UpdateItemsInBox: the task box's object thumbnails. Nothing by default.
+    virtual void UpdateItemsInBox() {}
 
   protected:
     void Awake() override;

@@ -5,6 +5,7 @@
 namespace SF {
 
 InventoryObject::InventoryObject(const InventoryObjectAsset& asset) : Exists(asset.Exists), asset_(&asset) {
+    InitialLocation = asset.InitialLocation;
     CurrentLocation = asset.InitialLocation;
     holderId_ = asset.StartingOwner;
 }
@@ -12,7 +13,7 @@ InventoryObject::InventoryObject(const InventoryObjectAsset& asset) : Exists(ass
 void InventoryObject::Setup() {
     Hidden = false;
     holderId_ = asset_->StartingOwner;
-    CurrentLocation = asset_->InitialLocation;
+    CurrentLocation = InitialLocation;
     LatestSetInSlot = -1;
 }
 
@@ -35,9 +36,11 @@ InventoryChangingData InventoryObject::GetPersistence() const {
 }
 
 void InventoryObject::SetPersistence(const InventoryChangingData& data) {
-    // Resolved first, so that an unknown holder fails before anything changes.
+    // Resolved first, so that an unknown holder fails before anything changes. Among all the
+    // characters: the objects are restored before the characters' enabled flags are, so a holder
+    // enabled when the game was saved may still read as disabled here.
     NPC* holder = data.inPossessionOfId && !data.inPossessionOfId->empty()
-                      ? &NPC::GetNPCFromName(*data.inPossessionOfId)
+                      ? &NPC::GetNPCFromName(*data.inPossessionOfId, true)
                       : nullptr;
     SetInPossessionOf(holder);
     Hidden = data.hidden;

@@ -21,6 +21,9 @@ class InventoryObject final : public PersistableInventoryObject {
     const InventoryObjectAsset& Asset() const { return *asset_; }
     const std::string& ID() const { return asset_->ID; }
 
+    // Where a new game puts it: the asset's, moved by the cat's story beats.
+    WorldLocationName InitialLocation = WorldLocationName::NONE;
+
     // ---- run time (saved)
     bool Exists = true; // part of the story now; objects that do not exist are ignored everywhere
     WorldLocationName CurrentLocation = WorldLocationName::NONE; // NONE while held
@@ -35,7 +38,7 @@ class InventoryObject final : public PersistableInventoryObject {
 
     std::string AssetName() const override { return asset_->Name; }
     InventoryChangingData GetPersistence() const override;
-    // A holder id is looked up among the enabled characters ("No NPC for " when unknown).
+    // A holder id is looked up among all the characters ("No NPC for " when unknown).
     void SetPersistence(const InventoryChangingData& data) override;
 
   private:

@@ -12,10 +12,13 @@
 #include "story/InSceneEmotionEmitter.h"
 #include "story/NPC.h"
 #include "story/StoryRun.h"
+#include "world/DoorManager.h"
 #include "world/HouseFeed.h"
 #include "world/HouseFigure.h"
 #include "world/SlapstickManager.h"
+#include "world/StorySpecialEvents.h"
 #include "world/VidoInWorld.h"
+#include "world/VidoInventory.h"
 #include "world/WorldManager.h"
 #include "world/WorldState.h"
 
@@ -303,6 +306,8 @@ void Build(GameObject& root) {
     auto* world = managers.AddComponent<WorldManager>();
     managers.AddComponent<SlapstickManager>();
     managers.AddComponent<InSceneEmotionEmitter>();
+    // On an object of its own: a second one destroys its object, which must not be the managers'.
+    auto* events = Layout::Group(&root, "SpecialEvents").AddComponent<StorySpecialEvents>();
 
     GameObject& rooms = Layout::Group(&root, "Rooms");
     for (WorldLocation& place : places.Locations)
@@ -342,6 +347,10 @@ void Build(GameObject& root) {
         });
     settings.button->PressedSoundID = "PRESSED";
     world->SettingsLabel = settings.label;
+    events->SettingsButton = &settings.button->gameObject();
+    VidoInventoryLayout::Build(hud, *world);
+    DoorLayout::Build(hud);
+    if (WorldState* state = WorldState::I()) events->FireAtZarezu = state->FireAtZarezu;
 
     managers.SetActive(true);
     map.SetActive(true);

@@ -100,12 +100,16 @@ void WorldManager::WriteNamePlates() {
         if (!place) continue;
         if (Engine::WorldText* plate = button->NamePlate()) plate->SetText(PlateText(*place));
     }
-    if (Engine::WorldText* label = SettingsLabel.Get()) {
+    for (const auto& [ref, key] :
+         {std::pair{SettingsLabel, "SETTINGS"}, std::pair{InventoryLabel, "INVENTORY"}}) {
+        Engine::WorldText* label = ref.Get();
+        if (!label) continue;
         try {
-            label->SetText(BW::I18n::T("SETTINGS"));
+            label->SetText(BW::I18n::T(key));
         } catch (const std::exception& e) {
-            Engine::Log::Warning(std::string("WorldManager: no UI string for SETTINGS (") + e.what() + ")");
-            label->SetText("SETTINGS");
+            Engine::Log::Warning(std::string("WorldManager: no UI string for ") + key + " (" + e.what() +
+                                 ")");
+            label->SetText(key);
         }
     }
 }

@@ -41,7 +41,8 @@ class WorldManager : public Engine::Component {
     std::vector<Engine::Ref<WorldLocationTransform>> WorldLocationTransforms;
     // The id of the character riding the lift; empty when it is free.
     std::string HouseElevatorInUse;
-    Engine::Ref<Engine::WorldText> SettingsLabel; // written with the name plates, in the game's language
+    // Written with the name plates, in the game's language.
+    Engine::Ref<Engine::WorldText> SettingsLabel, InventoryLabel;
     BW::Setuppable setup = BW::Setuppable::NewInstance();
 
     // The doors' locks recomputed from their owners (DoorManager.UpdateLocks), at every set-up of
@@ -111,7 +112,7 @@ class LiftDoors : public Engine::Component {
 
 class WorldDirector final : public Director {
   public:
-    static inline const std::string HouseSound = "HOUSE_1";
+    std::string HouseSound = "HOUSE_1"; // the house music; the story beats change it
     std::string HouseSfx = "HOUSE_AMBIENCE";
     Engine::Ref<Engine::Camera> UIDefault;
     float sizeX = 0, sizeY = 0, scaleX = 1, scaleY = 1; // editor values; nothing reads them

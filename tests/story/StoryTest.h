@@ -193,12 +193,13 @@ class FakeFeed {
 class FakePanels {
   public:
     bool hasTaskBox = true;
-    int taskUpdates = 0, taskSetups = 0, meterUpdates = 0, newsBlinks = 0;
+    int taskUpdates = 0, taskSetups = 0, meterUpdates = 0, newsBlinks = 0, itemsRefreshed = 0;
     bool HasTaskBox() const { return hasTaskBox; }
     void UpdateTask() { ++taskUpdates; }
     void SetupTaskBox() { ++taskSetups; }
     void UpdateTeamStateMeter() { ++meterUpdates; }
     void UpdateNewsBlink() { ++newsBlinks; }
+    void UpdateItemsInBox() { ++itemsRefreshed; }
 };
 
 class FakeEmitter {
@@ -273,6 +274,7 @@ struct PanelsStage final : SF::StoryPanels {
     void SetupTaskBox() override { r.SetupTaskBox(); }
     void UpdateTeamStateMeter() override { r.UpdateTeamStateMeter(); }
     void UpdateNewsBlink() override { r.UpdateNewsBlink(); }
+    void UpdateItemsInBox() override { r.UpdateItemsInBox(); }
     FakePanels& r;
 };
 struct EmitterStage final : SF::EmotionEmitter {

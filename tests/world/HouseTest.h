@@ -31,12 +31,13 @@ template <class Base> class HouseFixture : public Base {
   protected:
     void SetUp() override {
         Base::SetUp();
-        // The real house, world model, feed and emitter answer instead of the fakes.
+        // The real house, world model, feed, emitter and story beats answer instead of the fakes.
         if (Engine::GameObject* stages = Engine::GameObject::Find("Stages")) {
             Engine::GameObject::Destroy(stages->GetComponent<HouseStage>());
             Engine::GameObject::Destroy(stages->GetComponent<WorldStage>());
             Engine::GameObject::Destroy(stages->GetComponent<FeedStage>());
             Engine::GameObject::Destroy(stages->GetComponent<EmitterStage>());
+            Engine::GameObject::Destroy(stages->GetComponent<EventsStage>());
         }
         if constexpr (requires { this->assets->World; }) {
             this->assets->World.OneStepInHouseTime = 0.4f;

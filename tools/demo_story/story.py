@@ -1,10 +1,10 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
-from . import (characters, config, crisis, engine_demos, house, labels, match_day, matches, opening, places,
-               staging, translations)
+from . import (characters, config, crisis, doors, engine_demos, house, inventory, labels, match_day, matches,
+               opening, places, staging, translations)
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
-MODULES = [opening, house, matches, crisis]
+MODULES = [opening, house, matches, crisis, inventory, doors]
 
 
 def build():
@@ -12,6 +12,7 @@ def build():
     engine_demos.add(b)
     characters.add(b)
     places.add(b)
+    b.ensure_actor("SYSTEM", "System")  # the narrator's remarks on objects
     quests = [q for module in MODULES for q in module.quests()]
     for q in quests:
         b.add(q.build())
@@ -24,6 +25,8 @@ def build():
     for talk in b.dialogues:
         translations.add_dialogue(b, talk)
     staging.add(b)
+    b.labels.update(inventory.STRINGS)
+    b.labels.update(doors.STRINGS)
     labels.add(b)
     b.finish()
     return b
