@@ -1,3 +1,6 @@
+// The game's saves. One file over the usual length: saving, restoring and setting damaged files
+// aside share the records' order and the file pair's rules, and read best side by side.
+//
 // SaveState, in this order:
 //   1. phase "INTRO" or "CRISIS": nothing
 //   2. within 2 s of the last accepted request: warning "frequent saves"; with ignoreIfRecent
