@@ -100,11 +100,16 @@ class TitleTest : public Testing::AppTest {
     }
 
     // Opens the title scene and runs frames until its set-up ran.
+    // A title opened over a title replaces it a few frames later: wait for the new one.
     IntroManager& StartTitle() {
+        const Engine::Ref<IntroManager> before(Title());
         OpenScene("Intro");
-        for (int i = 0; i < 120 && !(Title() && Title()->setup.IsSetupped()); ++i)
+        auto ready = [&] {
+            return Title() && Title()->InstanceId() != before.Id() && Title()->setup.IsSetupped();
+        };
+        for (int i = 0; i < 120 && !ready(); ++i)
             loop.RunFrame();
-        EXPECT_TRUE(Title() && Title()->setup.IsSetupped());
+        EXPECT_TRUE(ready());
         return *Title();
     }
     static IntroManager* Title() { return IntroManager::I(); }
