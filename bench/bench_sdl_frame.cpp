@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -83,25 +82,10 @@ void RunScene(benchmark::State& state, const char* scene) {
     for (int i = 0; i < 30; ++i)
         loop.RunFrame(); // warm: atlases, textures, layouts
 
-    std::vector<double> frame, game, present;
-    frame.reserve(4096);
-    game.reserve(4096);
-    present.reserve(4096);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        loop.RunFrame();
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        const double p = backend->LastRenderTiming().presentMs;
-        frame.push_back(ms);
-        present.push_back(p);
-        game.push_back(ms - p);
-    }
-    state.counters["frame_median_ms"] = Bench::Percentile(frame, 0.5);
-    state.counters["frame_p99_ms"] = Bench::Percentile(frame, 0.99);
-    state.counters["game_median_ms"] = Bench::Percentile(game, 0.5);
-    state.counters["game_p99_ms"] = Bench::Percentile(game, 0.99);
-    state.counters["present_median_ms"] = Bench::Percentile(present, 0.5);
+    Bench::WindowFrameTimes times;
+    for (auto _ : state)
+        times.Run(loop, *backend);
+    times.Report(state);
     state.counters["glyphs"] = backend->Drawer().LastStats().glyphs;
     state.counters["cards"] = backend->Drawer().LastStats().cards;
     state.SetLabel(std::string(offscreen ? "offscreen" : "x11") +

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -89,24 +88,15 @@ void BM_SdlMatchFrame(benchmark::State& state) {
             return;
         }
 
-        std::vector<double> frame, game, present, simulation;
+        Bench::WindowFrameTimes times;
+        std::vector<double> simulation;
         int i = 0;
         for (auto _ : state) {
             if (++i % 60 == 0) SF::MatchAutoPlayer::Play(*player);
-            const auto t0 = std::chrono::steady_clock::now();
-            loop.RunFrame();
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            const double p = backend->LastRenderTiming().presentMs;
-            frame.push_back(ms);
-            present.push_back(p);
-            game.push_back(ms - p);
+            times.Run(loop, *backend);
             simulation.push_back(SF::MatchRoot::I() ? SF::MatchRoot::I()->SimulationMs() : 0);
         }
-        state.counters["frame_median_ms"] = Percentile(frame, 0.5);
-        state.counters["game_median_ms"] = Percentile(game, 0.5);
-        state.counters["game_p99_ms"] = Percentile(game, 0.99);
-        state.counters["present_median_ms"] = Percentile(present, 0.5);
+        times.Report(state);
         state.counters["sim_median_ms"] = Percentile(simulation, 0.5);
         state.counters["sim_p99_ms"] = Percentile(simulation, 0.99);
         state.counters["still_running"] = Running() ? 1 : 0;

@@ -247,6 +247,30 @@ std::string SEStatement::GetString(const ScriptScope& scope, const SEExpression&
     return out;
 }
 
+namespace {
+
+// `equal` is how the type tells equality (floats within a small tolerance).
+template <class T> bool CompareNumbers(SEOperatorType op, T a, T b, bool equal) {
+    switch (op) {
+    case SEOperatorType::Equal:
+        return equal;
+    case SEOperatorType::Unequal:
+        return !equal;
+    case SEOperatorType::Greater:
+        return a > b;
+    case SEOperatorType::Lesser:
+        return a < b;
+    case SEOperatorType::GreaterOrEqual:
+        return a >= b;
+    case SEOperatorType::LessOrEqual:
+        return a <= b;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool SEStatement::CompareSides(const ScriptScope& scope, const SEMember& left, SEOperatorType op,
                                const SEMember& right) const {
     const SEExpressionOutput lo = OutputOf(left);
@@ -254,43 +278,13 @@ bool SEStatement::CompareSides(const ScriptScope& scope, const SEMember& left, S
     auto compareFloats = [&] {
         const float a = MemberFloat(scope, left);
         const float b = MemberFloat(scope, right);
-        switch (op) {
-        case SEOperatorType::Equal:
-            return ApproximatelyEqual(a, b);
-        case SEOperatorType::Unequal:
-            return !ApproximatelyEqual(a, b);
-        case SEOperatorType::Greater:
-            return a > b;
-        case SEOperatorType::Lesser:
-            return a < b;
-        case SEOperatorType::GreaterOrEqual:
-            return a >= b;
-        case SEOperatorType::LessOrEqual:
-            return a <= b;
-        default:
-            return false;
-        }
+        return CompareNumbers(op, a, b, ApproximatelyEqual(a, b));
     };
     auto compareInts = [&] {
         // An Int left side reads the right side as a whole number: $i == 2.5 holds when $i is 2.
         const int a = MemberInt(scope, left);
         const int b = MemberInt(scope, right);
-        switch (op) {
-        case SEOperatorType::Equal:
-            return a == b;
-        case SEOperatorType::Unequal:
-            return a != b;
-        case SEOperatorType::Greater:
-            return a > b;
-        case SEOperatorType::Lesser:
-            return a < b;
-        case SEOperatorType::GreaterOrEqual:
-            return a >= b;
-        case SEOperatorType::LessOrEqual:
-            return a <= b;
-        default:
-            return false;
-        }
+        return CompareNumbers(op, a, b, a == b);
     };
     auto compareTexts = [&] {
         const std::string a = MemberString(scope, left, false);
