@@ -1,4 +1,4 @@
-// How the story's debug panel is built: the tab in the top-left corner, and the panel down the
+// How the story's debug panel is built: the tab in the top-right corner, and the panel down the
 // left half of the screen with its controls (three to a row), the phase list, the system line,
 // the debug text (a page of lines) and, to its right, the house figures' movement states. Under
 // the settings screen, over the scene. What it does: StoryDebugManager.cpp.
@@ -71,7 +71,7 @@ void BuildStoryDebugPanel() {
         auto* manager = root.AddComponent<StoryDebugManager>();
 
         Layout::ButtonParts tab =
-            Layout::Button(root, "StoryDebugTab", "STORY DEBUG", {-8.45f, 5.2f}, {2.1f, 0.36f},
+            Layout::Button(root, "StoryDebugTab", "STORY DEBUG", {8.45f, 5.24f}, {2.1f, 0.3f},
                            Bind(*manager, &StoryDebugManager::OpenCloseDebugPanel), kFront);
         manager->Tab = tab.button;
 

@@ -9,7 +9,7 @@
 //                  is one (the director calls it at every tick)
 //   buttons        TickByHand ... FillInventory, one per control of the panel
 //
-// A tab in the top-left corner, M or the pad's Back button show and hide the panel (whether it
+// A tab in the top-right corner, M or the pad's Back button show and hide the panel (whether it
 // is shown is kept across scenes); its controls make a focus ring, and Cancel hides it. In a
 // Production build there is no panel, and every operation here does nothing.
 //

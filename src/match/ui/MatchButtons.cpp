@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/ui/FitText.h"
 #include "match/ui/MatchStyle.h"
 
 namespace SF::MatchButtons {
@@ -23,7 +24,10 @@ Parts Make(Engine::GameObject& parent, const std::string& name, Engine::Vec2 at,
     out.label->SetText(label);
     if (withPicture) {
         out.label->transform().localPosition = {0, -size.y / 2 + 0.2f, 0};
-        out.label->SetFontSize(std::min(0.2f, size.y * 0.18f));
+        const float labelSize = std::min(0.2f, size.y * 0.18f);
+        out.label->SetFontSize(labelSize);
+        // The label is refitted from its own size whenever its text changes: make that the small one.
+        if (auto* fit = out.label->gameObject().GetComponent<FitText>()) fit->FontSize = labelSize;
         Engine::GameObject& pic = Layout::Group(&o, name + "Picture", {0, 0.12f});
         pic.transform().localScale = {pictureScale, pictureScale, 1};
         out.picture = pic.AddComponent<Engine::SpriteRenderer>();
