@@ -117,7 +117,7 @@ LABELS = {
     "JAM_IS_OVER": ("The jam is over!", "La jam è finita!", "Le jam est terminé !"),
     "JAM_JAM": ("Jam", "Jam", "Jam"),
     "AUTOPLAY_THIS_JAM": ("Let the team play this jam", "Lascia giocare la squadra", "Laisser l'équipe jouer ce jam"),
-    "MATCH_STATS": ("Jam %% score", "Punteggio jam %%", "Score du jam %%"),
+    "MATCH_STATS": ("The match so far", "L'incontro finora", "Le match jusqu'ici"),
     "MATCH_STATS_TOTAL": ("Match score", "Punteggio dell'incontro", "Score du match"),
     "MATCH_JAM_TOBEPLAYED": ("To be played", "Da giocare", "À jouer"),
     "MATCH_PARTIAL_WINNING": ("Won", "Vinta", "Gagné"),

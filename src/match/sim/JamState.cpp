@@ -52,6 +52,7 @@ void JamStateAtTick::PrepareJam() {
         SoftRivals = false;
     ShownStopEnabled = false;
     Invincible30 = 0;
+    Feedback = {};
     currentInBox = nullptr;
     // Every jam starts as the first one did: no foul call counted yet, nobody leaving the track
     // (every skater is back in free movement after her jam set-up).

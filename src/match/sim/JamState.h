@@ -54,6 +54,16 @@ class JamStateAtTickSupport {
     int TICK_NUMBER = 0;
     int StartedAtTick = 0; // TICK_NUMBER when the jam started running (the controls tutorial counts from it)
     bool ShownSplitJammer = false;
+    // What the coach's after-jam advice reads of the orders' outcomes (reset when the jam is
+    // prepared): side jumps made in the fight zone or the pack, side jumps wasted or refused, hits
+    // the home jammer took, and whether the jam was called off early.
+    struct FeedbackCounts {
+        int JumpUsedInBlock = 0;
+        int JumpUsedWrongly = 0;
+        int HitsReceivedNotInGuard = 0;
+        bool EarlyEndUsed = false;
+    };
+    FeedbackCounts Feedback;
 
     float RemaingSecondsOfJamInFieldPlay() const {
         return static_cast<float>(Engine::MicrosToSeconds(JamClockMicros));

@@ -169,12 +169,15 @@ void Orders::Apply(MatchManager& mm, const Order& o) {
     case K::SideJump:
         if (CannotTakeSpecialOrder(j)) {
             BadOrder(mm, j, ControlButton::SideJump, true);
+            ++jam.Feedback.JumpUsedWrongly;
             return;
         }
         if (j.IsInFightZone() || j.IsComingInFightZone() || !j.OutsidePack) {
             j.ShowSpecialMessage("JUMPING", true, 2);
+            ++jam.Feedback.JumpUsedInBlock;
         } else {
             j.ShowSpecialMessage("ENERGY_WASTED", true, 4);
+            ++jam.Feedback.JumpUsedWrongly;
             mm.DecreaseCoachReputation();
             mm.Out()->FlashButton(ControlButton::SideJump);
         }
@@ -195,6 +198,7 @@ void Orders::Apply(MatchManager& mm, const Order& o) {
         Effects::Show(j, Fx::HittingPrepare);
         return;
     case K::EndJam:
+        jam.Feedback.EarlyEndUsed = true;
         mm.Out()->GlobalMessage("END_JAM", {}, true);
         jam.JamClockMicros = 0;
         mm.Out()->ShowControls(false);

@@ -100,6 +100,7 @@ void SlidingEntityAI::Perform(const AIT::Performable& r) {
             p.AddSuccessfulAction();
             p.AddHitGiven();
             v->AddHitReceived();
+            if (v->IsJammer() && v->IsHome()) ++jam.Feedback.HitsReceivedNotInGuard;
             v->HitBy = &p;
             v->InvolvedInPerformance = true;
             Effects::Hitting(p);

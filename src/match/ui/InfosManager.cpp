@@ -24,6 +24,7 @@
 #include "framework/scene/CoveringFeatures.h"
 #include "match/sim/MatchManager.h"
 #include "match/sim/TeamData.h"
+#include "match/ui/JamFeedback.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchDirector.h"
 #include "match/ui/MatchLeague.h"
@@ -250,8 +251,7 @@ void InfosManager::DoAdvanceStep() {
     } else if (Current == "MATCH_STATE" || Current == "JAM_TUTORIAL") {
         Current = "SHOW_GIRLS_STATE";
     }
-    // The jam feedback card is not part of this match day: it counts as switched off.
-    if (Current == "JAM_TUTORIAL") Current = "MATCH_STATE";
+    if (Current == "JAM_TUTORIAL" && !(mm && JamFeedbackManager::Offered(*mm))) Current = "MATCH_STATE";
     executed_.push_back({Current, Now()});
     Execute();
 }
@@ -309,9 +309,11 @@ void InfosManager::Execute() {
         Current = "JAM_TUTORIAL";
         Delay(1);
     } else if (step == "JAM_TUTORIAL") {
-        // Never reached while the feedback card is off (the skips above); kept for the road.
+        CoveringFeatures::CoveringIn();
+        // The card's close goes on to the match state, not to the card again.
+        if (JamFeedbackManager* feedback = JamFeedbackManager::I()) feedback->Show(*this);
         Current = "MATCH_STATE";
-        DoAdvanceStep();
+        Delay(1);
     } else if (step == "MATCH_STATE") {
         CoveringFeatures::CoveringIn();
         pages->ShowMatchState(*this);
@@ -323,6 +325,7 @@ void InfosManager::Execute() {
         DoAdvanceStep();
     } else if (step == "SHOW_GIRLS_STATE") {
         mm->JamSetup();
+        if (JamFeedbackManager* feedback = JamFeedbackManager::I()) feedback->SetupAtJamStart(*mm);
         if (MatchMessages* m = MatchMessages::I()) m->SetupForJam();
         if (MatchControls* c = MatchControls::I()) c->SetupForJam();
         CoveringFeatures::CoveringIn();
@@ -397,7 +400,12 @@ void InfosManager::Execute() {
         Current = "NEW_JAM_OR_END";
         Delay(1);
     } else if (step == "NEW_JAM_OR_END") {
-        // The feedback card is off: the match-state page at once.
+        if (JamFeedbackManager* feedback = JamFeedbackManager::I();
+            feedback && JamFeedbackManager::Offered(*mm)) {
+            feedback->Show(*this);
+            Current = "MATCH_STATE";
+            return;
+        }
         pages->ShowMatchState(*this);
         if (mm->NumberOfJamsCompleted >= mm->Params.TOT_JAMS_IN_MATCH || mm->LostByExhaustion) {
             Current = "MATCH_END_FEEDBACK_STATE";

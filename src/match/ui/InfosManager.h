@@ -17,13 +17,14 @@
 //     ENTER_FIELD_EVENTUALLY_SALUTE
 //   first jam of a later match: TRIP_COLISEUM, TEAM_STANDINGS, PRESENT_MATCH_AND_TEAMS,
 //     SHOW_GIRLS_STATE, COMMENTATOR_INTRO, ENTER_FIELD_EVENTUALLY_SALUTE
-//   after every jam: JAM_OVER, COMMENTATOR_POST_JAM, NEW_JAM_OR_END (the match-state page), then
-//     SHOW_PEP_TALK, SHOW_GIRLS_STATE, COMMENTATOR_INTRO, ENTER_FIELD_EVENTUALLY_SALUTE
+//   after every jam: JAM_OVER, COMMENTATOR_POST_JAM, NEW_JAM_OR_END (the jam feedback card, then
+//     MATCH_STATE; or the match-state page at once), then SHOW_PEP_TALK, SHOW_GIRLS_STATE,
+//     COMMENTATOR_INTRO, ENTER_FIELD_EVENTUALLY_SALUTE
 //   after the last jam or a loss by exhaustion: MATCH_END_FEEDBACK_STATE, MATCH_END_FEEDBACK,
 //     MATCH_AND_FEEDBACK_ENDED
-// The pep talk, the jam feedback card and the jam auto-play are not part of this match day: the
-// pep-talk step goes straight on, the feedback card counts as switched off, and no page offers
-// the auto-play.
+// The jam feedback card comes after every jam but the match's last, unless the player switched
+// it off or the team played the jam on its own. The pep talk and the jam auto-play are not part
+// of this match day: the pep-talk step goes straight on, and no page offers the auto-play.
 #pragma once
 
 #include <functional>

@@ -179,8 +179,8 @@ void Play(AutoPlayer& player) {
         InJam(player, s, *mm, *controls);
         return;
     }
-    if (player.ClickFirst(
-            {"QuestCompletedClose", "QuestIntroClose", "TutorialNext", "StandingsClose", "FailureBack"}))
+    if (player.ClickFirst({"QuestCompletedClose", "QuestIntroClose", "TutorialNext", "StandingsClose",
+                           "JamFeedbackClose", "FailureBack"}))
         return;
     if (flow->CanAdvance()) player.ClickFirst({"IntroOkButton"});
 }

@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "match/sim/MatchManager.h"
 #include "match/ui/AlphaGroup.h"
+#include "match/ui/JamFeedback.h"
 #include "match/ui/MCSS.h"
 #include "match/ui/MatchBlockerButtonActions.h"
 #include "match/ui/MatchDirector.h"
@@ -200,8 +201,10 @@ bool MatchControlsConfig::CanEndJam() {
     const Jammer& j = *mm->Home.TheJammer;
     const bool can = j.IsInGame() && j.CanEndJam() && mm->Jam.RemaingSecondsOfJamInFieldPlay() < 30 &&
                      mm->NumberOfJamsCompleted <= 1;
-    if (can)
+    if (can) {
         if (MatchMessages* messages = MatchMessages::I()) messages->ShowStopJamEnabled();
+        if (JamFeedbackManager* feedback = JamFeedbackManager::I()) feedback->EarlyEndAvailable();
+    }
     return can;
 }
 
@@ -343,6 +346,8 @@ void MatchControls::UpdateRealTimeControls() {
                 speed->DoFlashLoop();
             }
         }
+        if (JamFeedbackManager* feedback = JamFeedbackManager::I())
+            feedback->CountRefresh(*mm, SpeedUp.Get() && !SpeedUp->Disabled());
         Enable(Dodge, true);
         Enable(Hit, true);
         Enable(SideJump, true);

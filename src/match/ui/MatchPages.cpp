@@ -5,17 +5,22 @@
 #include <cctype>
 
 #include "app/audio/SFAudioManager.h"
+#include "app/root/SFManager.h"
+#include "app/root/UIAssets.h"
 #include "dialogue/Dialogue.h"
 #include "dialogue/DialogueRunner.h"
 #include "dialogue/LoqVar.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
 #include "match/sim/MatchManager.h"
 #include "match/sim/TeamData.h"
 #include "match/ui/InfosManager.h"
+#include "match/ui/JamFeedback.h"
 #include "match/ui/MCSS.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchStyle.h"
 #include "match/ui/MatchText.h"
+#include "match/ui/SkaterSheet.h"
 #include "story/Quest.h"
 
 namespace SF {
@@ -61,6 +66,24 @@ std::string Score(int home, int away) {
 
 std::string NameOf(const Team& t) {
     return t.Data ? t.Data->Name : "";
+}
+
+// A named colour of the UI settings, or the match's own when there are none.
+Engine::Color Named(Engine::Color GlobalUISettings::*colour, Engine::Color fallback) {
+    const SFManager* root = SFManager::I();
+    return root && root->UISettings ? (*root->UISettings).*colour : fallback;
+}
+
+void SetColour(const MatchPages::Page& page, std::size_t i, Engine::Color colour) {
+    if (i < page.texts.size())
+        if (Engine::WorldText* t = page.texts[i].Get()) t->color = colour;
+}
+
+// A team's five skaters as the presentation lists them: nickname, then role.
+std::string RosterLine(const SlidingEntity& s) {
+    const std::string nick = s.Nick.empty() ? s.Nickname : s.Nick;
+    const std::string name = s.ShortName.empty() ? s.Name : s.ShortName;
+    return (nick.empty() ? name : "\"" + nick + "\"") + "  " + PlayerStatSheet::RoleOf(s);
 }
 
 } // namespace
@@ -141,7 +164,21 @@ void MatchPages::ShowPresentation(InfosManager& flow) {
     if (mm) {
         SetText(Presentation, 1, NameOf(mm->Home));
         SetText(Presentation, 2, NameOf(mm->Away));
-        SetText(Presentation, 4, MatchText::T("SKILL_LEVEL", MatchText::Str(mm->Params.AI_SMARTNESS_START)));
+        // The story's own skill for this match wins over the difficulty's.
+        const int skill =
+            LoqVar::QUEST_MATCH_AI.Get() > 0 ? LoqVar::QUEST_MATCH_AI.Get() : mm->Params.AI_SMARTNESS;
+        SetText(Presentation, 4, MatchText::T("SKILL_LEVEL", MatchText::Str(skill)));
+        const Team* teams[] = {&mm->Home, &mm->Away};
+        for (std::size_t side = 0; side < 2; ++side) {
+            const Team& team = *teams[side];
+            SetText(Presentation, 6 + side,
+                    team.Data ? MatchText::T("TEAM_PRESENTATION", team.Data->Name, team.Data->CoachFullName)
+                              : "");
+            const auto& skaters = team.GetAllTeam();
+            for (std::size_t k = 0; k < static_cast<std::size_t>(kRosterLines); ++k)
+                SetText(Presentation, 8 + side * kRosterLines + k,
+                        k < skaters.size() && skaters[k] ? RosterLine(*skaters[k]) : "");
+        }
     }
     SetText(Presentation, 3, "vs");
     SetText(Presentation, 5,
@@ -152,26 +189,22 @@ void MatchPages::ShowPresentation(InfosManager& flow) {
 void MatchPages::ShowSkaterSheets(InfosManager& flow, const std::string& team, const std::string& subtitle) {
     SetText(Sheets, 0, team);
     SetText(Sheets, 1, subtitle);
-    for (int k = 0; k < 5; ++k) {
-        const SlidingEntity* s = MCSS::SkaterByIndex(k);
-        if (!s) continue;
-        const auto base = static_cast<std::size_t>(2 + 3 * k);
-        SetText(Sheets, base, s->Nickname);
-        // The roles are shown as they stand (not localised).
-        const char* role = s->IsJammer()                                                    ? "JAMMER"
-                           : static_cast<const Blocker&>(*s).MyRole == Blocker::Role::PIVOT ? "PIVOT"
-                                                                                            : "BLOCKER";
-        SetText(Sheets, base + 1, role);
-        const float f = std::clamp(s->GetEnergyAvailablePerc(), 0.0f, 1.0f);
-        SetText(Sheets, base + 2, MatchText::T("MATCH_ENERGY") + " " + MatchText::Percent(f));
-        if (Engine::SpriteRenderer* avatar = PictureOf(Sheets, static_cast<std::size_t>(k)))
-            avatar->sprite = AvatarOf(*s);
-        if (Engine::SpriteRenderer* fill = PictureOf(Sheets, static_cast<std::size_t>(5 + k))) {
-            fill->size.x = 2.4f * f;
-            fill->transform().localPosition.x = (fill->size.x - 2.4f) / 2;
-        }
-    }
+    for (const auto& sheet : SkaterSheets)
+        if (PlayerStatSheet* p = sheet.Get()) p->gameObject().SetActive(false);
     Open(flow, Sheets);
+    // The sheets come in one after another.
+    float delay = 0;
+    for (const auto& sheet : SkaterSheets) {
+        if (PlayerStatSheet* p = sheet.Get()) p->FillUp();
+        Engine::Ref<PlayerStatSheet> ref = sheet;
+        Engine::Tweens()
+            .DelayedCall(delay,
+                         [ref] {
+                             if (PlayerStatSheet* p = ref.Get()) p->gameObject().SetActive(true);
+                         })
+            .SetTarget(InstanceId());
+        delay += 0.03f;
+    }
 }
 
 std::string MatchPages::ComicCommentary(const std::string& theme) {
@@ -199,12 +232,16 @@ void MatchPages::ShowCommentator(InfosManager& flow, const std::string& theme, b
     MatchManager* mm = MM();
     if (Commentator.texts.size() > 1)
         if (Engine::WorldText* t = Commentator.texts[1].Get())
-            if (Engine::GameObject* scores = t->gameObject().Parent()) scores->SetActive(!preJam && mm);
-    if (mm && !preJam) {
+            if (Engine::GameObject* scores = t->gameObject().Parent()) scores->SetActive(mm != nullptr);
+    if (mm) {
         SetText(Commentator, 1, NameOf(mm->Home));
         SetText(Commentator, 2, MatchText::Str(mm->Home.Score));
         SetText(Commentator, 3, NameOf(mm->Away));
         SetText(Commentator, 4, MatchText::Str(mm->Away.Score));
+        // The jam about to be played, or the one just played; never past the match's last.
+        const int n = std::clamp(preJam ? mm->NumberOfJamsCompleted + 1 : mm->NumberOfJamsCompleted, 1,
+                                 std::max(1, mm->Params.TOT_JAMS_IN_MATCH));
+        SetText(Commentator, 5, MatchText::T("JAM_JAM") + " " + MatchText::Str(n));
     }
     if (Engine::SpriteRenderer* face = PictureOf(Commentator, 0))
         face->sprite = preJam || !mm || mm->Home.Score >= mm->Away.Score ? "match/commentator_happy"
@@ -226,25 +263,44 @@ void MatchPages::HideAdvert() {
 }
 
 void MatchPages::ShowJamOver(InfosManager& flow) {
-    SetText(JamOver, 0, MatchText::T("JAM_IS_OVER"));
+    MatchManager* mm = MM();
+    SetText(JamOver, 0, mm && mm->LostByExhaustion ? "" : MatchText::T("JAM_IS_OVER"));
+    // The jam's own points, home first.
+    std::string scores;
+    if (mm)
+        if (auto it = mm->PartialScores.find(mm->NumberOfJamsCompleted - 1); it != mm->PartialScores.end())
+            scores = NameOf(mm->Home) + "  " + Score(it->second[0], it->second[1]) + "  " + NameOf(mm->Away);
+    SetText(JamOver, 1, scores);
     Open(flow, JamOver);
+}
+
+int MatchPages::FirstJamRow(int jams, int completed) {
+    if (jams <= kJamRows) return 0;
+    // The jam about to be played sits in the middle rows while there are jams on both sides.
+    return std::clamp(completed - kJamRows / 2, 0, jams - kJamRows);
 }
 
 void MatchPages::ShowMatchState(InfosManager& flow) {
     MatchManager* mm = MM();
     if (mm) {
         const int jams = mm->Params.TOT_JAMS_IN_MATCH;
-        for (int k = 0; k < 5; ++k) {
+        const int first = FirstJamRow(jams, mm->NumberOfJamsCompleted);
+        for (int k = 0; k < kJamRows; ++k) {
+            const int j = first + k;
             const auto base = static_cast<std::size_t>(1 + 3 * k);
             Engine::WorldText* label =
                 base < MatchState.texts.size() ? MatchState.texts[base].Get() : nullptr;
-            if (Engine::GameObject* row = label ? label->gameObject().Parent() : nullptr)
-                row->SetActive(k < jams);
-            if (k >= jams) continue;
-            SetText(MatchState, base, MatchText::T("JAM_JAM", MatchText::Str(k + 1)));
-            auto it = mm->PartialScores.find(k);
+            Engine::GameObject* row = label ? label->gameObject().Parent() : nullptr;
+            if (row) row->SetActive(j < jams);
+            if (j >= jams) continue;
+            // The jam about to be played stands out.
+            if (Engine::SpriteRenderer* card = PictureOf(MatchState, static_cast<std::size_t>(k)))
+                card->color = j == mm->NumberOfJamsCompleted ? S::Accent : S::PanelShade;
+            SetText(MatchState, base, MatchText::T("JAM_JAM") + " " + MatchText::Str(j + 1));
+            auto it = mm->PartialScores.find(j);
             if (it == mm->PartialScores.end()) {
                 SetText(MatchState, base + 1, MatchText::T("MATCH_JAM_TOBEPLAYED"));
+                SetColour(MatchState, base + 1, S::Neutral);
                 SetText(MatchState, base + 2, "-");
                 continue;
             }
@@ -253,9 +309,15 @@ void MatchPages::ShowMatchState(InfosManager& flow) {
                     MatchText::T(h > a    ? "MATCH_PARTIAL_WINNING"
                                  : h == a ? "MATCH_PARTIAL_DRAW"
                                           : "MATCH_PARTIAL_LOSING"));
+            SetColour(MatchState, base + 1,
+                      h > a    ? Named(&GlobalUISettings::Green, S::Good)
+                      : h == a ? Named(&GlobalUISettings::Pistacho, S::Good)
+                               : Named(&GlobalUISettings::Red, S::Bad));
             SetText(MatchState, base + 2, Score(h, a));
         }
-        SetText(MatchState, 17, Score(mm->Home.Score, mm->Away.Score));
+        SetText(MatchState, 0, MatchText::T("MATCH_STATS"));
+        SetText(MatchState, 1 + 3 * kJamRows, MatchText::T("MATCH_STATS_TOTAL"));
+        SetText(MatchState, 2 + 3 * kJamRows, Score(mm->Home.Score, mm->Away.Score));
     }
     Open(flow, MatchState);
 }
@@ -272,7 +334,7 @@ void MatchPages::ShowEndResult(InfosManager& flow) {
         SetText(EndGame, 1, Score(mm->Home.Score, mm->Away.Score));
         SetText(EndGame, 2, NameOf(mm->Home) + "  -  " + NameOf(mm->Away));
     }
-    SFAudioManager::Crossfade("MATCH_END_MUSIC", false, 1);
+    SFAudioManager::Crossfade("MATCH_END_MUSIC", false, 0.5f);
     Open(flow, EndGame);
 }
 
@@ -313,6 +375,8 @@ void MatchPages::ShowJamDetails(const std::string& text, bool shown) {
 // ---- read-outs
 
 std::string MatchPages::ShownPage() const {
+    if (const JamFeedbackManager* feedback = JamFeedbackManager::I(); feedback && feedback->Shown())
+        return "JamTutorial";
     const Page* pages[] = {&Trip,    &Presentation, &Sheets,  &Commentator, &Controls, &Advert,
                            &JamOver, &MatchState,   &EndGame, &Leaving,     &Failure};
     for (const Page* p : pages)

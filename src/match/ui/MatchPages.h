@@ -5,7 +5,10 @@
 // flow's next accepted advance closes it. The OK button is the flow's own (AdvanceStep).
 //
 //   MatchPages         the renderers
-//   BuildMatchPages    the pages' objects (MatchPagesLayout.cpp)
+//   BuildMatchPages    the pages' objects (MatchPagesLayout.cpp), the jam feedback card's too
+//
+// The jam rows, the commentator's jam number and the feedback card follow the match's number of
+// jams (TOT_JAMS_IN_MATCH), whatever it is.
 #pragma once
 
 #include <array>
@@ -18,10 +21,12 @@
 #include "engine/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
+#include "framework/input/InputCollectRaise.h"
 
 namespace SF {
 
 class InfosManager;
+class PlayerStatSheet;
 
 class MatchPages : public Engine::Component {
   public:
@@ -53,6 +58,8 @@ class MatchPages : public Engine::Component {
 
     // The comic commentary's text for a theme (the start node's first text; "" when none).
     static std::string ComicCommentary(const std::string& theme);
+    // The first jam the match-state page's rows show, of `jams`, with `completed` played.
+    static int FirstJamRow(int jams, int completed);
 
     // ---- read-outs
     // The page shown now ("" when none), and the texts it shows.
@@ -68,6 +75,14 @@ class MatchPages : public Engine::Component {
     Page Trip, Presentation, Sheets, Commentator, Controls, Advert, JamOver, MatchState, EndGame, Leaving,
         Failure, LineUp, JamDetails;
     std::vector<Page> TutorialSteps;
+    std::vector<Engine::Ref<PlayerStatSheet>> SkaterSheets; // in athlete order (MCSS)
+    Engine::Ref<BW::InputReactionConfig> SheetsFocus;
+    std::vector<Engine::Ref<SpriteButton>> SheetsChoices; // the sheets' energy buttons, left to right
+    // The match-state page's jam rows: as many as fit; a longer match shows the rows around the
+    // jam about to be played.
+    static constexpr int kJamRows = 5;
+    // The presentation's rosters: five lines per team (nickname and role).
+    static constexpr int kRosterLines = 5;
     Engine::Ref<SpriteButton> OkButton, OpenSettingsButton, TutorialNextButton, TutorialPreviousButton,
         FailureBackButton;
     Engine::Ref<Engine::WorldText> OkLabel;

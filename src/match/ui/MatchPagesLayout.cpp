@@ -5,9 +5,11 @@
 #include "app/settings/SettingsManager.h"
 #include "app/ui/Layout.h"
 #include "match/ui/InfosManager.h"
+#include "match/ui/JamFeedback.h"
 #include "match/ui/MatchButtons.h"
 #include "match/ui/MatchPages.h"
 #include "match/ui/MatchStyle.h"
+#include "match/ui/SkaterSheet.h"
 
 namespace SF {
 
@@ -116,46 +118,48 @@ MatchPages& BuildMatchPages(GameObject& parent) {
         Layout::FocusRing(buttons, {next.button, previous.button}, previous.button, 0.2f);
         buttons.SetActive(false);
     }
-    // ---- the presentation: texts [title, home, away, "vs", skill, bonus], pictures [home, away]
+    // ---- the presentation: texts [title, home, away, "vs", skill, bonus, home line, away line,
+    // home roster x5, away roster x5], pictures [home, away]
     {
-        GameObject& g = b.Frame(p->Presentation, root, "PresentMatchAndTeams", {0, 0.3f}, {14, 6.8f});
-        b.Text(p->Presentation, g, "PresentTitle", {0, 2.7f}, 0.5f, S::AccentDeep, 13, TextAlignment::Center,
+        GameObject& g = b.Frame(p->Presentation, root, "PresentMatchAndTeams", {0, 0.3f}, {16, 8.6f});
+        b.Text(p->Presentation, g, "PresentTitle", {0, 3.75f}, 0.5f, S::AccentDeep, 15, TextAlignment::Center,
                "MATCH_DAY");
-        b.Text(p->Presentation, g, "PresentHome", {-3.9f, -1.2f}, 0.4f, S::Home, 5.5f);
-        b.Text(p->Presentation, g, "PresentAway", {3.9f, -1.2f}, 0.4f, S::AwayDeep, 5.5f);
-        b.Text(p->Presentation, g, "PresentVs", {0, 0.4f}, 0.6f, S::Ink, 2);
-        b.Text(p->Presentation, g, "PresentSkill", {0, -2.25f}, 0.24f, S::Neutral, 12);
-        b.Text(p->Presentation, g, "PresentBonus", {0, -2.7f}, 0.22f, S::Good, 12);
-        b.Picture(p->Presentation, g, "PresentHomeBadge", {-3.9f, 0.5f}, 3.0f, "match/team_badge").color =
+        b.Text(p->Presentation, g, "PresentHome", {-4.2f, 1.15f}, 0.36f, S::Home, 6.6f);
+        b.Text(p->Presentation, g, "PresentAway", {4.2f, 1.15f}, 0.36f, S::AwayDeep, 6.6f);
+        b.Text(p->Presentation, g, "PresentVs", {0, 1.9f}, 0.6f, S::Ink, 2);
+        b.Text(p->Presentation, g, "PresentSkill", {0, -3.0f}, 0.24f, S::Neutral, 15);
+        b.Text(p->Presentation, g, "PresentBonus", {0, -3.5f}, 0.22f, S::Good, 15);
+        b.Text(p->Presentation, g, "PresentHomeLine", {-4.2f, 0.68f}, 0.2f, S::Neutral, 6.8f);
+        b.Text(p->Presentation, g, "PresentAwayLine", {4.2f, 0.68f}, 0.2f, S::Neutral, 6.8f);
+        for (int side = 0; side < 2; ++side)
+            for (int k = 0; k < MatchPages::kRosterLines; ++k)
+                b.Text(p->Presentation, g,
+                       std::string(side ? "PresentAwaySkater" : "PresentHomeSkater") + std::to_string(k),
+                       {side ? 4.2f : -4.2f, 0.1f - 0.42f * static_cast<float>(k)}, 0.2f, S::Ink, 6.8f);
+        b.Picture(p->Presentation, g, "PresentHomeBadge", {-4.2f, 2.45f}, 2.0f, "match/team_badge").color =
             S::Home;
-        b.Picture(p->Presentation, g, "PresentAwayBadge", {3.9f, 0.5f}, 3.0f, "match/team_badge").color =
+        b.Picture(p->Presentation, g, "PresentAwayBadge", {4.2f, 2.45f}, 2.0f, "match/team_badge").color =
             S::Away;
     }
-    // ---- the skaters' sheets: texts [team, subtitle, (name, role, energy) x5], pictures [avatar x5, fill
-    // x5]
+    // ---- the skaters' sheets: texts [team, subtitle]; the five sheets (SkaterSheetLayout.cpp), their
+    // energy buttons in one row for the arrows, the OK under them
     {
-        GameObject& g = b.Frame(p->Sheets, root, "ShowGirlsState", {0, 0.3f}, {17.4f, 7.4f});
-        b.Text(p->Sheets, g, "TeamName", {0, 3.05f}, 0.46f, S::Home, 16);
-        b.Text(p->Sheets, g, "TeamSubtitle", {0, 2.5f}, 0.24f, S::Neutral, 16);
-        std::vector<GameObject*> sheets;
+        GameObject& g = b.Frame(p->Sheets, root, "ShowGirlsState", {0, 0.4f}, {18.6f, 9.0f});
+        b.Text(p->Sheets, g, "TeamName", {0, 3.95f}, 0.4f, S::Home, 17);
+        b.Text(p->Sheets, g, "TeamSubtitle", {0, 3.45f}, 0.22f, S::Neutral, 17);
+        std::vector<Engine::Ref<SpriteButton>> choices;
+        std::vector<SpriteButton*> ring;
         for (int k = 0; k < 5; ++k) {
-            GameObject& s =
-                Layout::Group(&g, "Sheet" + std::to_string(k), {-6.8f + 3.4f * static_cast<float>(k), -0.6f});
-            Layout::Card(s, "SheetCard", {0, 0}, {3.1f, 4.7f}, S::PanelShade, kOrder + 2);
-            b.Text(p->Sheets, s, "SheetName", {0, 0.35f}, 0.26f, S::Ink, 2.9f);
-            b.Text(p->Sheets, s, "SheetRole", {0, -0.15f}, 0.2f, S::AccentDeep, 2.9f);
-            b.Text(p->Sheets, s, "SheetEnergy", {0, -1.35f}, 0.22f, S::Ink, 2.9f);
-            sheets.push_back(&s);
+            PlayerStatSheet& sheet =
+                BuildSkaterSheet(g, k, {-7.2f + 3.6f * static_cast<float>(k), -0.5f}, kOrder + 2);
+            p->SkaterSheets.push_back(&sheet);
+            for (SpriteButton* button : {sheet.Low.Get(), sheet.Medium.Get(), sheet.High.Get()}) {
+                choices.push_back(button);
+                ring.push_back(button);
+            }
         }
-        for (int k = 0; k < 5; ++k)
-            b.Picture(p->Sheets, *sheets[static_cast<std::size_t>(k)], "SheetAvatar", {0, 1.45f}, 1.8f);
-        for (int k = 0; k < 5; ++k) {
-            GameObject& s = *sheets[static_cast<std::size_t>(k)];
-            Layout::Card(s, "SheetGaugeFrame", {0, -0.85f}, {2.4f, 0.24f}, S::Ink, kOrder + 3);
-            Engine::SpriteRenderer& fill =
-                Layout::Card(s, "SheetGaugeFill", {0, -0.85f}, {2.4f, 0.18f}, S::Good, kOrder + 4);
-            p->Sheets.pictures.push_back(&fill);
-        }
+        p->SheetsFocus = &Layout::FocusRing(g, ring, nullptr, 0.2f);
+        p->SheetsChoices = std::move(choices);
     }
     // ---- the commentator: texts [balloon, home, home score, away, away score], pictures [face]
     {
@@ -169,6 +173,7 @@ MatchPages& BuildMatchPages(GameObject& parent) {
         b.Text(p->Commentator, scores, "PartialAway", {3.4f, 0}, 0.3f, S::AwayDeep, 4.4f,
                TextAlignment::Left);
         b.Text(p->Commentator, scores, "PartialAwayScore", {0.7f, 0}, 0.6f, S::Ink, 1.2f);
+        b.Text(p->Commentator, g, "CommentatorJam", {0, -1.05f}, 0.26f, S::AccentDeep, 6);
     }
     // ---- the controls: texts keyed (a row per order: what, keyboard, pad)
     {
@@ -213,20 +218,24 @@ MatchPages& BuildMatchPages(GameObject& parent) {
         b.Picture(p->Advert, g, "AdPicture", {-3.6f, 0}, 2.2f, "cards/magic_milk");
         b.Text(p->Advert, g, "AdText", {1.1f, 0}, 0.36f, S::Ink, 6.6f);
     }
-    // ---- the jam-over banner: texts [banner]
+    // ---- the jam-over banner: texts [banner, the jam's points]
     {
-        GameObject& g = b.Frame(p->JamOver, root, "JamOverBanner", {0, S::kTrackCentre.y}, {9, 1.5f}, S::Ink);
-        b.Text(p->JamOver, g, "JamOverText", {0, 0}, 0.6f, S::Accent, 8.6f);
+        GameObject& g =
+            b.Frame(p->JamOver, root, "JamOverBanner", {0, S::kTrackCentre.y}, {11, 2.3f}, S::Ink);
+        b.Text(p->JamOver, g, "JamOverText", {0, 0.38f}, 0.6f, S::Accent, 10.6f);
+        b.Text(p->JamOver, g, "JamOverScores", {0, -0.5f}, 0.32f, S::White, 10.6f);
     }
-    // ---- the match state: texts [title, (jam, status, score) x5, total label, total score]
+    // ---- the match state: texts [title, (jam, status, score) x kJamRows, total label, total score],
+    // pictures [row card x kJamRows]
     {
         GameObject& g = b.Frame(p->MatchState, root, "MatchStatePanel", {0, 0.3f}, {12, 7.2f});
         b.Text(p->MatchState, g, "MatchStateTitle", {0, 2.9f}, 0.46f, S::AccentDeep, 11,
                TextAlignment::Center, "MATCH_STATS");
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < MatchPages::kJamRows; ++k) {
             const float y = 1.8f - 0.72f * static_cast<float>(k);
             GameObject& row = Layout::Group(&g, "Jam" + std::to_string(k), {0, y});
-            Layout::Card(row, "JamCard", {0, 0}, {10.6f, 0.6f}, S::PanelShade, kOrder + 2);
+            p->MatchState.pictures.push_back(
+                &Layout::Card(row, "JamCard", {0, 0}, {10.6f, 0.6f}, S::PanelShade, kOrder + 2));
             b.Text(p->MatchState, row, "JamLabel", {-3.6f, 0}, 0.26f, S::Ink, 3, TextAlignment::Left);
             b.Text(p->MatchState, row, "JamStatus", {0.4f, 0}, 0.24f, S::Neutral, 4.4f);
             b.Text(p->MatchState, row, "JamScore", {4.0f, 0}, 0.3f, S::Ink, 2.2f, TextAlignment::Right);
@@ -299,6 +308,15 @@ MatchPages& BuildMatchPages(GameObject& parent) {
     p->OkLabel = okButton.label;
     p->KeyedLabels.push_back({okButton.label, "MATCH_OK"});
     Layout::FocusRing(ok, {okButton.button}, nullptr, 0.2f);
+    // The sheets' arrows: across the energy buttons, down to the OK.
+    if (BW::InputReactionConfig* sheets = p->SheetsFocus.Get()) {
+        BW::EventsReaction& r = sheets->AddReaction();
+        r.FiringEvent = BW::InputTypeEvent::FIRE;
+        r.BelongsToRoll = true;
+        r.ExcludeFromRollIfDisabled = true;
+        r.LaunchedSpriteButton = okButton.button;
+        MatchButtons::UseGrid(*sheets, {p->SheetsChoices, {okButton.button}});
+    }
     ok.SetActive(false);
 
     GameObject& settings = Layout::Group(&root, "OpenSettings", {-8.85f, 5.05f});
@@ -311,6 +329,7 @@ MatchPages& BuildMatchPages(GameObject& parent) {
     p->KeyedLabels.push_back({settingsButton.label, "SETTINGS"});
     settingsButton.label->SetFontSize(0.18f);
     p->OpenSettingsButton = settingsButton.button;
+    BuildJamFeedback(root);
     return *p;
 }
 

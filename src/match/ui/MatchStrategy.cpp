@@ -13,6 +13,7 @@
 #include "framework/toolkit/TTMixer.h"
 #include "match/sim/MatchManager.h"
 #include "match/ui/AlphaGroup.h"
+#include "match/ui/JamFeedback.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchLeague.h"
 #include "match/ui/MatchMessages.h"
@@ -209,8 +210,8 @@ void MatchControls::EnergyConsumptionHigh(int i) {
 void MatchControls::Highlight(int i) {
     MCSS::Highlight(i);
 }
-void MatchControls::ChangedEnergy(int) {
-    // The jam feedback card that counts these changes is not part of this match day.
+void MatchControls::ChangedEnergy(int i) {
+    if (JamFeedbackManager* feedback = JamFeedbackManager::I()) feedback->CountEnergyChange(i == 0);
 }
 
 // ---- gauges and the budget indicator
