@@ -110,8 +110,12 @@ TEST_P(MatchPagesInLanguage, TheTeamPageTheSkaterSheetsAndTheFeedbackCardKeepThe
     ExpectTextsInside("ShowGirlsState", "the skater sheets");
     if (english) KeepShot("match-skater-sheets");
 
-    ASSERT_TRUE(PressUntil(
-        player, [] { return SF::JamFeedbackManager::I() && SF::JamFeedbackManager::I()->Shown(); }));
+    // A jam with a jump in the pack and the early end taken: two good jobs on the card.
+    ASSERT_TRUE(PressUntil(player, [] {
+        if (SF::MatchManager* mm = MM(); mm && mm->Jam.State == JS::RUNNING_NORMAL)
+            mm->Jam.Feedback = {1, 0, 0, true};
+        return SF::JamFeedbackManager::I() && SF::JamFeedbackManager::I()->Shown();
+    }));
     Frames(30);
     ExpectTextsInside("JamTutorial", "the feedback card");
     if (english) KeepShot("match-feedback-card");

@@ -14,6 +14,7 @@
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchPages.h"
 #include "match/ui/MatchRoot.h"
+#include "match/ui/MatchStyle.h"
 #include "match/ui/MatchText.h"
 
 namespace SF {
@@ -168,6 +169,9 @@ void JamFeedbackManager::PrintFeedback() {
     for (std::size_t k = 0; k < Rows.size(); ++k) {
         const std::string key = JamFeedback::kTitles[k];
         SetText(Rows[k].Title, MatchText::T(key));
+        // A good job's card takes a green tint (the panel's shade towards the palette's green).
+        if (Engine::SpriteRenderer* card = Rows[k].Card.Get())
+            card->color = verdicts_[k] ? MatchStyle::Hex(0xCFE2B8) : MatchStyle::PanelShade;
         SetText(Rows[k].Description, MatchText::T(key + (verdicts_[k] ? "_GOODJOB" : "_IMPROVE")));
         if (Engine::SpriteRenderer* mark = Rows[k].Result.Get()) mark->SetEnabled(verdicts_[k]);
     }

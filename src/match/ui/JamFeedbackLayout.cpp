@@ -44,9 +44,9 @@ JamFeedbackManager& BuildJamFeedback(GameObject& parent) {
         r.Card = &Layout::Card(row, "DiagnosisCard", {0, 0}, kRowSize, S::PanelShade, kOrder + 2);
         r.Title = text(row, "DiagnosisTitle", {-0.45f, 0.56f}, 0.26f, S::Ink, 6.6f, TextAlignment::Left);
         r.Description =
-            text(row, "DiagnosisDescription", {-0.45f, -0.2f}, 0.2f, S::Ink, 6.6f, TextAlignment::Left);
+            text(row, "DiagnosisDescription", {-0.45f, -0.22f}, 0.23f, S::Ink, 6.6f, TextAlignment::Left);
         GameObject& mark = Layout::Group(&row, "DiagnosisResult", {3.35f, 0.42f});
-        mark.transform().localScale = {0.8f, 0.8f, 1};
+        mark.transform().localScale = {1.1f, 1.1f, 1};
         auto* sprite = mark.AddComponent<Engine::SpriteRenderer>();
         sprite->sprite = "messages/happy";
         sprite->sortingOrder = kOrder + 3;

@@ -5,6 +5,7 @@
 
 #include "app/Hooks.h"
 #include "app/scenes/AutoPlayer.h"
+#include "app/settings/SettingsConfig.h"
 #include "app/transitions/TransitionManager.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
@@ -36,9 +37,10 @@ constexpr int kCardAtTick = 24;
 
 struct State {
     int played = 0;
-    Engine::ObjectId flow; // the InfosManager the state below belongs to
-    bool counted = false;  // this match day's end was counted
-    int lastTick = -1;     // the last tick an order was decided at
+    int feedbackClosed = 0; // the coach's advice cards closed in this run
+    Engine::ObjectId flow;  // the InfosManager the state below belongs to
+    bool counted = false;   // this match day's end was counted
+    int lastTick = -1;      // the last tick an order was decided at
     int lastJam = -1;
     const char* pendingBlocker = nullptr;
     int pendingSince = 0;
@@ -150,9 +152,10 @@ static State* Notice() {
     InfosManager* flow = InfosManager::I();
     if (!flow) return nullptr;
     if (!(flow->InstanceId() == s.flow)) {
-        const int played = s.played;
+        const int played = s.played, closed = s.feedbackClosed;
         s = State{};
         s.played = played;
+        s.feedbackClosed = closed;
         s.flow = flow->InstanceId();
     }
     if (flow->Left() && !s.counted) {
@@ -179,8 +182,12 @@ void Play(AutoPlayer& player) {
         InJam(player, s, *mm, *controls);
         return;
     }
-    if (player.ClickFirst({"QuestCompletedClose", "QuestIntroClose", "TutorialNext", "StandingsClose",
-                           "JamFeedbackClose", "FailureBack"}))
+    if (player.ClickFirst({"JamFeedbackClose"})) {
+        ++s.feedbackClosed;
+        return;
+    }
+    if (player.ClickFirst(
+            {"QuestCompletedClose", "QuestIntroClose", "TutorialNext", "StandingsClose", "FailureBack"}))
         return;
     if (flow->CanAdvance()) player.ClickFirst({"IntroOkButton"});
 }
@@ -196,6 +203,14 @@ void Register() {
                             return MatchDaysPlayed() > 0;
                         },
                         nullptr, 900};
+    // The advice card after a jam, closed (a player who switched it off in an earlier run has none).
+    AutoPlayStep feedback{"closed the coach's advice after a jam",
+                          [] {
+                              return St().feedbackClosed > 0 ||
+                                     (MatchDaysPlayed() > 0 &&
+                                      SettingsConfig::Statics().DoNotShowJamFeedback);
+                          },
+                          nullptr, 900};
     AutoPlayStep back{"back in the story after the match", [] {
                           const TransitionManager* t = TransitionManager::I();
                           return MatchDaysPlayed() > 0 && !InScene("Match") && t && !t->Transitioning;
@@ -208,6 +223,7 @@ void Register() {
             player.ClickFirst({"QuestCompletedClose", "QuestIntroClose", "GoOnButton",
                                scene == std::string("Theatre") ? "ToWorldButton" : "GoOnButton"});
         });
+    Hooks().AutoPlayRoad.push_back(std::move(feedback));
     Hooks().AutoPlayRoad.push_back(std::move(played));
     Hooks().AutoPlayRoad.push_back(std::move(back));
 }

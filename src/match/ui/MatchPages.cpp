@@ -79,11 +79,13 @@ void SetColour(const MatchPages::Page& page, std::size_t i, Engine::Color colour
         if (Engine::WorldText* t = page.texts[i].Get()) t->color = colour;
 }
 
-// A team's five skaters as the presentation lists them: nickname, then role.
+// A skater as the presentation lists her: her name, her nickname when it differs, her role.
 std::string RosterLine(const SlidingEntity& s) {
-    const std::string nick = s.Nick.empty() ? s.Nickname : s.Nick;
     const std::string name = s.ShortName.empty() ? s.Name : s.ShortName;
-    return (nick.empty() ? name : "\"" + nick + "\"") + "  " + PlayerStatSheet::RoleOf(s);
+    const std::string nick = s.Nick.empty() ? s.Nickname : s.Nick;
+    std::string line = name;
+    if (!nick.empty() && nick != name) line += (line.empty() ? "\"" : "  \"") + nick + "\"";
+    return line + "  -  " + PlayerStatSheet::RoleOf(s);
 }
 
 } // namespace
@@ -174,7 +176,7 @@ void MatchPages::ShowPresentation(InfosManager& flow) {
             SetText(Presentation, 6 + side,
                     team.Data ? MatchText::T("TEAM_PRESENTATION", team.Data->Name, team.Data->CoachFullName)
                               : "");
-            const auto& skaters = team.GetAllTeam();
+            const auto skaters = RosterOrder(team);
             for (std::size_t k = 0; k < static_cast<std::size_t>(kRosterLines); ++k)
                 SetText(Presentation, 8 + side * kRosterLines + k,
                         k < skaters.size() && skaters[k] ? RosterLine(*skaters[k]) : "");
@@ -272,6 +274,20 @@ void MatchPages::ShowJamOver(InfosManager& flow) {
             scores = NameOf(mm->Home) + "  " + Score(it->second[0], it->second[1]) + "  " + NameOf(mm->Away);
     SetText(JamOver, 1, scores);
     Open(flow, JamOver);
+}
+
+std::vector<const SlidingEntity*> MatchPages::RosterOrder(const Team& team) {
+    std::vector<const SlidingEntity*> out;
+    for (const SlidingEntity* s : team.GetAllTeam())
+        if (s) out.push_back(s);
+    // The jammer first, then the pivot, then the blockers as the team holds them.
+    std::stable_sort(out.begin(), out.end(), [](const SlidingEntity* a, const SlidingEntity* b) {
+        auto rank = [](const SlidingEntity* s) {
+            return s->IsJammer() ? 0 : PlayerStatSheet::RoleOf(*s)[0] == 'P' ? 1 : 2;
+        };
+        return rank(a) < rank(b);
+    });
+    return out;
 }
 
 int MatchPages::FirstJamRow(int jams, int completed) {

@@ -27,6 +27,8 @@ namespace SF {
 
 class InfosManager;
 class PlayerStatSheet;
+class SlidingEntity;
+class Team;
 
 class MatchPages : public Engine::Component {
   public:
@@ -58,6 +60,8 @@ class MatchPages : public Engine::Component {
 
     // The comic commentary's text for a theme (the start node's first text; "" when none).
     static std::string ComicCommentary(const std::string& theme);
+    // A team's skaters as the presentation lists them: the jammer, the pivot, the blockers.
+    static std::vector<const SlidingEntity*> RosterOrder(const Team& team);
     // The first jam the match-state page's rows show, of `jams`, with `completed` played.
     static int FirstJamRow(int jams, int completed);
 

@@ -127,15 +127,15 @@ MatchPages& BuildMatchPages(GameObject& parent) {
         b.Text(p->Presentation, g, "PresentHome", {-4.2f, 1.15f}, 0.36f, S::Home, 6.6f);
         b.Text(p->Presentation, g, "PresentAway", {4.2f, 1.15f}, 0.36f, S::AwayDeep, 6.6f);
         b.Text(p->Presentation, g, "PresentVs", {0, 1.9f}, 0.6f, S::Ink, 2);
-        b.Text(p->Presentation, g, "PresentSkill", {0, -3.0f}, 0.24f, S::Neutral, 15);
-        b.Text(p->Presentation, g, "PresentBonus", {0, -3.5f}, 0.22f, S::Good, 15);
+        b.Text(p->Presentation, g, "PresentSkill", {0, -2.8f}, 0.26f, S::Neutral, 15);
+        b.Text(p->Presentation, g, "PresentBonus", {0, -3.35f}, 0.22f, S::Good, 15);
         b.Text(p->Presentation, g, "PresentHomeLine", {-4.2f, 0.68f}, 0.2f, S::Neutral, 6.8f);
         b.Text(p->Presentation, g, "PresentAwayLine", {4.2f, 0.68f}, 0.2f, S::Neutral, 6.8f);
         for (int side = 0; side < 2; ++side)
             for (int k = 0; k < MatchPages::kRosterLines; ++k)
                 b.Text(p->Presentation, g,
                        std::string(side ? "PresentAwaySkater" : "PresentHomeSkater") + std::to_string(k),
-                       {side ? 4.2f : -4.2f, 0.1f - 0.42f * static_cast<float>(k)}, 0.2f, S::Ink, 6.8f);
+                       {side ? 4.2f : -4.2f, 0.1f - 0.46f * static_cast<float>(k)}, 0.24f, S::Ink, 6.8f);
         b.Picture(p->Presentation, g, "PresentHomeBadge", {-4.2f, 2.45f}, 2.0f, "match/team_badge").color =
             S::Home;
         b.Picture(p->Presentation, g, "PresentAwayBadge", {4.2f, 2.45f}, 2.0f, "match/team_badge").color =

@@ -39,10 +39,10 @@ PlayerStatSheet& BuildSkaterSheet(GameObject& parent, int index, Engine::Vec2 at
     };
     Layout::Card(root, "SheetFaceBack", {0, 2.72f}, {1.4f, 1.56f}, S::White, order + 1);
     sheet->Face = picture("SheetFace", {0, 2.72f}, 0.62f);
-    sheet->RoleLogo = picture("SheetRoleLogo", {1.22f, 3.22f}, 0.9f);
+    sheet->RoleLogo = picture("SheetRoleLogo", {1.2f, 3.2f}, 1.1f);
     sheet->ShortName = text("SheetShortName", {0, 1.66f}, 0.3f, S::Ink);
     sheet->Nick = text("SheetNick", {0, 1.3f}, 0.2f, S::Neutral);
-    sheet->Role = text("SheetRole", {0, 1.0f}, 0.17f, S::AccentDeep);
+    sheet->Role = text("SheetRole", {0, 0.99f}, 0.2f, S::AccentDeep);
     sheet->CommitmentTitle = text("SheetCommitment", {0, 0.62f}, 0.17f, S::Ink);
 
     auto choice = [&](const char* name, float x, void (PlayerStatSheet::*fn)()) {

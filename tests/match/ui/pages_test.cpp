@@ -156,11 +156,18 @@ TEST_F(PagesTest, ThePresentationListsBothRostersAndTheSheetsShowEachSkater) {
     EXPECT_EQ(Text(present, 1), mm.Home.Data->Name);
     EXPECT_EQ(Text(present, 6),
               SF::MatchText::T("TEAM_PRESENTATION", mm.Home.Data->Name, mm.Home.Data->CoachFullName));
-    for (std::size_t k = 0; k < 5; ++k) {
-        EXPECT_NE(Text(present, 8 + k).find(SF::PlayerStatSheet::RoleOf(*mm.Home.GetAllTeam()[k])),
-                  std::string::npos);
-        EXPECT_NE(Text(present, 13 + k).find(SF::PlayerStatSheet::RoleOf(*mm.Away.GetAllTeam()[k])),
-                  std::string::npos);
+    const SF::Team* teams[] = {&mm.Home, &mm.Away};
+    for (std::size_t side = 0; side < 2; ++side) {
+        const auto roster = MatchPages::RosterOrder(*teams[side]);
+        ASSERT_EQ(roster.size(), 5u);
+        EXPECT_TRUE(roster[0]->IsJammer());
+        EXPECT_EQ(SF::PlayerStatSheet::RoleOf(*roster[1]), std::string("PIVOT"));
+        for (std::size_t k = 0; k < 5; ++k) {
+            const std::string line = Text(present, 8 + 5 * side + k);
+            const std::string nick = roster[k]->Nick.empty() ? roster[k]->Nickname : roster[k]->Nick;
+            EXPECT_NE(line.find(nick), std::string::npos) << line;
+            EXPECT_NE(line.find(SF::PlayerStatSheet::RoleOf(*roster[k])), std::string::npos) << line;
+        }
     }
 
     ASSERT_TRUE(PressUntil([this] { return Pages().ShownPage() == "ShowGirlsState"; }));
