@@ -9,14 +9,17 @@
 #include "app/scenes/AutoPlayer.h"
 #include "app/scenes/GameScenes.h"
 #include "app/title/IntroManager.h"
+#include "app/ui/SpriteButton.h"
 #include "engine/GameObject.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
 #include "game/GameWindow.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/JamFeedback.h"
+#include "match/ui/MCSS.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchPages.h"
 #include "match/ui/MatchRoot.h"
@@ -37,6 +40,18 @@ class MatchPagesWindowTest : public Testing::GameWindow {
     static SF::MatchManager* MM() {
         SF::MatchRoot* root = SF::MatchRoot::I();
         return root ? root->MM() : nullptr;
+    }
+    void Press(Engine::Key key) {
+        Engine::ScriptEvent e;
+        e.at = Engine::ScriptTime::Frame(0);
+        e.op = Engine::ScriptOp::KeyPress;
+        e.key = key;
+        backend->Script().Add(e);
+        Frames(8);
+    }
+    static std::string Focused() {
+        SF::SpriteButton* b = SF::SpriteButton::LastSelected();
+        return b && b->gameObject().activeInHierarchy() ? b->gameObject().name() : std::string("(none)");
     }
     static std::string Shown() { return SF::MatchPages::I() ? SF::MatchPages::I()->ShownPage() : ""; }
     // Presses through a training match (every jam ends at once) until `until` holds.
@@ -109,6 +124,17 @@ TEST_P(MatchPagesInLanguage, TheTeamPageTheSkaterSheetsAndTheFeedbackCardKeepThe
     Frames(40);
     ExpectTextsInside("ShowGirlsState", "the skater sheets");
     if (english) KeepShot("match-skater-sheets");
+    // Keys alone: confirm would go on; up reaches the energy choices, confirm takes one, down
+    // comes back to the OK.
+    EXPECT_EQ(Focused(), "IntroOkButton");
+    Press(Engine::Key::Up);
+    EXPECT_EQ(Focused(), "SheetMedium4") << "the choice nearest the OK";
+    Press(Engine::Key::Left);
+    EXPECT_EQ(Focused(), "SheetLow4");
+    Press(Engine::Key::Return);
+    EXPECT_EQ(SF::MCSS::SkaterByIndex(4)->CurrentEnergyUsage, SF::SlidingEntityState::EnergyUsage::LOW);
+    Press(Engine::Key::Down);
+    EXPECT_EQ(Focused(), "IntroOkButton");
 
     // A jam with a jump in the pack and the early end taken: two good jobs on the card.
     ASSERT_TRUE(PressUntil(player, [] {
@@ -119,8 +145,12 @@ TEST_P(MatchPagesInLanguage, TheTeamPageTheSkaterSheetsAndTheFeedbackCardKeepThe
     Frames(30);
     ExpectTextsInside("JamTutorial", "the feedback card");
     if (english) KeepShot("match-feedback-card");
-    EXPECT_TRUE(SF::AutoPlayer::Clickable("JamFeedbackClose"));
     EXPECT_TRUE(SF::AutoPlayer::Clickable("JamFeedbackForget"));
+    EXPECT_EQ(Focused(), "JamFeedbackClose");
+    Press(Engine::Key::Return);
+    Frames(10);
+    EXPECT_FALSE(SF::JamFeedbackManager::I()->Shown()) << "confirm closes the card";
+    EXPECT_EQ(Shown(), "MatchStatePanel");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MatchPagesInLanguage,

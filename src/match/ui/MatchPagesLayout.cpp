@@ -315,6 +315,9 @@ MatchPages& BuildMatchPages(GameObject& parent) {
         r.BelongsToRoll = true;
         r.ExcludeFromRollIfDisabled = true;
         r.LaunchedSpriteButton = okButton.button;
+        // Confirm goes on at once; the arrows go up into the choices.
+        for (const auto& e : sheets->EventsInThisContext)
+            e->FocusOnThis = e->LaunchedSpriteButton.Get() == okButton.button;
         MatchButtons::UseGrid(*sheets, {p->SheetsChoices, {okButton.button}});
     }
     ok.SetActive(false);
