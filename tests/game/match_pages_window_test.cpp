@@ -1,6 +1,7 @@
 // The match day's information pages in a window, in English, Italian and French: the team
-// presentation, the skater sheets and the coach's after-jam advice card, each text inside the card
-// it belongs to (drawn with the real fonts). The English pages are kept as screenshots.
+// presentation, the skater sheets, the jam-over banner, the coach's after-jam advice card and the
+// match state, each text inside the card it belongs to (drawn with the real fonts), the sheets and
+// the card played with keys alone. The English pages are kept as screenshots.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,9 +67,9 @@ class MatchPagesWindowTest : public Testing::GameWindow {
         }
         return until();
     }
-    // Every shown text under `root` lies inside the card named `card` of its own group (the
-    // nearest ancestor holding one).
-    void ExpectTextsInside(const char* rootName, const char* page) {
+    // Every shown text under `root` (at least `texts` of them) lies inside the card of its own
+    // group: the "...Card" picture of the nearest ancestor that has one.
+    void ExpectTextsInside(const char* rootName, const char* page, int texts = 4) {
         GameObject* root = GameObject::Find(rootName);
         ASSERT_NE(root, nullptr) << rootName;
         int checked = 0;
@@ -91,7 +92,7 @@ class MatchPagesWindowTest : public Testing::GameWindow {
                 << card->gameObject().name();
             ++checked;
         }
-        EXPECT_GT(checked, 3) << page;
+        EXPECT_GE(checked, texts) << page;
     }
 };
 
@@ -140,8 +141,12 @@ TEST_P(MatchPagesInLanguage, TheTeamPageTheSkaterSheetsAndTheFeedbackCardKeepThe
     ASSERT_TRUE(PressUntil(player, [] {
         if (SF::MatchManager* mm = MM(); mm && mm->Jam.State == JS::RUNNING_NORMAL)
             mm->Jam.Feedback = {1, 0, 0, true};
-        return SF::JamFeedbackManager::I() && SF::JamFeedbackManager::I()->Shown();
+        return Shown() == "JamOverBanner";
     }));
+    Frames(10);
+    ExpectTextsInside("JamOverBanner", "the jam-over banner", 2);
+    ASSERT_TRUE(PressUntil(
+        player, [] { return SF::JamFeedbackManager::I() && SF::JamFeedbackManager::I()->Shown(); }));
     Frames(30);
     ExpectTextsInside("JamTutorial", "the feedback card");
     if (english) KeepShot("match-feedback-card");
@@ -151,6 +156,8 @@ TEST_P(MatchPagesInLanguage, TheTeamPageTheSkaterSheetsAndTheFeedbackCardKeepThe
     Frames(10);
     EXPECT_FALSE(SF::JamFeedbackManager::I()->Shown()) << "confirm closes the card";
     EXPECT_EQ(Shown(), "MatchStatePanel");
+    Frames(10);
+    ExpectTextsInside("MatchStatePanel", "the match state");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MatchPagesInLanguage,
