@@ -81,7 +81,8 @@ void SetColour(const MatchPages::Page& page, std::size_t i, Engine::Color colour
 
 // A skater as the presentation lists her: her name, her nickname when it differs, her role.
 std::string RosterLine(const SlidingEntity& s) {
-    const std::string name = s.ShortName.empty() ? s.Name : s.ShortName;
+    // A skater without a story character has only her nickname (her Name is an object id).
+    const std::string& name = s.ShortName;
     const std::string nick = s.Nick.empty() ? s.Nickname : s.Nick;
     std::string line = name;
     if (!nick.empty() && nick != name) line += (line.empty() ? "\"" : "  \"") + nick + "\"";
@@ -173,6 +174,11 @@ void MatchPages::ShowPresentation(InfosManager& flow) {
         const Team* teams[] = {&mm->Home, &mm->Away};
         for (std::size_t side = 0; side < 2; ++side) {
             const Team& team = *teams[side];
+            // The badge in the team's own colour (the palette's side colour when it has none).
+            Engine::Color colour = side == 0 ? S::Home : S::Away;
+            if (team.Data && !team.Data->TeamBaseColor.empty())
+                ParseHexColor(team.Data->TeamBaseColor, colour);
+            if (Engine::SpriteRenderer* badge = PictureOf(Presentation, side)) badge->color = colour;
             SetText(Presentation, 6 + side,
                     team.Data ? MatchText::T("TEAM_PRESENTATION", team.Data->Name, team.Data->CoachFullName)
                               : "");

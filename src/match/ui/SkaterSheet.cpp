@@ -70,7 +70,7 @@ std::string PlayerStatSheet::SelfEsteemShare(const SlidingEntity& s) {
 void PlayerStatSheet::FillUp() {
     const SlidingEntity* s = MCSS::SkaterByIndex(Index);
     if (!s) return;
-    SetText(ShortName, s->ShortName.empty() ? s->Name : s->ShortName);
+    SetText(ShortName, s->ShortName.empty() ? s->Nickname : s->ShortName);
     SetText(Nick, "\"" + (s->Nick.empty() ? s->Nickname : s->Nick) + "\"");
     const char* role = RoleOf(*s);
     SetText(Role, role);

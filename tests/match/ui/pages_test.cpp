@@ -178,7 +178,7 @@ TEST_F(PagesTest, ThePresentationListsBothRostersAndTheSheetsShowEachSkater) {
         SF::PlayerStatSheet& sheet = *Pages().SkaterSheets[static_cast<std::size_t>(i)];
         const SF::SlidingEntity& s = *SF::MCSS::SkaterByIndex(i);
         EXPECT_TRUE(sheet.gameObject().activeSelf());
-        EXPECT_EQ(sheet.ShortName->text(), s.ShortName.empty() ? s.Name : s.ShortName);
+        EXPECT_EQ(sheet.ShortName->text(), s.ShortName.empty() ? s.Nickname : s.ShortName);
         EXPECT_EQ(sheet.Role->text(), i == 0 ? "JAMMER" : i == 1 ? "PIVOT" : "BLOCKER");
         EXPECT_EQ(sheet.JamStats->text(), "HIT -" + std::to_string(s.JamHitsReceived) + " +" +
                                               std::to_string(s.JamHitsGiven) + " ACTIONS -" +
