@@ -40,6 +40,32 @@ TEST_F(OrdersTest, SideJumpsAndHitsAreRefusedOffTheTrackAndClearAStunWhenTaken) 
     EXPECT_EQ(HJ().RemainingStunnedTicks, 0);
 }
 
+// The coach's after-jam advice reads these: a jump in the pack is a good one, a wasted or refused
+// one is not, the early end is remembered, and a new jam starts them again.
+TEST_F(OrdersTest, SideJumpsAndTheEarlyEndAreCountedForTheAdviceAndStartAgainWithTheJam) {
+    Make(false, 40);
+    Place(HJ(), 10, 3);
+    HJ().ComputeStateAroundMe();
+    HJ().OutsidePack = true;
+    Give({K::SideJump}); // far from everyone: energy wasted
+    HJ().CurrentSpecialState = Jammer::SpecialState::NONE;
+    HJ().StateInMatch = InMatchState::RE_ENTERING;
+    Give({K::SideJump}); // refused
+    HJ().StateInMatch = InMatchState::FREE_MOVEMENT;
+    HJ().OutsidePack = false;
+    Give({K::SideJump}); // in the pack
+    const auto& f = mm->Jam.Feedback;
+    EXPECT_EQ(f.JumpUsedWrongly, 2);
+    EXPECT_EQ(f.JumpUsedInBlock, 1);
+    EXPECT_FALSE(f.EarlyEndUsed);
+    mm->Jam.JamClockMicros = 20 * Engine::kMicrosPerSecond;
+    Give({K::EndJam});
+    EXPECT_TRUE(f.EarlyEndUsed);
+    mm->Jam.PrepareJam();
+    EXPECT_EQ(f.JumpUsedWrongly + f.JumpUsedInBlock + f.HitsReceivedNotInGuard, 0);
+    EXPECT_FALSE(f.EarlyEndUsed);
+}
+
 TEST_F(OrdersTest, OrdersActOnlyWhileTheJamRunsAndEndJamEndsIt) {
     Make(false, 40);
     mm->Jam.State = JS::PREPARE;
