@@ -9,6 +9,7 @@
 //   y  4.0                           the room's description, the hidden-object sign, close
 //   y -2.9 .. 3.4                    the room: slots along the floor and the shelves
 #include <array>
+#include <cctype>
 
 #include "app/ui/Layout.h"
 #include "engine/render/Effects.h"
@@ -44,6 +45,13 @@ constexpr std::array<const char*, 4> kSpots{"explorer/spot_box", "explorer/spot_
                                             "explorer/spot_drawer"};
 constexpr Vec2 kSpotSize{1.8f, 1.2f}, kObjectSize{1.1f, 1.1f};
 
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 GameObject& Figure(GameObject& parent, const std::string& name, const std::string& picture, Vec2 at, bool faceLeft,
                    int order) {
     GameObject& o = Layout::Group(&parent, name, at);
@@ -75,6 +83,8 @@ LocationConfiguration& BuildRoom(GameObject& panel, LocationExplorer& explorer, 
     // Questions on the side Vido stands, the owner's balloon over the owner.
     config->OffsetOwner = place.X == -1 ? 3.6f : -3.6f;
     config->OffsetBalloon = place.X == -1 ? -1.8f : 1.8f;
+    Engine::SpriteRenderer& view = Layout::Card(o, "View", {0, 0.25f}, {13.8f, 6.5f}, Color::White(), kOrder + 1);
+    view.sprite = "explorer/rooms/" + Lower(place.NameText());
     GameObject& sign = Layout::Group(&o, "HiddenSign", {-6.3f, 3.7f});
     sign.SetTag(BW::TT::SixthObject);
     auto* signPicture = sign.AddComponent<Engine::SpriteRenderer>();
@@ -142,8 +152,6 @@ LocationExplorer& Build(GameObject& hud) {
     panel.AddComponent<Engine::SortingGroup>()->sortingOrder = kGroupOrder;
     explorer->LocationExplorerPanel = &panel;
     Layout::Card(panel, "Back", {0, 0}, kPanelSize, kBack, kOrder);
-    Engine::SpriteRenderer& wall = Layout::Card(panel, "Room", {0, 0.25f}, {13.8f, 6.5f}, Color::White(), kOrder + 1);
-    wall.sprite = "explorer/room_wall";
     explorer->Description =
         &Layout::Label(panel, "Description", "", {0, 3.72f}, 0.36f, 10, Engine::TextAlignment::Center, kOrder + 2);
 

@@ -1,10 +1,10 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
-from . import (characters, config, crisis, doors, engine_demos, house, inventory, labels, match_day, matches,
-               opening, places, staging, translations)
+from . import (characters, config, crisis, doors, engine_demos, explorer, house, inventory, labels, match_day,
+               matches, opening, places, staging, translations)
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
-MODULES = [opening, house, matches, crisis, inventory, doors]
+MODULES = [opening, house, matches, crisis, inventory, doors, explorer]
 
 
 def build():
@@ -25,6 +25,7 @@ def build():
     for talk in b.dialogues:
         translations.add_dialogue(b, talk)
     staging.add(b)
+    explorer.add(b)
     b.labels.update(inventory.STRINGS)
     b.labels.update(doors.STRINGS)
     labels.add(b)
