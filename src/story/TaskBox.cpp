@@ -39,13 +39,15 @@ std::vector<TaskStep> ParseTaskProgress(std::string_view progress, std::vector<s
             TaskStep step;
             const std::size_t flag = item.rfind('_');
             step.ImageId = std::string(item.substr(0, flag));
-            const std::string_view done = flag == std::string_view::npos ? std::string_view{} : item.substr(flag + 1);
+            const std::string_view done =
+                flag == std::string_view::npos ? std::string_view{} : item.substr(flag + 1);
             if (done == "true") {
                 step.Done = true;
             } else if (done != "false") {
-                problem(fmt::format("TASK_MESSAGE_PROGRESS item \"{}\" ends in neither \"_true\" nor \"_false\"; "
-                                    "shown as not done",
-                                    item));
+                problem(
+                    fmt::format("TASK_MESSAGE_PROGRESS item \"{}\" ends in neither \"_true\" nor \"_false\"; "
+                                "shown as not done",
+                                item));
             }
             steps.push_back(std::move(step));
         }
@@ -223,7 +225,8 @@ void TaskBox::Type(Engine::WorldText* field, const std::string& message) {
 void TaskBox::DoUpdate(Engine::GameObject* selected, const std::string& imageId, bool done) {
     if (!selected) return;
     if (Engine::GameObject* picture = BW::TT::FindObjectChildWithTag(selected, BW::TT::FirstImage))
-        if (auto* sprite = picture->GetComponent<Engine::SpriteRenderer>()) sprite->sprite = TaskPicture(imageId);
+        if (auto* sprite = picture->GetComponent<Engine::SpriteRenderer>())
+            sprite->sprite = TaskPicture(imageId);
     if (Engine::GameObject* tick = BW::TT::FindObjectChildWithTag(selected, BW::TT::SecondImage))
         tick->SetActive(done);
 }

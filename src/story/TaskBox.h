@@ -36,7 +36,8 @@ struct TaskStep {
 // and "true" or "false". Empty: no steps. More than five items keep the first five; an item
 // without a flag, or with another flag, counts as not done; each such fault is added to `problems`
 // (when given) as a sentence naming the item.
-std::vector<TaskStep> ParseTaskProgress(std::string_view progress, std::vector<std::string>* problems = nullptr);
+std::vector<TaskStep> ParseTaskProgress(std::string_view progress,
+                                        std::vector<std::string>* problems = nullptr);
 
 // ---- the box
 

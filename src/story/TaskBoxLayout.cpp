@@ -55,20 +55,24 @@ TaskBox& Build(GameObject& hud) {
     host.SetActive(false);
     auto* box = host.AddComponent<TaskBox>();
     box->MessageBox = &Box(host, "MessageBox", box->MessageYourQuest, box->Message);
-    GameObject& withSteps = Box(host, "MessageAndProgressBox", box->MessageAndProgressYourQuest,
-                                box->MessageAndProgress);
+    GameObject& withSteps =
+        Box(host, "MessageAndProgressBox", box->MessageAndProgressYourQuest, box->MessageAndProgress);
     box->MessageAndProgressBox = &withSteps;
 
     static const std::array<const std::string*, TaskBox::kMaxSteps> kStepTags = {
         &BW::TT::FirstObject, &BW::TT::SecondObject, &BW::TT::ThirdObject, &BW::TT::FourthObject,
         &BW::TT::FifthObject};
     for (int n = 1; n <= TaskBox::kMaxSteps; ++n) {
-        GameObject& panel = Layout::Group(&withSteps, "Steps" + std::to_string(n), {-kSize.x / 2 + 0.5f, -0.4f});
+        GameObject& panel =
+            Layout::Group(&withSteps, "Steps" + std::to_string(n), {-kSize.x / 2 + 0.5f, -0.4f});
         for (int k = 0; k < n; ++k) {
-            GameObject& step = Layout::Group(&panel, "Step" + std::to_string(k + 1), {0.55f * static_cast<float>(k), 0});
+            GameObject& step =
+                Layout::Group(&panel, "Step" + std::to_string(k + 1), {0.55f * static_cast<float>(k), 0});
             step.SetTag(*kStepTags[static_cast<std::size_t>(k)]);
             Layout::Card(step, "Frame", {0, 0}, {0.5f, 0.5f}, kCream, kOrder + 2);
-            Picture(step, "Picture", {0, 0}, {0.42f, 0.42f}, kOrder + 3).gameObject().SetTag(BW::TT::FirstImage);
+            Picture(step, "Picture", {0, 0}, {0.42f, 0.42f}, kOrder + 3)
+                .gameObject()
+                .SetTag(BW::TT::FirstImage);
             Engine::SpriteRenderer& tick = Picture(step, "Tick", {0.15f, -0.15f}, {0.28f, 0.28f}, kOrder + 4);
             tick.sprite = "tasks/tick";
             tick.gameObject().SetTag(BW::TT::SecondImage);
@@ -81,9 +85,12 @@ TaskBox& Build(GameObject& hud) {
     // What Vido carries, at the box's lower right.
     GameObject& row = Layout::Group(&host, "Carried", {kSize.x / 2 - 0.3f, -0.4f});
     for (int k = 0; k < kThumbnails; ++k) {
-        GameObject& thumbnail = Layout::Group(&row, "Carried" + std::to_string(k), {-0.5f * static_cast<float>(k), 0});
+        GameObject& thumbnail =
+            Layout::Group(&row, "Carried" + std::to_string(k), {-0.5f * static_cast<float>(k), 0});
         Layout::Card(thumbnail, "Frame", {0, 0}, {0.46f, 0.46f}, {kInk.r, kInk.g, kInk.b, 0.6f}, kOrder + 5);
-        Picture(thumbnail, "Picture", {0, 0}, {0.4f, 0.4f}, kOrder + 6).gameObject().SetTag(BW::TT::FirstImage);
+        Picture(thumbnail, "Picture", {0, 0}, {0.4f, 0.4f}, kOrder + 6)
+            .gameObject()
+            .SetTag(BW::TT::FirstImage);
         thumbnail.SetActive(false);
         box->ItemsRecapped.push_back(&thumbnail);
     }

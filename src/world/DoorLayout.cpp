@@ -18,7 +18,8 @@ void Build(GameObject& hud) {
     GameObject& panel = Layout::Group(&host, "DoorPanel");
     doors->DoorPanel = &panel;
     Layout::Card(panel, "Back", {0, 0}, {9, 7.6f}, kBack, kOrder);
-    Layout::Card(panel, "Door", {-2.4f, 0.6f}, {2.6f, 4.6f}, Engine::Color::White(), kOrder + 1).sprite = "doors/door";
+    Layout::Card(panel, "Door", {-2.4f, 0.6f}, {2.6f, 4.6f}, Engine::Color::White(), kOrder + 1).sprite =
+        "doors/door";
     GameObject& basement = Layout::Group(&panel, "BasementDoor");
     Layout::Card(basement, "Door", {-2.4f, 0.6f}, {2.6f, 4.6f}, Engine::Color::White(), kOrder + 2).sprite =
         "doors/door_basement";

@@ -47,10 +47,9 @@ L LockedDoor() {
     const WorldManager* world = WorldManager::I();
     if (!world) return L::NONE;
     for (const auto& ref : world->WorldLocationTransforms)
-        if (const WorldLocationTransform* button = ref.Get(); button && button->location &&
-                                                              button->location->IsRoom() &&
-                                                              button->location->LockState == LocationLockState::LOCKED &&
-                                                              !button->location->Owner())
+        if (const WorldLocationTransform* button = ref.Get();
+            button && button->location && button->location->IsRoom() &&
+            button->location->LockState == LocationLockState::LOCKED && !button->location->Owner())
             return button->Here;
     return L::NONE;
 }
@@ -63,7 +62,8 @@ L RoomHidingAnObject() {
     for (const InventoryObject* object : state->InventoryObjects()) {
         if (!object->Exists || !object->Hidden) continue;
         const WorldLocation* place = WorldLocations::Get().FindLocation(object->CurrentLocation);
-        if (place && place->IsRoom() && !place->Owner() && world->GetButtonFor(place->Name)) return place->Name;
+        if (place && place->IsRoom() && !place->Owner() && world->GetButtonFor(place->Name))
+            return place->Name;
     }
     return L::NONE;
 }
@@ -103,8 +103,9 @@ bool InTheRoom(AutoPlayer& player, Tour& tour, LocationExplorer& explorer) {
             const InventoryObject* o = room->Slots[k].Inhabitant;
             if (!o || o->ID() != tour.hiddenId) continue;
             const int slot = static_cast<int>(k);
-            player.ClickFirst({(o->Hidden ? RoomExplorerLayout::PlaceName(slot) : RoomExplorerLayout::ContentName(slot))
-                                   .c_str()});
+            player.ClickFirst(
+                {(o->Hidden ? RoomExplorerLayout::PlaceName(slot) : RoomExplorerLayout::ContentName(slot))
+                     .c_str()});
             return true;
         }
         for (const InventoryObject* o : vido->Inventory())
@@ -117,7 +118,8 @@ bool InTheRoom(AutoPlayer& player, Tour& tour, LocationExplorer& explorer) {
 // One move of the tour; false when it has nothing to do (the house's player then acts).
 bool PlayTour(AutoPlayer& player, Tour& tour) {
     if (tour.Done() || !FreeTask()) return false;
-    if (DoorManager* doors = DoorManager::I(); doors && doors->showingDoor) return AtTheDoor(player, tour, *doors);
+    if (DoorManager* doors = DoorManager::I(); doors && doors->showingDoor)
+        return AtTheDoor(player, tour, *doors);
     if (LocationExplorer* explorer = LocationExplorer::I()) {
         if (explorer->phase == LocationExplorer::Phase::OPENING) return true;
         if (explorer->phase == LocationExplorer::Phase::OPEN) return InTheRoom(player, tour, *explorer);

@@ -65,7 +65,8 @@ std::vector<std::string> PagesOf(const std::optional<ParsedDialogue>& said, cons
     std::vector<std::string> lines;
     if (!said) return lines;
     for (const auto& [actor, texts] : said->ActorTexts)
-        if (who && NPC::FindNPCFromActor(actor.get()) == who) lines.insert(lines.end(), texts.begin(), texts.end());
+        if (who && NPC::FindNPCFromActor(actor.get()) == who)
+            lines.insert(lines.end(), texts.begin(), texts.end());
     if (lines.empty())
         for (const auto& entry : said->ActorTexts)
             lines.insert(lines.end(), entry.second.begin(), entry.second.end());
@@ -263,11 +264,14 @@ void LocationExplorer::OpenAfterTicks(unsigned opening) {
     }
     if (Engine::WorldText* close = CloseText.Get()) close->SetText(BW::I18n::T("CLOSE"));
     if (Engine::WorldText* description = Description.Get()) {
-        const WorldLocation* place = focusedLocation ? WorldLocations::Get().FindLocation(*focusedLocation) : nullptr;
+        const WorldLocation* place =
+            focusedLocation ? WorldLocations::Get().FindLocation(*focusedLocation) : nullptr;
         if (const NPC* owner = Owner())
-            description->SetText(BW::I18n::T("IN_%%_ROOM", TextOf(owner->Asset().FullNameAndNick, owner->ID())));
+            description->SetText(
+                BW::I18n::T("IN_%%_ROOM", TextOf(owner->Asset().FullNameAndNick, owner->ID())));
         else if (place)
-            description->SetText(BW::I18n::T("IN_%%_LOCATION", TextOf(place->Label, std::string(place->NameText()))));
+            description->SetText(
+                BW::I18n::T("IN_%%_LOCATION", TextOf(place->Label, std::string(place->NameText()))));
     }
     ShowPanel(opening);
 }
@@ -310,7 +314,8 @@ void LocationExplorer::ShowPanel(unsigned opening) {
 
 void LocationExplorer::DrawCharacterSheet(NPC& cmNpc, WorldLocation& location) {
     if (Engine::WorldText* t = SelfEsteemText.Get()) t->SetText(BW::I18n::T("LOCATION_SELFESTEEM_BUTTON"));
-    if (Engine::WorldText* t = RelationshipText.Get()) t->SetText(BW::I18n::T("LOCATION_RELATIONSHIP_BUTTON"));
+    if (Engine::WorldText* t = RelationshipText.Get())
+        t->SetText(BW::I18n::T("LOCATION_RELATIONSHIP_BUTTON"));
     if (Engine::WorldText* t = OriginsText.Get()) t->SetText(BW::I18n::T("LOCATION_ORIGINS_BUTTON"));
     if (Engine::WorldText* t = OwnerName.Get()) t->SetText(cmNpc.ShortNameText());
     Show(VidoLookingFarRight, false);
@@ -446,7 +451,8 @@ void LocationExplorerConfig::RevealObject(int index) {
         if (phase == "TOWARDS_FIRST_MATCH" || phase == "INTRO" || phase == "PRETTY_BOY_STORY") {
             const std::string name = TextOf(object->Asset().DisplayName, object->ID());
             ShrinkSays(BW::I18n::T("FOUND_OBJECT", name), 0, LocationExplorer::kFoundLineOut);
-            ShrinkSays(BW::I18n::T("GET_OBJECT", name), LocationExplorer::kGetLineDelay, LocationExplorer::kGetLineOut);
+            ShrinkSays(BW::I18n::T("GET_OBJECT", name), LocationExplorer::kGetLineDelay,
+                       LocationExplorer::kGetLineOut);
         }
         return;
     }
@@ -475,7 +481,8 @@ void LocationExplorerConfig::RevealObject(int index) {
 }
 
 void LocationExplorer::UpdateLocation() {
-    if (LocationConfiguration* config = Current()) config->EnableExploration(LocationExplorerController.Get());
+    if (LocationConfiguration* config = Current())
+        config->EnableExploration(LocationExplorerController.Get());
 }
 
 // ---- closing
@@ -505,7 +512,8 @@ void LocationExplorer::CloseLocation() {
             HideBalloon(slot.NothingHere);
     Show(LocationExplorerPanel, false);
     VidoInWorld* vido = VidoInWorld::I();
-    const WorldLocation* place = focusedLocation ? WorldLocations::Get().FindLocation(*focusedLocation) : nullptr;
+    const WorldLocation* place =
+        focusedLocation ? WorldLocations::Get().FindLocation(*focusedLocation) : nullptr;
     if (wasOpen && vido && place && place->IsRoom() && !StaysInside(place->Name)) {
         const L out = place->X == -1 ? place->East : place->West;
         const NPC* me = vido->Me();

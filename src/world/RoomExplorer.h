@@ -76,7 +76,7 @@ class LocationConfiguration final : public Engine::Component {
     static constexpr float kDroppedShowsAfter = 1.0f;
 
     WorldLocationName Where = WorldLocationName::NONE;
-    std::string LocationExplorerSoundID; // the room's ambience; may be empty
+    std::string LocationExplorerSoundID;      // the room's ambience; may be empty
     float OffsetOwner = 0, OffsetBalloon = 0; // local x of the question buttons and the owner's balloon
     std::vector<ItemSlot> Slots;
     Engine::Ref<BW::InputReactionConfig> controller; // the context last used
@@ -90,7 +90,8 @@ class LocationConfiguration final : public Engine::Component {
     void EnableExploration(BW::InputReactionConfig* theController);
     void DisableExploration(BW::InputReactionConfig* theController);
     void UpdateSlots(BW::InputReactionConfig* theController);
-    void PlaceItemsInSlots(const std::vector<InventoryObject*>& objectsToPutHere, InventoryObject* theOneToHide);
+    void PlaceItemsInSlots(const std::vector<InventoryObject*>& objectsToPutHere,
+                           InventoryObject* theOneToHide);
     void SetInhabitantAtSlot(BW::InputReactionConfig& theController, ItemSlot& slot, InventoryObject& o,
                              int slotRoomIndex);
     void Hide();

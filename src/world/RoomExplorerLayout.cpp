@@ -5,9 +5,9 @@
 // block over the house; one focus ring runs over the questions and the close button, and the
 // slots add their own reactions to it while a room is explored.
 //
-//   x -7.2 .. 7.2, y -4.0 .. 4.6    the panel
-//   y  4.0                           the room's description, the hidden-object sign, close
-//   y -2.9 .. 3.4                    the room: slots along the floor and the shelves
+//   x -9.25 .. 3.75, y -4.05 .. 3.95   the panel, left of the feed's column
+//   y  3.4                               the room's description, the hidden-object sign, close
+//   y -3.15 .. 3.05                      the room: slots along the floor and on the wall
 #include <array>
 #include <cctype>
 
@@ -34,16 +34,19 @@ namespace {
 
 constexpr int kOrder = 0; // inside the panel's sorting group
 constexpr int kGroupOrder = Layout::kPanel - 12;
-constexpr Vec2 kPanelAt{0, 0.3f}, kPanelSize{14.4f, 8.6f};
+// Left of the message feed's column, whose cards tell what was found.
+constexpr Vec2 kPanelAt{-2.75f, -0.05f}, kPanelSize{13.0f, 8.0f};
+constexpr Vec2 kViewAt{0, -0.05f}, kViewSize{12.4f, 6.2f};
+constexpr float kTopRow = 3.45f, kFigureY = -2.0f;
 const Color kBack{0.13f, 0.11f, 0.17f, 0.97f};
 const Color kOverlay{0.08f, 0.07f, 0.1f, 0.62f};
 constexpr float kFigureScale = 2.6f;
 
 // Where the slots stand in the close view, and the spots they are drawn as.
-constexpr std::array<Vec2, 4> kSlotAt{{{-4.4f, -2.0f}, {-1.6f, 1.3f}, {1.4f, -2.2f}, {4.2f, 1.0f}}};
+constexpr std::array<Vec2, 4> kSlotAt{{{-3.9f, -1.9f}, {-1.4f, 1.0f}, {1.2f, -2.0f}, {3.7f, 0.8f}}};
 constexpr std::array<const char*, 4> kSpots{"explorer/spot_box", "explorer/spot_shelf", "explorer/spot_rug",
                                             "explorer/spot_drawer"};
-constexpr Vec2 kSpotSize{1.8f, 1.2f}, kObjectSize{1.1f, 1.1f};
+constexpr Vec2 kSpotSize{1.8f, 1.2f}, kObjectSize{1.4f, 1.4f};
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -52,8 +55,8 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-GameObject& Figure(GameObject& parent, const std::string& name, const std::string& picture, Vec2 at, bool faceLeft,
-                   int order) {
+GameObject& Figure(GameObject& parent, const std::string& name, const std::string& picture, Vec2 at,
+                   bool faceLeft, int order) {
     GameObject& o = Layout::Group(&parent, name, at);
     o.transform().localScale = {kFigureScale, kFigureScale, 1};
     auto* sprite = o.AddComponent<Engine::SpriteRenderer>();
@@ -64,8 +67,8 @@ GameObject& Figure(GameObject& parent, const std::string& name, const std::strin
     return o;
 }
 
-SpriteButton& PictureButton(GameObject& parent, const std::string& name, const std::string& picture, Vec2 size,
-                            std::function<void()> onClick, int order) {
+SpriteButton& PictureButton(GameObject& parent, const std::string& name, const std::string& picture,
+                            Vec2 size, std::function<void()> onClick, int order) {
     Layout::ButtonParts b = Layout::Button(parent, name, "", {0, 0}, size, std::move(onClick), order);
     b.button->Sprite->sprite = picture;
     b.button->SetDefaultColor(Color::White());
@@ -81,11 +84,11 @@ LocationConfiguration& BuildRoom(GameObject& panel, LocationExplorer& explorer, 
     auto* config = o.AddComponent<LocationConfiguration>();
     config->Where = place.Name;
     // Questions on the side Vido stands, the owner's balloon over the owner.
-    config->OffsetOwner = place.X == -1 ? 3.6f : -3.6f;
+    config->OffsetOwner = place.X == -1 ? 3.3f : -3.3f;
     config->OffsetBalloon = place.X == -1 ? -1.8f : 1.8f;
-    Engine::SpriteRenderer& view = Layout::Card(o, "View", {0, 0.25f}, {13.8f, 6.5f}, Color::White(), kOrder + 1);
+    Engine::SpriteRenderer& view = Layout::Card(o, "View", kViewAt, kViewSize, Color::White(), kOrder + 1);
     view.sprite = "explorer/rooms/" + Lower(place.NameText());
-    GameObject& sign = Layout::Group(&o, "HiddenSign", {-6.3f, 3.7f});
+    GameObject& sign = Layout::Group(&o, "HiddenSign", {-5.9f, kTopRow});
     sign.SetTag(BW::TT::SixthObject);
     auto* signPicture = sign.AddComponent<Engine::SpriteRenderer>();
     signPicture->sprite = "explorer/hidden_sign";
@@ -103,7 +106,8 @@ LocationConfiguration& BuildRoom(GameObject& panel, LocationExplorer& explorer, 
         slot.Place = &PictureButton(
             placeRoot, PlaceName(index), spot, kSpotSize, [config, index] { config->RevealObject(index); },
             kOrder + 4);
-        GameObject& contentRoot = Layout::Group(&o, slot.ID + "Content", {kSlotAt[k].x, kSlotAt[k].y + 0.25f});
+        GameObject& contentRoot =
+            Layout::Group(&o, slot.ID + "Content", {kSlotAt[k].x, kSlotAt[k].y + 0.25f});
         slot.ContentRoot = &contentRoot;
         SpriteButton& content = PictureButton(
             contentRoot, ContentName(index), "", kObjectSize, [config, index] { config->GetObject(index); },
@@ -113,7 +117,9 @@ LocationConfiguration& BuildRoom(GameObject& panel, LocationExplorer& explorer, 
         clip->Build = [](BW::TweenClip& c) {
             Engine::Ref<GameObject> target(&c.gameObject());
             return Engine::Tweens().Punch(
-                [target] { return target ? target->transform().localScale : Engine::Vec3{1, 1, 1}; },
+                [target] {
+                    return target ? target->transform().localScale : Engine::Vec3{1, 1, 1};
+                },
                 [target](Engine::Vec3 s) {
                     if (target) target->transform().localScale = s;
                 },
@@ -122,7 +128,11 @@ LocationConfiguration& BuildRoom(GameObject& panel, LocationExplorer& explorer, 
         slot.Content = &content;
         GameObject& sparkle = Layout::Group(&contentRoot, "Sparkle");
         sparkle.SetTag(BW::TT::SecondMesh);
-        sparkle.AddComponent<Engine::ParticleEffect>();
+        auto* glint = sparkle.AddComponent<Engine::ParticleEffect>();
+        glint->playOnAwake = false; // only when something is found here
+        glint->looping = false;
+        glint->duration = 0.6f;
+        glint->startColor = {1, 0.86f, 0.4f, 1};
         GameObject& nothing = Layout::Group(&placeRoot, "NothingHere", {0, 0.7f});
         nothing.SetTag(BW::TT::SixthObject);
         TheatricalBalloon& balloon = BuildStageBalloon(nothing, "NothingHereBalloon", 0, k % 2 == 0);
@@ -152,14 +162,16 @@ LocationExplorer& Build(GameObject& hud) {
     panel.AddComponent<Engine::SortingGroup>()->sortingOrder = kGroupOrder;
     explorer->LocationExplorerPanel = &panel;
     Layout::Card(panel, "Back", {0, 0}, kPanelSize, kBack, kOrder);
-    explorer->Description =
-        &Layout::Label(panel, "Description", "", {0, 3.72f}, 0.36f, 10, Engine::TextAlignment::Center, kOrder + 2);
+    explorer->Description = &Layout::Label(panel, "Description", "", {0, kTopRow}, 0.36f, 9,
+                                           Engine::TextAlignment::Center, kOrder + 2);
 
-    explorer->VidoLookingFarRight = &Figure(panel, "VidoFarRight", "house/vido_stand", {6.1f, -2.15f}, true, kOrder + 8);
-    explorer->VidoLookingFarLeft = &Figure(panel, "VidoFarLeft", "house/vido_stand", {-6.1f, -2.15f}, false, kOrder + 8);
+    explorer->VidoLookingFarRight =
+        &Figure(panel, "VidoFarRight", "house/vido_stand", {5.7f, kFigureY}, true, kOrder + 8);
+    explorer->VidoLookingFarLeft =
+        &Figure(panel, "VidoFarLeft", "house/vido_stand", {-5.7f, kFigureY}, false, kOrder + 8);
 
     GameObject& overlay = Layout::Group(&panel, "DisableExplorationOverlay");
-    Layout::Card(overlay, "Shade", {0, 0.25f}, {13.8f, 6.5f}, kOverlay, kOrder + 10);
+    Layout::Card(overlay, "Shade", kViewAt, kViewSize, kOverlay, kOrder + 10);
     overlay.SetActive(false);
     explorer->DisableExplorationOverlay = &overlay;
 
@@ -167,17 +179,17 @@ LocationExplorer& Build(GameObject& hud) {
     GameObject& owner = Layout::Group(&panel, "OwnerDetail");
     explorer->OwnerDetail = &owner;
     explorer->VidoLookingFarRightOwner =
-        &Figure(owner, "VidoFacingLeft", "house/vido_stand", {6.1f, -2.15f}, true, kOrder + 12);
+        &Figure(owner, "VidoFacingLeft", "house/vido_stand", {5.7f, kFigureY}, true, kOrder + 12);
     explorer->VidoLookingFarLeftOwner =
-        &Figure(owner, "VidoFacingRight", "house/vido_stand", {-6.1f, -2.15f}, false, kOrder + 12);
-    explorer->OwnerName =
-        &Layout::Label(owner, "OwnerName", "", {0, -3.55f}, 0.3f, 6, Engine::TextAlignment::Center, kOrder + 12);
+        &Figure(owner, "VidoFacingRight", "house/vido_stand", {-5.7f, kFigureY}, false, kOrder + 12);
+    explorer->OwnerName = &Layout::Label(owner, "OwnerName", "", {0, -3.5f}, 0.3f, 6,
+                                         Engine::TextAlignment::Center, kOrder + 12);
     GameObject& questions = Layout::Group(&owner, "VidoQuestions");
     explorer->VidoQuestions = &questions;
     std::vector<SpriteButton*> ring;
     const std::array<void (LocationExplorer::*)(), 3> asks{&LocationExplorer::AnswerSelfEsteem,
-                                                          &LocationExplorer::AnswerRelationships,
-                                                          &LocationExplorer::AnswerAboutYou};
+                                                           &LocationExplorer::AnswerRelationships,
+                                                           &LocationExplorer::AnswerAboutYou};
     const std::array<Engine::Ref<Engine::WorldText>*, 3> labels{
         &explorer->SelfEsteemText, &explorer->RelationshipText, &explorer->OriginsText};
     for (std::size_t q = 0; q < asks.size(); ++q) {
@@ -193,8 +205,9 @@ LocationExplorer& Build(GameObject& hud) {
             const WorldLocation* room = WorldLocations::Get().FindLocation(npc->MyRoom());
             if (!room || !room->IsRoom() || npc.get() == run->MainCast.Vido) continue;
             const bool left = room->X == -1;
-            GameObject& figure = Figure(owner, "Resting_" + npc->ID(), HouseLayout::FigurePictures(*npc) + "_stand",
-                                        {left ? -1.8f : 1.8f, -2.15f}, !left, kOrder + 12);
+            GameObject& figure =
+                Figure(owner, "Resting_" + npc->ID(), HouseLayout::FigurePictures(*npc) + "_stand",
+                       {left ? -1.8f : 1.8f, kFigureY}, !left, kOrder + 12);
             explorer->RestingPositions.push_back({room->Name, &figure});
         }
     for (const bool left : {true, false}) {
@@ -207,9 +220,9 @@ LocationExplorer& Build(GameObject& hud) {
     }
     owner.SetActive(false);
 
-    Layout::ButtonParts close =
-        Layout::Button(panel, kClose, "CLOSE", {6.0f, 3.72f}, {1.9f, 0.65f}, [explorer] { explorer->CloseLocation(); },
-                       kOrder + 14);
+    Layout::ButtonParts close = Layout::Button(
+        panel, kClose, "CLOSE", {5.35f, kTopRow}, {1.9f, 0.65f}, [explorer] { explorer->CloseLocation(); },
+        kOrder + 14);
     explorer->CloseButton = close.button;
     explorer->CloseText = close.label;
     ring.push_back(close.button);

@@ -22,7 +22,8 @@ using KX::Debugging::Qologger;
 // ---- placement
 
 std::vector<InventoryObject*> PlanSlots(std::size_t slotCount, const std::vector<int>& freeOrder,
-                                        InventoryObject* toHide, const std::vector<InventoryObject*>& others) {
+                                        InventoryObject* toHide,
+                                        const std::vector<InventoryObject*>& others) {
     std::vector<InventoryObject*> plan(slotCount, nullptr);
     std::vector<int> free;
     for (int slot : freeOrder)
@@ -114,7 +115,8 @@ void ItemSlot::UpdateContent(LocationExplorerConfig& explorer, BW::InputReaction
     ShowButton(Place, false);
     if (controller)
         if (BW::ReactionPtr r = ReactionFor(*controller, Place)) RemoveReaction(*controller, r);
-    if (explorer.DebugLocation) Qologger::Log("LocationExplorer", "Removed place button for " + Inhabitant->ID());
+    if (explorer.DebugLocation)
+        Qologger::Log("LocationExplorer", "Removed place button for " + Inhabitant->ID());
     if (SpriteButton* content = Content.Get())
         if (Engine::SpriteRenderer* picture = content->Sprite.Get())
             picture->sprite = Inhabitant->Asset().SpriteForRooms;
@@ -130,7 +132,8 @@ void ItemSlot::UpdateContent(LocationExplorerConfig& explorer, BW::InputReaction
         return;
     }
     ShowButton(Content, true);
-    if (explorer.DebugLocation) Qologger::Log("LocationExplorer", "Enabled content button for " + Inhabitant->ID());
+    if (explorer.DebugLocation)
+        Qologger::Log("LocationExplorer", "Enabled content button for " + Inhabitant->ID());
 }
 
 // ---- rebuilding a room's slots
@@ -164,9 +167,11 @@ void LocationConfiguration::UpdateSlots(BW::InputReactionConfig* theController) 
         if (explorer) slot.UpdateContent(*explorer, context);
     }
     WorldState* world = WorldState::I();
-    std::vector<InventoryObject*> objects = world ? world->ObjectsToPutHere(Where) : std::vector<InventoryObject*>{};
+    std::vector<InventoryObject*> objects =
+        world ? world->ObjectsToPutHere(Where) : std::vector<InventoryObject*>{};
     InventoryObject* toHide = nullptr;
-    if (auto hidden = std::find_if(objects.begin(), objects.end(), [](InventoryObject* o) { return o->Hidden; });
+    if (auto hidden =
+            std::find_if(objects.begin(), objects.end(), [](InventoryObject* o) { return o->Hidden; });
         hidden != objects.end()) {
         toHide = *hidden;
         objects.erase(hidden);
@@ -182,7 +187,8 @@ void LocationConfiguration::PlaceItemsInSlots(const std::vector<InventoryObject*
     for (std::size_t k = 0; k < Slots.size(); ++k)
         freeOrder[k] = static_cast<int>(k);
     BW::TT::Shuffle(freeOrder);
-    const std::vector<InventoryObject*> plan = PlanSlots(Slots.size(), freeOrder, theOneToHide, objectsToPutHere);
+    const std::vector<InventoryObject*> plan =
+        PlanSlots(Slots.size(), freeOrder, theOneToHide, objectsToPutHere);
     LocationExplorer* explorer = LocationExplorer::I();
     // In the order the objects were handed their slots, so the focus lands as it always did.
     std::vector<InventoryObject*> order;
@@ -194,8 +200,8 @@ void LocationConfiguration::PlaceItemsInSlots(const std::vector<InventoryObject*
     for (InventoryObject* object : order) {
         const auto at = std::find(plan.begin(), plan.end(), object);
         if (at == plan.end()) {
-            Engine::Log::Warning(fmt::format("{} has no free slot left in {}; it stays out of sight", object->ID(),
-                                             WorldLocationNameText(Where)));
+            Engine::Log::Warning(fmt::format("{} has no free slot left in {}; it stays out of sight",
+                                             object->ID(), WorldLocationNameText(Where)));
             continue;
         }
         const int index = static_cast<int>(at - plan.begin());

@@ -31,14 +31,16 @@ TEST(TaskProgressTest, ItemsSplitAtDoubleUnderscoresAndFlagsAtTheLastOne) {
         {"", {}, 0},
         {"LivingIcon_true", {{"LivingIcon", true}}, 0},
         {"A_true__B_false__C_false", {{"A", true}, {"B", false}, {"C", false}}, 0},
-        {"A_false__B_false__C_false__D_true__E_true", {{"A", false}, {"B", false}, {"C", false}, {"D", true}, {"E", true}}, 0},
+        {"A_false__B_false__C_false__D_true__E_true",
+         {{"A", false}, {"B", false}, {"C", false}, {"D", true}, {"E", true}},
+         0},
         {"A_true__B_true__C_true__D_true__E_true__F_true",
          {{"A", true}, {"B", true}, {"C", true}, {"D", true}, {"E", true}},
-         1},                                           // five at most
-        {"A_yes", {{"A", false}}, 1},                  // neither true nor false
-        {"A", {{"A", false}}, 1},                      // no flag
-        {"Old_Icon_true", {{"Old_Icon", true}}, 0},    // the flag is after the last "_"
-        {"A_true__", {{"A", true}, {"", false}}, 1},   // an empty item
+         1},                                         // five at most
+        {"A_yes", {{"A", false}}, 1},                // neither true nor false
+        {"A", {{"A", false}}, 1},                    // no flag
+        {"Old_Icon_true", {{"Old_Icon", true}}, 0},  // the flag is after the last "_"
+        {"A_true__", {{"A", true}, {"", false}}, 1}, // an empty item
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progress);
@@ -56,7 +58,8 @@ class TaskBoxTest : public StoryTest {
         // The real box in place of the fake panels.
         Engine::GameObject::Destroy(Engine::GameObject::Find("Stages")->GetComponent<PanelsStage>());
         Frames(1);
-        root = Engine::GameObject::Create("SFManager")->AddComponent<SF::SFManager>(std::make_shared<SF::GameAssets>());
+        root = Engine::GameObject::Create("SFManager")
+                   ->AddComponent<SF::SFManager>(std::make_shared<SF::GameAssets>());
         root->SetEnabled(false); // only its block and its task pictures are used
         root->BlockQueueUntil = 0;
         for (const char* name : {"A", "B", "C"})
@@ -143,7 +146,9 @@ TEST_F(TaskBoxTest, StepsShowTheirPicturesTickedWhenDone) {
     for (std::size_t k = 0; k < steps.size(); ++k) {
         Engine::GameObject* step = BW::TT::FindObjectChildWithTag(&panel, *steps[k].first);
         ASSERT_NE(step, nullptr);
-        EXPECT_EQ(BW::TT::FindObjectChildWithTag(step, BW::TT::FirstImage)->GetComponent<Engine::SpriteRenderer>()->sprite,
+        EXPECT_EQ(BW::TT::FindObjectChildWithTag(step, BW::TT::FirstImage)
+                      ->GetComponent<Engine::SpriteRenderer>()
+                      ->sprite,
                   pictures[k]);
         EXPECT_EQ(BW::TT::FindObjectChildWithTag(step, BW::TT::SecondImage)->activeSelf(), steps[k].second);
     }

@@ -245,7 +245,7 @@ TEST_F(ExplorerTest, ClosingWalksVidoOutOfEveryRoomButFive) {
         {L::HOUSE_BASEMENT, L::NONE},
         {L::HOUSE_LAUNDRY, L::NONE},
         {L::HOUSE_VIDO, L::NONE},
-        {L::HOUSE_DERA, L::HOUSE_THIRD_FLOOR_CORRIDOR},  // a room on the right goes West
+        {L::HOUSE_DERA, L::HOUSE_THIRD_FLOOR_CORRIDOR},   // a room on the right goes West
         {L::HOUSE_DUVODO, L::HOUSE_FIRST_FLOOR_CORRIDOR}, // on the left, East
     };
     for (const Case& c : cases) {
