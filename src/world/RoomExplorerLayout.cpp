@@ -212,7 +212,7 @@ LocationExplorer& Build(GameObject& hud) {
         }
     for (const bool left : {true, false}) {
         GameObject& at = Layout::Group(&owner, left ? "OwnerBalloonLeft" : "OwnerBalloonRight",
-                                       {left ? -1.8f : 1.8f, 0.3f});
+                                       {left ? -1.8f : 1.8f, -0.35f});
         at.AddComponent<Engine::SortingGroup>()->sortingOrder = kGroupOrder + 1;
         TheatricalBalloon& balloon = BuildStageBalloon(at, "OwnerBalloon", 0, left);
         balloon.gameObject().SetActive(false);

@@ -14,6 +14,9 @@
 #include "story/Story.h"
 #include "world/HouseScene.h"
 #include "world/RoomExplorer.h"
+#include "world/VidoInWorld.h"
+#include "world/WorldManager.h"
+#include "world/theatre/TheatricalBalloon.h"
 
 namespace {
 
@@ -82,6 +85,27 @@ TEST_F(ExplorerWindowTest, TheBasementsCloseViewReadsOverTheHouse) {
                 ++shown;
             }
     EXPECT_GE(shown, 4);
+
+    // Dera in her room: Vido talks to her; her balloon and the three questions keep inside the view.
+    explorer->CloseLocation();
+    Frames(30);
+    SF::WorldManager::I()->GetCharacterByName("DERA").SetAtLocation(SF::WorldLocationName::HOUSE_DERA);
+    SF::VidoInWorld::I()->SetAtLocation(SF::WorldLocationName::HOUSE_DERA);
+    explorer->ShowIfNeeded();
+    Frames(200); // opened, and her greeting typed
+    KeepShot("game-explorer-owner");
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(explorer->ownerInside);
+    const Rect talkView =
+        SpriteOnScreen(*explorer->currentLocationConfiguration->gameObject().FindChild("View"));
+    for (const char* question : SF::RoomExplorerLayout::kQuestions) {
+        const Rect button = SpriteOnScreen(*Engine::GameObject::Find(question));
+        EXPECT_TRUE(Inside(button, talkView)) << question;
+        EXPECT_TRUE(Inside(ScreenRectOfWorldText((std::string(question) + "Text").c_str()), button))
+            << question;
+    }
+    ASSERT_TRUE(explorer->OwnerBalloonText->gameObject().activeInHierarchy());
+    EXPECT_TRUE(Inside(OnScreen(explorer->OwnerBalloonText->BackgroundImage->bounds()), panel));
 }
 
 } // namespace
