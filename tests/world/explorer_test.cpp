@@ -10,6 +10,7 @@
 #include "HouseTest.h"
 #include "app/transitions/TransitionManager.h"
 #include "dialogue/LoqVar.h"
+#include "framework/input/InputCollectRaise.h"
 #include "story/InventoryObject.h"
 #include "story/NPC.h"
 #include "story/StoryRun.h"
@@ -232,6 +233,32 @@ TEST_F(ExplorerTest, SearchingAnEmptySpotWithNothingToSayLeavesNoBalloonBehind) 
     explorer->RevealObject(0);
     EXPECT_FALSE(explorer->showingNH);
     EXPECT_FALSE(Room().Slots[0].NothingHere->gameObject().activeSelf());
+}
+
+TEST_F(ExplorerTest, KeysAloneReachEverySpotAndObjectAndCancelCloses) {
+    Lie("CAT", L::HOUSE_ATTIC);
+    Arrive(L::HOUSE_ATTIC);
+    BW::InputReactionConfig& keys = *explorer->LocationExplorerController.Get();
+    ASSERT_EQ(BW::InputCollectRaise::I()->GetCurrentConfig(), &keys);
+    // The ring: three empty spots, the cat and the close button (the owner's questions are away).
+    std::set<const BW::SpriteButtonBase*> ring;
+    for (int k = 0; k < 8; ++k) {
+        ring.insert(keys.GetFocused()->LaunchedSpriteButton.Get());
+        keys.GameEventHappened(BW::InputTypeEvent::RIGHT);
+    }
+    EXPECT_EQ(ring.size(), 5u);
+    EXPECT_TRUE(ring.contains(Room().Slots[static_cast<std::size_t>(SlotOf("CAT"))].Content.Get()));
+    EXPECT_TRUE(ring.contains(explorer->CloseButton.Get()));
+    // Confirm on the cat takes it.
+    while (keys.GetFocused()->LaunchedSpriteButton.Get() !=
+           Room().Slots[static_cast<std::size_t>(SlotOf("CAT"))].Content.Get())
+        keys.GameEventHappened(BW::InputTypeEvent::RIGHT);
+    keys.GameEventHappened(BW::InputTypeEvent::FIRE);
+    EXPECT_EQ(O("CAT").GetInPossessionOf(), SF::NPC::Vido());
+    RunSeconds(1.2);
+    keys.GameEventHappened(BW::InputTypeEvent::CANCEL);
+    EXPECT_EQ(explorer->phase, Phase::CLOSED);
+    EXPECT_FALSE(explorer->LocationExplorerPanel->activeSelf());
 }
 
 TEST_F(ExplorerTest, ClosingWalksVidoOutOfEveryRoomButFive) {
