@@ -254,7 +254,11 @@ void LocationExplorer::ShowLocation(WorldLocation& location) {
 }
 
 void LocationExplorer::OpenAfterTicks(unsigned opening) {
-    if (StagedTalkStarted()) {
+    // The story clock still ran while it opened: a staged talk may have begun, or Vido walked on.
+    const VidoInWorld* vido = VidoInWorld::I();
+    const bool left =
+        vido && (vido->IsMoving() || !focusedLocation || vido->GetCurrentLocation() != *focusedLocation);
+    if (StagedTalkStarted() || left) {
         CloseLocation();
         return;
     }

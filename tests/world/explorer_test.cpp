@@ -106,6 +106,24 @@ TEST_F(ExplorerTest, TheViewOpensOnlyForVidoAloneOrAloneWithTheOwner) {
     }
 }
 
+TEST_F(ExplorerTest, AStagedTalkOrAWalkOnWhileItOpensCancelsTheView) {
+    for (const bool talk : {true, false}) {
+        SCOPED_TRACE(talk ? "a staged talk" : "a walk on");
+        LoqVar::TASK_TYPE.Set(0);
+        Vido().SetAtLocation(L::HOUSE_ATTIC);
+        explorer->ShowIfNeeded();
+        ASSERT_EQ(explorer->phase, Phase::OPENING);
+        if (talk)
+            LoqVar::TASK_TYPE.Set(static_cast<int>(SF::QuestTaskType::THEATRE_DIALOGUE));
+        else
+            Vido().SetAtLocation(L::HOUSE_VIDO);
+        RunSeconds(1.3);
+        EXPECT_EQ(explorer->phase, Phase::CLOSED);
+        EXPECT_FALSE(explorer->LocationExplorerPanel->activeSelf());
+        EXPECT_FALSE(director->DoOneTick) << "the story's clock is not held by a view that never opened";
+    }
+}
+
 TEST(PlanSlotsTest, EachObjectGetsASlotOfItsOwn) {
     // Four slots handed out in the order 2, 0, 3, 1; objects named by their remembered slot.
     struct Obj {
