@@ -10,7 +10,6 @@ using Engine::GameObject;
 namespace {
 constexpr int kOrder = Layout::kPanel - 10;
 const Engine::Color kBack{0.13f, 0.11f, 0.17f, 0.96f};
-const Engine::Color kDoor{0.42f, 0.27f, 0.18f, 1};
 } // namespace
 
 void Build(GameObject& hud) {
@@ -19,9 +18,11 @@ void Build(GameObject& hud) {
     GameObject& panel = Layout::Group(&host, "DoorPanel");
     doors->DoorPanel = &panel;
     Layout::Card(panel, "Back", {0, 0}, {9, 7.6f}, kBack, kOrder);
-    Layout::Card(panel, "Door", {-2.4f, 0.6f}, {2.6f, 4.6f}, kDoor, kOrder + 1);
+    Layout::Card(panel, "Door", {-2.4f, 0.6f}, {2.6f, 4.6f}, Engine::Color::White(), kOrder + 1).sprite =
+        "doors/door";
     GameObject& basement = Layout::Group(&panel, "BasementDoor");
-    Layout::Card(basement, "Door", {-2.4f, 0.6f}, {2.6f, 4.6f}, {0.35f, 0.36f, 0.4f, 1}, kOrder + 2);
+    Layout::Card(basement, "Door", {-2.4f, 0.6f}, {2.6f, 4.6f}, Engine::Color::White(), kOrder + 2).sprite =
+        "doors/door_basement";
     doors->BasementDoor = &basement;
     doors->Title =
         &Layout::Label(panel, "Title", "", {0, 3.3f}, 0.4f, 8, Engine::TextAlignment::Center, kOrder + 1);

@@ -12,9 +12,11 @@
 #include "story/InSceneEmotionEmitter.h"
 #include "story/NPC.h"
 #include "story/StoryRun.h"
+#include "story/TaskBox.h"
 #include "world/DoorManager.h"
 #include "world/HouseFeed.h"
 #include "world/HouseFigure.h"
+#include "world/RoomExplorer.h"
 #include "world/SlapstickManager.h"
 #include "world/StorySpecialEvents.h"
 #include "world/VidoInWorld.h"
@@ -350,6 +352,8 @@ void Build(GameObject& root) {
     events->SettingsButton = &settings.button->gameObject();
     VidoInventoryLayout::Build(hud, *world);
     DoorLayout::Build(hud);
+    RoomExplorerLayout::Build(hud);
+    TaskBoxLayout::Build(hud);
     if (WorldState* state = WorldState::I()) events->FireAtZarezu = state->FireAtZarezu;
 
     managers.SetActive(true);

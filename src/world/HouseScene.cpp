@@ -5,6 +5,7 @@
 #include "app/ui/Layout.h"
 #include "engine/Scene.h"
 #include "framework/Hooks.h"
+#include "world/ExplorerAutoPlay.h"
 #include "world/HouseAutoPlay.h"
 #include "world/HouseLayout.h"
 #include "world/VidoInWorld.h"
@@ -41,6 +42,7 @@ void RegisterHouse() {
     for (AutoPlayStep& step : HouseAutoPlaySteps())
         road.push_back(std::move(step));
     Hooks().AutoPlayScenes["World"] = PlayHouse;
+    RegisterExplorerAutoPlay();
     // Every scene's story director carries the house's world model, so the objects reach the
     // scripts in every scene, not only in the house.
     Engine::Scenes::SceneLoaded().Subscribe(

@@ -16,6 +16,7 @@
 #include "story/StoryAssets.h"
 #include "story/StoryRun.h"
 #include "story/StoryShell.h"
+#include "world/RoomExplorer.h"
 #include "world/SceneSingleton.h"
 #include "world/WorldLocation.h"
 #include "world/WorldState.h"
@@ -173,6 +174,7 @@ void VidoInventoryManager::DropObject(InventoryObject& object) {
     object.Hidden = false;
     object.CurrentLocation = *focusedLocation;
     object.LatestSetInSlot = -1;
+    LocationExplorer::Dropped(object);
     if (WorldModel* world = WorldModel::I()) world->AlignWorldAndLoquentVars();
     Close();
 }

@@ -134,4 +134,38 @@ TEST_F(BundledDoorTest, TheDoorsLogicAnswersEveryCommand) {
     }
 }
 
+TEST_F(BundledDoorTest, EachOwnerAtHomeSetsHerDoorAndAnswersAKnock) {
+    BuildHouse();
+    struct Case {
+        const char* id;
+        L room;
+        BW::TT::RelativeFinNum esteem;
+        Lock lock;
+    };
+    const Case cases[] = {
+        {"DERA", L::HOUSE_DERA, BW::TT::RelativeFinNum::Zero, Lock::UNLOCKED_CLOSED},
+        {"ZAREZU", L::HOUSE_ZAREZU, BW::TT::RelativeFinNum::Zero, Lock::LOCKED},
+        {"ZIDEVIZE", L::HOUSE_ZIDEVIZE, BW::TT::RelativeFinNum::MinusOne, Lock::LOCKED},
+        {"ZIDEVIZE", L::HOUSE_ZIDEVIZE, BW::TT::RelativeFinNum::One, Lock::UNLOCKED_CLOSED},
+        {"VIRA", L::HOUSE_ZAZE, BW::TT::RelativeFinNum::Zero, Lock::UNLOCKED_CLOSED}, // no opinion
+        {"DUVODO", L::HOUSE_DUVODO, BW::TT::RelativeFinNum::Zero, Lock::UNLOCKED_CLOSED},
+    };
+    SF::DoorManager* doors = SF::DoorManager::I();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " esteem " + std::to_string(static_cast<int>(c.esteem)));
+        SF::NPC& owner = *SF::NPC::FindNPCFromName(c.id);
+        owner.Mind.SelfEsteem = c.esteem;
+        Character(c.id).SetAtLocation(c.room);
+        Place(c.room).LockState = Lock::OPEN;
+        SF::DoorManager::UpdateLocks();
+        EXPECT_EQ(Place(c.room).LockState, c.lock);
+        doors->ShowDoor(Place(c.room));
+        doors->DoorAction("KNOCK");
+        EXPECT_TRUE(doors->Reaction->activeSelf());
+        EXPECT_FALSE(doors->ReactionText->text().empty());
+        RunSeconds(1.1);
+        doors->Leave();
+    }
+}
+
 } // namespace

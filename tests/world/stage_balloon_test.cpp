@@ -105,6 +105,16 @@ TEST_F(StageBalloonTest, AnEmptyLineStillTellsItsCaller) {
     EXPECT_TRUE(RunUntilCalled(calls, 1, 3));
 }
 
+// Off the stage (the room explorer's owners, the Shrink) nobody clicks a page on: each one follows
+// by itself, and the caller hears of the last.
+TEST_F(StageBalloonTest, PagesOffTheStageFollowByThemselvesToTheLastOne) {
+    int calls = 0;
+    balloon->gameObject().SetActive(true);
+    balloon->Setup(0, {"First page.", "Second page."}, nullptr, false, [&calls] { ++calls; });
+    EXPECT_TRUE(RunUntilCalled(calls, 1, 10));
+    EXPECT_EQ(balloon->Page(), 1);
+}
+
 TEST_F(StageBalloonTest, AFirstUseWaitsAMomentAndAPageTakesOneClick) {
     // A balloon that never woke (its card was hidden): its first line is fitted 0.3 s later.
     Engine::GameObject* hidden = Engine::GameObject::Create("HiddenCard");

@@ -7,6 +7,7 @@ the house, the story variables and the pictures: her asset and actor are "Zaze"/
 "VIRA". The pictures are the art catalogue's: portraits/<actor>_<mood>, avatars/<actor>,
 house/<actor>_stand (assets/images/README.md).
 """
+from . import doors, explorer
 from .dsl import Line, Mind, Talk
 
 # asset name, ID, shown name, own room, (nick in English, Italian, French)
@@ -116,7 +117,8 @@ def add(build):
         names.text(custom_id, en, after, custom_id=custom_id, tr=(it, fr))
     build.add(names)
     for _, npc_id, shown, _, _ in CAST:
-        build.add(Mind(npc_id, mind_title(shown.replace(" ", "")), **MINDS[npc_id]).build())
+        answers = explorer.mind_answers(npc_id) + doors.mind_answers(npc_id)
+        build.add(Mind(npc_id, mind_title(shown.replace(" ", "")), answers=answers, **MINDS[npc_id]).build())
         focus, bio = FOCUS_AND_BIO[npc_id]
         build.labels[f"FOCUS_{npc_id}"] = focus
         build.labels[f"BIO_{npc_id}"] = bio

@@ -54,7 +54,12 @@ OBJECT_NAMES = {
 
 
 def add(build, quests, match_logic):
+    from . import explorer
     from .dsl import Talk
+
+    # The objects lying in view in the rooms come last, after the story's own.
+    objects = OBJECTS + [(o, "", place, False) for o, place, _, _ in explorer.OBJECTS]
+    object_names = dict(OBJECT_NAMES, **{o: names for o, _, names, _ in explorer.OBJECTS})
 
     build.config["story"] = {
         "_about": __doc__.strip().split("\n\n")[1].replace("\n", " ") + " Written by tools/gen_demo_story.py.",
@@ -74,12 +79,13 @@ def add(build, quests, match_logic):
         "_about": "The story's objects. Name is the save key (INVENTORY_<Name>); DisplayName is a text of "
                   f"\"{OBJECT_NAMES_DIALOGUE}\".",
         "Objects": [{"Name": o, "ID": o, "DisplayName": f"{OBJECT_NAMES_DIALOGUE}/{o}", "IsCard": card,
-                     "StartingOwner": owner, "InitialLocation": place}
-                    for o, owner, place, card in OBJECTS],
+                     "StartingOwner": owner, "InitialLocation": place, "SpriteForRooms": explorer.picture(o),
+                     "SpriteForInventoryPanel": explorer.picture(o)}
+                    for o, owner, place, card in objects],
     }
-    names = Talk(OBJECT_NAMES_DIALOGUE, "Labels", OBJECTS[0][0])
-    for k, (o, *_rest) in enumerate(OBJECTS):
-        after = OBJECTS[k + 1][0] if k + 1 < len(OBJECTS) else ""
-        en, it, fr = OBJECT_NAMES[o]
+    names = Talk(OBJECT_NAMES_DIALOGUE, "Labels", objects[0][0])
+    for k, (o, *_rest) in enumerate(objects):
+        after = objects[k + 1][0] if k + 1 < len(objects) else ""
+        en, it, fr = object_names[o]
         names.text(o, en, after, custom_id=o, tr=(it, fr))
     build.add(names)

@@ -1,4 +1,7 @@
-"""The doors' logic dialogue (Doors Logic): the narrator's line for each door command in CMD."""
+"""The doors' logic dialogue (Doors Logic): the narrator's line for each door command in CMD; and
+what each room's owner answers at her door (COMPUTE_DOOR_STATE, in her mind): the lock she wants
+(LOCATION_LOCK_STATE: 0 locked, 1 closed, 2 open, -1 no opinion, which leaves the door closed) and
+what she calls through it when Vido knocks or tries the door."""
 from .dsl import Line, Talk
 
 DOORS_LOGIC = "Doors Logic"
@@ -26,6 +29,39 @@ STRINGS = {
     "DOOR_PEEP": ("Peep", "Sbircia", "Jeter un œil"),
     "DOOR_LEAVE": ("Leave", "Vattene", "Partir"),
 }
+
+
+# Owner id -> (actor, [(condition or None, lock state, (English, Italian, French))]): the first
+# branch whose condition holds answers; None is the default. Zidevize locks herself in when she
+# feels low; Vira has no opinion.
+AT_THE_DOOR = {
+    "DERA": ("DERA", [(None, 1, ("It's open, coach! Just knock louder.", "È aperto, coach! Bussa più forte.",
+                                 "C'est ouvert, coach ! Frappe plus fort."))]),
+    "ZAREZU": ("ZAREZU", [(None, 0, ("Not now. Push-ups.", "Non adesso. Flessioni.", "Pas maintenant. Pompes."))]),
+    "ZIDEVIZE": ("ZIDEVIZE", [("SELF_ESTEEM < 0", 0, ("Go away, I'm studying!", "Vattene, sto studiando!",
+                                                      "Va-t'en, je révise !")),
+                              (None, 1, ("Come in, but quietly.", "Entra, ma in silenzio.", "Entre, mais en silence."))]),
+    "VIRA": ("ZAZE", [(None, -1, ("Mm? It's only closed.", "Mm? È solo chiusa.", "Mm ? C'est juste fermé."))]),
+    "DUVODO": ("DUVODO", [(None, 1, ("Come in, mind the spreadsheets.", "Entra, attento ai fogli di calcolo.",
+                                     "Entre, attention aux tableurs."))]),
+}
+
+
+def mind_answers(npc_id):
+    """COMPUTE_DOOR_STATE for an owner's mind."""
+    if npc_id not in AT_THE_DOOR:
+        return []
+    actor, branches = AT_THE_DOOR[npc_id]
+
+    def at_the_door(t, first):
+        names = [first] + [f"{first}_{k}" for k in range(1, len(branches))]
+        for k, (condition, lock, (en, it, fr)) in enumerate(branches):
+            answer = f"{names[k]}_answer" if condition else names[k]
+            if condition:
+                t.cond(names[k], [condition], names[k + 1], answer)
+            t.line(answer, Line(actor, en, it, fr, pre="{LOCATION_LOCK_STATE = %d}" % lock))
+
+    return [("COMPUTE_DOOR_STATE", at_the_door)]
 
 
 def quests():

@@ -215,15 +215,19 @@ class Quest:
 class Mind:
     """A character's own logic dialogue (NPC.LoopsAndBarks): SETUP_MENTAL_STATE answers the focus and
     the self-description (UI string keys), makes the relationship towards Vido and may set its first
-    values; CHIT_CHAT says the character's idle lines."""
+    values; CHIT_CHAT says the character's idle lines. `answers` are further questions, each
+    (command, add) where add(talk, first) writes the answer's nodes starting at the node `first`."""
 
-    def __init__(self, npc_id, title, towards_vido=True, vido_delta=0, loves=(), chat=()):
+    def __init__(self, npc_id, title, towards_vido=True, vido_delta=0, loves=(), chat=(), answers=()):
         self.npc_id, self.title = npc_id, title
         self.towards_vido, self.vido_delta, self.loves, self.chat = towards_vido, vido_delta, list(loves), list(chat)
+        self.answers = list(answers)
 
     def build(self):
         t = Talk(self.title, "Minds", "route")
-        t.multi("route", ['CMD == "SETUP_MENTAL_STATE"', 'CMD == "CHIT_CHAT"'], ["setup", "chat", ""])
+        asked = [(command, "ask_" + command.lower(), add) for command, add in self.answers]
+        t.multi("route", ['CMD == "SETUP_MENTAL_STATE"', 'CMD == "CHIT_CHAT"'] + [f'CMD == "{c}"' for c, _, _ in asked],
+                ["setup", "chat"] + [first for _, first, _ in asked] + [""])
         setup = '{CURRENT_FOCUS = "FOCUS_%s"}{SELF_BIO = "BIO_%s"}' % (self.npc_id, self.npc_id)
         if self.towards_vido:
             setup += '{FOCUSED_REL_FROM = "%s"}{FOCUSED_REL_TO = "VIDO"}' % self.npc_id
@@ -237,4 +241,6 @@ class Mind:
             t.nodes[0]["outs"][1] = "chat0"
         else:
             t.nodes[0]["outs"][1] = ""
+        for _, first, add in asked:
+            add(t, first)
         return t

@@ -11,7 +11,8 @@ def quests():
     q = Quest("Quest Settling In", "TOWARDS_FIRST_MATCH", 8, ['STORY_PHASE == "TOWARDS_FIRST_MATCH"', "MATCH_NUMBER < 2"],
               affected="DERA")
     q.setup('{ACTOR_1 = "DERA"}{LOCATION_ACTOR_1_SETUP = "HOUSE_KITCHEN"}{ACTOR_2 = "VIRA"}'
-            '{LOCATION_ACTOR_2_SETUP = "HOUSE_LIVING"}{VIDO_INTERACTABLE = true}{QUEST_META_DESCRIPTION_IMAGE = "TOWARDS_FIRST_MATCH"}',
+            '{LOCATION_ACTOR_2_SETUP = "HOUSE_LIVING"}{VIDO_INTERACTABLE = true}{QUEST_META_DESCRIPTION_IMAGE = "TOWARDS_FIRST_MATCH"}'
+            '{STORY_SPECIAL_EVENT = "RESET_CODE_BASEMENT"}',
             [Shown("QUEST_TITLE", "Settling in", "Sistemarsi", "S'installer"),
              Shown("QUEST_RESUME", "The first house meeting of the team.", "La prima riunione di casa della squadra.",
                    "La première réunion de maison de l'équipe.")])

@@ -1,5 +1,6 @@
 """Vido's inventory panel: its description (Inventory Labels/DESCRIPTION) and the narrator's remark
 on each object (Item Reactions: INVENTORY_ID picks the lines of the SYSTEM actor)."""
+from . import explorer
 from .dsl import Line, Talk
 
 ITEM_REACTIONS = "Item Reactions"
@@ -80,9 +81,10 @@ def talks():
     labels = Talk(LABELS_DIALOGUE, "Labels", "DESCRIPTION")
     labels.text("DESCRIPTION", DESCRIPTION[0], custom_id="DESCRIPTION", tr=DESCRIPTION[1:])
     reactions = Talk(ITEM_REACTIONS, "Minds", "route")
-    ids = list(REMARKS)
+    remarks = dict(REMARKS, **{o: remark for o, _, _, remark in explorer.OBJECTS})
+    ids = list(remarks)
     reactions.multi("route", [f'INVENTORY_ID == "{i}"' for i in ids], [f"r_{i}" for i in ids] + ["other"])
-    for i, (en, it, fr) in REMARKS.items():
+    for i, (en, it, fr) in remarks.items():
         reactions.line(f"r_{i}", Line("SYSTEM", en, it, fr))
     reactions.line("other", Line("SYSTEM", *OTHER))
     return [labels, reactions]

@@ -1,10 +1,24 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
-from . import (characters, config, crisis, doors, engine_demos, house, inventory, labels, match_day, match_pages,
-               matches, opening, places, staging, translations)
+from . import characters
+from . import config
+from . import crisis
+from . import doors
+from . import engine_demos
+from . import explorer
+from . import house
+from . import inventory
+from . import labels
+from . import match_day
+from . import match_pages
+from . import matches
+from . import opening
+from . import places
+from . import staging
+from . import translations
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
-MODULES = [opening, house, matches, crisis, inventory, doors]
+MODULES = [opening, house, matches, crisis, inventory, doors, explorer]
 
 
 def build():
@@ -26,6 +40,7 @@ def build():
     for talk in b.dialogues:
         translations.add_dialogue(b, talk)
     staging.add(b)
+    explorer.add(b)
     b.labels.update(inventory.STRINGS)
     b.labels.update(doors.STRINGS)
     labels.add(b)

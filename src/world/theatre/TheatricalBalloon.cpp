@@ -110,7 +110,8 @@ std::vector<std::string> TheatricalBalloon::Pages(const std::string& text, const
 }
 
 void TheatricalBalloon::NextPageNow() {
-    if (!HasMorePages()) return;
+    // Off the stage too: a balloon nobody clicks on must still reach its last page and call back.
+    if (at_ + 1 >= PageCount()) return;
     turning_ = true;
     Setup(at_ + 1, contents_, npc_, forTheatre_, callback_, tweenId_);
 }
