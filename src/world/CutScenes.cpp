@@ -13,6 +13,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Strings.h"
 #include "framework/text/TFX.h"
+#include "story/Ending.h"
 #include "story/NPC.h"
 #include "world/theatre/TheatreScene.h"
 
@@ -189,6 +190,12 @@ void CutScenesManager::EndScene() {
     if (ended || !currentScene) return;
     ended = true;
     AllowSettings(true);
+    // An ending first shows the ending screen; its last skip reports the end.
+    const Engine::Ref<CutScenesManager> self(this);
+    if (EndingScreen::Take(Engine::Strings::Upper(currentScene->Name), [self] {
+            if (CutScenesManager* m = self.Get()) m->Report();
+        }))
+        return;
     Report();
 }
 

@@ -1,10 +1,10 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
-from . import (characters, config, crisis, doors, engine_demos, house, inventory, labels, match_day, matches,
+from . import (characters, chronicle, config, crisis, doors, engine_demos, house, inventory, labels, match_day, matches,
                opening, places, staging, translations)
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
-MODULES = [opening, house, matches, crisis, inventory, doors]
+MODULES = [opening, house, matches, chronicle, crisis, inventory, doors]
 
 
 def build():
@@ -27,6 +27,7 @@ def build():
     staging.add(b)
     b.labels.update(inventory.STRINGS)
     b.labels.update(doors.STRINGS)
+    b.labels.update(chronicle.STRINGS)
     labels.add(b)
     b.finish()
     return b

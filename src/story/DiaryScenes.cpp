@@ -1,0 +1,161 @@
+// Where the news, the diary and the ending appear: the house's HUD gets a NEWS button (with the
+// unread marker; Q or the pad's left shoulder) and a DIARY button (E or the right shoulder), the
+// inventory's news entry opens the same page, and the cut-scene scene gets the ending screen.
+// The built-in player reads the news and the diary in the house.
+#include "story/DiaryScenes.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/Hooks.h"
+#include "app/root/SFManager.h"
+#include "app/scenes/AutoPlayer.h"
+#include "app/ui/Layout.h"
+#include "dialogue/I18n.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "story/Diary.h"
+#include "story/Ending.h"
+#include "story/News.h"
+
+namespace SF {
+
+namespace {
+
+constexpr Engine::Vec2 kNewsAt{2.1f, -4.85f}, kDiaryAt{-0.9f, -4.85f}, kButtonSize{2.8f, 0.7f};
+
+// HUD labels written from their keys once the story's strings are ready.
+class HudLabels final : public Engine::Component {
+  public:
+    std::vector<Layout::KeyedLabel> Labels;
+
+  protected:
+    void Update() override {
+        if (written_ || !SFManager::ThisAndStorySetupped()) return;
+        written_ = true;
+        for (const Layout::KeyedLabel& keyed : Labels)
+            if (Engine::WorldText* label = keyed.label.Get()) label->SetText(BW::I18n::T(keyed.key));
+    }
+
+  private:
+    bool written_ = false;
+};
+
+void AddToHouse() {
+    Engine::GameObject* hud = Engine::GameObject::Find("HUD");
+    if (!hud) {
+        Engine::Log::Warning("News and diary: the house has no HUD; they are not shown");
+        return;
+    }
+    NewsManager& news = BuildNewsPage(*hud, kNewsAt + Engine::Vec2{1.3f, 0.3f});
+    if (Engine::GameObject* close = Engine::GameObject::Find("InventoryClose"))
+        news.HiddenWhileShowing = close;
+    DiaryManager& diary = BuildDiaryPanel(*hud, DiaryManager::Where::House, Layout::kPanel - 6);
+
+    auto* labels = hud->AddComponent<HudLabels>();
+    Layout::ButtonParts newsButton =
+        Layout::Button(*hud, "NewsButton", "NEWS", kNewsAt, kButtonSize, [&news] { news.Show(); });
+    Layout::ButtonParts diaryButton =
+        Layout::Button(*hud, "DiaryButton", "DIARY", kDiaryAt, kButtonSize, [&diary] { diary.Open(); });
+    for (const Layout::ButtonParts& b : {newsButton, diaryButton})
+        b.button->PressedSoundID = "PRESSED";
+    labels->Labels = {{newsButton.label, "NEWS"}, {diaryButton.label, "DIARY"}};
+
+    // The house map's keys and pad buttons reach them too.
+    if (Engine::GameObject* map = Engine::GameObject::Find("HouseMap"))
+        if (auto* context = map->GetComponent<BW::InputReactionConfig>()) {
+            context->AddReaction(
+                {.FiringEvent = BW::InputTypeEvent::FIRE_LEFT, .LaunchedSpriteButton = newsButton.button});
+            context->AddReaction(
+                {.FiringEvent = BW::InputTypeEvent::FIRE_RIGHT, .LaunchedSpriteButton = diaryButton.button});
+        }
+}
+
+// ---- the built-in player
+
+// The steps' own record; `wants` is what the current step asks the house's player to do.
+struct Reading {
+    enum class Want { Nothing, News, Diary };
+    bool newsRead = false, diaryRead = false;
+    Want wants = Want::Nothing;
+};
+
+std::shared_ptr<Reading>& Read() {
+    static std::shared_ptr<Reading> reading = std::make_shared<Reading>();
+    return reading;
+}
+
+bool InHouse() {
+    return Engine::Scenes::ActiveSceneName() == "World";
+}
+
+// Opens the page, reads to its newest item's start (it opens there), steps back once when it can,
+// and closes it.
+bool ReadTheNews(AutoPlayer& player) {
+    NewsManager* news = NewsManager::I();
+    if (!InHouse() || !news) return false;
+    if (!news->showing) {
+        if (!AutoPlayer::Clickable("NewsButton")) return false;
+        player.Click("NewsButton");
+        return true;
+    }
+    if (AutoPlayer::Clickable("PrevNews")) {
+        player.Click("PrevNews");
+        return true;
+    }
+    if (!AutoPlayer::Clickable("CloseNews")) return false;
+    Read()->newsRead = true;
+    player.Click("CloseNews");
+    return true;
+}
+
+// Opens the diary and pages through it to its last page, then closes it.
+bool ReadTheDiary(AutoPlayer& player) {
+    DiaryManager* diary = DiaryManager::I();
+    if (!InHouse() || !diary) return false;
+    if (!diary->showing) {
+        if (!AutoPlayer::Clickable("DiaryButton")) return false;
+        player.Click("DiaryButton");
+        return true;
+    }
+    if (AutoPlayer::Clickable("DiaryNext")) {
+        player.Click("DiaryNext");
+        return true;
+    }
+    if (!AutoPlayer::Clickable("DiaryClose")) return false;
+    Read()->diaryRead = true;
+    player.Click("DiaryClose");
+    return true;
+}
+
+} // namespace
+
+void UseNewsDiaryAndEnding() {
+    AppHooks& hooks = Hooks();
+    hooks.SceneParts.push_back([](const std::string& scene) {
+        if (scene == "World") AddToHouse();
+        if (scene == "CutScenes") BuildEndingScreen(*Engine::GameObject::Create("EndingScreen"));
+    });
+    Read() = std::make_shared<Reading>();
+    const std::shared_ptr<Reading> reading = Read();
+    // A step's own action cannot click; it asks the house's player, which reads before it plays.
+    auto ask = [reading](Reading::Want want) {
+        return [reading, want] {
+            reading->wants = want;
+            return false;
+        };
+    };
+    hooks.AutoPlayRoad.push_back(
+        {"read the news", [reading] { return reading->newsRead; }, ask(Reading::Want::News)});
+    hooks.AutoPlayRoad.push_back(
+        {"read the diary", [reading] { return reading->diaryRead; }, ask(Reading::Want::Diary)});
+    AutoPlayScene house = hooks.AutoPlayScenes["World"];
+    hooks.AutoPlayScenes["World"] = [reading, house](AutoPlayer& player) {
+        const Reading::Want want = std::exchange(reading->wants, Reading::Want::Nothing);
+        if (want == Reading::Want::News && ReadTheNews(player)) return;
+        if (want == Reading::Want::Diary && ReadTheDiary(player)) return;
+        if (house) house(player);
+    };
+}
+
+} // namespace SF

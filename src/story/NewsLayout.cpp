@@ -1,0 +1,77 @@
+// The news page, laid out in world units of the 1920 x 1080 layout: a cream sheet in the middle
+// of the screen, the typed title at its top, the item's text below it, previous and next at the
+// bottom corners and the close button at the top right; one focus ring over the three buttons
+// (arrows or the pad's cross, Return or A; Escape or B closes). The HUD marker is a gold dot that
+// pulses while any item is unread.
+#include <cmath>
+
+#include "app/ui/Layout.h"
+#include "engine/Time.h"
+#include "story/News.h"
+
+namespace SF {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vec2;
+
+namespace {
+constexpr int kOrder = Layout::kPanel - 6; // over the house and its inventory, under the settings
+constexpr Color kSheet{1.0f, 0.96f, 0.88f, 1};
+constexpr Color kInk{0.12f, 0.11f, 0.14f, 1};
+constexpr Color kShade{0.12f, 0.11f, 0.14f, 0.75f};
+constexpr Color kGold{0.98f, 0.76f, 0.2f, 1};
+// The marker's pulse, driven by the frame so that no scene change can stop it.
+class Pulse final : public Engine::Component {
+  public:
+    Engine::Ref<Engine::SpriteRenderer> Dot;
+
+  protected:
+    void Update() override {
+        if (Engine::SpriteRenderer* dot = Dot.Get())
+            dot->color.a = 0.6f + 0.4f * std::cos(Engine::Time::unscaledTime() * 5.0f);
+    }
+};
+} // namespace
+
+NewsManager& BuildNewsPage(GameObject& parent, Vec2 markerAt) {
+    GameObject& host = Layout::Group(&parent, "News");
+    auto* manager = host.AddComponent<NewsManager>();
+
+    GameObject& marker = Layout::Group(&parent, "NewsMarker", markerAt);
+    Engine::SpriteRenderer& dot = Layout::Card(marker, "Dot", {0, 0}, {0.32f, 0.32f}, kGold, 40);
+    marker.AddComponent<Pulse>()->Dot = &dot;
+    marker.SetActive(false);
+    manager->BlinkingElement = &marker;
+
+    GameObject& panel = Layout::Group(&host, "NewsPanel");
+    Layout::Card(panel, "Shade", {0, 0}, {19.2f, 10.8f}, kShade, kOrder);
+    Layout::Card(panel, "Sheet", {0, 0}, {11.6f, 7.2f}, kSheet, kOrder + 1);
+    Layout::Card(panel, "Band", {0, 2.85f}, {11.6f, 1.1f}, kInk, kOrder + 2);
+    Engine::WorldText& title =
+        Layout::Label(panel, "Title", "", {0, 2.85f}, 0.5f, 10, Engine::TextAlignment::Center, kOrder + 3);
+    title.color = kSheet;
+    manager->Title = &title;
+    Engine::WorldText& description = Layout::Label(panel, "Description", "", {0, 0.3f}, 0.42f, 10.2f,
+                                                   Engine::TextAlignment::Center, kOrder + 3);
+    description.color = kInk;
+    manager->Description = &description;
+
+    Layout::ButtonParts prev = Layout::Button(
+        panel, "PrevNews", "<", {-4.6f, -2.9f}, {1.6f, 0.8f}, [manager] { manager->MovePrevious(); },
+        kOrder + 3);
+    Layout::ButtonParts next = Layout::Button(
+        panel, "NextNews", ">", {4.6f, -2.9f}, {1.6f, 0.8f}, [manager] { manager->MoveNext(); }, kOrder + 3);
+    Layout::ButtonParts close = Layout::Button(
+        panel, "CloseNews", "X", {5.3f, 2.85f}, {0.7f, 0.7f}, [manager] { manager->Close(); }, kOrder + 4);
+    manager->PrevNews = prev.button;
+    manager->NextNews = next.button;
+    manager->CloseNews = close.button;
+    manager->NewsManagerPanel = &panel;
+    manager->NewsController =
+        &Layout::FocusRing(panel, {prev.button, next.button, close.button}, close.button);
+    panel.SetActive(false);
+    return *manager;
+}
+
+} // namespace SF
