@@ -23,6 +23,7 @@ namespace SF {
 namespace {
 
 constexpr Engine::Vec2 kNewsAt{2.1f, -4.85f}, kDiaryAt{-0.9f, -4.85f}, kButtonSize{2.8f, 0.7f};
+constexpr int kButtonOrder = 30; // over the rooms they overlap, so a click lands on the button
 
 // HUD labels written from their keys once the story's strings are ready.
 class HudLabels final : public Engine::Component {
@@ -53,10 +54,10 @@ void AddToHouse() {
     DiaryManager& diary = BuildDiaryPanel(*hud, DiaryManager::Where::House, Layout::kPanel - 6);
 
     auto* labels = hud->AddComponent<HudLabels>();
-    Layout::ButtonParts newsButton =
-        Layout::Button(*hud, "NewsButton", "NEWS", kNewsAt, kButtonSize, [&news] { news.Show(); });
-    Layout::ButtonParts diaryButton =
-        Layout::Button(*hud, "DiaryButton", "DIARY", kDiaryAt, kButtonSize, [&diary] { diary.Open(); });
+    Layout::ButtonParts newsButton = Layout::Button(
+        *hud, "NewsButton", "NEWS", kNewsAt, kButtonSize, [&news] { news.Show(); }, kButtonOrder);
+    Layout::ButtonParts diaryButton = Layout::Button(
+        *hud, "DiaryButton", "DIARY", kDiaryAt, kButtonSize, [&diary] { diary.Open(); }, kButtonOrder);
     for (const Layout::ButtonParts& b : {newsButton, diaryButton})
         b.button->PressedSoundID = "PRESSED";
     labels->Labels = {{newsButton.label, "NEWS"}, {diaryButton.label, "DIARY"}};

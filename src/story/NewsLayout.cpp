@@ -39,7 +39,7 @@ NewsManager& BuildNewsPage(GameObject& parent, Vec2 markerAt) {
     auto* manager = host.AddComponent<NewsManager>();
 
     GameObject& marker = Layout::Group(&parent, "NewsMarker", markerAt);
-    Engine::SpriteRenderer& dot = Layout::Card(marker, "Dot", {0, 0}, {0.32f, 0.32f}, kGold, 40);
+    Engine::SpriteRenderer& dot = Layout::Card(marker, "Dot", {0, 0}, {0.32f, 0.32f}, kGold, 35);
     marker.AddComponent<Pulse>()->Dot = &dot;
     marker.SetActive(false);
     manager->BlinkingElement = &marker;

@@ -100,9 +100,10 @@ TEST_F(ChronicleTest, TheStrangeDaysBeatsPlayInTheHouseAndEveryObjectStateComesB
     RunSeconds(6); // the beats' delayed steps
     ExpectNoFault();
 
-    // Where the day leaves the house: Vido active with the cat, the fire out, the cards his.
+    // Where the day leaves the house: the cat gone until the quest's end gives it to Vido, the
+    // fire out, the cards his.
     SF::NPC* vido = SF::NPC::Vido();
-    EXPECT_EQ(run.GetObject("CAT").GetInPossessionOf(), vido);
+    EXPECT_FALSE(run.GetObject("CAT").Exists);
     EXPECT_FALSE(run.GetObject("FIRE_EXTINGUISHER").Exists);
     for (const char* card :
          {"ENERGY_BONUS", "MAGIC_MILK", "SOFT_RIVALS", "FRIENDLY_REFEREE", "INVINCIBLE_30"})

@@ -5,7 +5,8 @@ the town's news, then a free moment to read the news and the diary; and the text
 page, the diary, the ending screen and the credits.
 
 The quest is runnable once the team has played (MATCH_NUMBER above 1) while Vido does not hold
-the cat; its last beat gives him the cat, so it runs once. Its priority (7) puts it before the
+the cat; its completion gives him the cat, so it runs once, and a save made during it continues
+in it. Its priority (7) puts it before the
 quest that ends the demo (6)."""
 from .dsl import Line, Quest, Shown, Talk, Task
 
@@ -22,7 +23,7 @@ BEATS = [
     "MATCH_WON_MAGIC_MILK", "MATCH_WON_SOFT_RIVALS", "MATCH_WON_FRIENDLY_REFEREE", "MATCH_WON_INVINCIBLE_30",
     "GOOD_COACH_ATTEMPT", "GOOD_COACH", "GOOD_COACH_FEEDBACK", "MATCH_LOST_TEAM", "MATCH_LOST_EXHAUSTED",
     "MATCH_WON_MVP", "LOST_TEAM_RESPECT", "FRANK_JOKE", "UNWANTED_LOVE", "ADD_MOUSTACHE", "SET_VIDO_LOCATION",
-    "VIDO_BECOMES_ACTIVE", "VIDO_GETS_CAT",
+    "VIDO_BECOMES_ACTIVE",
 ]
 SET_FIRST = {
     "MATCH_LOST_EXHAUSTED": '{MATCH_RESULT_EXHAUSTED = "DUVODO"}',
@@ -113,7 +114,7 @@ class BeatsQuest(Quest):
 
 
 def quests():
-    beats = BEATS[:-2] + ["SET_TEAM_NAME"] + BEATS[-2:]
+    beats = BEATS[:-1] + ["SET_TEAM_NAME"] + BEATS[-1:]
     q = BeatsQuest("Quest Strange Day", "TOWARDS_FIRST_MATCH", 7,
                    ['STORY_PHASE == "TOWARDS_FIRST_MATCH"', "MATCH_NUMBER > 1", "VIDO_HAS_CAT == false"],
                    affected="DERA", beats=beats, news=NEWS)
@@ -131,7 +132,7 @@ def quests():
     q.task(Task("WORLD_FREE", "",
                 shown=[Shown("TASK_MESSAGE_WHAT", *READ_BOTH)],
                 until="TASK_ELAPSED > 60"))
-    q.task(Task("QUEST_COMPLETED", "",
+    q.task(Task("QUEST_COMPLETED", '{STORY_SPECIAL_EVENT = "VIDO_GETS_CAT"}',
                 shown=[Shown("QUEST_COMPLETED", "The house will talk about this day for a long time.",
                              "In casa si parlerà a lungo di questa giornata.",
                              "La maison parlera longtemps de cette journée.")]))
