@@ -6,6 +6,7 @@
 #include "dialogue/I18n.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
+#include "engine/render/Images.h"
 #include "framework/debug/Qologger.h"
 
 namespace SF {
@@ -126,10 +127,8 @@ void DiaryManager::ShowAchievement() {
     Write(Description, entry.Plot);
     Write(PageNumber, std::to_string(at + 1) + " / " + std::to_string(count));
     // A page without a picture shows none rather than the one of the page before.
-    if (Engine::SpriteRenderer* image = Image.Get()) {
-        image->sprite = entry.Image.empty() ? std::string() : TaskImage(entry.Image);
-        image->gameObject().SetActive(!entry.Image.empty());
-    }
+    if (Engine::SpriteRenderer* image = Image.Get())
+        ShowPicture(*image, entry.Image.empty() ? std::string() : TaskImage(entry.Image), kPictureWidth);
     if (SpriteButton* next = Next.Get(); next && !last)
         Focus(next);
     else if (SpriteButton* skip = SkipDiary.Get(); skip && skip->gameObject().activeSelf())
@@ -138,6 +137,15 @@ void DiaryManager::ShowAchievement() {
         Focus(previous);
     else
         Focus(CloseDiary.Get());
+}
+
+void DiaryManager::ShowPicture(Engine::SpriteRenderer& picture, const std::string& image, float width) {
+    picture.sprite = image;
+    picture.gameObject().SetActive(!image.empty());
+    if (image.empty()) return;
+    const float own = Engine::Images::WorldSize(image).x;
+    const float scale = own > 0 ? width / own : 1.0f;
+    picture.transform().localScale = {scale, scale, 1};
 }
 
 void DiaryManager::SkipTheDiary() {

@@ -24,6 +24,7 @@ namespace SF {
 class DiaryManager final : public Engine::Component {
   public:
     static constexpr float kSkipAfter = 20.0f;
+    static constexpr float kPictureWidth = 2.4f; // world units, whatever the picture's own size
     static constexpr const char* kSkipId = "DIARY_SKIP";
     enum class Where { Ending, House };
 
@@ -56,6 +57,8 @@ class DiaryManager final : public Engine::Component {
     void SkipTheDiary();
     void SkipPressed();
 
+    // Shows `image` (an image id; "" hides it) `width` world units wide on `picture`.
+    static void ShowPicture(Engine::SpriteRenderer& picture, const std::string& image, float width);
     // The entries shown (the director's, or none).
     static const std::vector<DramaturgTypes::SFAchievement>& Entries();
 

@@ -49,7 +49,6 @@ DiaryManager& BuildDiaryPanel(GameObject& parent, DiaryManager::Where where, int
 
     Layout::Card(diary, "Frame", {-4.2f, 0.9f}, {3.4f, 3.4f}, kFrame, order + 2);
     GameObject& picture = Layout::Group(&diary, "Picture", {-4.2f, 0.9f});
-    picture.transform().localScale = {5.0f, 5.0f, 1}; // the 48 px icons drawn 2.4 units wide
     auto* image = picture.AddComponent<Engine::SpriteRenderer>();
     image->sortingOrder = order + 3;
     manager->Image = image;

@@ -1,7 +1,7 @@
 // Where the news, the diary and the ending appear: the house's HUD gets a NEWS button (with the
 // unread marker; Q or the pad's left shoulder) and a DIARY button (E or the right shoulder), the
 // inventory's news entry opens the same page, and the cut-scene scene gets the ending screen.
-// The built-in player reads the news and the diary in the house.
+// The built-in player reads the news and the diary in the house, and reads through an ending.
 #include "story/DiaryScenes.h"
 
 #include <memory>
@@ -156,6 +156,16 @@ void UseNewsDiaryAndEnding() {
         if (want == Reading::Want::News && ReadTheNews(player)) return;
         if (want == Reading::Want::Diary && ReadTheDiary(player)) return;
         if (house) house(player);
+    };
+    // A cut scene that ends the story hands over to the ending screen: the player reads on
+    // through the diary and skips the credits.
+    AutoPlayScene cutScenes = hooks.AutoPlayScenes["CutScenes"];
+    hooks.AutoPlayScenes["CutScenes"] = [cutScenes](AutoPlayer& player) {
+        if (const EndingScreen* ending = EndingScreen::I(); ending && ending->Showing()) {
+            player.ClickFirst({"EndingReadDiary", "DiaryNext", "DiarySkip", "CreditsSkip"});
+            return;
+        }
+        if (cutScenes) cutScenes(player);
     };
 }
 

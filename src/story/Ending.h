@@ -34,6 +34,7 @@ EndingChoice ChooseEnding(std::string_view cutScene, bool collapsed, int level);
 
 class EndingScreen final : public Engine::Component {
   public:
+    static constexpr float kPictureWidth = 2.2f;
     static EndingScreen* I() { return instance_.Get(); }
 
     Engine::Ref<Engine::GameObject> Panel;

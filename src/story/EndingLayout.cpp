@@ -35,7 +35,6 @@ EndingScreen& BuildEndingScreen(GameObject& parent) {
 
     Layout::Card(panel, "Frame", {-4.9f, 1.3f}, {3.0f, 3.0f}, kFrame, kOrder + 2);
     GameObject& picture = Layout::Group(&panel, "EndingPicture", {-4.9f, 1.3f});
-    picture.transform().localScale = {4.5f, 4.5f, 1};
     auto* image = picture.AddComponent<Engine::SpriteRenderer>();
     image->sortingOrder = kOrder + 3;
     screen->Image = image;

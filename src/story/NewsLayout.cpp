@@ -48,11 +48,11 @@ NewsManager& BuildNewsPage(GameObject& parent, Vec2 markerAt) {
     Layout::Card(panel, "Shade", {0, 0}, {19.2f, 10.8f}, kShade, kOrder);
     Layout::Card(panel, "Sheet", {0, 0}, {11.6f, 7.2f}, kSheet, kOrder + 1);
     Layout::Card(panel, "Band", {0, 2.85f}, {11.6f, 1.1f}, kInk, kOrder + 2);
-    Engine::WorldText& title =
-        Layout::Label(panel, "Title", "", {0, 2.85f}, 0.5f, 10, Engine::TextAlignment::Center, kOrder + 3);
+    Engine::WorldText& title = Layout::Label(panel, "NewsTitle", "", {0, 2.85f}, 0.5f, 10,
+                                             Engine::TextAlignment::Center, kOrder + 3);
     title.color = kSheet;
     manager->Title = &title;
-    Engine::WorldText& description = Layout::Label(panel, "Description", "", {0, 0.3f}, 0.42f, 10.2f,
+    Engine::WorldText& description = Layout::Label(panel, "NewsText", "", {0, 0.3f}, 0.42f, 10.2f,
                                                    Engine::TextAlignment::Center, kOrder + 3);
     description.color = kInk;
     manager->Description = &description;

@@ -1,10 +1,14 @@
-"""The diary's pictures (the special moments the story's beats write into the coach's diary) and
-the four endings' pictures, as icons: a coloured disc with a cream glyph outlined in ink."""
+"""The diary's pictures (matches, the special moments the story's beats write into the coach's
+diary) and the four endings' pictures, as icons: a coloured disc with a cream glyph outlined in
+ink, drawn four times the icon size because the diary and the ending show them large."""
 
 from . import icons as I
 from . import shapes as P
 from . import style as S
-from .svg import el, num, poly_d, smooth_d
+from .svg import el, g, num, poly_d, smooth_d
+
+SCALE = 4
+SIZE = (S.ICON[0] * SCALE, S.ICON[1] * SCALE)
 
 C = I.C
 SW = S.STROKE
@@ -104,7 +108,9 @@ def e_grew():
 
 def pictures():
     from .catalog import Picture
-    drawn = {"diary/cat": d_cat, "diary/dead_cat": d_dead_cat, "diary/good_coach": d_good_coach,
+    drawn = {"diary/won": lambda: I.i_match("won"), "diary/draw": lambda: I.i_match("draw"),
+             "diary/lost": lambda: I.i_match("lost"), "diary/cat": d_cat, "diary/dead_cat": d_dead_cat, "diary/good_coach": d_good_coach,
              "diary/good_coach_feedback": d_good_coach_feedback, "diary/kitchen": d_kitchen, "diary/bobby": d_bobby,
              "endings/crisis": e_crisis, "endings/lost": e_lost, "endings/kept": e_kept, "endings/grew": e_grew}
-    return [Picture(name, S.ICON, fn, name.split("/")[0]) for name, fn in drawn.items()]
+    return [Picture(name, SIZE, lambda fn=fn: [g(fn(), transform=f"scale({SCALE})")], name.split("/")[0])
+            for name, fn in drawn.items()]

@@ -53,7 +53,7 @@ NEWS_PAGE = {
 
 # UI strings: custom id -> (English, Italian, French).
 STRINGS = {
-    "DIARY": ("DIARY", "DIARIO", "JOURNAL"),
+    "DIARY": ("Diary", "Diario", "Journal"),
     "DIARY_TITLE": ("The coach's diary", "Il diario del coach", "Le journal du coach"),
     "DIARY_HITS_OPP": ("Done well / chances", "Fatto bene / occasioni", "Réussi / occasions"),
     "DIARY_EMPTY": ("Nothing written yet. The season has only begun.", "Ancora niente di scritto. La stagione è appena cominciata.",
