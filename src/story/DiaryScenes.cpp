@@ -90,42 +90,18 @@ bool InHouse() {
     return Engine::Scenes::ActiveSceneName() == "World";
 }
 
-// Opens the page, reads to its newest item's start (it opens there), steps back once when it can,
-// and closes it.
-bool ReadTheNews(AutoPlayer& player) {
-    NewsManager* news = NewsManager::I();
-    if (!InHouse() || !news) return false;
-    if (!news->showing) {
-        if (!AutoPlayer::Clickable("NewsButton")) return false;
-        player.Click("NewsButton");
-        return true;
-    }
-    if (AutoPlayer::Clickable("PrevNews")) {
-        player.Click("PrevNews");
-        return true;
-    }
-    if (!AutoPlayer::Clickable("CloseNews")) return false;
-    Read()->newsRead = true;
-    player.Click("CloseNews");
-    return true;
-}
+// One reading of a page in the house: its opening button, the button pressed while it shows
+// (through every item or page) and its close button, which marks the reading done.
+struct PageRead {
+    const char *open, *step, *close;
+};
 
-// Opens the diary and pages through it to its last page, then closes it.
-bool ReadTheDiary(AutoPlayer& player) {
-    DiaryManager* diary = DiaryManager::I();
-    if (!InHouse() || !diary) return false;
-    if (!diary->showing) {
-        if (!AutoPlayer::Clickable("DiaryButton")) return false;
-        player.Click("DiaryButton");
-        return true;
-    }
-    if (AutoPlayer::Clickable("DiaryNext")) {
-        player.Click("DiaryNext");
-        return true;
-    }
-    if (!AutoPlayer::Clickable("DiaryClose")) return false;
-    Read()->diaryRead = true;
-    player.Click("DiaryClose");
+bool ReadPage(AutoPlayer& player, bool showing, const PageRead& page, bool& done) {
+    if (!InHouse()) return false;
+    const char* press = !showing ? page.open : AutoPlayer::Clickable(page.step) ? page.step : page.close;
+    if (!AutoPlayer::Clickable(press)) return false;
+    if (press == page.close) done = true;
+    player.Click(press);
     return true;
 }
 
@@ -153,8 +129,15 @@ void UseNewsDiaryAndEnding() {
     AutoPlayScene house = hooks.AutoPlayScenes["World"];
     hooks.AutoPlayScenes["World"] = [reading, house](AutoPlayer& player) {
         const Reading::Want want = std::exchange(reading->wants, Reading::Want::Nothing);
-        if (want == Reading::Want::News && ReadTheNews(player)) return;
-        if (want == Reading::Want::Diary && ReadTheDiary(player)) return;
+        // The news from the newest back to the oldest; the diary from its first page to its last.
+        if (NewsManager* news = NewsManager::I();
+            want == Reading::Want::News && news &&
+            ReadPage(player, news->showing, {"NewsButton", "PrevNews", "CloseNews"}, reading->newsRead))
+            return;
+        if (DiaryManager* diary = DiaryManager::I();
+            want == Reading::Want::Diary && diary &&
+            ReadPage(player, diary->showing, {"DiaryButton", "DiaryNext", "DiaryClose"}, reading->diaryRead))
+            return;
         if (house) house(player);
     };
     // A cut scene that ends the story hands over to the ending screen: the player reads on
