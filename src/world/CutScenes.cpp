@@ -81,7 +81,7 @@ void CutScenesManager::Update() {
         if (!SFManager::ThisAndStorySetupped()) return;
         Setup();
     }
-    if (EndHeld()) Report();
+    if (EndHeld() && !onEndingScreen_) Report();
 }
 
 void CutScenesManager::Setup() {
@@ -193,9 +193,14 @@ void CutScenesManager::EndScene() {
     // An ending first shows the ending screen; its last skip reports the end.
     const Engine::Ref<CutScenesManager> self(this);
     if (EndingScreen::Take(Engine::Strings::Upper(currentScene->Name), [self] {
-            if (CutScenesManager* m = self.Get()) m->Report();
-        }))
+            if (CutScenesManager* m = self.Get()) {
+                m->onEndingScreen_ = false;
+                m->Report();
+            }
+        })) {
+        onEndingScreen_ = true;
         return;
+    }
     Report();
 }
 
