@@ -6,6 +6,7 @@
 // pad's cross, Return or A; Escape or B closes or skips).
 #include "app/ui/Layout.h"
 #include "story/Diary.h"
+#include "story/PageSheet.h"
 
 namespace SF {
 
@@ -14,18 +15,8 @@ using Engine::GameObject;
 using Engine::Vec2;
 
 namespace {
-constexpr Color kSheet{1.0f, 0.96f, 0.88f, 1};
-constexpr Color kInk{0.12f, 0.11f, 0.14f, 1};
+using PageSheet::InkLabel;
 constexpr Color kShade{0.12f, 0.11f, 0.14f, 0.8f};
-constexpr Color kFrame{0.93f, 0.86f, 0.74f, 1};
-constexpr Color kGold{0.98f, 0.76f, 0.2f, 1};
-
-Engine::WorldText& InkLabel(GameObject& parent, const std::string& name, Vec2 at, float size, float width,
-                            Engine::TextAlignment alignment, int order) {
-    Engine::WorldText& text = Layout::Label(parent, name, "", at, size, width, alignment, order);
-    text.color = kInk;
-    return text;
-}
 } // namespace
 
 DiaryManager& BuildDiaryPanel(GameObject& parent, DiaryManager::Where where, int order) {
@@ -40,35 +31,24 @@ DiaryManager& BuildDiaryPanel(GameObject& parent, DiaryManager::Where where, int
 
     GameObject& diary = Layout::Group(&panel, "DiaryPages");
     manager->Diary = &diary;
-    Layout::Card(diary, "Sheet", {0, 0}, {13.2f, 8.0f}, kSheet, order + 1);
-    Layout::Card(diary, "Band", {0, 3.4f}, {13.2f, 1.2f}, kInk, order + 2);
-    Engine::WorldText& career = Layout::Label(diary, "CareerTitle", "", {0, 3.4f}, 0.52f, 11,
-                                              Engine::TextAlignment::Center, order + 3);
-    career.color = kGold;
-    manager->CareerTitle = &career;
+    manager->CareerTitle = &PageSheet::Sheet(diary, {0, 0}, {13.2f, 8.0f}, 1.2f, "CareerTitle", 0.52f,
+                                             PageSheet::kGold, order + 1);
 
-    Layout::Card(diary, "Frame", {-4.2f, 0.9f}, {3.4f, 3.4f}, kFrame, order + 2);
+    Layout::Card(diary, "Frame", {-4.2f, 0.9f}, {3.4f, 3.4f}, PageSheet::kFrame, order + 2);
     GameObject& picture = Layout::Group(&diary, "Picture", {-4.2f, 0.9f});
     auto* image = picture.AddComponent<Engine::SpriteRenderer>();
     image->sortingOrder = order + 3;
     manager->Image = image;
 
-    manager->Title =
-        &InkLabel(diary, "EntryTitle", {1.6f, 2.1f}, 0.5f, 7.4f, Engine::TextAlignment::Center, order + 3);
-    manager->Description =
-        &InkLabel(diary, "EntryPlot", {1.6f, 0.3f}, 0.38f, 7.4f, Engine::TextAlignment::Center, order + 3);
-    manager->Empty =
-        &InkLabel(diary, "EmptyDiary", {0, 0.6f}, 0.44f, 10, Engine::TextAlignment::Center, order + 3);
-    manager->HitsAndOpportunitiesTitle = &InkLabel(diary, "HitsOppTitle", {-4.2f, -1.35f}, 0.28f, 3.6f,
-                                                   Engine::TextAlignment::Center, order + 3);
-    manager->Hits =
-        &InkLabel(diary, "Hits", {-5.0f, -2.0f}, 0.46f, 1.4f, Engine::TextAlignment::Center, order + 3);
-    Layout::Label(diary, "HitsSlash", "/", {-4.2f, -2.0f}, 0.46f, 0, Engine::TextAlignment::Center, order + 3)
-        .color = kInk;
-    manager->Opportunities = &InkLabel(diary, "Opportunities", {-3.4f, -2.0f}, 0.46f, 1.4f,
-                                       Engine::TextAlignment::Center, order + 3);
-    manager->PageNumber =
-        &InkLabel(diary, "PageNumber", {0, -3.3f}, 0.3f, 3, Engine::TextAlignment::Center, order + 3);
+    manager->Title = &InkLabel(diary, "EntryTitle", {1.6f, 2.1f}, 0.5f, 7.4f, order + 3);
+    manager->Description = &InkLabel(diary, "EntryPlot", {1.6f, 0.3f}, 0.38f, 7.4f, order + 3);
+    manager->Empty = &InkLabel(diary, "EmptyDiary", {0, 0.6f}, 0.44f, 10, order + 3);
+    manager->HitsAndOpportunitiesTitle =
+        &InkLabel(diary, "HitsOppTitle", {-4.2f, -1.35f}, 0.28f, 3.6f, order + 3);
+    manager->Hits = &InkLabel(diary, "Hits", {-5.0f, -2.0f}, 0.46f, 1.4f, order + 3);
+    InkLabel(diary, "HitsSlash", {-4.2f, -2.0f}, 0.46f, 0, order + 3).SetText("/");
+    manager->Opportunities = &InkLabel(diary, "Opportunities", {-3.4f, -2.0f}, 0.46f, 1.4f, order + 3);
+    manager->PageNumber = &InkLabel(diary, "PageNumber", {0, -3.3f}, 0.3f, 3, order + 3);
 
     Layout::ButtonParts previous = Layout::Button(
         diary, "DiaryPrevious", "<", {-5.4f, -3.3f}, {1.6f, 0.8f},
@@ -90,10 +70,10 @@ DiaryManager& BuildDiaryPanel(GameObject& parent, DiaryManager::Where where, int
 
         GameObject& credits = Layout::Group(&panel, "Credits");
         manager->Credits = &credits;
-        Layout::Card(credits, "Sheet", {0, 0}, {13.2f, 8.0f}, kInk, order + 1);
+        Layout::Card(credits, "Sheet", {0, 0}, {13.2f, 8.0f}, PageSheet::kInk, order + 1);
         Engine::WorldText& text = Layout::Label(credits, "CreditsText", "", {0, 0.5f}, 0.44f, 11,
                                                 Engine::TextAlignment::Center, order + 2);
-        text.color = kSheet;
+        text.color = PageSheet::kSheet;
         manager->Keyed.push_back({&text, "CREDITS_TEXT"});
         Layout::ButtonParts skip = Layout::Button(
             credits, "CreditsSkip", "", {0, -3.0f}, {2.6f, 0.8f}, [manager] { manager->SkipPressed(); },

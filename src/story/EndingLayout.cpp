@@ -5,6 +5,7 @@
 #include "app/ui/Layout.h"
 #include "story/Diary.h"
 #include "story/Ending.h"
+#include "story/PageSheet.h"
 
 namespace SF {
 
@@ -13,10 +14,6 @@ using Engine::GameObject;
 
 namespace {
 constexpr int kOrder = 60; // over the cut scene's tableau, under the settings screen
-constexpr Color kSheet{1.0f, 0.96f, 0.88f, 1};
-constexpr Color kInk{0.12f, 0.11f, 0.14f, 1};
-constexpr Color kGold{0.98f, 0.76f, 0.2f, 1};
-constexpr Color kFrame{0.93f, 0.86f, 0.74f, 1};
 } // namespace
 
 EndingScreen& BuildEndingScreen(GameObject& parent) {
@@ -25,29 +22,19 @@ EndingScreen& BuildEndingScreen(GameObject& parent) {
 
     GameObject& panel = Layout::Group(&host, "EndingPanel");
     screen->Panel = &panel;
-    Layout::Card(panel, "Back", {0, 0}, {19.2f, 10.8f}, kInk, kOrder);
-    Layout::Card(panel, "Sheet", {0, -0.2f}, {14.4f, 8.6f}, kSheet, kOrder + 1);
-    Layout::Card(panel, "Band", {0, 3.5f}, {14.4f, 1.2f}, kInk, kOrder + 2);
-    Engine::WorldText& title = Layout::Label(panel, "EndingTitle", "", {0, 3.5f}, 0.56f, 13,
-                                             Engine::TextAlignment::Center, kOrder + 3);
-    title.color = kGold;
-    screen->Title = &title;
+    Layout::Card(panel, "Back", {0, 0}, {19.2f, 10.8f}, PageSheet::kInk, kOrder);
+    screen->Title = &PageSheet::Sheet(panel, {0, -0.2f}, {14.4f, 8.6f}, 1.2f, "EndingTitle", 0.56f,
+                                      PageSheet::kGold, kOrder + 1);
 
-    Layout::Card(panel, "Frame", {-4.9f, 1.3f}, {3.0f, 3.0f}, kFrame, kOrder + 2);
+    Layout::Card(panel, "Frame", {-4.9f, 1.3f}, {3.0f, 3.0f}, PageSheet::kFrame, kOrder + 2);
     GameObject& picture = Layout::Group(&panel, "EndingPicture", {-4.9f, 1.3f});
     auto* image = picture.AddComponent<Engine::SpriteRenderer>();
     image->sortingOrder = kOrder + 3;
     screen->Image = image;
 
-    auto ink = [&panel](const char* name, Engine::Vec2 at, float size, float width) -> Engine::WorldText& {
-        Engine::WorldText& text =
-            Layout::Label(panel, name, "", at, size, width, Engine::TextAlignment::Center, kOrder + 3);
-        text.color = kInk;
-        return text;
-    };
-    screen->Text = &ink("EndingText", {1.7f, 1.3f}, 0.4f, 8.6f);
-    screen->FeedbackTitle = &ink("ScoreTitle", {0, -0.85f}, 0.38f, 12);
-    screen->Feedback = &ink("Score", {0, -2.2f}, 0.32f, 12);
+    screen->Text = &PageSheet::InkLabel(panel, "EndingText", {1.7f, 1.3f}, 0.4f, 8.6f, kOrder + 3);
+    screen->FeedbackTitle = &PageSheet::InkLabel(panel, "ScoreTitle", {0, -0.85f}, 0.38f, 12, kOrder + 3);
+    screen->Feedback = &PageSheet::InkLabel(panel, "Score", {0, -2.2f}, 0.32f, 12, kOrder + 3);
 
     Layout::ButtonParts read = Layout::Button(
         panel, "EndingReadDiary", "", {0, -3.75f}, {4.2f, 0.8f}, [screen] { screen->ToDiary(); }, kOrder + 3);

@@ -8,6 +8,7 @@
 #include "app/ui/Layout.h"
 #include "engine/Time.h"
 #include "story/News.h"
+#include "story/PageSheet.h"
 
 namespace SF {
 
@@ -17,10 +18,7 @@ using Engine::Vec2;
 
 namespace {
 constexpr int kOrder = Layout::kPanel - 6; // over the house and its inventory, under the settings
-constexpr Color kSheet{1.0f, 0.96f, 0.88f, 1};
-constexpr Color kInk{0.12f, 0.11f, 0.14f, 1};
 constexpr Color kShade{0.12f, 0.11f, 0.14f, 0.75f};
-constexpr Color kGold{0.98f, 0.76f, 0.2f, 1};
 // The marker's pulse, driven by the frame so that no scene change can stop it.
 class Pulse final : public Engine::Component {
   public:
@@ -39,22 +37,17 @@ NewsManager& BuildNewsPage(GameObject& parent, Vec2 markerAt) {
     auto* manager = host.AddComponent<NewsManager>();
 
     GameObject& marker = Layout::Group(&parent, "NewsMarker", markerAt);
-    Engine::SpriteRenderer& dot = Layout::Card(marker, "Dot", {0, 0}, {0.32f, 0.32f}, kGold, 35);
+    Engine::SpriteRenderer& dot = Layout::Card(marker, "Dot", {0, 0}, {0.32f, 0.32f}, PageSheet::kGold, 35);
     marker.AddComponent<Pulse>()->Dot = &dot;
     marker.SetActive(false);
     manager->BlinkingElement = &marker;
 
     GameObject& panel = Layout::Group(&host, "NewsPanel");
     Layout::Card(panel, "Shade", {0, 0}, {19.2f, 10.8f}, kShade, kOrder);
-    Layout::Card(panel, "Sheet", {0, 0}, {11.6f, 7.2f}, kSheet, kOrder + 1);
-    Layout::Card(panel, "Band", {0, 2.85f}, {11.6f, 1.1f}, kInk, kOrder + 2);
-    Engine::WorldText& title = Layout::Label(panel, "NewsTitle", "", {0, 2.85f}, 0.5f, 10,
-                                             Engine::TextAlignment::Center, kOrder + 3);
-    title.color = kSheet;
-    manager->Title = &title;
-    Engine::WorldText& description = Layout::Label(panel, "NewsText", "", {0, 0.3f}, 0.42f, 10.2f,
-                                                   Engine::TextAlignment::Center, kOrder + 3);
-    description.color = kInk;
+    manager->Title = &PageSheet::Sheet(panel, {0, 0}, {11.6f, 7.2f}, 1.1f, "NewsTitle", 0.5f,
+                                       PageSheet::kSheet, kOrder + 1);
+    Engine::WorldText& description =
+        PageSheet::InkLabel(panel, "NewsText", {0, 0.3f}, 0.42f, 10.2f, kOrder + 3);
     manager->Description = &description;
 
     Layout::ButtonParts prev = Layout::Button(
@@ -63,7 +56,7 @@ NewsManager& BuildNewsPage(GameObject& parent, Vec2 markerAt) {
     Layout::ButtonParts next = Layout::Button(
         panel, "NextNews", ">", {4.6f, -2.9f}, {1.6f, 0.8f}, [manager] { manager->MoveNext(); }, kOrder + 3);
     Layout::ButtonParts close = Layout::Button(
-        panel, "CloseNews", "X", {5.3f, 2.85f}, {0.7f, 0.7f}, [manager] { manager->Close(); }, kOrder + 4);
+        panel, "CloseNews", "X", {5.3f, 3.05f}, {0.7f, 0.7f}, [manager] { manager->Close(); }, kOrder + 4);
     manager->PrevNews = prev.button;
     manager->NextNews = next.button;
     manager->CloseNews = close.button;
