@@ -29,6 +29,7 @@
 #include "engine/render/Images.h"
 #include "engine/sdl/SdlBackend.h"
 #include "match/ui/MatchScene.h"
+#include "story/DiaryScenes.h"
 #include "story/Story.h"
 #include "world/HouseScene.h"
 #include "world/StagedScenes.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     SF::RegisterHouse();
     SF::UseStagedScenes();
     SF::RegisterMatchScene();
+    SF::UseNewsDiaryAndEnding();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
     Engine::Scenes::LoadScene("Intro");

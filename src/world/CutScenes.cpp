@@ -13,6 +13,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Strings.h"
 #include "framework/text/TFX.h"
+#include "story/Ending.h"
 #include "story/NPC.h"
 #include "world/theatre/TheatreScene.h"
 
@@ -80,7 +81,7 @@ void CutScenesManager::Update() {
         if (!SFManager::ThisAndStorySetupped()) return;
         Setup();
     }
-    if (EndHeld()) Report();
+    if (EndHeld() && !onEndingScreen_) Report();
 }
 
 void CutScenesManager::Setup() {
@@ -189,6 +190,17 @@ void CutScenesManager::EndScene() {
     if (ended || !currentScene) return;
     ended = true;
     AllowSettings(true);
+    // An ending first shows the ending screen; its last skip reports the end.
+    const Engine::Ref<CutScenesManager> self(this);
+    if (EndingScreen::Take(Engine::Strings::Upper(currentScene->Name), [self] {
+            if (CutScenesManager* m = self.Get()) {
+                m->onEndingScreen_ = false;
+                m->Report();
+            }
+        })) {
+        onEndingScreen_ = true;
+        return;
+    }
     Report();
 }
 

@@ -87,6 +87,7 @@ class CutScenesManager : public Engine::Component {
     void Report();
     bool duplicate_ = false;
     bool reported_ = false;
+    bool onEndingScreen_ = false; // the ending screen holds the end until its skip
     std::string title_;
 };
 

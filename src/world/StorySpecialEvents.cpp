@@ -1,5 +1,7 @@
 #include "world/StorySpecialEvents.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <functional>
@@ -169,8 +171,64 @@ void StorySpecialEvents::CardWon(const char* object, const char* image, const ch
     LoqVar::MESSAGE_IMAGE_TEXT.Set(BW::I18n::T(text));
 }
 
+const std::vector<std::string_view>& StorySpecialEvents::KnownTags() {
+    static const std::vector<std::string_view> tags = {"CAT_BOTH_BASEMENT",
+                                                       "CAT_BOTH_BASEMENT_CHECK",
+                                                       "CAT_HIDE",
+                                                       "CAT_FORCE_REMOVE",
+                                                       "CAT_DIED",
+                                                       "CAT_EMBALMED",
+                                                       "ZAREZU_GRABS_CAT",
+                                                       "DROP_CAT_ZAREZU",
+                                                       "DROP_CAT_DERA",
+                                                       "VIDO_GETS_CAT",
+                                                       "FAKE_CAT_HIDE",
+                                                       "RESET_FAKE_CAT_TO_BOBBY",
+                                                       "FOUND_DEAD_CAT",
+                                                       "USE_CODE_BASEMENT",
+                                                       "RESET_CODE_BASEMENT",
+                                                       "TRAITOR_CONTRACT",
+                                                       "TRAITOR_CONTRACT_KILLED",
+                                                       "ZAREZU_GOT_ORB",
+                                                       "FIRE_AT_ZAREZU",
+                                                       "CREATE_EXTINGUISHER",
+                                                       "REMOVE_EXTINGUISHER",
+                                                       "ENABLE_ANNES_TABLET",
+                                                       "ZAREZU_GETS_SKATES",
+                                                       "DERA_GETS_SKATES",
+                                                       "ALL_CARDS",
+                                                       "MATCH_WON_ENERGY_BONUS",
+                                                       "MATCH_WON_MAGIC_MILK",
+                                                       "MATCH_WON_SOFT_RIVALS",
+                                                       "MATCH_WON_FRIENDLY_REFEREE",
+                                                       "MATCH_WON_INVINCIBLE_30",
+                                                       "GIRLS_IN_ROOMS",
+                                                       "GIRLS_NOT_IN_ROOMS",
+                                                       "SET_VIDO_LOCATION",
+                                                       "VIDO_BECOMES_INACTIVE",
+                                                       "VIDO_BECOMES_ACTIVE",
+                                                       "OPEN_LAUNDRY",
+                                                       "CLOSE_LAUNDRY",
+                                                       "HOUSE_READ_ONLY",
+                                                       "ADD_MOUSTACHE",
+                                                       "SET_TEAM_NAME",
+                                                       "GOOD_COACH_ATTEMPT",
+                                                       "GOOD_COACH",
+                                                       "GOOD_COACH_FEEDBACK",
+                                                       "MATCH_LOST_TEAM",
+                                                       "MATCH_LOST_EXHAUSTED",
+                                                       "MATCH_WON_MVP",
+                                                       "LOST_TEAM_RESPECT",
+                                                       "FRANK_JOKE",
+                                                       "UNWANTED_LOVE"};
+    return tags;
+}
+
 void StorySpecialEvents::FireEvent(const std::string& tag) {
     LatestSpecialEvent = tag;
+    // A misspelt tag in a script would otherwise pass unseen.
+    if (!tag.empty() && std::find(KnownTags().begin(), KnownTags().end(), tag) == KnownTags().end())
+        Engine::Log::Warning("StorySpecialEvents: no beat for the tag " + tag);
     // Looked up for every event, so a story without them fails at once whatever the tag.
     for (const char* id : {"CAT", "FAKE_CAT", "TRAITOR_CONTRACT", "WINNING_CODE"})
         (void)StoryObject(id);

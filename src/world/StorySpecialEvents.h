@@ -42,6 +42,8 @@ class StorySpecialEvents final : public SpecialEvents {
     // The object changes of a tag, in order; empty for a tag that moves no object.
     static const std::vector<ObjectChange>& ObjectBeats(std::string_view tag);
     static void Apply(const ObjectChange& change);
+    // Every tag a beat answers (49); any other does nothing but refresh the task box.
+    static const std::vector<std::string_view>& KnownTags();
 
     static StorySpecialEvents* I() { return dynamic_cast<StorySpecialEvents*>(SpecialEvents::I()); }
 

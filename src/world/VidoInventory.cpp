@@ -13,6 +13,7 @@
 #include "story/Dramaturg.h"
 #include "story/InventoryObject.h"
 #include "story/NPC.h"
+#include "story/News.h"
 #include "story/StoryAssets.h"
 #include "story/StoryRun.h"
 #include "story/StoryShell.h"
@@ -191,6 +192,10 @@ std::vector<std::string> VidoInventoryManager::AskItem(const std::string& itemId
 }
 
 void VidoInventoryManager::DoChat(int index) {
+    if (index == kNewsWidget) {
+        if (NewsManager* news = NewsManager::I()) news->Show();
+        return;
+    }
     if (answering || index < 0 || index >= static_cast<int>(InventoryItems.size())) return;
     Item& item = InventoryItems[static_cast<std::size_t>(index)];
     if (!item.Object) return;

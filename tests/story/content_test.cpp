@@ -299,9 +299,11 @@ TEST_F(ContentTest, InEveryPhaseThereIsAQuestToPlayAndInTheCrisisAlways) {
         const char* phase;
         int matchNumber;
         const char* chosen;
+        bool vidoHasCat = false; // the strange day gives it to him as it ends
     } cases[] = {{"INTRO", 1, "Quest Opening"},
                  {"TOWARDS_FIRST_MATCH", 1, "Quest Settling In"},
-                 {"TOWARDS_FIRST_MATCH", 2, "Quest After The Match"},
+                 {"TOWARDS_FIRST_MATCH", 2, "Quest Strange Day"},
+                 {"TOWARDS_FIRST_MATCH", 2, "Quest After The Match", true},
                  {"CRISIS", 1, "Quest Crisis"},
                  {"CRISIS", 2, "Quest Crisis"}};
     for (const Case& c : cases) {
@@ -311,6 +313,7 @@ TEST_F(ContentTest, InEveryPhaseThereIsAQuestToPlayAndInTheCrisisAlways) {
         d.CurrentQuest = nullptr;
         LoqVar::STORY_PHASE.Set(c.phase);
         LoqVar::MATCH_NUMBER.Set(c.matchNumber);
+        LoqVar::VIDO_HAS_CAT.Set(c.vidoHasCat);
         LoqVar::QUEST_MATCH_STATE.Set("");
         logs.clear();
         d.NewQuest();

@@ -5,6 +5,8 @@
 // every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <iostream>
 #include <random>
@@ -172,27 +174,35 @@ TEST_F(DemoStoryTest, TheDemoPlaysFromANewGameToItsEnding) {
     if (std::getenv("SHOW_DEMO")) std::cout << state << "\n";
     EXPECT_FALSE(LoggedError("")) << state;
     // The road: the opening cut scene, the house, the talk, the match and the talk after it, the
-    // morning after and the ending.
-    ASSERT_GE(played.size(), 7u) << state;
+    // strange day of every story beat, the morning after and the ending.
+    ASSERT_GE(played.size(), 8u) << state;
     EXPECT_EQ(played[0], "cut scene GIRLS_INTRO");
     EXPECT_EQ(played[1], "house moves (Quest Settling In)");
     EXPECT_EQ(played[2], "free task (Quest Settling In)");
     EXPECT_TRUE(played[3].starts_with("theatre Living Room Talk choices ")) << played[3];
     EXPECT_TRUE(played[4].starts_with("match ")) << played[4];
     EXPECT_TRUE(played[5].starts_with("theatre After The Match")) << played[5];
-    EXPECT_EQ(played[6], "house moves (Quest After The Match)");
+    EXPECT_EQ(played[6], "house moves (Quest Strange Day)");
+    // (its free minute ends by itself: Vido is in the living room already)
+    EXPECT_EQ(played[7], "house moves (Quest After The Match)");
+    // Every beat asked of the house's special events, and the day's news published.
+    EXPECT_EQ(std::count(events.fired.begin(), events.fired.end(), "VIDO_GETS_CAT"), 2) << state;
+    EXPECT_GE(events.fired.size(), 50u) << state;
+    EXPECT_GE(director->AllNews.size(), 4u) << state;
     EXPECT_EQ(played.back(), "cut scene ENDING_DEMO");
     EXPECT_EQ(shell->requests.back(), "INTRO"); // the ended story goes back to the title
 
-    // The diary: the two quests completed, then the match.
-    ASSERT_EQ(director->Achievements.size(), 3u) << state;
+    // The diary: the two quests completed, the match, then the strange day.
+    ASSERT_EQ(director->Achievements.size(), 4u) << state;
     EXPECT_EQ(director->Achievements[0].Description, "The first morning");
     EXPECT_EQ(director->Achievements[0].Plot, "Vido moved into the house with the team.");
     EXPECT_EQ(director->Achievements[1].Description, "Settling in");
     EXPECT_EQ(director->Achievements[2].Type, SF::DramaturgTypes::SFAchievementType::MATCH);
+    EXPECT_EQ(director->Achievements[3].Description, "A strange day");
     EXPECT_EQ(LoqVar::STORY_PHASE.Get(), "TOWARDS_FIRST_MATCH");
     EXPECT_EQ(SF::LeagueTeam::Home()->MatchNumber, 2);
-    EXPECT_EQ(score->OppCount(SF::OpportuniyHitEvent::QUEST_COMPLETION), 9); // two quests and the match quest
+    EXPECT_EQ(score->OppCount(SF::OpportuniyHitEvent::QUEST_COMPLETION),
+              12); // three quests and the match quest
     // The talks changed minds through the bus.
     EXPECT_FALSE(SF::NPC::Dera()->Mind.ChangeLogs.empty());
     EXPECT_FALSE(SF::NPC::Zarezu()->Mind.ChangeLogs.empty());

@@ -28,6 +28,7 @@ def _cast_pictures():
 
 
 def pictures():
-    from . import arena, console, explorer, icons, match, theatre  # late: they use the catalogue's Picture
+    # late: they use the catalogue's Picture
+    from . import arena, console, diary, explorer, icons, match, theatre
     return (_cast_pictures() + rooms.pictures(Picture) + match.pictures() + arena.pictures() + icons.pictures() +
-            console.pictures() + theatre.pictures() + explorer.pictures())
+            console.pictures() + theatre.pictures() + explorer.pictures() + diary.pictures())

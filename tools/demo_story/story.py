@@ -1,5 +1,6 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
 from . import characters
+from . import chronicle
 from . import config
 from . import crisis
 from . import doors
@@ -18,7 +19,7 @@ from . import translations
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
-MODULES = [opening, house, matches, crisis, inventory, doors, explorer]
+MODULES = [opening, house, matches, chronicle, crisis, inventory, doors, explorer]
 
 
 def build():
@@ -43,6 +44,7 @@ def build():
     explorer.add(b)
     b.labels.update(inventory.STRINGS)
     b.labels.update(doors.STRINGS)
+    b.labels.update(chronicle.STRINGS)
     labels.add(b)
     b.finish()
     return b

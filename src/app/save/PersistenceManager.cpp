@@ -142,8 +142,10 @@ ScoreMap ReadScore(const Engine::SaveReader& r, std::string_view key) {
 // Throws SaveError naming the key when anything is missing or out of range.
 GameState Read(const Engine::SaveReader& r, DramaturgServices& director) {
     GameState s;
+    // An object authored after the save was made keeps its new-game state.
     for (auto* o : director.SavedInventoryObjects())
-        s.inventory.emplace_back(o, r.Load<InventoryChangingData>("INVENTORY_" + o->AssetName()));
+        if (const std::string key = "INVENTORY_" + o->AssetName(); r.KeyExists(key))
+            s.inventory.emplace_back(o, r.Load<InventoryChangingData>(key));
     for (auto* n : director.SavedNPCs())
         s.npcs.emplace_back(n, r.Load<NPCChangingData>("NPC_" + n->AssetName()));
     s.opportunities = ReadScore(r, "OpportunitiesByType");

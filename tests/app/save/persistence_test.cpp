@@ -235,6 +235,21 @@ TEST_F(PersistenceTest, SaveChangeRestoreGivesTheSavedGameBack) {
     EXPECT_EQ(dera->data, expectedDera);
 }
 
+// A save made before an object was authored: the rest comes back and the object keeps what the
+// game holds for it (a Continue's new game), rather than the whole save being set aside.
+TEST_F(PersistenceTest, AnObjectTheSaveDoesNotKnowKeepsItsStateAndTheRestIsRestored) {
+    SetState(1);
+    ASSERT_TRUE(PersistenceManager::SaveTwoFiles(SaveSlot::Main()));
+    EditGameFile("Sfable.es3", [](nlohmann::json& k) { k.erase("INVENTORY_HELMET"); });
+    SetState(2);
+    const auto helmetBefore = helmet->data;
+    const auto result = pm->RestoreState();
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(skates->data.latestSetInSlot, 1);
+    EXPECT_EQ(helmet->data, helmetBefore);
+    EXPECT_EQ(helmet->owner, nullptr) << "state 2 left the helmet with nobody";
+}
+
 // The saved game has Zaze enabled and owning the helmet; now she is disabled. Characters are
 // restored before objects, so the owner is found.
 TEST_F(PersistenceTest, AnOwnerEnabledOnlyInTheSaveIsFound) {
