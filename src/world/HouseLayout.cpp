@@ -15,6 +15,7 @@
 #include "world/DoorManager.h"
 #include "world/HouseFeed.h"
 #include "world/HouseFigure.h"
+#include "world/MentalStatePanelHouse.h"
 #include "world/SlapstickManager.h"
 #include "world/StorySpecialEvents.h"
 #include "world/VidoInWorld.h"
@@ -350,6 +351,7 @@ void Build(GameObject& root) {
     events->SettingsButton = &settings.button->gameObject();
     VidoInventoryLayout::Build(hud, *world);
     DoorLayout::Build(hud);
+    MentalStatePanelHouse::Build(hud, root, map);
     if (WorldState* state = WorldState::I()) events->FireAtZarezu = state->FireAtZarezu;
 
     managers.SetActive(true);

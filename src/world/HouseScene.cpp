@@ -7,6 +7,7 @@
 #include "framework/Hooks.h"
 #include "world/HouseAutoPlay.h"
 #include "world/HouseLayout.h"
+#include "world/MentalStatePanelHouse.h"
 #include "world/VidoInWorld.h"
 #include "world/WorldManager.h"
 #include "world/WorldState.h"
@@ -41,6 +42,7 @@ void RegisterHouse() {
     for (AutoPlayStep& step : HouseAutoPlaySteps())
         road.push_back(std::move(step));
     Hooks().AutoPlayScenes["World"] = PlayHouse;
+    MentalStatePanelHouse::RegisterAutoPlay();
     // Every scene's story director carries the house's world model, so the objects reach the
     // scripts in every scene, not only in the house.
     Engine::Scenes::SceneLoaded().Subscribe(

@@ -1,0 +1,81 @@
+#include "world/MentalStatePanelHouse.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/Hooks.h"
+#include "app/scenes/AutoPlayer.h"
+#include "engine/Scene.h"
+#include "framework/input/InputCollectRaise.h"
+#include "story/LogCollectorDrawer.h"
+#include "story/MentalStatePanel.h"
+#include "story/StoryShell.h"
+#include "world/EmotionOverFigure.h"
+#include "world/VidoInventory.h"
+
+namespace SF::MentalStatePanelHouse {
+
+void Build(Engine::GameObject& hud, Engine::GameObject& root, Engine::GameObject& map) {
+    MentalStateManager& panel = MentalStatePanelLayout::Build(hud, root, {kButtonX, kButtonY});
+    panel.OpenAllQuests = [](std::function<void()> back) {
+        VidoInventoryManager* inventory = VidoInventoryManager::I();
+        if (!inventory) {
+            back();
+            return;
+        }
+        inventory->ComingFromMentalState = true;
+        inventory->BackToMentalState = std::move(back);
+        inventory->ShowAllAchievements();
+    };
+    if (auto* feed = dynamic_cast<LogCollectorConfig*>(MessageFeed::I()))
+        if (SpriteButton* button = panel.OpenButton.Get()) feed->OpenMindState = &button->gameObject();
+    if (auto* context = map.GetComponent<BW::InputReactionConfig>()) {
+        BW::EventsReaction& open = context->AddReaction();
+        open.FiringEvent = BW::InputTypeEvent::FIRE_LEFT;
+        open.LaunchedSpriteButton = panel.OpenButton.Get();
+    }
+    AddEmotionsOverHouseFigures(root);
+}
+
+namespace {
+
+// What the player has done with the panel; each fact stays true once it happened.
+struct PanelVisit {
+    bool opened = false, closed = false;
+    void Observe() {
+        const MentalStateManager* panel = MentalStateManager::I();
+        if (!panel || Engine::Scenes::ActiveSceneName() != "World") return;
+        if (panel->showing) opened = true;
+        if (opened && !panel->showing) closed = true;
+    }
+};
+
+} // namespace
+
+void RegisterAutoPlay() {
+    auto visit = std::make_shared<PanelVisit>();
+    AutoPlayStep step{"opened and closed the minds panel",
+                      [visit] {
+                          visit->Observe();
+                          return visit->closed;
+                      },
+                      nullptr};
+    std::vector<AutoPlayStep>& road = Hooks().AutoPlayRoad;
+    const auto feedRead = std::find_if(
+        road.begin(), road.end(), [](const AutoPlayStep& s) { return s.name == "read the message feed"; });
+    road.insert(feedRead == road.end() ? road.end() : feedRead + 1, std::move(step));
+
+    AutoPlayScene house = Hooks().AutoPlayScenes["World"];
+    Hooks().AutoPlayScenes["World"] = [visit, house](AutoPlayer& player) {
+        visit->Observe();
+        const MentalStateManager* panel = MentalStateManager::I();
+        if (panel && !visit->closed && !Shell().Transitioning()) {
+            if (!visit->opened && AutoPlayer::Clickable("MentalStateButton"))
+                return player.Click("MentalStateButton");
+            if (panel->showing && AutoPlayer::Clickable("CoachClose")) return player.Click("CoachClose");
+        }
+        if (house) house(player);
+    };
+}
+
+} // namespace SF::MentalStatePanelHouse
