@@ -419,6 +419,7 @@ void MentalStateManager::FillDetailRelation(DetailRow& row, NPC& focused, NPC& o
     const Relationship* relationship = focused.Mind.RelWith(other, true);
     const bool isVido = &other == NPC::Vido();
     if (SpriteButton* button = row.Button.Get()) {
+        button->gameObject().SetActive(!isVido); // Vido has no page of his own
         button->EnableOrDisable(!isVido);
         button->onClick = nullptr;
         if (!isVido) {

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kOrder = Layout::kPanel - 30; // over the house and its HUD, under the inventory
 const Color kShade{0.06f, 0.05f, 0.08f, 0.82f};
-const Color kBack{0.13f, 0.11f, 0.17f, 0.97f};
+const Color kBack{0.13f, 0.11f, 0.17f, 1};
 const Color kFormBack{0.22f, 0.19f, 0.28f, 1};
 const Color kPale{0.95f, 0.92f, 0.86f, 1};
 const Color kDim{0.36f, 0.32f, 0.42f, 1};
@@ -101,8 +101,8 @@ void BuildCoachPage(GameObject& panel, MentalStateManager& m) {
             Layout::Card(page, fmt::format("Active{}", k), {1.85f, y}, {0.22f, 0.42f}, kAccent, kOrder + 3);
         m.OverallTeamState.Level[static_cast<std::size_t>(k)] = &marker.gameObject();
         m.OverallTeamState.LevelLabels[static_cast<std::size_t>(k)] = {
-            &band,
-            &Text(page, fmt::format("Label{}", k), {3.3f, y}, 0.26f, 0, kPale, Engine::TextAlignment::Left)};
+            &band, &Text(page, fmt::format("Label{}", k), {5.0f, y}, 0.26f, 3.5f, kPale,
+                         Engine::TextAlignment::Left)};
     }
     Layout::ButtonParts toTeam = Layout::Button(
         page, "ToTeamButton", "", {0, -3.55f}, {5.2f, 0.85f}, [self] { self->ShowTeamStates(); }, kOrder + 3);
@@ -212,9 +212,9 @@ void BuildDetailPage(GameObject& panel, MentalStateManager& m) {
         row.Icon = &Picture(root, "Icon", {-4.4f, 0}, 0.9f, "", kOrder + 3);
         row.Name = &Text(root, "Name", {-2.5f, 0.2f}, 0.28f, 2.6f);
         row.Label = &Text(root, "Label", {-2.5f, -0.22f}, 0.18f, 2.6f, kAccent);
-        row.Relation.With = &Picture(root, "With", {-0.3f, 0}, 0.75f, "", kOrder + 3);
-        row.Relation.QualityLevel = &Picture(root, "Quality", {0.65f, 0}, 0.75f, "", kOrder + 3);
-        row.Love = &Picture(root, "Love", {1.75f, 0}, 0.7f, "", kOrder + 3);
+        // The row's icon already says who: its relation picture shows only the quality.
+        row.Relation.QualityLevel = &Picture(root, "Quality", {0.2f, 0}, 0.8f, "", kOrder + 3);
+        row.Love = &Picture(root, "Love", {1.4f, 0}, 0.75f, "", kOrder + 3);
         Layout::ButtonParts open = Layout::Button(root, "Open", ">", {3.9f, 0}, {1.6f, 0.6f}, {}, kOrder + 3);
         row.Button = open.button;
         ring.push_back(open.button);
