@@ -6,6 +6,7 @@
 #include "app/Hooks.h"
 #include "app/scenes/AutoPlayer.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "framework/input/InputCollectRaise.h"
 #include "story/LogCollectorDrawer.h"
 #include "story/MentalStatePanel.h"
@@ -39,9 +40,12 @@ void Build(Engine::GameObject& hud, Engine::GameObject& root, Engine::GameObject
 
 namespace {
 
+constexpr double kLookFirst = 1.0;
+
 // What the player has done with the panel; each fact stays true once it happened.
 struct PanelVisit {
     bool opened = false, closed = false;
+    double turnSince = -1; // game time its turn came
     void Observe() {
         const MentalStateManager* panel = MentalStateManager::I();
         if (!panel || Engine::Scenes::ActiveSceneName() != "World") return;
@@ -61,15 +65,24 @@ void RegisterAutoPlay() {
                       },
                       nullptr};
     std::vector<AutoPlayStep>& road = Hooks().AutoPlayRoad;
-    const auto feedRead = std::find_if(
-        road.begin(), road.end(), [](const AutoPlayStep& s) { return s.name == "read the message feed"; });
-    road.insert(feedRead == road.end() ? road.end() : feedRead + 1, std::move(step));
+    const std::string after = "read the message feed";
+    const auto previous =
+        std::find_if(road.begin(), road.end(), [&after](const AutoPlayStep& s) { return s.name == after; });
+    const bool placed = previous != road.end();
+    road.insert(placed ? previous + 1 : road.end(), std::move(step));
 
     AutoPlayScene house = Hooks().AutoPlayScenes["World"];
-    Hooks().AutoPlayScenes["World"] = [visit, house](AutoPlayer& player) {
+    Hooks().AutoPlayScenes["World"] = [visit, house, after, placed](AutoPlayer& player) {
         visit->Observe();
+        // Only once its turn came: the steps before it see the house as the story leaves it.
+        const auto& done = player.StepsDone();
+        const bool turn = !placed || std::find(done.begin(), done.end(), after) != done.end();
+        const double now = Engine::MicrosToSeconds(Engine::MainClock().Unscaled());
+        if (turn && visit->turnSince < 0) visit->turnSince = now;
+        // A moment after its turn, as a player would look at the house first.
+        const bool due = turn && now - visit->turnSince >= kLookFirst;
         const MentalStateManager* panel = MentalStateManager::I();
-        if (panel && !visit->closed && !Shell().Transitioning()) {
+        if (due && panel && !visit->closed && !Shell().Transitioning()) {
             if (!visit->opened && AutoPlayer::Clickable("MentalStateButton"))
                 return player.Click("MentalStateButton");
             if (panel->showing && AutoPlayer::Clickable("CoachClose")) return player.Click("CoachClose");
