@@ -14,7 +14,7 @@ namespace {
 constexpr int kCards = 4;
 constexpr float kCardWidth = 3.4f;
 constexpr float kCardHeight = 6.4f;
-const Engine::Color kBack{0.1f, 0.09f, 0.13f, 0.98f};
+const Engine::Color kBack{0.1f, 0.09f, 0.13f, 1};
 const Engine::Color kPale{0.95f, 0.92f, 0.86f, 1};
 const Engine::Color kAccent{1, 0.78f, 0.4f, 1};
 } // namespace

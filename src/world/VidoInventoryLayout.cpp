@@ -37,7 +37,8 @@ void Build(GameObject& hud, WorldManager& world) {
     manager->Panel = &panel;
     manager->Description = &Layout::Label(panel, "Description", "", {0, 4.1f}, 0.32f, 14,
                                           Engine::TextAlignment::Center, kOrder + 1);
-    manager->ItemsTitle = &Layout::Label(panel, "ItemsTitle", "", {-7, 3.4f}, 0.36f, 0,
+    // The section titles start at the panel's left margin (a label left-aligns inside its width).
+    manager->ItemsTitle = &Layout::Label(panel, "ItemsTitle", "", {-4.4f, 3.4f}, 0.36f, 5.4f,
                                          Engine::TextAlignment::Left, kOrder + 1);
     manager->ItemsExplain = &Layout::Label(panel, "ItemsExplain", "", {0, -0.4f}, 0.26f, 14,
                                            Engine::TextAlignment::Center, kOrder + 1);
@@ -70,7 +71,7 @@ void Build(GameObject& hud, WorldManager& world) {
         manager->InventoryItems.push_back(item);
     }
 
-    manager->CardsTitle = &Layout::Label(panel, "CardsTitle", "", {-7, -1.0f}, 0.36f, 0,
+    manager->CardsTitle = &Layout::Label(panel, "CardsTitle", "", {-4.4f, -1.0f}, 0.36f, 5.4f,
                                          Engine::TextAlignment::Left, kOrder + 1);
     for (std::size_t c = 0; c < VidoInventoryManager::kCards.size(); ++c) {
         const std::string id = VidoInventoryManager::kCards[c];
@@ -88,7 +89,7 @@ void Build(GameObject& hud, WorldManager& world) {
     manager->CardExplain = &Layout::Label(panel, "CardExplain", "", {0, -2.45f}, 0.24f, 14.6f,
                                           Engine::TextAlignment::Center, kOrder + 1);
 
-    manager->QuestTitle = &Layout::Label(panel, "QuestTitle", "", {-7, -3.0f}, 0.36f, 0,
+    manager->QuestTitle = &Layout::Label(panel, "QuestTitle", "", {-4.4f, -3.0f}, 0.36f, 5.4f,
                                          Engine::TextAlignment::Left, kOrder + 1);
     for (int q = 0; q < VidoInventoryManager::kLatestQuests; ++q) {
         const Vec2 at{-4.6f + 4.6f * static_cast<float>(q % 3), -3.55f - 0.5f * static_cast<float>(q / 3)};

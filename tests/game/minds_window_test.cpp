@@ -14,6 +14,7 @@
 #include "story/NPC.h"
 #include "story/Story.h"
 #include "world/HouseScene.h"
+#include "world/VidoInventory.h"
 
 namespace {
 
@@ -80,6 +81,27 @@ TEST_F(MindsWindowTest, QOpensThePanelAndTheKeysWalkItsThreePages) {
     EXPECT_TRUE(panel->CoachStatePanel->activeInHierarchy());
     Key(Engine::Key::Escape);
     EXPECT_FALSE(panel->showing);
+
+    // What counted: the inventory's cards, and the pages of every quest.
+    SF::VidoInventoryManager* inventory = SF::VidoInventoryManager::I();
+    ASSERT_NE(inventory, nullptr);
+    if (SF::DramaturgServices* director = SF::DramaturgServices::I())
+        for (int q = 1; q <= 5; ++q)
+            director->Achievements.push_back({"Quest number " + std::to_string(q), "What happened in it.",
+                                              "TOWARDS_FIRST_MATCH", q, q + 2,
+                                              SF::DramaturgTypes::SFAchievementType::QUEST});
+    player.Click("InventoryButton");
+    Frames(60);
+    ASSERT_TRUE(inventory->showing);
+    player.Click("Card_ENERGY_BONUS");
+    Frames(30);
+    KeepShot("minds-inventory-cards");
+    ExpectLabelDrawn("CardExplain");
+    Frames(60);
+    player.Click("AllQuestsButton");
+    Frames(30);
+    ASSERT_TRUE(inventory->AllQuestsShowing());
+    KeepShot("minds-all-quests");
 }
 
 } // namespace
