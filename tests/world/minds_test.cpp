@@ -19,6 +19,7 @@
 #include "story/StoryRun.h"
 #include "world/EmotionOverFigure.h"
 #include "world/VidoInventory.h"
+#include "world/theatre/TheatreScene.h"
 
 namespace {
 
@@ -130,6 +131,26 @@ TEST_F(MindsTest, EveryChangeOfAMindRaisesOneEventOfItsKindAndShowsItsPictureOve
     }
     // A step of zero moved nothing: no picture.
     EXPECT_EQ(SF::InSceneEmotionEmitter::PictureFor(EmotionalChange::Esteem(dera, 0)), "");
+}
+
+TEST_F(MindsTest, OnTheStageAChangeShowsOnTheCardOfItsCharacterOnly) {
+    Engine::GameObject* stage = Engine::GameObject::Create("Stage");
+    SF::AddEmotionsOverStageCards(*stage); // its own emitter is a second one here, and goes
+    const auto card = [&](const char* name, SF::NPC& npc, bool shown) {
+        Engine::GameObject* o = Engine::GameObject::Create(name, stage);
+        o->AddComponent<SF::TheatreActor>()->npc = &npc;
+        o->SetActive(shown);
+        return o;
+    };
+    Engine::GameObject* dera = card("DeraCard", Npc("Dera"), true);
+    Engine::GameObject* zarezu = card("ZarezuCard", Npc("Zarezu"), true);
+    Engine::GameObject* offStage = card("ViraCard", Npc("Vira"), false);
+    Frames(1);
+    SF::EmotionEmitter::Raise(EmotionalChange::Esteem(Npc("Dera"), 1));
+    SF::EmotionEmitter::Raise(EmotionalChange::Love(Npc("Vira"), SF::LoveRelationship::LOVER, Npc("Dera")));
+    EXPECT_NE(dera->FindChild("Emotion_ESTEEM_UP"), nullptr);
+    EXPECT_EQ(zarezu->FindChild("Emotion_ESTEEM_UP"), nullptr);
+    EXPECT_EQ(offStage->FindChild("Emotion_LOVE"), nullptr) << "a character off the stage shows nothing";
 }
 
 // ---- the panel
