@@ -236,6 +236,8 @@ void MentalStateManager::BehindBlack(std::function<void()> change) {
 void MentalStateManager::ShowMentalStates() {
     if (showing || Shell().Transitioning()) return;
     if (const SettingsManager* settings = SettingsManager::I(); settings && settings->InhibitSettings) return;
+    // One modal panel at a time: the HUD's button stays clickable beside another panel (the inventory).
+    if (const TransitionManager* t = TransitionManager::I(); t && t->NumberOfNoTickOpenPanels > 0) return;
     showing = true;
     ShowingExpl = false;
     DetailShown.clear();

@@ -1,7 +1,8 @@
 // The coach's minds panel in the game's window, at the size the game opens: over the house, Q
 // (the pad's left shoulder) opens it on the coach page; Return on the focused button goes to the
 // team page with every skater's form, and on to a skater's detail page; Escape goes back a page
-// and closes it. Every page's texts are drawn (SKATEFABLE_TEST_SHOTS keeps the screenshots).
+// and closes it; it does not open beside the open inventory, whose cards and quest pages show
+// too. Every page's texts are drawn (SKATEFABLE_TEST_SHOTS keeps the screenshots).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +94,9 @@ TEST_F(MindsWindowTest, QOpensThePanelAndTheKeysWalkItsThreePages) {
     player.Click("InventoryButton");
     Frames(60);
     ASSERT_TRUE(inventory->showing);
+    player.Click("MentalStateButton"); // beside the open inventory: refused
+    Frames(60);
+    EXPECT_FALSE(panel->showing);
     player.Click("Card_ENERGY_BONUS");
     Frames(30);
     KeepShot("minds-inventory-cards");
