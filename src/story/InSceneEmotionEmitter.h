@@ -2,7 +2,12 @@
 // towards Vido, evolution phase, love) is raised here as one EmotionalChange, and whatever shows
 // it listens (the message feed turns it into cards). Raising with nobody listening does nothing.
 // One per story scene; a second logs "InSceneEmotionEmitter DUPLICATED!" and goes.
+//
+// The scenes also show each change over the figure of the character whose mind changed
+// (EmotionOverFigure), with the picture PictureFor names.
 #pragma once
+
+#include <string>
 
 #include "engine/Event.h"
 #include "story/EmotionalChange.h"
@@ -21,6 +26,10 @@ class InSceneEmotionEmitter final : public EmotionEmitter {
     void EmotionalChangeHappened(const EmotionalChange& change) override {
         EmotionalChangeHappenedEvent.Raise(change);
     }
+
+    // The image-catalogue name of the picture that shows the change over the figure; "" for a
+    // change that moved nothing (a step of zero).
+    static std::string PictureFor(const EmotionalChange& change);
 
   protected:
     void Awake() override;

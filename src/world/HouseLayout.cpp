@@ -17,6 +17,7 @@
 #include "world/HouseFeed.h"
 #include "world/HouseFigure.h"
 #include "world/RoomExplorer.h"
+#include "world/MentalStatePanelHouse.h"
 #include "world/SlapstickManager.h"
 #include "world/StorySpecialEvents.h"
 #include "world/VidoInWorld.h"
@@ -354,6 +355,7 @@ void Build(GameObject& root) {
     DoorLayout::Build(hud);
     RoomExplorerLayout::Build(hud);
     TaskBoxLayout::Build(hud);
+    MentalStatePanelHouse::Build(hud, root, map);
     if (WorldState* state = WorldState::I()) events->FireAtZarezu = state->FireAtZarezu;
 
     managers.SetActive(true);

@@ -8,6 +8,7 @@
 #include "world/ExplorerAutoPlay.h"
 #include "world/HouseAutoPlay.h"
 #include "world/HouseLayout.h"
+#include "world/MentalStatePanelHouse.h"
 #include "world/VidoInWorld.h"
 #include "world/WorldManager.h"
 #include "world/WorldState.h"
@@ -43,6 +44,7 @@ void RegisterHouse() {
         road.push_back(std::move(step));
     Hooks().AutoPlayScenes["World"] = PlayHouse;
     RegisterExplorerAutoPlay();
+    MentalStatePanelHouse::RegisterAutoPlay();
     // Every scene's story director carries the house's world model, so the objects reach the
     // scripts in every scene, not only in the house.
     Engine::Scenes::SceneLoaded().Subscribe(

@@ -85,6 +85,7 @@ void VidoInventoryManager::DoShow(std::optional<WorldLocationName> whereToDrop) 
     if (Engine::WorldText* t = ItemsExplain.Get()) t->SetText(BW::I18n::T("INVENTORY_ITEMS_EXPLAIN"));
     for (const Item& item : InventoryItems)
         if (Engine::WorldText* drop = item.DropLabel.Get()) drop->SetText(BW::I18n::T("INVENTORY_DROP"));
+    PrepareAllQuestsButton();
     Shell().PlayAudio("OPENING", false);
     DrawInventory();
     if (Engine::GameObject* panel = Panel.Get()) panel->SetActive(true);
@@ -92,6 +93,7 @@ void VidoInventoryManager::DoShow(std::optional<WorldLocationName> whereToDrop) 
 
 void VidoInventoryManager::DrawInventory() {
     answering = false;
+    HideAllQuests();
     for (std::size_t i = 0; i < InventoryItems.size(); ++i) {
         Item& item = InventoryItems[i];
         item.Object = nullptr;
@@ -139,8 +141,7 @@ void VidoInventoryManager::DrawInventory() {
         if (SpriteButton* button = item.Button.Get()) button->EnableOrDisable(true);
         if (Engine::GameObject* root = item.Root.Get()) root->SetActive(true);
     }
-    for (std::size_t c = 0; c < Cards.size(); ++c)
-        if (SpriteButton* card = Cards[c].Get()) card->EnableOrDisable(HasCard(kCards[c]));
+    DrawCards();
 
     // The newest quests that have a title and a picture.
     for (const auto& placeholder : QuestPlaceholders)

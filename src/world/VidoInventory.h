@@ -1,5 +1,6 @@
 // Vido's inventory panel in the house: what she holds (drop it into the room she stands in, or
-// ask the narrator about it), the five match cards she holds, and her latest completed quests.
+// ask the narrator about it), the five match cards she holds (each explained when chosen), her
+// latest completed quests and the paged view of all of them (VidoInventoryAll).
 // Its parts are made by VidoInventoryLayout.cpp; the objects' snapshot at a quest's start and the
 // rollback at its restart are the world model's (WorldState).
 //
@@ -17,12 +18,13 @@
 #include "engine/GameObject.h"
 #include "engine/render/Text.h"
 #include "story/StoryTypes.h"
+#include "world/VidoInventoryAll.h"
 
 namespace SF {
 
 class InventoryObject;
 
-class VidoInventoryManager final : public Engine::Component {
+class VidoInventoryManager final : public VidoInventoryAll {
   public:
     static constexpr int kNewsWidget = 2;
     static constexpr int kLatestQuests = 6;
@@ -45,6 +47,8 @@ class VidoInventoryManager final : public Engine::Component {
     std::vector<Item> InventoryItems;
     // ENERGY_BONUS, FRIENDLY_REFEREE, INVINCIBLE_30, SOFT_RIVALS, MAGIC_MILK.
     std::array<Engine::Ref<SpriteButton>, 5> Cards;
+    std::array<Engine::Ref<Engine::WorldText>, 5> CardNames;
+    Engine::Ref<Engine::WorldText> CardExplain; // what the chosen card does
     std::vector<Engine::Ref<Engine::WorldText>> QuestPlaceholders;
     Engine::Ref<SpriteButton> PanelClose;
 
@@ -69,6 +73,10 @@ class VidoInventoryManager final : public Engine::Component {
     void ShowNoDrop();
     void DoShow(std::optional<WorldLocationName> whereToDrop);
     void DrawInventory();
+    // The card buttons lit for the cards Vido holds, and the cards' line back to its hint.
+    void DrawCards();
+    // The card's name and what it does in a match, on the cards' line.
+    void ExplainCard(std::size_t card);
     void Close();
     void DropObject(InventoryObject& object);
     // The narrator's remark on the widget's object, shown in its balloon.

@@ -29,6 +29,6 @@ def _cast_pictures():
 
 def pictures():
     # late: they use the catalogue's Picture
-    from . import arena, console, diary, explorer, icons, match, theatre
+    from . import arena, console, diary, explorer, icons, match, minds, theatre
     return (_cast_pictures() + rooms.pictures(Picture) + match.pictures() + arena.pictures() + icons.pictures() +
-            console.pictures() + theatre.pictures() + explorer.pictures() + diary.pictures())
+            console.pictures() + theatre.pictures() + explorer.pictures() + diary.pictures() + minds.pictures())

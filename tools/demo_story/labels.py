@@ -198,7 +198,8 @@ def add(build):
                     changed = True
             continue
         node = dict(dialogue["nodes"][-1])
-        node.update({"guid": guid("UI Labels", key), "texts": [english], "customId": key,
+        space = getattr(build, "label_spaces", {}).get(key, "UI Labels")
+        node.update({"guid": guid(space, key), "texts": [english], "customId": key,
                      "nodeConnectionsGuids": [""], "x": node["x"] + 200, "accessory": []})
         added.append(node)
     for previous, node in zip(dialogue["nodes"][-1:] + added[:-1], added):

@@ -12,6 +12,7 @@ from . import labels
 from . import match_day
 from . import match_pages
 from . import matches
+from . import minds
 from . import opening
 from . import places
 from . import staging
@@ -45,6 +46,7 @@ def build():
     b.labels.update(inventory.STRINGS)
     b.labels.update(doors.STRINGS)
     b.labels.update(chronicle.STRINGS)
+    minds.add(b)
     labels.add(b)
     b.finish()
     return b

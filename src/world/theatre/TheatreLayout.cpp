@@ -17,6 +17,7 @@
 #include "framework/toolkit/TTScene.h"
 #include "story/LogFullMessages.h"
 #include "story/ScreenAnchor.h"
+#include "world/EmotionOverFigure.h"
 #include "world/WorldLocation.h"
 #include "world/theatre/StageFeed.h"
 #include "world/theatre/TheatreDialogueManager.h"
@@ -293,6 +294,7 @@ void BuildTheatreScene(SceneBase& base) {
     BuildBackdrops(root, *stage);
     stage->Scenes.push_back(BuildLayout(root, "DEFAULT", kThreeCardsX));
     stage->Scenes.push_back(BuildLayout(root, "TWO_CARDS", kTwoCardsX));
+    AddEmotionsOverStageCards(root);
 
     // What stays on the screen while the camera moves: the place, the message line, the panels.
     GameObject& overlay = Layout::Group(nullptr, "TheatreOverlay");
