@@ -33,7 +33,7 @@ void AnimatorAndEffectsManagerHighlightFx::EnterTrackState(int who) {
 
 void AnimatorAndEffectsManagerHighlightFx::ExitTrackState(int who) {
     Flash(who, kBlack, 0.3f, 1);
-    ChangeState(who, true);
+    ChangeState(who, AnimState::SIDE_SKATING, true);
 }
 
 void AnimatorAndEffectsManagerHighlightFx::HittingPrepareEnd(int who) {
@@ -97,7 +97,7 @@ void AnimatorAndEffectsManagerHighlightFx::BounceOrStunEffect(int who) {
     Flash(who, kYellow, 0.3f, 1);
     Play(who, Vfx::HitsReceived);
     PitchedSound("SKATER_HIT_RECEIVED");
-    ChangeState(who, true);
+    Follow(who, true); // stunned, unless exhausted
     Trigger(who, SfTrigger::HitReceived);
 }
 
@@ -136,7 +136,7 @@ void AnimatorAndEffectsManagerJammer::PrepareJammerSpeeding(int who) {
     Play(who, Vfx::PreparingSpeed);
     Play(who, Vfx::Highlight);
     After(2, [this, who] { Stop(who, Vfx::PreparingSpeed); });
-    SetStateDirectly(who);
+    SetStateDirectly(who, AnimState::SPEED_UP);
 }
 
 void AnimatorAndEffectsManagerJammer::JammerSpeeding(int who, float duration) {
@@ -153,7 +153,7 @@ void AnimatorAndEffectsManagerJammer::JammerSpeeding(int who, float duration) {
 void AnimatorAndEffectsManagerJammer::JammerStun(int who, bool canFall) {
     const SlidingEntity* j = EntityOf(who);
     if (!j || j->AnimState == AnimState::EXHAUSTED) return;
-    ChangeState(who, false);
+    ChangeState(who, AnimState::STUNNED, false);
     if (canFall && Coin()) Trigger(who, SfTrigger::Crouch);
 }
 
@@ -173,20 +173,20 @@ void AnimatorAndEffectsManagerBlocker::BlockerStunEffect(int who, float duration
     Sound("SKATER_STUN");
     Flash(who, kYellow, 0.25f, 0.25f);
     if (b->AnimState == AnimState::EXHAUSTED) return;
-    SetStateDirectly(who);
+    SetStateDirectly(who, AnimState::STUNNED);
     if (canFall && Coin()) Trigger(who, SfTrigger::Crouch);
     // The stun's end: the picture follows the simulation's state then, whatever it is.
     After(duration, [this, who] {
         const SlidingEntity* s = EntityOf(who);
         if (!s || s->AnimState == AnimState::STUNNED) return;
-        ChangeState(who, true);
+        Follow(who, true);
         Stop(who, Vfx::Stun);
     });
 }
 
 void AnimatorAndEffectsManagerBlocker::NoLongerExhausted(int who) {
     Play(who, Vfx::Skating);
-    ChangeState(who, true);
+    Follow(who, true); // idle, when she was exhausted
 }
 
 void AnimatorAndEffectsManagerBlocker::BombEffect(int who) {
@@ -195,6 +195,7 @@ void AnimatorAndEffectsManagerBlocker::BombEffect(int who) {
     Trigger(who, SfTrigger::Bombing);
     if (Engine::GameObject* bomb = r->BombObject.Get()) {
         bomb->SetActive(true);
+        Play(who, Vfx::Bomb);
         Engine::Ref<Engine::GameObject> ref(bomb);
         After(1, [ref] {
             if (Engine::GameObject* o = ref.Get()) o->SetActive(false);
@@ -318,13 +319,17 @@ void AnimatorAndEffectsManager::Effect(Fx fx, int who, float arg, bool flag) {
     case Fx::TwistRight:
         return TwistRight(who);
     case Fx::SideSkate:
-    case Fx::Skate:
-    case Fx::SetReady:
-    case Fx::CompleteReenter:
-    case Fx::Reenter:
-    case Fx::RefereeDefault:
     case Fx::RefereeSkate:
-        return ChangeState(who, true);
+        return SideSkate(who);
+    case Fx::Skate:
+        return Skate(who);
+    case Fx::SetReady:
+        return SetReady(who);
+    case Fx::RefereeDefault:
+        return ChangeState(who, AnimState::IDLE, true);
+    case Fx::CompleteReenter: // a blocker side-skates on
+    case Fx::Reenter:         // skating back on
+        return Follow(who, true);
     case Fx::StopFxs:
         return StopFxsAnimResetSpeedAndStun(who, flag);
     case Fx::JammerJamSetup:
@@ -342,9 +347,10 @@ void AnimatorAndEffectsManager::Effect(Fx fx, int who, float arg, bool flag) {
         return JammerSpeeding(who, arg);
     case Fx::GoSkatingOrSideSkating:
     case Fx::JammerUpdateState:
+        return GoSkatingOrSideSkating(who);
     case Fx::JammerExit:
     case Fx::BlockerExit:
-        return GoSkatingOrSideSkating(who);
+        return ChangeState(who, AnimState::SIDE_SKATING, false);
     case Fx::JammerStun:
         return JammerStun(who, flag);
     case Fx::JammerSpin:

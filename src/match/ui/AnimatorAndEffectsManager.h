@@ -17,8 +17,8 @@ namespace SF {
 
 class AnimatorAndEffectsManagerHighlightFx : public AnimatorAndEffectsManagerCommon {
   public:
-    void SetIdle(int who) { ChangeState(who, false); }
-    void Exhausted(int who) { ChangeState(who, true); }
+    void SetIdle(int who) { ChangeState(who, AnimState::IDLE, false); }
+    void Exhausted(int who) { ChangeState(who, AnimState::EXHAUSTED, true); }
     void EnterTrackState(int who);
     void ExitTrackState(int who);
     void HittingPrepareEnd(int who);
@@ -33,22 +33,23 @@ class AnimatorAndEffectsManagerHighlightFx : public AnimatorAndEffectsManagerCom
 
 class AnimatorAndEffectsManagerJammer : public AnimatorAndEffectsManagerHighlightFx {
   public:
-    void JammerJamSetup(int who) { ChangeState(who, true); }
+    void JammerJamSetup(int who) { ChangeState(who, AnimState::READY, true); }
     void JammerScored(int who);
     void StopMessageParticles(int who, float delay);
     void Jump(int who, bool left);
     void JammerGuard(int who);
     void PrepareJammerSpeeding(int who);
     void JammerSpeeding(int who, float duration);
-    void GoSkatingOrSideSkating(int who) { ChangeState(who, false); }
+    // The simulation has chosen between the two.
+    void GoSkatingOrSideSkating(int who) { Follow(who, false); }
     void JammerStun(int who, bool canFall);
     void JammerSpin(int who);
 };
 
 class AnimatorAndEffectsManagerBlocker : public AnimatorAndEffectsManagerJammer {
   public:
-    void BlockerJamSetup(int who) { SetStateDirectly(who); }
-    void DefaultToSkating(int who) { ChangeState(who, true); }
+    void BlockerJamSetup(int who) { SetStateDirectly(who, AnimState::IDLE); }
+    void DefaultToSkating(int who) { Follow(who, true); }
     void BlockerStunEffect(int who, float duration, bool canFall);
     void NoLongerExhausted(int who);
     void BombEffect(int who);

@@ -83,7 +83,6 @@ const char* LayerValueName(std::string_view param, int v) {
 // figure's pose from the simulation's state alone.
 bool EnsureController() {
     if (Engine::AnimatorControllers::Load(kController)) return true;
-    static bool told = false;
     std::string error;
     const Engine::Files::CheckedPath path = Engine::Files::DataPath(kControllerFile);
     std::optional<Engine::Files::Bytes> bytes;
@@ -93,12 +92,9 @@ bool EnsureController() {
         c = Engine::AnimatorController::FromJson(
             std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
     if (c && Engine::AnimatorControllers::Register(c)) return true;
-    if (!told) {
-        told = true;
-        Engine::Log::Error(fmt::format("match figures: {} could not be used ({}); the skaters keep their "
-                                       "simple poses",
-                                       kControllerFile, path ? error : path.error));
-    }
+    Engine::Log::Error(fmt::format("match figures: {} could not be used ({}); the skaters keep their simple "
+                                   "poses",
+                                   kControllerFile, path ? error : path.error));
     return false;
 }
 
@@ -315,12 +311,19 @@ Engine::Color AnimatorAndEffectsManagerCommon::Dark() const {
 
 // ---- state, layers and triggers
 
-void AnimatorAndEffectsManagerCommon::ChangeState(int who, bool doDelay) {
+void AnimatorAndEffectsManagerCommon::Follow(int who, bool doDelay) {
+    if (const SlidingEntity* e = EntityOf(who)) ChangeState(who, e->AnimState, doDelay);
+}
+
+void AnimatorAndEffectsManagerCommon::FollowDirectly(int who) {
+    if (const SlidingEntity* e = EntityOf(who)) SetStateDirectly(who, e->AnimState);
+}
+
+void AnimatorAndEffectsManagerCommon::ChangeState(int who, AnimState state, bool doDelay) {
     FigureRig* r = RigOf(who);
     const SlidingEntity* e = EntityOf(who);
     Engine::Animator* a = r ? r->CharacterAnimator.Get() : nullptr;
     if (!a || !e) return;
-    const AnimState state = e->AnimState;
     if (a->GetInteger("State") == static_cast<int>(state)) return;
     r->LatestState = state;
     AddTrail(*r, AnimStateName(state));
@@ -339,11 +342,10 @@ void AnimatorAndEffectsManagerCommon::ChangeState(int who, bool doDelay) {
     }
 }
 
-void AnimatorAndEffectsManagerCommon::SetStateDirectly(int who) {
+void AnimatorAndEffectsManagerCommon::SetStateDirectly(int who, AnimState state) {
     FigureRig* r = RigOf(who);
-    const SlidingEntity* e = EntityOf(who);
-    if (Engine::Animator* a = r ? r->CharacterAnimator.Get() : nullptr; a && e)
-        a->SetInteger("State", static_cast<int>(e->AnimState));
+    if (Engine::Animator* a = r ? r->CharacterAnimator.Get() : nullptr)
+        a->SetInteger("State", static_cast<int>(state));
 }
 
 void AnimatorAndEffectsManagerCommon::ChangeLayer(int who, const char* param, int v, bool reset) {
@@ -414,7 +416,7 @@ void AnimatorAndEffectsManagerCommon::PauseState(int who) {
     if (!r) return;
     if (const Engine::Animator* a = r->CharacterAnimator.Get())
         r->SavedAnimState = static_cast<AnimState>(a->GetInteger("State"));
-    ChangeState(who, true);
+    ChangeState(who, AnimState::IDLE, true);
     for (std::size_t v = 0; v < kAllParticleSystems; ++v)
         if (Engine::ParticleEffect* p = r->Effects[v].Get(); p && p->isEmitting()) {
             p->Stop();
@@ -424,8 +426,7 @@ void AnimatorAndEffectsManagerCommon::PauseState(int who) {
 
 void AnimatorAndEffectsManagerCommon::RestoreState(int who) {
     FigureRig* r = RigOf(who);
-    if (Engine::Animator* a = r ? r->CharacterAnimator.Get() : nullptr)
-        a->SetInteger("State", static_cast<int>(r->SavedAnimState));
+    if (r) SetStateDirectly(who, r->SavedAnimState);
 }
 
 void AnimatorAndEffectsManagerCommon::RestoreParticles() {
@@ -458,19 +459,19 @@ void AnimatorAndEffectsManagerCommon::OvercomeStun(int who) {
     Tint(who, DarkOverlay());
     Stop(who, Vfx::Stun);
     Play(who, Vfx::Skating);
-    ChangeState(who, true);
+    Follow(who, true);
 }
 
 void AnimatorAndEffectsManagerCommon::StillStunned(int who) {
     Play(who, Vfx::Stun);
-    ChangeState(who, true);
+    Follow(who, true);
 }
 
 void AnimatorAndEffectsManagerCommon::Falling(int who) {
     Tint(who, DarkOverlay());
     Play(who, Vfx::LightColumn);
     Play(who, Vfx::Falling);
-    ChangeState(who, false);
+    Follow(who, false);
 }
 
 void AnimatorAndEffectsManagerCommon::Flying(int who) {
@@ -478,7 +479,7 @@ void AnimatorAndEffectsManagerCommon::Flying(int who) {
     Play(who, Vfx::LightColumn);
     Play(who, Vfx::Flying);
     Flash(who, Dark(), 2, 1);
-    ChangeState(who, false);
+    Follow(who, false);
 }
 
 void AnimatorAndEffectsManagerCommon::FailedAction(int who, float delay) {

@@ -127,11 +127,14 @@ class AnimatorAndEffectsManagerCommon : public Engine::Component {
     std::string ControllersDebug() const;
 
     // ---- base operations
-    // "State" to the figure's simulation state; nothing when it already shows it. With doDelay the
-    // playback speed varies per skater.
-    void ChangeState(int who, bool doDelay);
-    // "State" straight to the simulation state: no speed change, LatestState kept.
-    void SetStateDirectly(int who);
+    // "State" to `state`; nothing when it already shows it. With doDelay the playback speed varies
+    // per skater.
+    void ChangeState(int who, AnimState state, bool doDelay);
+    // ChangeState to the state the simulation has just given the figure.
+    void Follow(int who, bool doDelay);
+    // "State" straight to the simulation's state: no speed change, LatestState kept.
+    void SetStateDirectly(int who, AnimState state);
+    void FollowDirectly(int who);
     void ChangeFullBody(int who, int v);
     void ChangeFullBodyAdditive(int who, int v);
     void ChangeUpperBodyAdditive(int who, int v);
@@ -143,6 +146,9 @@ class AnimatorAndEffectsManagerCommon : public Engine::Component {
     // The full effects reset (its simulation half ran already).
     void StopFxsAnimResetSpeedAndStun(int who, bool alsoNoSpeed);
 
+    void SideSkate(int who) { ChangeState(who, AnimState::SIDE_SKATING, true); }
+    void Skate(int who) { ChangeState(who, AnimState::SKATING, true); }
+    void SetReady(int who) { ChangeState(who, AnimState::READY, true); }
     void TwistLeft(int who) { ChangeUpperBodyAdditive(who, 1); }
     void TwistRight(int who) { ChangeUpperBodyAdditive(who, 2); }
     void Dodge(int who);
