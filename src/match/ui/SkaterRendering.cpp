@@ -7,6 +7,7 @@
 
 #include "engine/render/Animator.h"
 #include "engine/render/Effects.h"
+#include "engine/render/Renderer.h"
 
 namespace SF {
 
@@ -125,6 +126,8 @@ void PlayerBakeManager::SetAwayTeamColor(int matchPeriod) {
     default:
         break;
     }
+    for (const Engine::Ref<Engine::SpriteRenderer>& sprite : AwayColorsToChange)
+        if (Engine::SpriteRenderer* s = sprite.Get()) s->color = AwayTeamColor;
 }
 
 const char* PlayerBakeManager::AwayPictures() const {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -19,6 +20,7 @@
 namespace Engine {
 class Animator;
 class ParticleEffect;
+class SpriteRenderer;
 } // namespace Engine
 
 namespace SF {
@@ -71,8 +73,11 @@ class PlayerBakeManager {
     // The away team's colour and kit for this match (blue until set).
     Engine::Color AwayTeamColor = AwayColorBlue;
     Kit AwayKit = Kit::Blue;
+    // Sprites of the scene in the away team's colour (the scoreboard's band).
+    std::vector<Engine::Ref<Engine::SpriteRenderer>> AwayColorsToChange;
 
-    // Period 1, 2, 3: red, green, blue kit; any other value keeps the kit the figures have.
+    // Period 1, 2, 3: red, green, blue kit; any other value keeps the kit the figures have. The
+    // sprites to change take the away colour either way.
     void SetAwayTeamColor(int matchPeriod);
     // The picture prefix of the away figures ("away_red").
     const char* AwayPictures() const;

@@ -73,6 +73,16 @@ float TrackView::FigureScale(const std::string& sprite) {
     return TG::RowSpacing() / (side * kSkaterShareOfPicture);
 }
 
+const char* AwayKitPictures() {
+    const TrackView* t = TrackView::I();
+    return t ? t->Kits().AwayPictures() : PlayerBakeManager{}.AwayPictures();
+}
+
+Engine::Color AwayKitColour() {
+    const TrackView* t = TrackView::I();
+    return t ? t->Kits().AwayTeamColor : PlayerBakeManager{}.AwayTeamColor;
+}
+
 TrackView* TrackView::I() {
     return instance_.Get();
 }
@@ -91,6 +101,9 @@ void TrackView::OnDestroy() {
 void TrackView::Bind(MatchManager& mm) {
     Engine::GameObject& root = gameObject();
     mm_ = &mm;
+    bake_.AwayColorsToChange.clear();
+    if (Engine::GameObject* band = Engine::GameObject::Find("AwayBand"))
+        bake_.AwayColorsToChange.emplace_back(band->GetComponent<Engine::SpriteRenderer>());
     bake_.SetAwayTeamColor(mm.MatchPeriod);
     figures_.clear();
     figures_.reserve(static_cast<std::size_t>(mm.FigureCount()));

@@ -35,6 +35,11 @@ namespace SF {
 class MatchManager;
 class SlidingEntity;
 
+// The away team's kit of this match: its pictures' prefix ("away_red") and its colour, for the
+// screens that show the away skaters (the kit of period 3 while no track is bound).
+const char* AwayKitPictures();
+Engine::Color AwayKitColour();
+
 class TrackView : public Engine::Component {
   public:
     static constexpr int kPackSegments = 24;

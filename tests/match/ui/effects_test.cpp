@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Effects.h"
+#include "engine/render/Renderer.h"
 #include "match/sim/BoutRunner.h"
 #include "match/sim/Effects.h"
 #include "match/sim/EventLog.h"
@@ -557,14 +558,17 @@ TEST_F(EffectsTest, TheAwayTeamWearsTheKitOfTheMatchPeriod) {
         Engine::GameObject::Destroy(&track->gameObject());
         Frames(1);
     }
-    // A period outside 1..3 keeps the kit and colour already set.
+    // A period outside 1..3 keeps the kit and colour already set, and still colours the sprites.
     PlayerBakeManager bake;
     bake.SetAwayTeamColor(2);
     const Engine::Color green = bake.AwayTeamColor;
     for (int period : {0, -1, 4}) {
+        auto* band = Engine::GameObject::Create("Band")->AddComponent<Engine::SpriteRenderer>();
+        bake.AwayColorsToChange = {band};
         bake.SetAwayTeamColor(period);
         EXPECT_EQ(bake.AwayKit, PlayerBakeManager::Kit::Green);
         EXPECT_EQ(bake.AwayTeamColor.g, green.g);
+        EXPECT_EQ(band->color.g, green.g);
     }
 }
 
