@@ -278,7 +278,7 @@ def skater_base():
     """The disc under a skater's skates: white, so the game's tint (dark, or green for a pointing
     referee) is all of its colour."""
     w, h = S.SKATER_BASE
-    return [el("ellipse", cx=w / 2, cy=h / 2, rx=w / 2 - 2, ry=h / 2 - 2, fill=S.TINTABLE, fill_opacity=0.55)]
+    return [el("ellipse", cx=w / 2, cy=h / 2, rx=w / 2 - 5, ry=h / 2 - 5, fill=S.TINTABLE, fill_opacity=0.5)]
 
 
 def fx_bomb():

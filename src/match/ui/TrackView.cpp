@@ -176,7 +176,8 @@ void TrackView::Bind(MatchManager& mm) {
         o->SetActive(false);
         jammerMarkers_[k] = t;
     }
-    if (auto* effects = gameObject().GetComponent<AnimatorAndEffectsManager>()) {
+    effects_ = gameObject().GetComponent<AnimatorAndEffectsManager>();
+    if (AnimatorAndEffectsManager* effects = effects_.Get()) {
         std::vector<Engine::GameObject*> objects;
         objects.reserve(figures_.size());
         for (const Figure& f : figures_)
@@ -188,7 +189,7 @@ void TrackView::Bind(MatchManager& mm) {
 
 void TrackView::Unbind() {
     mm_ = nullptr;
-    if (auto* effects = gameObject().GetComponent<AnimatorAndEffectsManager>()) effects->Unbind();
+    if (AnimatorAndEffectsManager* effects = effects_.Get()) effects->Unbind();
 }
 
 TrackView::Figure* TrackView::Find(int who) {
@@ -296,7 +297,7 @@ Pose TrackView::PoseOf(const SlidingEntity& e) const {
 }
 
 FigureLook TrackView::LookOf(int id, const SlidingEntity& e) const {
-    const auto* effects = gameObject().GetComponent<AnimatorAndEffectsManager>();
+    const AnimatorAndEffectsManager* effects = effects_.Get();
     const FigureRig* rig = effects ? effects->Rig(id) : nullptr;
     const Engine::Animator* animator = rig ? rig->CharacterAnimator.Get() : nullptr;
     FigureLook look;

@@ -32,6 +32,7 @@
 
 namespace SF {
 
+class AnimatorAndEffectsManager;
 class MatchManager;
 class SlidingEntity;
 
@@ -125,6 +126,7 @@ class TrackView : public Engine::Component {
 
     MatchManager* mm_ = nullptr; // the bound simulation (its owner outlives the scene's figures)
     PlayerBakeManager bake_;
+    Engine::Ref<AnimatorAndEffectsManager> effects_; // on this object, found once
     std::vector<Figure> figures_;
     std::vector<Engine::Ref<Engine::SpriteRenderer>> pack_;
     int packShown_ = 0;

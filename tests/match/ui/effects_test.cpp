@@ -92,6 +92,12 @@ class EffectsTest : public Testing::EngineTest {
         if (TrackView* t = track.Get()) t->Unbind();
         mm.reset();
     }
+    // The bout and its track gone, for the next case to build its own.
+    void Drop() {
+        Unbind();
+        if (TrackView* t = track.Get()) Engine::GameObject::Destroy(&t->gameObject());
+        Frames(1);
+    }
 
   public:
     // The home jammer, a home blocker and the lead referee of the bout.
@@ -392,9 +398,7 @@ TEST_F(EffectsTest, EachOperationSetsTheFiguresStateTriggersEffectsAndPicture) {
         if (row.pose) {
             EXPECT_TRUE(Drawn(s).ends_with(row.pose)) << track->DrawnSprite(s.Id);
         }
-        Unbind();
-        Engine::GameObject::Destroy(&track->gameObject());
-        Frames(1);
+        Drop();
     }
 }
 
@@ -451,6 +455,26 @@ TEST_F(EffectsTest, TheStateAlreadyShownChangesNothingAndLayersGoBackAfterAFifth
     EXPECT_EQ(A(J()).GetInteger("StateFullBody"), 0);
     EXPECT_EQ(A(J()).GetInteger("StateUpperBodyAdditive"), 0);
     EXPECT_EQ(A(B()).GetInteger("StateUpperBodyOverride"), 1) << "the wall's arms stay linked";
+}
+
+TEST_F(EffectsTest, TheBounceTakesSideSkatersEveryTickAndAStillSkaterOnceUntilSheLands) {
+    Build();
+    effects->Effect(Fx::SideSkate, J().Id, 0, false);
+    for (int k = 1; k < 4; ++k)
+        effects->Effect(Fx::Skate, B(k).Id, 0, false);
+    auto lines = [this](const SlidingEntity& s) { return effects->Rig(s.Id)->TrailLines; };
+    const int jammer = lines(J()), still = lines(B(0)), skating = lines(B(1));
+    effects->Bounce();
+    RunSeconds(0.3);
+    effects->Bounce();
+    RunSeconds(0.6);
+    EXPECT_EQ(lines(J()) - jammer, 2) << "side-skating: a bounce every tick";
+    EXPECT_EQ(lines(B(0)) - still, 1) << "standing: one bounce, not another while it lasts";
+    EXPECT_EQ(lines(B(1)) - skating, 0) << "skating: none";
+    EXPECT_EQ(effects->Rig(B(0).Id)->LastTrail, "  -> Trigger Bouncing");
+    EXPECT_TRUE(effects->Rig(B(0).Id)->Bouncing);
+    RunSeconds(2);
+    EXPECT_FALSE(effects->Rig(B(0).Id)->Bouncing);
 }
 
 TEST_F(EffectsTest, TheResetKeepsTheSpeedTrailsUnlessAskedAndLetsOneShotsFinish) {
@@ -518,9 +542,7 @@ TEST_F(EffectsTest, GlowPulsesEndWithTheGlowOffAndItsOwnWidthHoweverTheyOverlap)
         EXPECT_EQ(H(B()).glowAmount, 0);
         EXPECT_FLOAT_EQ(H(B()).glowWidth, 2.5f);
         EXPECT_EQ(effects->Rig(B().Id)->HighlightOrig, -1);
-        Unbind();
-        Engine::GameObject::Destroy(&track->gameObject());
-        Frames(1);
+        Drop();
     }
 }
 
@@ -554,9 +576,7 @@ TEST_F(EffectsTest, TheAwayTeamWearsTheKitOfTheMatchPeriod) {
         EXPECT_EQ(std::string(track->Kits().AwayPictures()), c.kit);
         EXPECT_TRUE(Drawn(*mm->Away.TheJammer).starts_with(std::string("match/") + c.kit + "_jammer_"));
         EXPECT_TRUE(Drawn(J()).starts_with("match/home_jammer_"));
-        Unbind();
-        Engine::GameObject::Destroy(&track->gameObject());
-        Frames(1);
+        Drop();
     }
     // A period outside 1..3 keeps the kit and colour already set, and still colours the sprites.
     PlayerBakeManager bake;
