@@ -4,6 +4,12 @@
 // per frame (the frame less SDL's present, where the software renderer rasterises and the window is
 // handed to X) and the simulation's share of it (its step in the frame loop). Goal: the game's work
 // under 4 ms a frame.
+//
+// The brawl: the same jam with every figure given an effect every frame (hits given and received,
+// stuns, sprints, jumps, spins, bombs, walls, glow pulses, scores), so that every particle effect,
+// flash and glow of the track is on at once: the busiest frame the track can have, timed once
+// every picture it shows has been drawn. Goals: the game's work under 4 ms a frame at the median
+// and under 8 ms at the 99th percentile.
 //   tools/with-display build/release/bench_sdl_match_frame
 // Without a display it runs on SDL's offscreen video driver (label "offscreen").
 #include <benchmark/benchmark.h>
@@ -28,6 +34,7 @@
 #include "engine/Loop.h"
 #include "engine/Scene.h"
 #include "engine/sdl/SdlBackend.h"
+#include "match/ui/AnimatorAndEffectsManager.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchRoot.h"
@@ -52,7 +59,31 @@ bool Running() {
     return mm && mm->Jam.State == JS::RUNNING_NORMAL;
 }
 
-void BM_SdlMatchFrame(benchmark::State& state) {
+// Every frame, each figure gets the next effect of the brawl (inside the frame, as the
+// simulation's own calls are).
+class Brawl final : public Engine::Component {
+  protected:
+    void Update() override {
+        static constexpr SF::Fx kBrawl[] = {
+            SF::Fx::Hitting,        SF::Fx::BounceOrStunEffect, SF::Fx::StillStunned,  SF::Fx::JammerSpeeding,
+            SF::Fx::Dodge,          SF::Fx::JumpLeft,           SF::Fx::JammerSpin,    SF::Fx::BombEffect,
+            SF::Fx::WallEffect,     SF::Fx::Highlight,          SF::Fx::JammerScored,  SF::Fx::ScaredJump,
+            SF::Fx::HittingPrepare, SF::Fx::JammerGuard,        SF::Fx::OutOfTrackVfx, SF::Fx::Falling,
+            SF::Fx::OvercomeStun,   SF::Fx::FlashGreenCharacter};
+        SF::AnimatorAndEffectsManager* effects = SF::AnimatorAndEffectsManager::I();
+        if (!effects) return;
+        ++frame_;
+        for (int who = 0; who < effects->RigCount(); ++who)
+            effects->Effect(kBrawl[static_cast<std::size_t>(frame_ + who) % std::size(kBrawl)], who, 1.5f,
+                            false);
+        if (frame_ % 30 == 0) effects->FocusOnBlocker();
+    }
+
+  private:
+    int frame_ = 0;
+};
+
+void RunMatchFrames(benchmark::State& state, bool brawl) {
     ResetEngine();
     Log::SetEchoLevel(LogType::Error, false);
     bool offscreen = false;
@@ -88,15 +119,26 @@ void BM_SdlMatchFrame(benchmark::State& state) {
             return;
         }
 
+        if (brawl) {
+            // Ten seconds of brawl first: the jam's first seconds have frames of 10 to 20 ms that
+            // the plain frame has too at the same frames (pictures rasterised the first time they
+            // are drawn, the jam's early messages), which would be the brawl's 99th percentile.
+            Engine::GameObject::Create("Brawl")->AddComponent<Brawl>();
+            for (int w = 0; w < 600; ++w)
+                loop.RunFrame();
+        }
         Bench::WindowFrameTimes times;
         std::vector<double> simulation;
         int i = 0;
         for (auto _ : state) {
-            if (++i % 60 == 0) SF::MatchAutoPlayer::Play(*player);
+            // The brawl gives its own orders: the player's (opening the strategy screen and the
+            // like) would time the screens, not the track.
+            if (!brawl && ++i % 60 == 0) SF::MatchAutoPlayer::Play(*player);
             times.Run(loop, *backend);
             simulation.push_back(SF::MatchRoot::I() ? SF::MatchRoot::I()->SimulationMs() : 0);
         }
         times.Report(state);
+
         state.counters["sim_median_ms"] = Percentile(simulation, 0.5);
         state.counters["sim_p99_ms"] = Percentile(simulation, 0.99);
         state.counters["still_running"] = Running() ? 1 : 0;
@@ -111,8 +153,17 @@ void BM_SdlMatchFrame(benchmark::State& state) {
     std::filesystem::remove_all(saves, ec);
 }
 
+void BM_SdlMatchFrame(benchmark::State& state) {
+    RunMatchFrames(state, false);
+}
+
+void BM_SdlMatchBrawlFrame(benchmark::State& state) {
+    RunMatchFrames(state, true);
+}
+
 // 600 frames: ten seconds of a jam at 60 frames a second, twenty simulation ticks.
 BENCHMARK(BM_SdlMatchFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_SdlMatchBrawlFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 } // namespace
 

@@ -14,9 +14,14 @@ HELMET = "#3A3550"  # the role icons' helmets (tools/art/icons.py)
 SKATE = "#2A2230"
 WHEEL = "#F4F1EA"
 
-TEAMS = {"home": (S.HOME, S.HOME_DEEP), "away": (S.AWAY, S.AWAY_DEEP)}
+# The home kit, and the away team's three kits (the game picks one by the match period).
+TEAMS = {"home": (S.HOME, S.HOME_DEEP), "away_red": (S.AWAY_RED, S.AWAY_RED_DEEP),
+         "away_green": (S.AWAY_GREEN, S.AWAY_GREEN_DEEP), "away_blue": (S.AWAY, S.AWAY_DEEP)}
 ROLES = ["jammer", "pivot", "blocker"]
-POSES = ["skating", "hitting", "down", "stunned", "box"]
+# What the game's animation states show: skating, side-skating (crossovers), sprinting, hitting,
+# stunned, tired (exhausted), down (fallen or sent flying), in the air, bracing (a wall or a
+# guard), greeting (the parade, a bomb call) and sitting in the box.
+POSES = ["skating", "side", "sprint", "hitting", "stunned", "tired", "down", "jump", "brace", "greet", "box"]
 
 
 def rotated(points, cx, cy, deg):
@@ -176,6 +181,84 @@ def skater(team, role, pose):
         out.append(el("circle", cx=c + 11, cy=c - 11, r=4.6, fill=S.WHITE, stroke=S.INK, stroke_width=SW))
         out.append(el("path", d=poly_d([(c + 11, c - 14), (c + 11, c - 11), (c + 13.2, c - 10)], False), stroke=S.INK,
                       stroke_width=1.1, stroke_linecap="round", fill="none"))
+    elif pose == "side":
+        # Crossing over: shoulders turned into the curve, one skate over the other.
+        out.append(shadow(c, c + 1.5, 11, 10))
+        out += skate(c + 5, c - 2.5, 25)
+        out += skate(c - 4, c + 3.5, 25)
+        out += arm([(c - 3, c - 6), (c + 2, c - 11), (c + 7, c - 12)], sleeve)
+        out += arm([(c + 1, c + 6), (c - 3, c + 11), (c - 8, c + 12)], sleeve)
+        out.append(hand(c + 7, c - 12))
+        out.append(hand(c - 8, c + 12))
+        out += jersey(c - 1, c, 35, colour, referee)
+        out += helmet(c + 0.5, c, role, deep if role != "jammer" else colour, angle=35, referee=referee)
+    elif pose == "sprint":
+        # Low and forward, arms swung back, the air streaming past.
+        out.append(shadow(c + 2, c + 1.5, 12, 9))
+        for dy in (-7, 0, 7):
+            out.append(el("path", d=poly_d([(c - 17, c + dy), (c - 10, c + dy)], False), stroke=S.WHITE,
+                          stroke_width=1.3, stroke_linecap="round", stroke_opacity=0.75))
+        out += skate(c + 8, c + 4.5, 0)
+        out += skate(c - 4, c - 4.5, 0)
+        out += arm([(c - 1, c - 7), (c - 7, c - 9), (c - 12, c - 7)], sleeve)
+        out += arm([(c - 1, c + 7), (c - 7, c + 9), (c - 12, c + 7)], sleeve)
+        out.append(hand(c - 12, c - 7))
+        out.append(hand(c - 12, c + 7))
+        out += jersey(c + 1.5, c, 0, colour, referee)
+        out += helmet(c + 5, c, role, deep if role != "jammer" else colour, referee=referee)
+    elif pose == "tired":
+        # Bent over, hands on the knees, sweat dropping off the helmet.
+        out.append(shadow(c, c + 1.5, 10, 10))
+        out += skate(c - 2, c + 5, 0)
+        out += skate(c - 2, c - 5, 0)
+        out += arm([(c - 2, c - 6), (c + 3, c - 7.5), (c + 6, c - 4.5)], sleeve)
+        out += arm([(c - 2, c + 6), (c + 3, c + 7.5), (c + 6, c + 4.5)], sleeve)
+        out.append(hand(c + 6, c - 4.5))
+        out.append(hand(c + 6, c + 4.5))
+        out += jersey(c - 2, c, 0, colour, referee)
+        out += helmet(c + 3.5, c, role, deep if role != "jammer" else colour, referee=referee)
+        for x, y in ((c + 11, c - 9), (c + 13, c + 2), (c + 9.5, c + 10)):
+            out.append(el("path", d=f"M{num(x)} {num(y - 2.6)} Q{num(x + 1.8)} {num(y)} {num(x)} {num(y + 1.4)} "
+                                    f"Q{num(x - 1.8)} {num(y)} {num(x)} {num(y - 2.6)}Z",
+                          fill=S.CALM, stroke=S.INK, stroke_width=SW * 0.5))
+    elif pose == "jump":
+        # Off the ground: the shadow left behind and small, skates tucked, arms out for balance.
+        out.append(shadow(c - 3, c + 5, 7, 6))
+        out += skate(c + 2, c + 3, 0)
+        out += skate(c + 2, c - 3, 0)
+        out += arm([(c - 1, c - 7), (c + 1, c - 12.5), (c + 5, c - 15)], sleeve)
+        out += arm([(c - 1, c + 7), (c + 1, c + 12.5), (c + 5, c + 15)], sleeve)
+        out.append(hand(c + 5, c - 15))
+        out.append(hand(c + 5, c + 15))
+        out += jersey(c - 1, c, 0, colour, referee)
+        out += helmet(c + 1, c, role, deep if role != "jammer" else colour, referee=referee)
+    elif pose == "brace":
+        # Low with both arms out sideways: linked with her mates in a wall, or shouldering a guard.
+        out.append(shadow(c, c + 1.5, 11, 13))
+        out += skate(c + 3, c + 6, 10)
+        out += skate(c + 3, c - 6, -10)
+        out += arm([(c - 1, c - 7), (c - 1, c - 12), (c + 1, c - 16)], sleeve)
+        out += arm([(c - 1, c + 7), (c - 1, c + 12), (c + 1, c + 16)], sleeve)
+        out.append(hand(c + 1, c - 16))
+        out.append(hand(c + 1, c + 16))
+        out += jersey(c - 1, c, 0, colour, referee)
+        out += helmet(c + 0.5, c, role, deep if role != "jammer" else colour, referee=referee)
+    elif pose == "greet":
+        # One arm up high, waving.
+        out.append(shadow(c, c + 1.5, 11, 10))
+        out += skate(c + 5, c + 4, 0)
+        out += skate(c - 4, c - 3.5, 0)
+        out += arm([(c, c - 7), (c + 6, c - 11), (c + 12, c - 13)], sleeve)
+        out += arm([(c - 1, c + 7), (c - 5, c + 9), (c - 8, c + 7)], sleeve)
+        out.append(hand(c + 12, c - 13))
+        out.append(hand(c - 8, c + 7))
+        for a in (-30, 0, 30):
+            x0, y0 = geom.polar(c + 12, c - 13, 3.5, 3.5, a - 45, 1.0)
+            x1, y1 = geom.polar(c + 12, c - 13, 5.5, 5.5, a - 45, 1.0)
+            out.append(el("path", d=poly_d([(x0, y0), (x1, y1)], False), stroke=S.ACCENT, stroke_width=1.2,
+                          stroke_linecap="round"))
+        out += jersey(c - 1, c, 0, colour, referee)
+        out += helmet(c, c, role, deep if role != "jammer" else colour, referee=referee)
     elif pose == "pointing":
         out.append(shadow(c, c + 1.5, 11, 10))
         out += skate(c + 2, c + 4.5, 0)
@@ -189,6 +272,22 @@ def skater(team, role, pose):
     else:
         raise ValueError(pose)
     return out
+
+
+def skater_base():
+    """The disc under a skater's skates: white, so the game's tint (dark, or green for a pointing
+    referee) is all of its colour."""
+    w, h = S.SKATER_BASE
+    return [el("ellipse", cx=w / 2, cy=h / 2, rx=w / 2 - 5, ry=h / 2 - 5, fill=S.TINTABLE, fill_opacity=0.5)]
+
+
+def fx_bomb():
+    """The burst of a bomb call over the pivot."""
+    w, h = S.FX_BOMB
+    cx, cy = w / 2, h / 2
+    return [P.polygon(P.star_points(cx, cy, w / 2 - 2, w / 4, n=9, rotation=-90), S.ACCENT_DEEP, S.STROKE),
+            P.polygon(P.star_points(cx, cy, w / 3, w / 6, n=9, rotation=-70), S.ACCENT, S.STROKE_FINE),
+            el("circle", cx=cx, cy=cy, r=3.2, fill=S.WHITE, stroke=S.INK, stroke_width=S.STROKE_FINE)]
 
 
 def marker_lead():
@@ -226,6 +325,8 @@ def pictures():
                                    lambda t=team, r=role, p=pose: skater(t, r, p), "match"))
     for pose in ["skating", "pointing", "down"]:
         out.append(Picture(f"match/referee_{pose}", S.SKATER, lambda p=pose: skater("referee", "referee", p), "match"))
+    out.append(Picture("match/base", S.SKATER_BASE, skater_base, "match"))
+    out.append(Picture("match/fx_bomb", S.FX_BOMB, fx_bomb, "match"))
     out.append(Picture("match/marker_lead", S.MARKER_LEAD, marker_lead, "match"))
     out.append(Picture("match/marker_lead_ring", S.MARKER_LEAD_RING, marker_lead_ring, "match"))
     out.append(Picture("match/marker_pack", S.MARKER_PACK, marker_pack, "match"))

@@ -27,6 +27,11 @@ HOME = "#E8503A"         # the home team: warm red-orange
 HOME_DEEP = "#A8321F"
 AWAY = "#2F93D1"         # the away team: clear blue
 AWAY_DEEP = "#1B5F8C"
+# The away kit changes with the match period (red, green, blue), each apart from the home orange.
+AWAY_RED = "#B8336A"
+AWAY_RED_DEEP = "#7A1E45"
+AWAY_GREEN = "#3E9E63"
+AWAY_GREEN_DEEP = "#236640"
 REFEREE = "#F4F1EA"      # referee stripes: off-white and ink
 TRACK = "#6C5C7A"
 
@@ -58,6 +63,8 @@ CARD = (120, 168)         # power-up card face
 MARKER_LEAD = (28, 28)
 MARKER_LEAD_RING = (56, 56)  # drawn around a skater on her cell
 MARKER_PACK = (120, 44)
+SKATER_BASE = (36, 36)    # the flat disc under a skater, white so the game's tint is its colour
+FX_BOMB = (48, 48)        # the bomb's burst over the pivot who calls it
 # The debug console's pictures, in its own GUI pixels at scale 1 (tools/art/console.py).
 CONSOLE_GLYPH = (64, 64)          # white glyphs the console tints (kinds, toggles, popup buttons)
 CONSOLE_TILE = (32, 32)           # nine-slice tiles, 6 px borders

@@ -5,13 +5,13 @@
 #include "engine/Time.h"
 #include "framework/input/InputCollectRaise.h"
 #include "match/sim/MatchManager.h"
+#include "match/ui/AnimatorAndEffectsManager.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchDirector.h"
 #include "match/ui/MatchJammerButtonActions.h"
 #include "match/ui/MatchMessages.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchText.h"
-#include "match/ui/TrackView.h"
 #include "story/InventoryObject.h"
 #include "story/MatchResults.h"
 #include "story/StoryRun.h"
@@ -27,17 +27,8 @@ void Submit(Order order) {
 }
 
 // The home blockers light up one after another.
-void FocusOnBlocker(const MatchManager& mm) {
-    TrackView* track = TrackView::I();
-    if (!track) return;
-    float delay = 0;
-    for (const Blocker* b : mm.Home.Blockers) {
-        const int id = b->Id;
-        Engine::Tweens().DelayedCall(delay, [id] {
-            if (TrackView* t = TrackView::I()) t->Highlight(id);
-        });
-        delay += 0.2f;
-    }
+void FocusOnBlocker(const MatchManager&) {
+    if (AnimatorAndEffectsManager* effects = AnimatorAndEffectsManager::I()) effects->FocusOnBlocker();
 }
 
 } // namespace
@@ -67,9 +58,9 @@ void MatchBlockerButtonActions::BombAction(MatchControls& maui) {
     if (MatchDirector* d = MatchDirector::I()) d->Shake(4, 1.5f);
     if (BW::InputCollectRaise* input = BW::InputCollectRaise::I()) input->Vibrate(0.5f);
     MatchControls::BeforeButtonAction();
-    // The bomb itself (both sides' blockers stunned, one bomb fewer) is the simulation's DoBomb.
+    // The bomb itself (both sides' blockers stunned, one bomb fewer, the blockers lit up) is the
+    // simulation's DoBomb and its effects.
     Submit({Order::Kind::Bomb, -1, 0});
-    FocusOnBlocker(*mm);
     MatchControls::ActionDone();
 }
 
@@ -97,9 +88,8 @@ void MatchBlockerButtonActions::GetBehindAction(MatchControls&) {
     for (float at : {0.0f, 0.5f, 1.0f})
         for (const Blocker* b : mm->Home.Blockers) {
             const int id = b->Id;
-            Engine::Tweens().DelayedCall(at, [id] {
-                if (TrackView* t = TrackView::I()) t->Effect(Fx::FlashGreenCharacter, id, 0);
-            });
+            if (AnimatorAndEffectsManager* effects = AnimatorAndEffectsManager::I())
+                effects->FlashGreenCharacter(id, at);
         }
     MatchControls::ActionDone();
 }

@@ -64,7 +64,8 @@ void MatchRoot::Awake() {
 }
 
 void MatchRoot::OnDestroy() {
-    // The frame loop's pass goes before the simulation it steps.
+    // The frame loop's pass goes before the simulation it steps; the track lets go of it first.
+    if (TrackView* track = TrackView::I()) track->Unbind();
     phase_.reset();
     mm_.reset();
     if (Instance().Get() == this) Instance() = {};

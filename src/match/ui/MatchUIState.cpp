@@ -12,6 +12,7 @@
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchStyle.h"
 #include "match/ui/MatchText.h"
+#include "match/ui/TrackView.h"
 
 namespace SF {
 
@@ -104,7 +105,7 @@ void MatchUIState::UpdateStats() {
         }
     };
     pips(PassedHomeBlockers, *mm->Home.TheJammer, MatchStyle::Home);
-    pips(PassedAwayBlockers, *mm->Away.TheJammer, MatchStyle::Away);
+    pips(PassedAwayBlockers, *mm->Away.TheJammer, AwayKitColour());
 }
 
 bool MatchUIState::CountdownShown() const {
@@ -153,7 +154,7 @@ static std::string PictureOf(const SlidingEntity& s, const char* pose) {
     const std::string role = s.IsJammer()                                                    ? "jammer"
                              : static_cast<const Blocker&>(s).MyRole == Blocker::Role::PIVOT ? "pivot"
                                                                                              : "blocker";
-    return std::string("match/") + (s.IsHome() ? "home_" : "away_") + role + "_" + pose;
+    return std::string("match/") + (s.IsHome() ? "home" : AwayKitPictures()) + "_" + role + "_" + pose;
 }
 
 void MatchUIState::UpdateSymbols(int leadJammer) {
@@ -164,7 +165,7 @@ void MatchUIState::UpdateSymbols(int leadJammer) {
             lead_ = leadJammer;
             if (Engine::SpriteRenderer* p = BoxLead.picture.Get()) p->sprite = PictureOf(*j, "skating");
             if (Engine::SpriteRenderer* c = BoxLead.colour.Get())
-                Recolour(*c, j->IsHome() ? MatchStyle::Home : MatchStyle::Away);
+                Recolour(*c, j->IsHome() ? MatchStyle::Home : AwayKitColour());
             SetText(BoxLead.first, MatchText::T("JAM_LEADING"));
             SetText(BoxLead.second, j->Nickname);
             FadeBox(BoxLead, true, 1);
@@ -194,7 +195,7 @@ void MatchUIState::UpdateInBox(int who, bool isAway) {
     inBox_ = who;
     if (Engine::SpriteRenderer* p = SittingArea.picture.Get()) p->sprite = PictureOf(*s, "box");
     if (Engine::SpriteRenderer* c = SittingArea.colour.Get())
-        Recolour(*c, isAway ? MatchStyle::Away : MatchStyle::Home);
+        Recolour(*c, isAway ? AwayKitColour() : MatchStyle::Home);
     SetText(SittingArea.first, MatchText::T("JAM_SITTING"));
     SetText(SittingArea.second, s->Nickname);
     UpdateBoxTimer();

@@ -11,6 +11,7 @@
 #include "framework/debug/Qologger.h"
 #include "framework/input/InputCollectRaise.h"
 #include "match/sim/MatchManager.h"
+#include "match/ui/AnimatorAndEffectsManager.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MCSS.h"
 #include "match/ui/MatchControls.h"
@@ -38,10 +39,16 @@ const Engine::AudioClipRecord* Record(std::string_view id) {
 
 } // namespace
 
-void ScenePresentation::Effect(Fx fx, int who, float arg, bool) {
-    if (fx == Fx::Bounce || fx == Fx::PauseState || fx == Fx::RestoreState || fx == Fx::RestoreParticles)
-        return;
-    if (TrackView* t = TrackView::I()) t->Effect(fx, who, arg);
+void PlayPitchedClip(std::string_view id, float pitch) {
+    if (const Engine::AudioClipRecord* r = Record(id)) {
+        Engine::AudioClipRecord pitched = *r;
+        pitched.pitch *= pitch;
+        Engine::TheAudio().Play(pitched, false);
+    }
+}
+
+void ScenePresentation::Effect(Fx fx, int who, float arg, bool flag) {
+    if (AnimatorAndEffectsManager* m = AnimatorAndEffectsManager::I()) m->Effect(fx, who, arg, flag);
 }
 
 void ScenePresentation::Move(int who, RS cell, float seconds, Engine::Ease ease) {
@@ -117,11 +124,7 @@ void ScenePresentation::Audio(AudioCall call, std::string_view id, float pitch) 
             SFAudioManager::Play(id, true);
         return;
     case AudioCall::PlayPitched:
-        if (const Engine::AudioClipRecord* r = Record(id)) {
-            Engine::AudioClipRecord pitched = *r;
-            pitched.pitch *= pitch;
-            Engine::TheAudio().Play(pitched, false);
-        }
+        PlayPitchedClip(id, pitch);
         return;
     case AudioCall::StopClip:
         if (const Engine::AudioClipRecord* r = Record(id)) Engine::TheAudio().StopClip(*r);

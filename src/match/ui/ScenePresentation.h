@@ -10,6 +10,9 @@
 
 namespace SF {
 
+// A catalogue sound at its pitch times `pitch` (logged and skipped when the id is unknown).
+void PlayPitchedClip(std::string_view id, float pitch);
+
 class ScenePresentation final : public MatchPresentation {
   public:
     static constexpr float kMusicCrossfadeSeconds = 1.0f;

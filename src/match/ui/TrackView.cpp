@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Images.h"
 #include "match/sim/MatchManager.h"
+#include "match/ui/AnimatorAndEffectsManager.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchStyle.h"
 #include "match/ui/MatchText.h"
@@ -31,11 +33,19 @@ constexpr int kLeadOrder = 9;
 constexpr int kMessageOrder = 10;
 
 constexpr Engine::Color kPackColour{0.95f, 0.76f, 0.31f, 0.34f};
-constexpr Engine::Color kWhite = Engine::Color::White();
-constexpr Engine::Color kHitFlash{1, 0.45f, 0.4f, 1};
-constexpr Engine::Color kGreenFlash{0.55f, 1, 0.5f, 1};
-constexpr Engine::Color kYellowFlash{1, 0.92f, 0.45f, 1};
-constexpr Engine::Color kGlow{1, 0.95f, 0.7f, 1};
+
+// The picture a figure of a role shows for a pose: referees have three, skaters all but pointing.
+const char* PictureOfPose(bool referee, Pose pose) {
+    if (referee) return pose == Pose::Down ? "down" : pose == Pose::Pointing ? "pointing" : "skating";
+    switch (pose) {
+    case Pose::Ready:
+    case Pose::Pointing:
+    case Pose::Count:
+        return "skating";
+    default:
+        return PoseName(pose);
+    }
+}
 
 float ShortestTurn(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
@@ -63,12 +73,25 @@ float TrackView::FigureScale(const std::string& sprite) {
     return TG::RowSpacing() / (side * kSkaterShareOfPicture);
 }
 
+const char* AwayKitPictures() {
+    const TrackView* t = TrackView::I();
+    return t ? t->Kits().AwayPictures() : PlayerBakeManager{}.AwayPictures();
+}
+
+Engine::Color AwayKitColour() {
+    const TrackView* t = TrackView::I();
+    return t ? t->Kits().AwayTeamColor : PlayerBakeManager{}.AwayTeamColor;
+}
+
 TrackView* TrackView::I() {
     return instance_.Get();
 }
 
 void TrackView::Awake() {
     if (!instance_) instance_ = this;
+    // The figures' animation and effects live beside the track that makes the figures.
+    if (!gameObject().GetComponent<AnimatorAndEffectsManager>())
+        gameObject().AddComponent<AnimatorAndEffectsManager>();
 }
 
 void TrackView::OnDestroy() {
@@ -77,6 +100,11 @@ void TrackView::OnDestroy() {
 
 void TrackView::Bind(MatchManager& mm) {
     Engine::GameObject& root = gameObject();
+    mm_ = &mm;
+    bake_.AwayColorsToChange.clear();
+    if (Engine::GameObject* band = Engine::GameObject::Find("AwayBand"))
+        bake_.AwayColorsToChange.emplace_back(band->GetComponent<Engine::SpriteRenderer>());
+    bake_.SetAwayTeamColor(mm.MatchPeriod);
     figures_.clear();
     figures_.reserve(static_cast<std::size_t>(mm.FigureCount()));
     for (int id = 0; id < mm.FigureCount(); ++id) {
@@ -96,10 +124,15 @@ void TrackView::Bind(MatchManager& mm) {
         if (e && e->IsReferee()) {
             f.team = "referee";
         } else if (e) {
-            f.team = e->IsHome() ? "home" : "away";
+            f.team = e->IsHome() ? "home" : bake_.AwayPictures();
             f.role = e->IsJammer()                                                    ? "jammer"
                      : static_cast<const Blocker*>(e)->MyRole == Blocker::Role::PIVOT ? "pivot"
                                                                                       : "blocker";
+        }
+        for (std::size_t p = 0; p < f.pictures.size(); ++p) {
+            const char* picture = PictureOfPose(f.team == "referee", static_cast<Pose>(p));
+            f.pictures[p] = f.team == "referee" ? std::string("match/referee_") + picture
+                                                : "match/" + f.team + "_" + f.role + "_" + picture;
         }
         const RS at = e && e->CurrentPosition.Placed() ? e->CurrentPosition : RS{1, 3};
         f.from = f.to = TG::Cell(at);
@@ -137,11 +170,26 @@ void TrackView::Bind(MatchManager& mm) {
         auto* t = o->AddComponent<Engine::WorldText>();
         t->SetFontSize(0.24f);
         t->sortingOrder = kMessageOrder;
-        t->color = k == 0 ? Engine::Color{1, 0.72f, 0.62f, 1} : Engine::Color{0.62f, 0.84f, 1, 1};
+        // Each jammer's label in a light form of her kit.
+        const Engine::Color kit = k == 0 ? MatchStyle::Home : bake_.AwayTeamColor;
+        t->color = {0.55f + 0.45f * kit.r, 0.55f + 0.45f * kit.g, 0.55f + 0.45f * kit.b, 1};
         o->SetActive(false);
         jammerMarkers_[k] = t;
     }
+    effects_ = gameObject().GetComponent<AnimatorAndEffectsManager>();
+    if (AnimatorAndEffectsManager* effects = effects_.Get()) {
+        std::vector<Engine::GameObject*> objects;
+        objects.reserve(figures_.size());
+        for (const Figure& f : figures_)
+            objects.push_back(f.object.Get());
+        effects->Bind(mm, objects);
+    }
     LateUpdate();
+}
+
+void TrackView::Unbind() {
+    mm_ = nullptr;
+    if (AnimatorAndEffectsManager* effects = effects_.Get()) effects->Unbind();
 }
 
 TrackView::Figure* TrackView::Find(int who) {
@@ -191,46 +239,16 @@ void TrackView::Turn(int who, RS cell, float seconds) {
     f->turnStartFrame = Engine::Time::frameCount();
 }
 
-void TrackView::Flash(Figure& f, Engine::Color colour, float seconds) {
-    f.flash = colour;
-    f.flashLeft = seconds;
-}
-
-void TrackView::Effect(Fx fx, int who, float arg) {
-    (void)arg;
-    Figure* f = Find(who);
-    if (!f) return;
-    switch (fx) {
-    case Fx::FlashCharacter:
-    case Fx::BounceOrStunEffect:
-    case Fx::JammerStun:
-    case Fx::BlockerStunEffect:
-        Flash(*f, kHitFlash, 0.3f);
-        break;
-    case Fx::FlashGreenCharacter:
-    case Fx::WallEffect:
-        Flash(*f, kGreenFlash, 0.35f);
-        break;
-    case Fx::RefereeIsFriendly:
-    case Fx::BombEffect:
-    case Fx::JammerScored:
-        Flash(*f, kYellowFlash, fx == Fx::RefereeIsFriendly ? 3.0f : 0.5f);
-        break;
-    case Fx::Highlight:
-        Flash(*f, kGlow, 0.6f);
-        break;
-    case Fx::Flying:
-        // On the way to the box: the figure leaves the track for the bench.
+void TrackView::FlyToBox(int who) {
+    if (Figure* f = Find(who)) {
         Glide(*f, TG::PenaltyBox(), 2.5f, Engine::Ease::InOutSine);
         f->flyingToBox = true;
-        break;
-    default:
-        break;
     }
 }
 
 void TrackView::Highlight(int who) {
-    if (Figure* f = Find(who)) Flash(*f, kGlow, 0.6f);
+    if (AnimatorAndEffectsManager* m = gameObject().GetComponent<AnimatorAndEffectsManager>())
+        m->Highlight(who);
 }
 
 std::string TrackView::MessageOver(int who) const {
@@ -262,27 +280,41 @@ void TrackView::ShowInBox(int who) {
     inBox_ = who;
 }
 
-std::string TrackView::PoseOf(const SlidingEntity& e) const {
+Pose TrackView::PoseOf(const SlidingEntity& e) const {
     using Anim = SlidingEntityState::ANIMATOR_STATE;
     if (e.IsReferee()) {
-        const auto& r = static_cast<const Referee&>(e);
-        if (e.AnimState == Anim::FALLING) return "down";
-        return r.pointingToLead ? "pointing" : "skating";
+        if (e.AnimState == Anim::FALLING) return Pose::Down;
+        return static_cast<const Referee&>(e).pointingToLead ? Pose::Pointing : Pose::Skating;
     }
-    if (e.Id == inBox_ && !e.Shown) return "box";
-    if (e.AnimState == Anim::FALLING || e.AnimState == Anim::FLYING || e.AnimState == Anim::EXHAUSTED ||
-        e.RemainingExhaustedTicks > 0)
-        return "down";
-    if (e.RemainingStunnedTicks > 0 || e.AnimState == Anim::STUNNED) return "stunned";
-    if (e.DoingHit) return "hitting";
+    if (e.AnimState == Anim::FALLING || e.AnimState == Anim::FLYING) return Pose::Down;
+    if (e.AnimState == Anim::EXHAUSTED || e.RemainingExhaustedTicks > 0) return Pose::Tired;
+    if (e.RemainingStunnedTicks > 0 || e.AnimState == Anim::STUNNED) return Pose::Stunned;
     if (e.IsJammer() && static_cast<const Jammer&>(e).CurrentSpecialState == Jammer::SpecialState::HITTING)
-        return "hitting";
-    return "skating";
+        return Pose::Hitting;
+    if (e.AnimState == Anim::SIDE_SKATING) return Pose::Side;
+    if (e.AnimState == Anim::SPEED_UP) return Pose::Sprint;
+    return Pose::Skating;
+}
+
+FigureLook TrackView::LookOf(int id, const SlidingEntity& e) const {
+    const AnimatorAndEffectsManager* effects = effects_.Get();
+    const FigureRig* rig = effects ? effects->Rig(id) : nullptr;
+    const Engine::Animator* animator = rig ? rig->CharacterAnimator.Get() : nullptr;
+    FigureLook look;
+    if (animator)
+        look = ReadLook(*animator);
+    else
+        look.pose = PoseOf(e);
+    // The referee's point lasts as long as the simulation has her pointing.
+    if (e.IsReferee() && static_cast<const Referee&>(e).pointingToLead && look.pose != Pose::Down)
+        look.pose = Pose::Pointing;
+    if (id == inBox_ && !e.Shown) look.pose = Pose::Box;
+    if (rig) look.motion.scale *= 1 + rig->Hop;
+    return look;
 }
 
 void TrackView::LateUpdate() {
-    MatchRoot* root = MatchRoot::I();
-    MatchManager* mm = root ? root->MM() : nullptr;
+    MatchManager* mm = mm_;
     if (!mm) return;
     const float dt = Engine::Time::deltaTime();
     const int frame = Engine::Time::frameCount();
@@ -304,22 +336,23 @@ void TrackView::LateUpdate() {
         const float u = f.turnDuration > 0 ? std::min(1.0f, f.turnElapsed / f.turnDuration) : 1.0f;
         float heading = f.headingFrom + (f.headingTo - f.headingFrom) * u;
         if (inBox) heading = 90;
-        o->transform().localPosition = {at.x, at.y, 0};
-        o->transform().localEulerAngles = {0, 0, heading};
+        const FigureLook look = LookOf(id, *e);
+        const FigureMotion& m = inBox ? FigureMotion{} : look.motion;
+        const float rad = heading * 0.017453293f;
+        const Vec2 forward{std::cos(rad), std::sin(rad)}, left{-forward.y, forward.x};
+        const Vec2 drawn = at + (forward * m.along + left * m.lateral) * TG::RowSpacing();
+        o->transform().localPosition = {drawn.x, drawn.y, 0};
+        o->transform().localEulerAngles = {0, 0, heading + m.turn};
 
-        std::string sprite = f.team == "referee" ? "match/referee_" + PoseOf(*e)
-                                                 : "match/" + f.team + "_" + f.role + "_" + PoseOf(*e);
+        const std::string& sprite = f.pictures[static_cast<std::size_t>(look.pose)];
         if (Engine::SpriteRenderer* body = f.body.Get()) {
             if (sprite != f.sprite) {
                 f.sprite = sprite;
                 body->sprite = f.sprite;
-                const float scale = FigureScale(f.sprite);
-                o->transform().localScale = {scale, scale, 1};
+                f.scale = FigureScale(f.sprite);
             }
-            if (f.flashLeft > 0) {
-                f.flashLeft -= dt;
-                body->color = f.flashLeft > 0 ? f.flash : kWhite;
-            }
+            const float scale = f.scale * m.scale;
+            o->transform().localScale = {scale, scale, 1};
         }
         if (Engine::WorldText* label = f.message.Get(); label && f.messageLeft > 0) {
             f.messageLeft -= dt;
@@ -327,8 +360,8 @@ void TrackView::LateUpdate() {
             if (f.messageLeft <= 0) label->SetEnabled(false);
         }
     }
-    UpdatePack();
-    UpdateLead();
+    UpdatePack(*mm);
+    UpdateLead(*mm);
     // The jammers' labels follow them.
     const int jammers[2] = {mm->Home.TheJammer->Id, mm->Away.TheJammer->Id};
     for (std::size_t k = 0; k < 2; ++k) {
@@ -340,8 +373,8 @@ void TrackView::LateUpdate() {
     }
 }
 
-void TrackView::UpdatePack() {
-    MatchManager* mm = MatchRoot::I() ? MatchRoot::I()->MM() : nullptr;
+void TrackView::UpdatePack(const MatchManager& mmRef) {
+    const MatchManager* mm = &mmRef;
     int rear = 0, front = 0;
     if (mm)
         for (const Blocker* b : mm->Jam.blockersInPack) {
@@ -370,11 +403,11 @@ void TrackView::UpdatePack() {
     packShown_ = shown;
 }
 
-void TrackView::UpdateLead() {
+void TrackView::UpdateLead(const MatchManager& mmRef) {
     Engine::SpriteRenderer* lead = lead_.Get();
     Engine::SpriteRenderer* ring = leadRing_.Get();
-    MatchManager* mm = MatchRoot::I() ? MatchRoot::I()->MM() : nullptr;
-    if (!lead || !ring || !mm) return;
+    const MatchManager* mm = &mmRef;
+    if (!lead || !ring) return;
     const SlidingEntity* leader = mm->LeadShown;
     const Figure* f = leader ? Find(leader->Id) : nullptr;
     const bool show = f && f->object && f->object->activeSelf() && leader->Shown;

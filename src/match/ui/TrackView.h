@@ -9,9 +9,13 @@
 // picture's size so that the skater drawn in it spans her cell.
 //
 // The figures follow the simulation's calls (Move, MoveOutside, Turn, ...) for where to go and for
-// how long; their pose and whether they are shown are read from the simulation's state every
-// frame, so the picture never drifts from the bout. A glide started in a frame begins to advance
-// in the next one, so it ends in the frame the simulation's own move timer does.
+// how long, and whether they are shown is read from the simulation's state every frame. Their pose
+// and small motions (hop, dodge, spin, bounce, ...) are what each figure's animation controller
+// shows (the animation-and-effects manager on the same object drives it); without the controller
+// the pose is read from the simulation's state. A glide started in a frame begins to advance in
+// the next one, so it ends in the frame the simulation's own move timer does.
+//
+// The away team wears the match period's kit (PlayerBakeManager): a set of pictures of its own.
 #pragma once
 
 #include <array>
@@ -24,11 +28,18 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
 #include "match/sim/MatchPresentation.h"
+#include "match/ui/SkaterRendering.h"
 
 namespace SF {
 
+class AnimatorAndEffectsManager;
 class MatchManager;
 class SlidingEntity;
+
+// The away team's kit of this match: its pictures' prefix ("away_red") and its colour, for the
+// screens that show the away skaters (the kit of period 3 while no track is bound).
+const char* AwayKitPictures();
+Engine::Color AwayKitColour();
 
 class TrackView : public Engine::Component {
   public:
@@ -44,19 +55,24 @@ class TrackView : public Engine::Component {
 
     // One figure per figure of the match (skaters 0..9, then the referees). Once, at the set-up.
     void Bind(MatchManager& mm);
+    // The simulation is going: the figures stay as they are and read it no more.
+    void Unbind();
 
     // ---- the simulation's calls
     void Move(int who, RS cell, float seconds, Engine::Ease ease);
     void MoveOutside(int who, int row, bool innerLane, float seconds, Engine::Ease ease);
     void MoveToRefereeLane(int who, int row, float seconds);
     void Turn(int who, RS cell, float seconds);
-    void Effect(Fx fx, int who, float arg);
+    // On the way to the box: the figure leaves the track for the bench.
+    void FlyToBox(int who);
     // A text over a figure's head for `seconds` (already localised).
     void SpecialMessage(int who, const std::string& text, float seconds);
     // The skater on the box's bench, or -1.
     void ShowInBox(int who);
     // A short glow around a figure (the strategy screen's energy buttons).
     void Highlight(int who);
+    // The away kit of this match.
+    const PlayerBakeManager& Kits() const { return bake_; }
     // Labels over both jammers while the strategy screen is open.
     void ShowJammerMarkers(bool shown, const std::string& home, const std::string& away);
 
@@ -88,26 +104,29 @@ class TrackView : public Engine::Component {
         Engine::Ref<Engine::SpriteRenderer> body;
         Engine::Ref<Engine::WorldText> message;
         std::string team, role, sprite;
+        float scale = 1; // the picture's own scale (FigureScale)
+        std::array<std::string, static_cast<std::size_t>(Pose::Count)> pictures; // by pose
         Engine::Vec2 from, to;
         float elapsed = 0, duration = 0;
         Engine::Ease ease = Engine::Ease::Linear;
         int startFrame = 0;
         float headingFrom = 0, headingTo = 0, turnElapsed = 0, turnDuration = 0;
         int turnStartFrame = 0;
-        float flashLeft = 0;
-        Engine::Color flash = Engine::Color::White();
         float messageLeft = 0;
         bool flyingToBox = false;
     };
     Figure* Find(int who);
     const Figure* Find(int who) const;
     void Glide(Figure& f, Engine::Vec2 to, float seconds, Engine::Ease ease);
-    void Flash(Figure& f, Engine::Color colour, float seconds);
-    std::string PoseOf(const SlidingEntity& e) const;
-    void UpdatePack();
-    void UpdateLead();
+    // The pose read from the simulation alone (when the figures have no controller).
+    Pose PoseOf(const SlidingEntity& e) const;
+    FigureLook LookOf(int id, const SlidingEntity& e) const;
+    void UpdatePack(const MatchManager& mm);
+    void UpdateLead(const MatchManager& mm);
 
-    MatchManager* mm_ = nullptr;
+    MatchManager* mm_ = nullptr; // the bound simulation (its owner outlives the scene's figures)
+    PlayerBakeManager bake_;
+    Engine::Ref<AnimatorAndEffectsManager> effects_; // on this object, found once
     std::vector<Figure> figures_;
     std::vector<Engine::Ref<Engine::SpriteRenderer>> pack_;
     int packShown_ = 0;
