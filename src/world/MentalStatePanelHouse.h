@@ -8,7 +8,9 @@
 
 namespace SF::MentalStatePanelHouse {
 
-inline constexpr float kButtonX = 2.1f, kButtonY = -4.85f;
+// Over the inventory's button: the bottom row holds the diary, the news, the inventory and the
+// settings, and the team meter above this button needs the free space of the right column.
+inline constexpr float kButtonX = 5.1f, kButtonY = -3.85f;
 
 // After the house's HUD, inventory and map are built (`map` holds the map's input context).
 void Build(Engine::GameObject& hud, Engine::GameObject& root, Engine::GameObject& map);

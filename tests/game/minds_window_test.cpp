@@ -38,7 +38,7 @@ class MindsWindowTest : public Testing::GameWindow {
     }
 };
 
-TEST_F(MindsWindowTest, QOpensThePanelAndTheKeysWalkItsThreePages) {
+TEST_F(MindsWindowTest, ZOpensThePanelAndTheKeysWalkItsThreePages) {
     SF::UseStory();
     SF::RegisterHouse();
     SF::RegisterGameScenes();
