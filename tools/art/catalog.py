@@ -28,6 +28,6 @@ def _cast_pictures():
 
 
 def pictures():
-    from . import arena, console, icons, match, theatre  # late: they use the catalogue's Picture
+    from . import arena, console, icons, match, pep_talk, theatre  # late: they use the catalogue's Picture
     return (_cast_pictures() + rooms.pictures(Picture) + match.pictures() + arena.pictures() + icons.pictures() +
-            console.pictures() + theatre.pictures())
+            console.pictures() + theatre.pictures() + pep_talk.pictures())

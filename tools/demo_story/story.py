@@ -1,6 +1,6 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
 from . import (characters, config, crisis, doors, engine_demos, house, inventory, labels, match_day, matches,
-               opening, places, staging, translations)
+               opening, pep_talk, places, staging, translations)
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
@@ -18,6 +18,7 @@ def build():
         b.add(q.build())
     b.add(matches.match_logic().build())
     match_day.add(b)
+    pep_talk.add(b)
     for module in MODULES:
         for talk in module.talks():
             b.add(talk)

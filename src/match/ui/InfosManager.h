@@ -18,12 +18,12 @@
 //   first jam of a later match: TRIP_COLISEUM, TEAM_STANDINGS, PRESENT_MATCH_AND_TEAMS,
 //     SHOW_GIRLS_STATE, COMMENTATOR_INTRO, ENTER_FIELD_EVENTUALLY_SALUTE
 //   after every jam: JAM_OVER, COMMENTATOR_POST_JAM, NEW_JAM_OR_END (the match-state page), then
-//     SHOW_PEP_TALK, SHOW_GIRLS_STATE, COMMENTATOR_INTRO, ENTER_FIELD_EVENTUALLY_SALUTE
+//     SHOW_PEP_TALK (until a pep talk was given or a jam auto-played), SHOW_GIRLS_STATE,
+//     COMMENTATOR_INTRO, ENTER_FIELD_EVENTUALLY_SALUTE; or, from the match-state page's button,
+//     AUTOPLAY and NEW_JAM_OR_END again
 //   after the last jam or a loss by exhaustion: MATCH_END_FEEDBACK_STATE, MATCH_END_FEEDBACK,
 //     MATCH_AND_FEEDBACK_ENDED
-// The pep talk, the jam feedback card and the jam auto-play are not part of this match day: the
-// pep-talk step goes straight on, the feedback card counts as switched off, and no page offers
-// the auto-play.
+// The jam feedback card is not part of this match day: it counts as switched off.
 #pragma once
 
 #include <functional>
@@ -45,6 +45,7 @@ class InfosManager final : public InfosManagerServices {
     float delayAdvanceUntil = 0;
     bool DidPepTalk = false;
     bool DidAutoplay = false;
+    bool DebugAutoplay = false; // the auto-play logs its rolls (never in the player's build)
     int AtTutorialStep = 0;
     bool textsTranslated = false;
 
@@ -53,6 +54,9 @@ class InfosManager final : public InfosManagerServices {
     void AdvanceStep();
     void EndJam();
     void EndByExhaustion();
+    // The match-state page's auto-play button: the coming jam is auto-played (dropped, like any
+    // advance, while the flow refuses one).
+    void Autoplay();
     // The skaters stand on their start cells (the simulation's call): the whistle, the jam's
     // number, and the settings back once the jam starts.
     void EnteredField();
