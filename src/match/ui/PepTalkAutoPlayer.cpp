@@ -21,8 +21,7 @@ namespace {
 struct State {
     bool talked = false;     // a pep talk was ended in this run
     bool autoPlayed = false; // a jam was auto-played in this run
-    std::array<int, 3> talk{-1, -1, -1};
-    int picked = 0; // rows picked of the talk being composed
+    std::array<int, 3> talk{-1, -1, -1}; // the talk being composed (indices in each row)
 };
 
 State& St() {
@@ -35,20 +34,22 @@ MatchManager* MM() {
 }
 
 bool Compose(AutoPlayer& player, PepTalkManager& pep, State& s) {
-    if (s.picked == 0 && s.talk[0] < 0) {
-        const int outcome = static_cast<int>(Engine::Random::MasterSeed() % 3);
-        s.talk = TalkFor(pep, outcome);
+    using T = PepTalkConfig::PepType;
+    if (s.talk[0] < 0) {
+        s.talk = TalkFor(pep, static_cast<int>(Engine::Random::MasterSeed() % 3));
         if (s.talk[0] < 0) s.talk = {0, 0, 0};
     }
-    if (s.picked < 3) {
-        const std::string name = "PepPhrase" + std::to_string(s.picked) + std::to_string(s.talk[s.picked]);
-        if (AutoPlayer::Clickable(name)) {
-            player.Click(name);
-            ++s.picked;
-        }
+    // Row by row, from what the panel holds (a press the button dropped is pressed again).
+    const std::array<const PepTalkConfig::PepTalkEntry*, 3> chosen = {pep.directionChosen, pep.empathyChosen,
+                                                                       pep.meaningChosen};
+    for (int c = 0; c < 3; ++c) {
+        const auto row = static_cast<std::size_t>(c);
+        if (chosen[row] == pep.Phrase(static_cast<T>(c), s.talk[row])) continue;
+        const std::string name = "PepPhrase" + std::to_string(c) + std::to_string(s.talk[row]);
+        if (AutoPlayer::Clickable(name)) player.Click(name);
         return true;
     }
-    if (player.ClickFirst({"PepGo"})) s.picked = 0, s.talk = {-1, -1, -1};
+    if (player.ClickFirst({"PepGo"})) s.talk = {-1, -1, -1};
     return true;
 }
 
