@@ -59,8 +59,9 @@ AutoPlayManager& BuildJamAutoPlayPanel(GameObject& parent) {
     for (int k = 0; k < 2; ++k) {
         const std::string n = k == 0 ? "Home" : "Away";
         GameObject& g = Layout::Group(&panel, "AutoPlay" + n, {sides[k].x, 1.2f});
-        Picture(g, "AutoPlay" + n + "Badge", {0, 0.95f}, 1.4f, "match/team_badge").color =
-            k == 0 ? S::Home : S::Away;
+        Engine::SpriteRenderer& badge =
+            Picture(g, "AutoPlay" + n + "Badge", {0, 0.95f}, 1.4f, "match/team_badge");
+        badge.color = k == 0 ? S::Home : S::Away;
         Engine::WorldText& name = Text(g, "AutoPlay" + n + "Team", {0, -0.05f}, 0.32f, sides[k].colour, 4.6f);
         Engine::WorldText& score = Text(g, "AutoPlay" + n + "TeamScore", {0, -1.0f}, 0.8f, S::Ink, 2.4f);
         if (k == 0) {
@@ -69,15 +70,14 @@ AutoPlayManager& BuildJamAutoPlayPanel(GameObject& parent) {
         } else {
             a->AutoPlayAwayTeam = &name;
             a->AutoPlayAwayTeamScore = &score;
-            a->AutoPlayAwayTeamSymbol =
-                &Picture(g, "AutoPlayAwaySymbol", {1.6f, 0.95f}, 0.5f, "match/marker_lead");
+            a->AutoPlayAwayTeamSymbol = &badge; // takes the away team's colour
         }
     }
 
     // The jam itself: the coach's face and the row of stars.
     GameObject& jam = Layout::Group(&panel, "JamAutoplayPanel");
     a->JamAutoplayPanel = &jam;
-    a->Coach = &Picture(jam, "AutoPlayCoach", {0, 1.35f}, 2.6f, a->VidoBefore);
+    a->Coach = &Picture(jam, "AutoPlayCoach", {0, 1.4f}, 0.72f, a->VidoBefore);
     Layout::Card(jam, "AutoPlayStarsCard", {0, -1.1f}, {12.6f, 1.2f}, S::Ink, kOrder + 2);
     for (int k = 0; k < kStars; ++k) {
         GameObject& star = Layout::Group(&jam, "AutoPlayStar" + std::to_string(k),
@@ -120,9 +120,9 @@ AutoPlayManager& BuildJamAutoPlayPanel(GameObject& parent) {
     a->Feedback = &feedback;
     a->AutoPlayJamFeedback = &Text(feedback, "AutoPlayJamFeedback", {0, 0.3f}, 0.4f, S::Ink, 9);
     GameObject& good = Layout::Group(&feedback, "AutoPlayFeedbackGood", {0, 1.55f});
-    Picture(good, "AutoPlayFeedbackGoodFace", {0, 0}, 2.0f, a->VidoHappy);
+    Picture(good, "AutoPlayFeedbackGoodFace", {0, 0}, 0.62f, a->VidoHappy);
     GameObject& bad = Layout::Group(&feedback, "AutoPlayFeedbackBad", {0, 1.55f});
-    Picture(bad, "AutoPlayFeedbackBadFace", {0, 0}, 2.0f, a->VidoSad);
+    Picture(bad, "AutoPlayFeedbackBadFace", {0, 0}, 0.62f, a->VidoSad);
     a->FeedbackGood = &good;
     a->FeedbackBad = &bad;
     feedback.SetActive(false);

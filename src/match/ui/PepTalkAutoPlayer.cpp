@@ -19,8 +19,8 @@ namespace SF::PepTalkAutoPlayer {
 namespace {
 
 struct State {
-    bool talked = false;     // a pep talk was ended in this run
-    bool autoPlayed = false; // a jam was auto-played in this run
+    bool talked = false;                 // a pep talk was ended in this run (the road's step)
+    bool autoPlayed = false;             // a jam was auto-played in this run (the road's step)
     std::array<int, 3> talk{-1, -1, -1}; // the talk being composed (indices in each row)
 };
 
@@ -41,7 +41,7 @@ bool Compose(AutoPlayer& player, PepTalkManager& pep, State& s) {
     }
     // Row by row, from what the panel holds (a press the button dropped is pressed again).
     const std::array<const PepTalkConfig::PepTalkEntry*, 3> chosen = {pep.directionChosen, pep.empathyChosen,
-                                                                       pep.meaningChosen};
+                                                                      pep.meaningChosen};
     for (int c = 0; c < 3; ++c) {
         const auto row = static_cast<std::size_t>(c);
         if (chosen[row] == pep.Phrase(static_cast<T>(c), s.talk[row])) continue;
@@ -90,9 +90,10 @@ bool Play(AutoPlayer& player) {
         if (autoplay->Running()) return true; // nothing to press while the laps roll
         if (autoplay->WhichLastMatchAutoplayed > 0) s.autoPlayed = true;
         MatchManager* mm = MM();
-        // The break before the last jam: the team plays it.
-        if (flow && mm && !s.autoPlayed && mm->NumberOfJamsCompleted + 1 == mm->Params.TOT_JAMS_IN_MATCH &&
-            !mm->MatchOver() && AutoPlayer::Clickable("AutoPlayJam")) {
+        // The break before the last jam of each match day: the team plays it.
+        if (flow && mm && autoplay->WhichLastMatchAutoplayed == 0 &&
+            mm->NumberOfJamsCompleted + 1 == mm->Params.TOT_JAMS_IN_MATCH && !mm->MatchOver() &&
+            AutoPlayer::Clickable("AutoPlayJam")) {
             if (flow->CanAdvance()) player.Click("AutoPlayJam");
             return true;
         }

@@ -71,7 +71,7 @@ PepTalkManager& BuildPepTalkPanel(GameObject& parent) {
     {
         GameObject& g = Panel(root, "PepChoicePanel", {0, 0.2f}, {11.5f, 6.0f});
         Picture(g, "PepChoiceCoach", {-3.9f, 0.55f}, 2.4f, "avatars/vido");
-        Picture(g, "PepChoiceIcon", {4.45f, 2.15f}, 1.1f, "match/pep_talk");
+        Picture(g, "PepChoiceIcon", {-2.7f, 1.75f}, 1.1f, "match/pep_talk"); // the coach speaks
         p->ChoiceTitle = &Text(g, "PepChoiceTitle", {1.2f, 2.1f}, 0.48f, S::AccentDeep, 6.4f);
         p->ChoiceDescription = &Text(g, "PepChoiceDesc", {1.2f, 0.75f}, 0.3f, S::Ink, 6.4f);
         p->StateHint = &Text(g, "PepStateHint", {1.2f, -0.55f}, 0.42f, S::Ink, 6.4f);
@@ -88,13 +88,14 @@ PepTalkManager& BuildPepTalkPanel(GameObject& parent) {
 
     // ---- composing: rows from the top (direction, empathy, meaning), phrases across
     {
-        GameObject& g = Panel(root, "PepGeneratePanel", {0, 0}, {18.6f, 10.2f});
-        p->GenerateTitle = &Text(g, "PepGenerateTitle", {0.6f, 4.45f}, 0.46f, S::AccentDeep, 13);
-        auto close = Button(g, "PepClose", {-7.9f, 4.45f}, {2.4f, 0.75f}, call(&PepTalkManager::Hide));
+        // Under the development build's tab at the top right corner.
+        GameObject& g = Panel(root, "PepGeneratePanel", {0, -0.2f}, {18.6f, 9.8f});
+        p->GenerateTitle = &Text(g, "PepGenerateTitle", {0.9f, 4.2f}, 0.44f, S::AccentDeep, 13.5f);
+        auto close = Button(g, "PepClose", {-7.9f, 4.2f}, {2.4f, 0.75f}, call(&PepTalkManager::Hide));
         p->Close = close.button;
         p->CloseLabel = close.label;
         std::vector<SpriteButton*> ring;
-        const float rowY[3] = {2.75f, 0.55f, -1.65f}; // DIRECTION, EMPATHY, MEANING
+        const float rowY[3] = {2.6f, 0.5f, -1.6f}; // DIRECTION, EMPATHY, MEANING
         for (int c = 0; c < 3; ++c) {
             GameObject& row = Layout::Group(&g, "PepRow" + std::to_string(c), {0, rowY[c]});
             Layout::Card(row, "PepRowCard", {0, 0}, {17.8f, 1.95f}, S::White, kOrder + 2);
@@ -110,8 +111,11 @@ PepTalkManager& BuildPepTalkPanel(GameObject& parent) {
                                          if (c == 1) m->PickedEmpathy(k);
                                          if (c == 2) m->PickedMeaning(k);
                                      });
-                phrase.label->SetFontSize(0.25f);
-                if (auto* fit = phrase.label->gameObject().GetComponent<FitText>()) fit->FontSize = 0.25f;
+                // A phrase wraps onto two lines at a size that reads, instead of shrinking to one.
+                if (auto* fit = phrase.label->gameObject().GetComponent<FitText>()) GameObject::Destroy(fit);
+                phrase.label->SetFontSize(0.27f);
+                phrase.label->width = 4.3f;
+                phrase.label->SetWordWrapping(true);
                 phrase.button->SetDefaultColor(S::PanelShade);
                 p->Choices[static_cast<std::size_t>(c)].push_back(phrase.button);
                 p->ChoiceTexts[static_cast<std::size_t>(c)].push_back(phrase.label);
@@ -120,17 +124,16 @@ PepTalkManager& BuildPepTalkPanel(GameObject& parent) {
             }
         }
         // The talk as it is composed, and Go.
-        GameObject& preview = Layout::Group(&g, "PepPreview", {-1.55f, -3.75f});
-        Layout::Card(preview, "PepPreviewCard", {0, 0}, {14.5f, 1.95f}, S::PanelShade, kOrder + 2);
-        p->PreviewTitle =
-            &Text(preview, "PepPreviewTitle", {-6.95f, 0.62f}, 0.24f, S::AccentDeep, 4, TextAlignment::Left);
+        GameObject& preview = Layout::Group(&g, "PepPreview", {-1.55f, -3.6f});
+        Layout::Card(preview, "PepPreviewCard", {0, 0}, {14.5f, 1.9f}, S::PanelShade, kOrder + 2);
+        p->PreviewTitle = &Text(preview, "PepPreviewTitle", {0, 0.62f}, 0.24f, S::AccentDeep, 14);
         for (int c = 0; c < 3; ++c) {
             GameObject& o = Layout::Group(&preview, "PepPreview" + std::to_string(c),
                                           {-4.7f + 4.75f * static_cast<float>(c), -0.18f});
             p->PreviewObj[static_cast<std::size_t>(c)] = &o;
             p->Preview[static_cast<std::size_t>(c)] = &Text(o, "PepPreviewText", {0, 0}, 0.22f, S::Ink, 4.5f);
         }
-        auto go = Button(g, "PepGo", {7.55f, -3.75f}, {2.9f, 1.3f}, call(&PepTalkManager::ShowReaction));
+        auto go = Button(g, "PepGo", {7.55f, -3.6f}, {2.9f, 1.3f}, call(&PepTalkManager::ShowReaction));
         go.button->SetDefaultColor(S::Accent);
         p->Go = go.button;
         p->GoLabel = go.label;

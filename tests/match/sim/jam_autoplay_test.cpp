@@ -112,9 +112,9 @@ TEST_F(JamAutoPlayTest, ALapGoesToTheClearlyHigherRollAndACloseOneToTheCoin) {
         int homePoints, awayPoints;
     };
     const Case cases[] = {
-        {20, 25, 0.9f, O::BothScore, 4, 4},  {20, 25, 0.1f, O::NoneScores, 0, 0},
-        {20, 14, 0.9f, O::BothScore, 4, 4},  {20, 13, 0, O::AwayScores, 0, 4},
-        {5, 20, 0, O::HomeScores, 4, 0},     {20, 27, 0, O::HomeScores, 4, 0}, // 7 apart is no draw
+        {20, 25, 0.9f, O::BothScore, 4, 4}, {20, 25, 0.1f, O::NoneScores, 0, 0},
+        {20, 14, 0.9f, O::BothScore, 4, 4}, {20, 13, 0, O::AwayScores, 0, 4},
+        {5, 20, 0, O::HomeScores, 4, 0},    {20, 27, 0, O::HomeScores, 4, 0}, // 7 apart is no draw
         {29, 0, 0, O::AwayScores, 0, 4},
     };
     for (const Case& c : cases) {

@@ -52,8 +52,8 @@ const std::vector<std::string> kFirstMatch = {
     "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "SHOW_PEP_TALK", "SHOW_GIRLS_STATE",
     "COMMENTATOR_INTRO", "ENTER_FIELD_EVENTUALLY_SALUTE",
     // jam 2 over; jam 3 auto-played; the end
-    "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "AUTOPLAY", "NEW_JAM_OR_END", "MATCH_END_FEEDBACK_STATE",
-    "MATCH_END_FEEDBACK", "MATCH_AND_FEEDBACK_ENDED"};
+    "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "AUTOPLAY", "NEW_JAM_OR_END",
+    "MATCH_END_FEEDBACK_STATE", "MATCH_END_FEEDBACK", "MATCH_AND_FEEDBACK_ENDED"};
 
 TEST_F(MatchDayTest, TheFirstStoryMatchIsPlayedThroughAndItsResultGoesBackToTheStory) {
     SF::LeagueTeam* adversaryBefore = nullptr;

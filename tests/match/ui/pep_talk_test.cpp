@@ -69,7 +69,9 @@ TEST(PepTalkScoring, SharedTagsHoldATalkTogetherAndClashesPullItApart) {
         int expected;
     };
     const Case cases[] = {
-        {"nothing in common", {Phrase({Tag::INTRINSIC}), Phrase({Tag::FLOWING}), Phrase({Tag::SAVE_ENERGY})}, 0},
+        {"nothing in common",
+         {Phrase({Tag::INTRINSIC}), Phrase({Tag::FLOWING}), Phrase({Tag::SAVE_ENERGY})},
+         0},
         {"one tag shared by all three",
          {Phrase({Tag::INTRINSIC}), Phrase({Tag::INTRINSIC}), Phrase({Tag::INTRINSIC})},
          6},
@@ -78,7 +80,8 @@ TEST(PepTalkScoring, SharedTagsHoldATalkTogetherAndClashesPullItApart) {
          {Phrase({}, {Tag::BURN_ENERGY}), Phrase({Tag::BURN_ENERGY}), Phrase({})},
          -1},
         {"a clash seen from both sides",
-         {Phrase({Tag::SAVE_ENERGY}, {Tag::BURN_ENERGY}), Phrase({Tag::BURN_ENERGY}, {Tag::SAVE_ENERGY}), Phrase({})},
+         {Phrase({Tag::SAVE_ENERGY}, {Tag::BURN_ENERGY}), Phrase({Tag::BURN_ENERGY}, {Tag::SAVE_ENERGY}),
+          Phrase({})},
          -2},
         {"a tag listed twice counts once",
          {Phrase({Tag::FLOWING, Tag::FLOWING}), Phrase({Tag::FLOWING}), Phrase({})},
@@ -89,8 +92,9 @@ TEST(PepTalkScoring, SharedTagsHoldATalkTogetherAndClashesPullItApart) {
 }
 
 TEST(PepTalkScoring, TwoUpIsGoodTwoDownIsBadAndBetweenIsSoSo) {
-    const std::pair<int, const char*> cases[] = {{-5, "BAD_PEP"},  {-2, "BAD_PEP"},  {-1, "SOSO_PEP"}, {0, "SOSO_PEP"},
-                                                 {1, "SOSO_PEP"}, {2, "GOOD_PEP"}, {7, "GOOD_PEP"}};
+    const std::pair<int, const char*> cases[] = {{-5, "BAD_PEP"}, {-2, "BAD_PEP"}, {-1, "SOSO_PEP"},
+                                                 {0, "SOSO_PEP"}, {1, "SOSO_PEP"}, {2, "GOOD_PEP"},
+                                                 {7, "GOOD_PEP"}};
     for (const auto& [total, command] : cases)
         EXPECT_EQ(PepTalkConfig::CommandOf(PepTalkConfig::OutcomeOf(total)), command) << total;
 }
@@ -103,8 +107,8 @@ TEST(PepTalkTable, AnUnknownNameOrAnOverfullColumnIsRefusedByName) {
                    table);
         return table;
     };
-    const nlohmann::json good = {{"ID", "A"}, {"Type", "EMPATHY"}, {"Compatible", {"FLOWING"}},
-                                 {"Conditions", {"ARELOSING"}}};
+    const nlohmann::json good = {
+        {"ID", "A"}, {"Type", "EMPATHY"}, {"Compatible", {"FLOWING"}}, {"Conditions", {"ARELOSING"}}};
     const PepTalkConfig table = read(nlohmann::json::array({good}));
     ASSERT_EQ(table.Entries.size(), 1u);
     EXPECT_EQ(table.Entries[0].Type, PepTalkConfig::PepType::EMPATHY);
@@ -116,8 +120,8 @@ TEST(PepTalkTable, AnUnknownNameOrAnOverfullColumnIsRefusedByName) {
     nlohmann::json full = nlohmann::json::array();
     for (int k = 0; k <= PepTalkConfig::kButtonsPerColumn; ++k)
         full.push_back(good);
-    const std::pair<nlohmann::json, const char*> broken[] = {
-        {nlohmann::json::array({badTag}), "FLOWIN"}, {full, "EMPATHY"}};
+    const std::pair<nlohmann::json, const char*> broken[] = {{nlohmann::json::array({badTag}), "FLOWIN"},
+                                                             {full, "EMPATHY"}};
     for (const auto& [entries, named] : broken) {
         try {
             read(entries);
@@ -141,14 +145,16 @@ TEST(PepTalkTable, TheBundledPhrasesReachEveryOutcomeInEverySituation) {
             for (int e = 0; e < 3; ++e)
                 for (int m = 0; m < 3; ++m) {
                     const std::array<const PepTalkConfig::PepTalkEntry*, 3> talk = {
-                        table.Phrase(T::DIRECTION, d), table.Phrase(T::EMPATHY, e), table.Phrase(T::MEANING, m)};
+                        table.Phrase(T::DIRECTION, d), table.Phrase(T::EMPATHY, e),
+                        table.Phrase(T::MEANING, m)};
                     int total = PepTalkConfig::PairTerm(talk);
                     for (const auto* p : talk)
                         total += PepTalkConfig::ComputeWorldStateCompatibilityFor(*p, world);
                     ++seen[static_cast<std::size_t>(PepTalkConfig::OutcomeOf(total))];
                 }
         for (int o = 0; o < 3; ++o)
-            EXPECT_GT(seen[static_cast<std::size_t>(o)], 0) << "situation " << s << " has no talk of outcome " << o;
+            EXPECT_GT(seen[static_cast<std::size_t>(o)], 0)
+                << "situation " << s << " has no talk of outcome " << o;
     }
 }
 
@@ -229,7 +235,8 @@ TEST_F(PepTalkPanel, EachOutcomeSetsTheStoryVariablesChangesTheEnergyAndGetsItsR
         ASSERT_GE(talk[0], 0) << c.command;
         for (int row = 0; row < 3; ++row) {
             EXPECT_TRUE(Pep()->Go->Disabled()) << "Go before the talk has three phrases";
-            ClickAndWait("PepPhrase" + std::to_string(row) + std::to_string(talk[static_cast<std::size_t>(row)]));
+            ClickAndWait("PepPhrase" + std::to_string(row) +
+                         std::to_string(talk[static_cast<std::size_t>(row)]));
         }
         ASSERT_FALSE(Pep()->Go->Disabled());
         const std::vector<float> before = Energies();
@@ -250,8 +257,8 @@ TEST_F(PepTalkPanel, EachOutcomeSetsTheStoryVariablesChangesTheEnergyAndGetsItsR
         EXPECT_EQ(Pep()->ShownPanel(), "REACTION") << "ended before the reply was written";
         ASSERT_TRUE(RunUntil([] { return Pep()->endPepEnabled; }, FramesOf(30)));
         EXPECT_EQ(Pep()->ReactionText->text(), c.reply);
-        EXPECT_EQ(Pep()->BonusMalusText->text(), c.energy == 0 ? SF::MatchText::T(c.bonusKey)
-                                                                : SF::MatchText::T(c.bonusKey, 100));
+        EXPECT_EQ(Pep()->BonusMalusText->text(),
+                  c.energy == 0 ? SF::MatchText::T(c.bonusKey) : SF::MatchText::T(c.bonusKey, 100));
         ClickAndWait("PepEnd");
         RunSeconds(1.0);
         EXPECT_EQ(Pep()->ShownPanel(), "");
@@ -289,17 +296,25 @@ TEST_F(PepTalkPanel, TheKeysAndThePadMoveAlongThePhraseGrid) {
         const char* lands;
     };
     const Step steps[] = {
-        {K::Right, P::A, "PepPhrase01"},   {kPad, P::DPadRight, "PepPhrase02"},
+        {K::Right, P::A, "PepPhrase01"},
+        {kPad, P::DPadRight, "PepPhrase02"},
         {K::Right, P::A, "PepPhrase02"}, // the row's end holds
-        {K::Down, P::A, "PepPhrase12"},    {kPad, P::DPadLeft, "PepPhrase11"},
-        {K::Up, P::A, "PepPhrase01"},      {kPad, P::DPadUp, "PepClose"},
-        {K::Right, P::A, "PepPhrase00"},   {K::Left, P::A, "PepClose"},
-        {kPad, P::DPadDown, "PepPhrase00"}, {K::Down, P::A, "PepPhrase10"},
-        {kPad, P::DPadDown, "PepPhrase20"}, {K::Down, P::A, "PepPhrase20"}, // Go cannot be pressed yet
-        {K::Up, P::A, "PepPhrase10"},      {K::Up, P::A, "PepPhrase00"},
+        {K::Down, P::A, "PepPhrase12"},
+        {kPad, P::DPadLeft, "PepPhrase11"},
+        {K::Up, P::A, "PepPhrase01"},
+        {kPad, P::DPadUp, "PepClose"},
+        {K::Right, P::A, "PepPhrase00"},
+        {K::Left, P::A, "PepClose"},
+        {kPad, P::DPadDown, "PepPhrase00"},
+        {K::Down, P::A, "PepPhrase10"},
+        {kPad, P::DPadDown, "PepPhrase20"},
+        {K::Down, P::A, "PepPhrase20"}, // Go cannot be pressed yet
+        {K::Up, P::A, "PepPhrase10"},
+        {K::Up, P::A, "PepPhrase00"},
         {K::Return, P::A, "PepPhrase10"}, // a direction: on to the empathy row
-        {kPad, P::A, "PepPhrase20"},       // an empathy: on to the meaning row
-        {kPad, P::DPadRight, "PepPhrase21"}, {K::Return, P::A, "PepGo"}, // the talk is whole
+        {kPad, P::A, "PepPhrase20"},      // an empathy: on to the meaning row
+        {kPad, P::DPadRight, "PepPhrase21"},
+        {K::Return, P::A, "PepGo"},     // the talk is whole
         {K::Left, P::A, "PepPhrase22"}, // from Go back to the meaning row
         {K::Down, P::A, "PepGo"},
     };
