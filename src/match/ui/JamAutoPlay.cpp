@@ -10,12 +10,10 @@
 #include <exception>
 
 #include "app/audio/SFAudioManager.h"
-#include "app/root/SFManager.h"
 #include "engine/ConfigAssets.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "framework/debug/Qologger.h"
-#include "framework/text/TFX.h"
 #include "match/sim/MatchManager.h"
 #include "match/sim/TeamData.h"
 #include "match/ui/InfosManager.h"
@@ -26,6 +24,7 @@
 #include "story/InventoryObject.h"
 #include "story/NPC.h"
 #include "story/StoryRun.h"
+#include "world/SceneSingleton.h"
 
 namespace SF {
 
@@ -55,15 +54,7 @@ std::string NameOf(const Team& t) {
 }
 
 void Type(const Engine::Ref<Engine::WorldText>& label, const std::string& text) {
-    Engine::WorldText* t = label.Get();
-    if (!t) return;
-    float perChar = 0.04f, pause = 0.02f;
-    if (SFManager* root = SFManager::I(); root && root->UISettings) {
-        perChar = root->UISettings->TextCharWriteSpeedSlow;
-        pause = root->UISettings->TextCharInducedPause;
-    }
-    t->SetText("");
-    BW::TFX::RevealCharacters(BW::TFX::RevealCharactersConfig(t, text, perChar, pause));
+    MatchText::TypeSlow(label.Get(), text);
 }
 
 // A score counted up one point at a time, `perPoint` seconds each.
@@ -95,13 +86,10 @@ AutoPlayManager* AutoPlayManager::I() {
 // ---- life cycle
 
 void AutoPlayManager::Awake() {
-    if (Instance() && Instance().Get() != this) {
-        Engine::Log::Info("AutoPlayManager DUPLICATED!");
+    if (!ClaimSceneSingleton(Instance(), this, "AutoPlayManager")) {
         duplicate_ = true;
-        Engine::GameObject::Destroy(&gameObject());
         return;
     }
-    Instance() = this;
     WhichLastMatchAutoplayed = 0;
     try {
         Tunables = Engine::LoadConfig<AutoPlayTunables>("jam_autoplay");

@@ -9,13 +9,11 @@
 #include <exception>
 
 #include "app/audio/SFAudioManager.h"
-#include "app/root/SFManager.h"
 #include "dialogue/LoqVar.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "framework/Hooks.h"
-#include "framework/text/TFX.h"
 #include "match/sim/MatchManager.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchRoot.h"
@@ -25,6 +23,7 @@
 #include "story/MatchResults.h"
 #include "story/Quest.h"
 #include "story/StoryOutcomeManager.h"
+#include "world/SceneSingleton.h"
 
 namespace SF {
 
@@ -51,22 +50,8 @@ void Write(const Engine::Ref<Engine::WorldText>& label, const std::string& text)
     if (Engine::WorldText* t = label.Get()) t->SetText(text);
 }
 
-// Types `text` into the label at the UI's slow speed; `then` once it is written and has paused.
 void Type(const Engine::Ref<Engine::WorldText>& label, const std::string& text, std::function<void()> then) {
-    Engine::WorldText* t = label.Get();
-    if (!t) {
-        if (then) then();
-        return;
-    }
-    float perChar = 0.04f, pause = 0.02f;
-    if (SFManager* root = SFManager::I(); root && root->UISettings) {
-        perChar = root->UISettings->TextCharWriteSpeedSlow;
-        pause = root->UISettings->TextCharInducedPause;
-    }
-    t->SetText("");
-    BW::TFX::RevealCharactersConfig reveal(t, text, perChar, pause);
-    reveal.CallbackOnCompletionAfterPause = std::move(then);
-    BW::TFX::RevealCharacters(std::move(reveal));
+    MatchText::TypeSlow(label.Get(), text, std::move(then));
 }
 
 } // namespace
@@ -78,13 +63,10 @@ PepTalkManager* PepTalkManager::I() {
 // ---- life cycle
 
 void PepTalkManager::Awake() {
-    if (Instance() && Instance().Get() != this) {
-        Engine::Log::Info("PepTalkManager DUPLICATED!");
+    if (!ClaimSceneSingleton(Instance(), this, "PepTalkManager")) {
         duplicate_ = true;
-        Engine::GameObject::Destroy(&gameObject());
         return;
     }
-    Instance() = this;
     try {
         static_cast<PepTalkConfig&>(*this) = Engine::LoadConfig<PepTalkConfig>("pep_talk");
         loaded_ = PhrasesOf(PepType::DIRECTION) > 0 && PhrasesOf(PepType::EMPATHY) > 0 &&
