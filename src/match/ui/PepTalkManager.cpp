@@ -42,6 +42,12 @@ MatchManager* MM() {
     return MatchRoot::I() ? MatchRoot::I()->MM() : nullptr;
 }
 
+// The coach's score and diary; a training match leaves them alone, as it leaves the league.
+StoryOutcomeManager* Scoring() {
+    const MatchRoot* root = MatchRoot::I();
+    return root && root->IsTraining ? nullptr : StoryOutcomeManager::I();
+}
+
 void Shown(const Engine::Ref<Engine::GameObject>& o, bool shown) {
     if (Engine::GameObject* g = o.Get(); g && g->activeSelf() != shown) g->SetActive(shown);
 }
@@ -338,7 +344,7 @@ void PepTalkManager::Judge() {
     LoqVar::CMD_PARAM1.Set(last_.W);
     LoqVar::CMD_PARAM2.Set(last_.X);
     Shown(BonusMalus, false);
-    if (StoryOutcomeManager* score = StoryOutcomeManager::I())
+    if (StoryOutcomeManager* score = Scoring())
         score->CreateOpportunity(OpportuniyHitEvent::MATCH_MANAGEMENT, 1);
     last_.outcome = OutcomeOf(last_.W + last_.X - last_.R);
     ApplyOutcome(last_.outcome);

@@ -82,6 +82,11 @@ TEST_F(MatchDayTest, TheFirstStoryMatchIsPlayedThroughAndItsResultGoesBackToTheS
     EXPECT_NE(day.adversaryAfter, played);
     SF::StoryRun* run = SF::StoryRun::Current();
     ASSERT_NE(run, nullptr);
+    // The pep talk was a chance to coach well, counted in the story's score.
+    const SF::StoryOutcomeServices* score = SF::StoryOutcomeServices::I();
+    ASSERT_NE(score, nullptr);
+    const auto talk = score->OpportunitiesByType.find(SF::OpportuniyHitEvent::MATCH_MANAGEMENT);
+    EXPECT_TRUE(talk != score->OpportunitiesByType.end() && talk->second >= 1);
     const SF::InventoryObject* bonus = run->FindObject("ENERGY_BONUS");
     const SF::InventoryObject* milk = run->FindObject("MAGIC_MILK");
     ASSERT_TRUE(bonus && milk);

@@ -240,6 +240,9 @@ TEST_F(PepTalkPanel, EachOutcomeSetsTheStoryVariablesChangesTheEnergyAndGetsItsR
         }
         ASSERT_FALSE(Pep()->Go->Disabled());
         const std::vector<float> before = Energies();
+        const SF::StoryOutcomeServices* score = SF::StoryOutcomeServices::I();
+        const auto opportunities =
+            score ? score->OpportunitiesByType : decltype(score->OpportunitiesByType){};
         ClickAndWait("PepGo");
         ASSERT_EQ(Pep()->ShownPanel(), "REACTION");
         const auto& judged = Pep()->LastTalk();
@@ -248,6 +251,9 @@ TEST_F(PepTalkPanel, EachOutcomeSetsTheStoryVariablesChangesTheEnergyAndGetsItsR
         EXPECT_EQ(LoqVar::CMD_PARAM1.Get(), judged.W);
         EXPECT_EQ(LoqVar::CMD_PARAM2.Get(), judged.X);
         EXPECT_EQ(LoqVar::CMD_PARAM3.Get(), 0) << "no phrase was picked before";
+        if (score) {
+            EXPECT_EQ(score->OpportunitiesByType, opportunities) << "a training match scores no coaching";
+        }
         const std::vector<float> after = Energies();
         for (std::size_t k = 0; k < after.size(); ++k)
             EXPECT_FLOAT_EQ(after[k] - before[k], c.energy) << c.command << " skater " << k;
