@@ -71,7 +71,7 @@ PepTalkManager& BuildPepTalkPanel(GameObject& parent) {
     {
         GameObject& g = Panel(root, "PepChoicePanel", {0, 0.2f}, {11.5f, 6.0f});
         Picture(g, "PepChoiceCoach", {-3.9f, 0.55f}, 2.4f, "avatars/vido");
-        Picture(g, "PepChoiceIcon", {-2.7f, 1.75f}, 1.1f, "match/pep_talk"); // the coach speaks
+        Picture(g, "PepChoiceIcon", {-2.45f, 1.9f}, 1.9f, "match/pep_talk"); // the coach speaks
         p->ChoiceTitle = &Text(g, "PepChoiceTitle", {1.2f, 2.1f}, 0.48f, S::AccentDeep, 6.4f);
         p->ChoiceDescription = &Text(g, "PepChoiceDesc", {1.2f, 0.75f}, 0.3f, S::Ink, 6.4f);
         p->StateHint = &Text(g, "PepStateHint", {1.2f, -0.55f}, 0.42f, S::Ink, 6.4f);
