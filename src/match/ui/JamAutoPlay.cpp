@@ -281,7 +281,11 @@ void AutoPlayManager::Result() {
     SFAudioManager::Stop("AUTOPLAYWHEEL");
     const int home = HomeAutoScoreInMatch, away = AwayAutoScoreInMatch;
     Engine::Ref<Engine::WorldText> feedback = AutoPlayJamFeedback;
-    Later(1, [feedback, home, away] { Type(feedback, MatchText::T("AUTOPLAY_FEEDBACK", home, away)); });
+    Later(1, [feedback, home, away] {
+        // Not when the player went on meanwhile (the panel is closed).
+        if (Engine::WorldText* t = feedback.Get(); t && t->gameObject().activeInHierarchy())
+            Type(feedback, MatchText::T("AUTOPLAY_FEEDBACK", home, away));
+    });
     ApplyAutoPlayResult(*mm, home, away);
     RollUp(AutoPlayHomeTeamTotalScore, matchHomeBefore_, mm->Home.Score, 0.1f, InstanceId());
     RollUp(AutoPlayAwayTeamTotalScore, matchAwayBefore_, mm->Away.Score, 0.1f, InstanceId());
