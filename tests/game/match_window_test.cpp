@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Hooks.h"
 #include "app/root/AppLifetime.h"
 #include "app/scenes/AutoPlayer.h"
 #include "app/scenes/GameScenes.h"
@@ -137,8 +138,9 @@ struct TrainingOutcome {
     friend bool operator==(const TrainingOutcome&, const TrainingOutcome&) = default;
 };
 
-// A training match with five-second jam minutes, the built-in match player pressing the pages and
-// giving its orders at the same frames, until the game is back on the title.
+// A training match with five-second jam minutes, the built-in match player pressing the pages,
+// giving its orders, a pep talk and the last jam auto-played at the same frames, until the game is
+// back on the title.
 TrainingOutcome PlayTraining(Engine::Loop& loop, Engine::InputScriptPlayer& input) {
     Engine::Random::SetMasterSeed(77);
     SF::MatchParams params = Engine::LoadConfig<SF::MatchParams>("match_params");
@@ -168,7 +170,7 @@ TrainingOutcome PlayTraining(Engine::Loop& loop, Engine::InputScriptPlayer& inpu
         }
         if (inMatch && Engine::Scenes::ActiveSceneName() == "Intro") break;
         if (started && i % 90 == 0 && Engine::Scenes::ActiveSceneName() == "Match" && SF::InfosManager::I())
-            SF::MatchAutoPlayer::Play(player);
+            SF::Hooks().AutoPlayScenes["Match"](player); // the pep talk's and the auto-play's part too
         loop.RunFrame();
     }
     SF::MatchRoot::NextParams().reset();

@@ -29,6 +29,6 @@ def _cast_pictures():
 
 def pictures():
     # late: they use the catalogue's Picture
-    from . import arena, console, diary, explorer, icons, match, minds, theatre
-    return (_cast_pictures() + rooms.pictures(Picture) + match.pictures() + arena.pictures() + icons.pictures() +
-            console.pictures() + theatre.pictures() + explorer.pictures() + diary.pictures() + minds.pictures())
+    from . import arena, console, diary, explorer, icons, match, minds, pep_talk, theatre
+    drawn = [match, arena, icons, console, theatre, explorer, diary, minds, pep_talk]
+    return _cast_pictures() + rooms.pictures(Picture) + [p for module in drawn for p in module.pictures()]

@@ -14,6 +14,7 @@ from . import match_pages
 from . import matches
 from . import minds
 from . import opening
+from . import pep_talk
 from . import places
 from . import staging
 from . import translations
@@ -35,6 +36,7 @@ def build():
     b.add(matches.match_logic().build())
     match_day.add(b)
     match_pages.add(b)
+    pep_talk.add(b)
     for module in MODULES:
         for talk in module.talks():
             b.add(talk)

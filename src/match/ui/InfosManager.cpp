@@ -25,6 +25,7 @@
 #include "match/sim/MatchManager.h"
 #include "match/sim/TeamData.h"
 #include "match/ui/JamFeedback.h"
+#include "match/ui/JamAutoPlay.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchDirector.h"
 #include "match/ui/MatchLeague.h"
@@ -33,6 +34,7 @@
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchText.h"
 #include "match/ui/MatchUIState.h"
+#include "match/ui/PepTalkManager.h"
 #include "match/ui/TeamStandings.h"
 #include "story/Dramaturg.h"
 #include "story/MatchResults.h"
@@ -187,6 +189,13 @@ void InfosManager::EndByExhaustion() {
     AdvanceStep();
 }
 
+void InfosManager::Autoplay() {
+    // Checked first: a refused press must not leave the step for the next OK to auto-play.
+    if (!CanAdvance()) return;
+    Current = "AUTOPLAY";
+    AdvanceStep();
+}
+
 void InfosManager::TutorialNext() {
     MatchPages* pages = Pages();
     if (!pages) return;
@@ -320,9 +329,25 @@ void InfosManager::Execute() {
         Current = DidPepTalk || DidAutoplay ? "SHOW_GIRLS_STATE" : "SHOW_PEP_TALK";
         Delay(1);
     } else if (step == "SHOW_PEP_TALK") {
-        // The pep talk is not part of this match day: straight on to the skaters.
         Current = "SHOW_GIRLS_STATE";
-        DoAdvanceStep();
+        if (PepTalkManager* pep = PepTalkManager::I()) {
+            pages->ShowOk(false);
+            CoveringFeatures::CoveringIn();
+            pep->Show(); // its answer advances
+            Delay(1);
+        } else {
+            DoAdvanceStep();
+        }
+    } else if (step == "AUTOPLAY") {
+        Current = "NEW_JAM_OR_END";
+        if (AutoPlayManager* autoplay = AutoPlayManager::I()) {
+            CoveringFeatures::CoveringIn();
+            pages->ShowOk(false);
+            autoplay->Autoplay(*this); // its result lets the next advance go on
+        } else {
+            Current = "SHOW_GIRLS_STATE";
+            DoAdvanceStep();
+        }
     } else if (step == "SHOW_GIRLS_STATE") {
         mm->JamSetup();
         if (JamFeedbackManager* feedback = JamFeedbackManager::I()) feedback->SetupAtJamStart(*mm);

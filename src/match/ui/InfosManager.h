@@ -18,13 +18,14 @@
 //   first jam of a later match: TRIP_COLISEUM, TEAM_STANDINGS, PRESENT_MATCH_AND_TEAMS,
 //     SHOW_GIRLS_STATE, COMMENTATOR_INTRO, ENTER_FIELD_EVENTUALLY_SALUTE
 //   after every jam: JAM_OVER, COMMENTATOR_POST_JAM, NEW_JAM_OR_END (the jam feedback card, then
-//     MATCH_STATE; or the match-state page at once), then SHOW_PEP_TALK, SHOW_GIRLS_STATE,
-//     COMMENTATOR_INTRO, ENTER_FIELD_EVENTUALLY_SALUTE
+//     MATCH_STATE; or the match-state page at once), then SHOW_PEP_TALK (until a pep talk was
+//     given or a jam auto-played), SHOW_GIRLS_STATE, COMMENTATOR_INTRO,
+//     ENTER_FIELD_EVENTUALLY_SALUTE; or, from the match-state page's button, AUTOPLAY and
+//     NEW_JAM_OR_END again
 //   after the last jam or a loss by exhaustion: MATCH_END_FEEDBACK_STATE, MATCH_END_FEEDBACK,
 //     MATCH_AND_FEEDBACK_ENDED
 // The jam feedback card comes after every jam but the match's last, unless the player switched
-// it off or the team played the jam on its own. The pep talk and the jam auto-play are not part
-// of this match day: the pep-talk step goes straight on, and no page offers the auto-play.
+// it off or the team played the jam on its own.
 #pragma once
 
 #include <functional>
@@ -46,6 +47,7 @@ class InfosManager final : public InfosManagerServices {
     float delayAdvanceUntil = 0;
     bool DidPepTalk = false;
     bool DidAutoplay = false;
+    bool DebugAutoplay = false; // the auto-play logs its rolls (never in the player's build)
     int AtTutorialStep = 0;
     bool textsTranslated = false;
 
@@ -54,6 +56,9 @@ class InfosManager final : public InfosManagerServices {
     void AdvanceStep();
     void EndJam();
     void EndByExhaustion();
+    // The match-state page's auto-play button: the coming jam is auto-played (dropped, like any
+    // advance, while the flow refuses one).
+    void Autoplay();
     // The skaters stand on their start cells (the simulation's call): the whistle, the jam's
     // number, and the settings back once the jam starts.
     void EnteredField();

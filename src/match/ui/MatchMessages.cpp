@@ -8,14 +8,12 @@
 #include <fmt/format.h>
 
 #include "app/audio/SFAudioManager.h"
-#include "app/root/SFManager.h"
 #include "dialogue/Dialogue.h"
 #include "dialogue/DialogueRunner.h"
 #include "dialogue/LoqVar.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
-#include "framework/text/TFX.h"
 #include "framework/toolkit/TTMixer.h"
 #include "match/sim/MatchManager.h"
 #include "match/sim/TeamData.h"
@@ -99,16 +97,7 @@ void Play(std::string_view id) {
 
 // Types the text into the label at the UI's slow speed.
 void TypeInto(const Engine::Ref<Engine::WorldText>& label, const std::string& text) {
-    Engine::WorldText* t = label.Get();
-    if (!t) return;
-    float perChar = 0.04f, pause = 0.02f;
-    if (SFManager* root = SFManager::I(); root && root->UISettings) {
-        perChar = root->UISettings->TextCharWriteSpeedSlow;
-        pause = root->UISettings->TextCharInducedPause;
-    }
-    t->SetText("");
-    BW::TFX::RevealCharactersConfig reveal(t, text, perChar, pause);
-    BW::TFX::RevealCharacters(reveal);
+    MatchText::TypeSlow(label.Get(), text);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/Hooks.h"
 #include "framework/scene/CoveringFeatures.h"
 #include "match/ui/InfosManager.h"
+#include "match/ui/JamAutoPlay.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchDirector.h"
@@ -18,6 +19,8 @@
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchStyle.h"
 #include "match/ui/MatchUIState.h"
+#include "match/ui/PepTalkAutoPlayer.h"
+#include "match/ui/PepTalkManager.h"
 #include "match/ui/TeamStandings.h"
 #include "match/ui/TrackView.h"
 
@@ -53,6 +56,8 @@ void BuildMatchScene(SceneBase& base) {
     covering->CoverColor = &colour;
 
     BuildMatchPages(match);
+    BuildJamAutoPlayPanel(match); // after the pages: its button sits on the match-state page
+    BuildPepTalkPanel(match);
     BuildStandingsPanel(match);
 }
 
@@ -65,6 +70,8 @@ bool RegisterMatchScene() {
         if (MatchManagerServices* match = MatchManagerServices::I()) match->ControllerDisconnected();
     };
     MatchAutoPlayer::Register();
+    PepTalkAutoPlayer::Register();
+    UsePepTalkInput();
     return RegisterGameScene("Match", [](SceneBase& base) { BuildMatchScene(base); });
 }
 

@@ -6,8 +6,11 @@
 
 #include <fmt/format.h>
 
+#include "app/root/SFManager.h"
 #include "dialogue/I18n.h"
 #include "engine/Log.h"
+#include "engine/render/Text.h"
+#include "framework/text/TFX.h"
 
 namespace SF::MatchText {
 
@@ -40,6 +43,22 @@ std::string Clock(float seconds) {
 
 std::string Percent(float fraction) {
     return fmt::format("{}%", static_cast<int>(std::lround(fraction * 100)));
+}
+
+void TypeSlow(Engine::WorldText* label, const std::string& text, std::function<void()> then) {
+    if (!label) {
+        if (then) then();
+        return;
+    }
+    float perChar = 0.04f, pause = 0.02f;
+    if (SFManager* root = SFManager::I(); root && root->UISettings) {
+        perChar = root->UISettings->TextCharWriteSpeedSlow;
+        pause = root->UISettings->TextCharInducedPause;
+    }
+    label->SetText("");
+    BW::TFX::RevealCharactersConfig reveal(label, text, perChar, pause);
+    reveal.CallbackOnCompletionAfterPause = std::move(then);
+    BW::TFX::RevealCharacters(std::move(reveal));
 }
 
 } // namespace SF::MatchText

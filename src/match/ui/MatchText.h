@@ -3,9 +3,14 @@
 // that builds one screen, a match opened before the start-up finished), never an exception.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Engine {
+class WorldText;
+}
 
 namespace SF::MatchText {
 
@@ -31,5 +36,9 @@ template <class V, class... Values> std::string T(std::string_view key, const V&
 std::string Clock(float seconds);
 // "P0": a fraction as a whole percentage ("25%").
 std::string Percent(float fraction);
+
+// Types `text` into the label at the UI's slow speed (the player's text speed); `then` runs once it
+// is written and has paused. A missing label types nothing, and `then` runs at once.
+void TypeSlow(Engine::WorldText* label, const std::string& text, std::function<void()> then = {});
 
 } // namespace SF::MatchText

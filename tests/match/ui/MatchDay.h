@@ -16,9 +16,11 @@
 #include "app/title/IntroManager.h"
 #include "engine/Scene.h"
 #include "match/ui/InfosManager.h"
+#include "match/ui/JamAutoPlay.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchScene.h"
+#include "match/ui/PepTalkAutoPlayer.h"
 #include "story/Story.h"
 #include "support/BundledGame.h"
 #include "support/EngineTest.h"
@@ -31,6 +33,7 @@ class MatchDay : public EngineTest {
         EngineTest::SetUp();
         game.Use();
         SF::MatchAutoPlayer::ResetForTests();
+        SF::PepTalkAutoPlayer::ResetForTests();
         SF::UseStory();
         SF::RegisterMatchScene();
         SF::RegisterGameScenes();
@@ -42,6 +45,7 @@ class MatchDay : public EngineTest {
         player.reset();
         SF::MatchRoot::NextParams().reset();
         SF::MatchAutoPlayer::ResetForTests();
+        SF::PepTalkAutoPlayer::ResetForTests();
         Testing::BundledGame::UnloadDialogue();
         EngineTest::TearDown();
         game.Release();
@@ -71,6 +75,8 @@ class MatchDay : public EngineTest {
             homeScore = root->MM()->Home.Score;
             awayScore = root->MM()->Away.Score;
         }
+        if (SF::AutoPlayManager* autoplay = SF::AutoPlayManager::I(); autoplay && autoplay->Laps().size() > 0)
+            cardsLostToAutoPlay = autoplay->Started().LostCards;
     }
 
     // The story's first match, played by the built-in player's road up to the story after it.
@@ -118,6 +124,7 @@ class MatchDay : public EngineTest {
     std::vector<std::string> said;
     std::vector<std::string> steps; // the match day's executed steps, as last seen
     int homeScore = -1, awayScore = -1;
+    bool cardsLostToAutoPlay = false; // the auto-play's coin took the coach's cards
 };
 
 } // namespace Testing

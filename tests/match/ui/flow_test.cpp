@@ -61,7 +61,8 @@ TEST_F(FlowTest, AnAdvanceAfterTheJamOverBannerDropsTheBannersOwnLaterAdvance) {
 TEST_F(FlowTest, ATrainingMatchEndsOnTheTitleAndLeavesTheStoryAlone) {
     ASSERT_TRUE(StartTrainingJam());
     KX::Loquent::LoqVar::QUEST_NEXT_SCENE.Set("");
-    // Every jam ends at once; the pages are pressed through.
+    // Every jam ends at once; the pages are pressed through by the match's player (the pep talk's
+    // and the auto-play's part included).
     int frame = 0;
     const int every = FramesOf(SF::AutoPlayer::kRetrySeconds);
     ASSERT_TRUE(RunUntil(
@@ -69,7 +70,7 @@ TEST_F(FlowTest, ATrainingMatchEndsOnTheTitleAndLeavesTheStoryAlone) {
             if (Engine::Scenes::ActiveSceneName() == "Intro") return true;
             if (JamIs(JS::RUNNING_NORMAL)) MM()->Jam.JamClockMicros = 0;
             if (++frame % every == 0 && Engine::Scenes::ActiveSceneName() == "Match" && SF::InfosManager::I())
-                SF::MatchAutoPlayer::Play(*player);
+                SF::Hooks().AutoPlayScenes["Match"](*player);
             return false;
         },
         60000));

@@ -43,20 +43,17 @@ class MatchDayTest : public Testing::MatchDay {
     }
 };
 
-// The road of the first match with every jam played (no pep talk, feedback card or auto-play in
-// this match day: those steps go straight on).
+// The road of the first match as the built-in player plays it: a pep talk at the first break, the
+// last jam auto-played (no feedback card in this match day: its step goes straight on).
 const std::vector<std::string> kFirstMatch = {
     "TRIP_COLISEUM", "INTRO_ROLLER_DERBY", "TEAM_STANDINGS", "PRESENT_MATCH_AND_TEAMS", "SHOW_GIRLS_STATE",
     "COMMENTATOR_INTRO", "CONTROLS_EXPLAIN", "SHOW_AD", "ENTER_FIELD_EVENTUALLY_SALUTE",
     // jam 1 over (the coach's advice card, then the match state)
     "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "MATCH_STATE", "SHOW_PEP_TALK", "SHOW_GIRLS_STATE",
     "COMMENTATOR_INTRO", "ENTER_FIELD_EVENTUALLY_SALUTE",
-    // jam 2 over
-    "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "MATCH_STATE", "SHOW_PEP_TALK", "SHOW_GIRLS_STATE",
-    "COMMENTATOR_INTRO", "ENTER_FIELD_EVENTUALLY_SALUTE",
-    // jam 3 over, the end
-    "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "MATCH_END_FEEDBACK_STATE", "MATCH_END_FEEDBACK",
-    "MATCH_AND_FEEDBACK_ENDED"};
+    // jam 2 over (the advice card, the match state); jam 3 auto-played; the end
+    "JAM_OVER", "COMMENTATOR_POST_JAM", "NEW_JAM_OR_END", "MATCH_STATE", "AUTOPLAY", "NEW_JAM_OR_END",
+    "MATCH_END_FEEDBACK_STATE", "MATCH_END_FEEDBACK", "MATCH_AND_FEEDBACK_ENDED"};
 
 TEST_F(MatchDayTest, TheFirstStoryMatchIsPlayedThroughAndItsResultGoesBackToTheStory) {
     SF::LeagueTeam* adversaryBefore = nullptr;
@@ -77,7 +74,7 @@ TEST_F(MatchDayTest, TheFirstStoryMatchIsPlayedThroughAndItsResultGoesBackToTheS
         << "the talk about the result follows in the living room";
 
     // The result is in the league, the next adversary is one not met yet, and the card played
-    // left the coach's hands for good.
+    // left the coach's hands for good (the other too when the auto-play's coin took them all).
     SF::LeagueTeam* home = SF::LeagueTeam::Home();
     ASSERT_NE(home, nullptr);
     ASSERT_EQ(home->PlayedWith.size(), 1u);
@@ -85,11 +82,17 @@ TEST_F(MatchDayTest, TheFirstStoryMatchIsPlayedThroughAndItsResultGoesBackToTheS
     EXPECT_NE(day.adversaryAfter, played);
     SF::StoryRun* run = SF::StoryRun::Current();
     ASSERT_NE(run, nullptr);
+    // The pep talk was a chance to coach well, counted in the story's score.
+    const SF::StoryOutcomeServices* score = SF::StoryOutcomeServices::I();
+    ASSERT_NE(score, nullptr);
+    const auto talk = score->OpportunitiesByType.find(SF::OpportuniyHitEvent::MATCH_MANAGEMENT);
+    EXPECT_TRUE(talk != score->OpportunitiesByType.end() && talk->second >= 1);
     const SF::InventoryObject* bonus = run->FindObject("ENERGY_BONUS");
     const SF::InventoryObject* milk = run->FindObject("MAGIC_MILK");
     ASSERT_TRUE(bonus && milk);
     EXPECT_EQ(bonus->GetInPossessionOf(), nullptr) << "the player's card is spent";
-    EXPECT_EQ(milk->GetInPossessionOf(), SF::NPC::Vido()) << "the card not played stays with the coach";
+    EXPECT_EQ(milk->GetInPossessionOf(), cardsLostToAutoPlay ? nullptr : SF::NPC::Vido())
+        << "the card not played stays with the coach unless the auto-play lost it";
 }
 
 TEST_F(MatchDayTest, TheSameSeedPlaysTheSameMatchDay) {
