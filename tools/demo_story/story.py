@@ -1,5 +1,5 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
-from . import (characters, config, crisis, doors, engine_demos, house, inventory, labels, match_day, matches,
+from . import (characters, config, crisis, doors, engine_demos, house, inventory, labels, match_day, match_tour, matches,
                opening, places, staging, translations)
 from .project import Build
 
@@ -18,6 +18,7 @@ def build():
         b.add(q.build())
     b.add(matches.match_logic().build())
     match_day.add(b)
+    match_tour.add(b)
     for module in MODULES:
         for talk in module.talks():
             b.add(talk)

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchRoot.h"
@@ -173,6 +174,7 @@ void Play(AutoPlayer& player) {
         OnStrategyScreen(player, s);
         return;
     }
+    if (ControlsTutorial::AutoPress(player)) return;
     MatchRoot* root = MatchRoot::I();
     const MatchManager* mm = root ? root->MM() : nullptr;
     if (mm && controls && mm->Jam.State == MatchManagerServices::JamState::RUNNING_NORMAL) {

@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
 #include "match/sim/MatchLoopPhase.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchText.h"
@@ -131,8 +132,7 @@ bool MatchRoot::BuildSimulation() {
             setup.CardsOwned[static_cast<std::size_t>(c)] =
                 card && card->Exists && card->GetInPossessionOf() && card->GetInPossessionOf() == NPC::Vido();
         }
-    // The controls tutorial is not part of this match day.
-    setup.ShowTutorial = false;
+    setup.ShowTutorial = ControlsTutorial::WantedFor(setup.MatchNumber < 2);
     try {
         mm_ = std::make_unique<MatchManager>(setup, *out_);
     } catch (const std::exception& e) {
@@ -192,11 +192,11 @@ MatchManagerServices::JamState MatchRoot::CurrentJamState() const {
 }
 
 void MatchRoot::PauseJam() {
-    Submit({Order::Kind::Pause, -1, 0});
+    Submit({Order::Kind::Pause, -1, static_cast<int>(JamStateAtTick::PauseBy::Settings)});
 }
 
 void MatchRoot::RestoreJam() {
-    Submit({Order::Kind::Resume, -1, 0});
+    Submit({Order::Kind::Resume, -1, static_cast<int>(JamStateAtTick::PauseBy::Settings)});
 }
 
 void MatchRoot::ControllerDisconnected() {

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "framework/Hooks.h"
 #include "framework/scene/CoveringFeatures.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchControls.h"
@@ -43,7 +44,7 @@ void BuildMatchScene(SceneBase& base) {
 
     BuildScoreboard(match);
     BuildCommentator(match);
-    BuildControls(match);
+    BuildControlsTutorial(match, BuildControls(match));
 
     // The cover the pages stand on: the arena's dark, over the track, under the pages.
     Engine::GameObject& cover = Layout::Group(&match, "MatchCover");

@@ -11,6 +11,7 @@
 #include "framework/debug/Qologger.h"
 #include "framework/input/InputCollectRaise.h"
 #include "match/sim/MatchManager.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MCSS.h"
 #include "match/ui/MatchControls.h"
@@ -169,7 +170,11 @@ void ScenePresentation::EnteredField() {
 }
 
 void ScenePresentation::StartTutorial() {
-    // The controls tutorial is not part of this match day: the jam goes on at once.
+    if (ControlsTutorial* tutorial = ControlsTutorial::I()) {
+        tutorial->ShowAndChange(ControlsTutorial::TestingButton::NONE);
+        return;
+    }
+    // A scene without the tour: the jam goes on at once.
     if (MatchRoot* root = MatchRoot::I()) root->Submit({Order::Kind::TutorialDone, -1, 0});
 }
 

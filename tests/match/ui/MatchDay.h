@@ -15,6 +15,7 @@
 #include "app/scenes/GameScenes.h"
 #include "app/title/IntroManager.h"
 #include "engine/Scene.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchRoot.h"
@@ -41,6 +42,7 @@ class MatchDay : public EngineTest {
     void TearDown() override {
         player.reset();
         SF::MatchRoot::NextParams().reset();
+        SF::ControlsTutorial::DebugNoIntro = false;
         SF::MatchAutoPlayer::ResetForTests();
         Testing::BundledGame::UnloadDialogue();
         EngineTest::TearDown();
@@ -94,8 +96,9 @@ class MatchDay : public EngineTest {
     }
 
     // A training match from the title, its pages pressed through by the built-in player's match
-    // player, until its first jam runs.
+    // player, until its first jam runs (with no controls tutorial to stop it).
     bool StartTrainingJam() {
+        SF::ControlsTutorial::DebugNoIntro = true;
         if (!RunUntil([this] { return Done("the title is up"); }, 20000)) return false;
         player->Hold(true);
         SF::IntroManager* intro = SF::IntroManager::I();
