@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "match/ui/ControlsTutorial.h"
+#include "match/ui/EntranceParade.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchRoot.h"
@@ -210,12 +211,15 @@ void Register() {
             player.ClickFirst({"QuestCompletedClose", "QuestIntroClose", "GoOnButton",
                                scene == std::string("Theatre") ? "ToWorldButton" : "GoOnButton"});
         });
+    EntranceParade::AddAutoPlaySteps(Hooks().AutoPlayRoad);
     Hooks().AutoPlayRoad.push_back(std::move(played));
     Hooks().AutoPlayRoad.push_back(std::move(back));
 }
 
 void ResetForTests() {
     St() = State{};
+    EntranceParade::ParadesWatched = 0;
+    ControlsTutorial::ToursCompleted = 0;
 }
 
 } // namespace SF::MatchAutoPlayer

@@ -11,6 +11,7 @@
 #include "dialogue/LoqVar.h"
 #include "engine/ConfigAssets.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
 #include "match/sim/MatchLoopPhase.h"
@@ -133,6 +134,7 @@ bool MatchRoot::BuildSimulation() {
                 card && card->Exists && card->GetInPossessionOf() && card->GetInPossessionOf() == NPC::Vido();
         }
     setup.ShowTutorial = ControlsTutorial::WantedFor(setup.MatchNumber < 2);
+    setup.Debug = !Engine::Platform::Production(); // the match debug panel's texts
     try {
         mm_ = std::make_unique<MatchManager>(setup, *out_);
     } catch (const std::exception& e) {

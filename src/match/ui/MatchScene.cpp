@@ -10,13 +10,16 @@
 #include "framework/Hooks.h"
 #include "framework/scene/CoveringFeatures.h"
 #include "match/ui/ControlsTutorial.h"
+#include "match/ui/EntranceParade.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchControls.h"
+#include "match/ui/MatchDebugManager.h"
 #include "match/ui/MatchDirector.h"
 #include "match/ui/MatchMessages.h"
 #include "match/ui/MatchPages.h"
 #include "match/ui/MatchRoot.h"
+#include "match/ui/MatchSettings.h"
 #include "match/ui/MatchStyle.h"
 #include "match/ui/MatchUIState.h"
 #include "match/ui/TeamStandings.h"
@@ -41,6 +44,7 @@ void BuildMatchScene(SceneBase& base) {
     picture->sprite = "match/track";
     picture->sortingOrder = S::kTrack;
     track.AddComponent<TrackView>();
+    BuildEntranceParade(match);
 
     BuildScoreboard(match);
     BuildCommentator(match);
@@ -55,6 +59,8 @@ void BuildMatchScene(SceneBase& base) {
 
     BuildMatchPages(match);
     BuildStandingsPanel(match);
+    BuildMatchSettings(match);
+    BuildMatchDebugPanel(match);
 }
 
 bool RegisterMatchScene() {

@@ -8,13 +8,13 @@
 #include "app/root/SFManager.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioManager.h"
-#include "framework/debug/Qologger.h"
 #include "framework/input/InputCollectRaise.h"
 #include "match/sim/MatchManager.h"
 #include "match/ui/ControlsTutorial.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MCSS.h"
 #include "match/ui/MatchControls.h"
+#include "match/ui/MatchDebugManager.h"
 #include "match/ui/MatchMessages.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchText.h"
@@ -40,6 +40,7 @@ const Engine::AudioClipRecord* Record(std::string_view id) {
 } // namespace
 
 void ScenePresentation::Effect(Fx fx, int who, float arg, bool) {
+    MatchDebugManager::Effect(fx, who);
     if (fx == Fx::Bounce || fx == Fx::PauseState || fx == Fx::RestoreState || fx == Fx::RestoreParticles)
         return;
     if (TrackView* t = TrackView::I()) t->Effect(fx, who, arg);
@@ -159,6 +160,7 @@ void ScenePresentation::ShowControls(bool shown) {
 
 void ScenePresentation::TickDone(int) {
     if (MatchControls* c = MatchControls::I()) MCSS::UpdateArcadeUIOnTick(*c);
+    if (MatchDebugManager* d = MatchDebugManager::I()) d->DebugUpdate();
 }
 
 void ScenePresentation::EndJam() {
@@ -179,7 +181,7 @@ void ScenePresentation::StartTutorial() {
 }
 
 void ScenePresentation::Debug(std::string_view theme, std::string_view sender, std::string_view text) {
-    KX::Debugging::Qologger::Log(std::string(theme) + " " + std::string(sender), std::string(text));
+    MatchDebugManager::Log(theme, sender, text);
 }
 
 } // namespace SF
