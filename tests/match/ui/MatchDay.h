@@ -96,9 +96,9 @@ class MatchDay : public EngineTest {
     }
 
     // A training match from the title, its pages pressed through by the built-in player's match
-    // player, until its first jam runs (with no controls tutorial to stop it).
-    bool StartTrainingJam() {
-        SF::ControlsTutorial::DebugNoIntro = true;
+    // player, until its first jam runs (with no controls tutorial to stop it, unless asked for).
+    bool StartTrainingJam(bool withTutorial = false) {
+        SF::ControlsTutorial::DebugNoIntro = !withTutorial;
         if (!RunUntil([this] { return Done("the title is up"); }, 20000)) return false;
         player->Hold(true);
         SF::IntroManager* intro = SF::IntroManager::I();
