@@ -48,7 +48,8 @@ void BuildMatchScene(SceneBase& base) {
 
     BuildScoreboard(match);
     BuildCommentator(match);
-    BuildControlsTutorial(match, BuildControls(match));
+    MatchControls& controls = BuildControls(match);
+    BuildControlsTutorial(match, controls);
 
     // The cover the pages stand on: the arena's dark, over the track, under the pages.
     Engine::GameObject& cover = Layout::Group(&match, "MatchCover");
@@ -59,7 +60,7 @@ void BuildMatchScene(SceneBase& base) {
 
     BuildMatchPages(match);
     BuildStandingsPanel(match);
-    BuildMatchSettings(match);
+    BuildMatchSettings(match, controls);
     BuildMatchDebugPanel(match);
 }
 

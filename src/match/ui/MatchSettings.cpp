@@ -7,12 +7,10 @@
 #include "dialogue/I18n.h"
 #include "engine/Log.h"
 #include "engine/Loop.h"
-#include "engine/input/Input.h"
+#include "engine/Scheduler.h"
 #include "framework/core/SimpleGameManager.h"
 #include "match/sim/MatchManager.h"
 #include "match/ui/AlphaGroup.h"
-#include "match/ui/ControlsTutorial.h"
-#include "match/ui/MatchControls.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchText.h"
 
@@ -60,19 +58,13 @@ bool MatchSettings::Shown() const {
 }
 
 void MatchSettings::Update() {
-    MatchManager* mm = MM();
-    if (!mm) return; // the strings are ready once the match is set up
+    if (!MM()) return; // the strings are ready once the match is set up
     // The labels follow the language (written from their keys, never from their text).
     if (labelsIn_ != BW::I18n::CurrentLanguage) {
         labelsIn_ = BW::I18n::CurrentLanguage;
         for (const Layout::KeyedLabel& k : Labels)
             SetText(k.label, MatchText::T(k.key));
     }
-    // Cancel in a running jam opens the panel; once it is up its own ring takes Cancel.
-    MatchControls* controls = MatchControls::I();
-    if (!Shown() && mm->Jam.State == JS::RUNNING_NORMAL && !ControlsTutorial::Testing() &&
-        !(controls && controls->StrategyOpen()) && Engine::TheInput().ButtonDown(Engine::InputAction::CANCEL))
-        ShowSettingsPanel();
 }
 
 void MatchSettings::ShowSettingsPanel() {
@@ -97,6 +89,21 @@ void MatchSettings::ShowSettingsPanel() {
         a->SetAlpha(0);
         a->Fade(1, kFadeSeconds);
     }
+    // The ring takes the keys and the pad once the panel is up, focus on Resume, also when it
+    // opens again within the rest a context takes after it was closed.
+    Engine::Ref<MatchSettings> self(this);
+    Engine::Tweens()
+        .DelayedCall(0.15f,
+                     [self] {
+                         MatchSettings* s = self.Get();
+                         BW::InputReactionConfig* ring = s ? s->Ring.Get() : nullptr;
+                         if (!s || !s->shown_ || !ring) return;
+                         ring->Setup();
+                         ring->Paused = false; // still resting from the last close
+                         ring->SetAsCurrent();
+                         ring->SetFocused(s->CloseSettings.Get());
+                     })
+        .SetTarget(InstanceId());
 }
 
 void MatchSettings::HideSettingsPanel() {

@@ -1,7 +1,7 @@
 // The in-match settings panel: a small panel over the jam that holds the jam paused while it is
 // shown and offers to go on, to restart the match, to go back to the title or to quit. It opens
-// from the PAUSE button beside the match's settings button, or with Cancel (Escape, the pad's B)
-// while a jam runs; its buttons make a focus ring, and Cancel closes it again.
+// from the PAUSE button under the match's settings button, or with Cancel (Escape, the pad's B)
+// on the jam's panels; its buttons make a focus ring, and Cancel closes it again.
 //
 // Its pause is a hold of its own on the jam (JamStateAtTick::PauseBy::MatchSettings): closing the
 // panel lets go of that hold only, so a jam the strategy screen or the controls tutorial holds
@@ -23,6 +23,7 @@
 namespace SF {
 
 class AlphaGroup;
+class MatchControls;
 
 class MatchSettings final : public Engine::Component {
   public:
@@ -35,6 +36,7 @@ class MatchSettings final : public Engine::Component {
     Engine::Ref<Engine::WorldText> Version, Title;
     Engine::Ref<SpriteButton> OpenButton, CloseSettings, RestartButton, TitleButton, QuitButton;
     std::vector<Layout::KeyedLabel> Labels;
+    Engine::Ref<BW::InputReactionConfig> Ring; // the panel's focus ring
 
     // ---- state
     bool playing = false, playingMatch = false; // the two scene changes, once each
@@ -58,6 +60,7 @@ class MatchSettings final : public Engine::Component {
     std::string labelsIn_;
 };
 
-MatchSettings& BuildMatchSettings(Engine::GameObject& parent);
+// Also binds Cancel of the jam's two panels to the PAUSE button.
+MatchSettings& BuildMatchSettings(Engine::GameObject& parent, MatchControls& controls);
 
 } // namespace SF

@@ -5,6 +5,7 @@
 #include "app/ui/Layout.h"
 #include "match/ui/AlphaGroup.h"
 #include "match/ui/MatchButtons.h"
+#include "match/ui/MatchControls.h"
 #include "match/ui/MatchSettings.h"
 #include "match/ui/MatchStyle.h"
 
@@ -23,7 +24,7 @@ constexpr Vec2 kButton{4.2f, 0.66f};
 
 } // namespace
 
-MatchSettings& BuildMatchSettings(GameObject& parent) {
+MatchSettings& BuildMatchSettings(GameObject& parent, MatchControls& controls) {
     GameObject& root = Layout::Group(&parent, "MatchSettings");
     auto* m = root.AddComponent<MatchSettings>();
     Engine::Ref<MatchSettings> self(m);
@@ -38,6 +39,9 @@ MatchSettings& BuildMatchSettings(GameObject& parent) {
                                          call(&MatchSettings::ShowSettingsPanel), S::kHud + 20);
     openButton.label->SetFontSize(0.18f);
     m->OpenButton = openButton.button;
+    for (const auto* panel : {&controls.RealTimeController, &controls.BlockerController})
+        if (BW::InputReactionConfig* ring = panel->Get())
+            MatchButtons::Bind(*ring, BW::InputTypeEvent::CANCEL, openButton.button);
     m->Labels.push_back({openButton.label, "MATCH_SETTINGS_OPEN"});
 
     GameObject& panel = Layout::Group(&root, "MatchSettingsPanel", {0, 0.3f});
@@ -86,7 +90,7 @@ MatchSettings& BuildMatchSettings(GameObject& parent) {
 
     m->SettingsPanel = &AlphaOf(panel);
     // Up and down move along the four; Cancel goes on with the match.
-    Layout::FocusRing(panel, ring, ring[0]);
+    m->Ring = &Layout::FocusRing(panel, ring, ring[0]);
     panel.SetActive(false);
     return *m;
 }
