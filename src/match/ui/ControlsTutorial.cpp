@@ -163,7 +163,9 @@ void ControlsTutorial::Focus(int entry) {
     if (!c) return;
     BW::InputReactionConfig* ring = c->RealTimeController.Get();
     SpriteButton* b = EntryButton(*c, entry);
-    if (ring && b) ring->SetFocused(b);
+    // Not while another screen has the keys (the settings over the tour keep their focus).
+    const BW::InputCollectRaise* input = BW::InputCollectRaise::I();
+    if (ring && b && input && input->GetCurrentConfig() == ring) ring->SetFocused(b);
 }
 
 void ControlsTutorial::UpdateLabelsAccordingToNowTesting() {

@@ -1,6 +1,7 @@
-// How the controls tutorial is laid out: a card just above the jammer panel with the request or
-// the explanation, in its place the strategy block (a title and two paragraphs), and a gold ring
-// around each jammer button the tour can ask for. What it does: ControlsTutorial.cpp.
+// How the controls tutorial is laid out: a card in the infield of the track (the skaters stay in
+// sight around it) with the request or the explanation, in its place the strategy block (a title
+// and two paragraphs), and a gold ring around each jammer button the tour can ask for. What it does:
+// ControlsTutorial.cpp.
 #include "app/ui/Layout.h"
 #include "match/ui/ControlsTutorial.h"
 #include "match/ui/MatchControls.h"
@@ -16,8 +17,8 @@ using Engine::Vec2;
 namespace S = MatchStyle;
 
 constexpr int kBack = S::kHud + 14; // over the controls and the commentator, under the pages
-constexpr Vec2 kAt{-3.85f, -2.35f}; // centred over the jammer panel
-constexpr float kWidth = 10.6f;
+constexpr Vec2 kAt{1.3f, 0.45f};    // the infield, right of the penalty box
+constexpr float kWidth = 8.6f;
 constexpr Vec2 kRing{1.8f, 1.55f};
 constexpr float kRingLine = 0.09f;
 
@@ -49,8 +50,8 @@ ControlsTutorial& BuildControlsTutorial(GameObject& parent, MatchControls& contr
     feedback.color = S::Ink;
     t->ControlsFeedback = &feedback;
 
-    // The strategy block stands in the message's place, taller, over the track.
-    GameObject& strategy = Layout::Group(&panel, "ControlsStrategyFeedback", {0, 1.05f});
+    // The strategy block stands in the message's place, taller.
+    GameObject& strategy = Layout::Group(&panel, "ControlsStrategyFeedback");
     Layout::Card(strategy, "StrategyShadow", {0, -0.06f}, {kWidth, 3.1f}, S::Shadow, kBack);
     Layout::Card(strategy, "StrategyCard", {0, 0}, {kWidth, 3.1f}, S::Panel, kBack + 1);
     Layout::Card(strategy, "StrategyBand", {0, 1.5f}, {kWidth, 0.1f}, S::Accent, kBack + 2);

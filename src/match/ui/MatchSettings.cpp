@@ -58,7 +58,14 @@ bool MatchSettings::Shown() const {
 }
 
 void MatchSettings::Update() {
-    if (!MM()) return; // the strings are ready once the match is set up
+    MatchManager* mm = MM();
+    if (!mm) return; // the strings are ready once the match is set up
+    // The PAUSE button is there while a jam runs or is held, and the settings may open.
+    const SettingsManager* settings = SettingsManager::I();
+    const bool offered = (mm->Jam.State == JS::RUNNING_NORMAL || mm->Jam.State == JS::PAUSED) &&
+                         !(settings && settings->InhibitSettings);
+    if (SpriteButton* b = OpenButton.Get(); b && b->gameObject().activeSelf() != offered)
+        b->gameObject().SetActive(offered);
     // The labels follow the language (written from their keys, never from their text).
     if (labelsIn_ != BW::I18n::CurrentLanguage) {
         labelsIn_ = BW::I18n::CurrentLanguage;

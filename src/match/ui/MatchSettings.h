@@ -1,7 +1,7 @@
 // The in-match settings panel: a small panel over the jam that holds the jam paused while it is
 // shown and offers to go on, to restart the match, to go back to the title or to quit. It opens
-// from the PAUSE button under the match's settings button, or with Cancel (Escape, the pad's B)
-// on the jam's panels; its buttons make a focus ring, and Cancel closes it again.
+// from the PAUSE button under the match's settings button (there while a jam runs or is held), or with Cancel
+// (Escape, the pad's B) on the jam's panels; its buttons make a focus ring, and Cancel closes it again.
 //
 // Its pause is a hold of its own on the jam (JamStateAtTick::PauseBy::MatchSettings): closing the
 // panel lets go of that hold only, so a jam the strategy screen or the controls tutorial holds
