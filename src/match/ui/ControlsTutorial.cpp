@@ -261,10 +261,15 @@ void ControlsTutorial::ShowAndChange(TestingButton tested) {
     };
     switch (tested) {
     case TB::NONE:
+        // The tour is of the jammer panel: it comes back if the blockers' was up.
+        if (c && c->BlockersPanelShown()) c->SwitchToJammerPanel();
         Focus(kStrategyEntry);
         NowTesting = TB::HIT;
         SFAudioManager::Crossfade("TUTORIAL_REALTIME", true, 1.5f);
         After(1, [](ControlsTutorial& t) {
+            // A switch to the blockers that was still under way refused the one above.
+            if (MatchControls* mc = MatchControls::I(); mc && mc->BlockersPanelShown())
+                mc->SwitchToJammerPanel();
             t.ShowMarker(kHitEntry);
             t.UpdateLabelsAccordingToNowTesting();
             SetShown(t.ControlsFeedbackPanel, true);

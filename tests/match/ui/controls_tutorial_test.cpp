@@ -22,7 +22,7 @@ using By = SF::JamStateAtTick::PauseBy;
 class ControlsTutorialTest : public Testing::MatchDay {
   protected:
     // A training match with the tour, its ticks `tickSeconds` long, up to the tour's first request.
-    void StartTour(float tickSeconds) {
+    void StartTour(float tickSeconds, bool onTheBlockersPanel = false) {
         SF::MatchParams params = Engine::LoadConfig<SF::MatchParams>("match_params");
         params.TICK_TIME = params.TICK_TIME_CONFIG = tickSeconds;
         SF::MatchRoot::NextParams() = params;
@@ -31,6 +31,7 @@ class ControlsTutorialTest : public Testing::MatchDay {
         controls = SF::MatchControls::I();
         tour = SF::ControlsTutorial::I();
         ASSERT_TRUE(mm && controls && tour);
+        if (onTheBlockersPanel) controls->SwitchToBlockersPanel();
         ASSERT_TRUE(
             RunUntil([this] { return tour->NowTesting == TB::HIT; }, FramesOf(20 * tickSeconds + 10)));
         stoppedAt = mm->Jam.TICK_NUMBER;
@@ -140,6 +141,15 @@ TEST_F(ControlsTutorialTest, APressOutOfTurnShowsItsOwnButtonAndAsksAgainAndASec
     EXPECT_FLOAT_EQ(mm->Home.TheJammer->Energy, energy - static_cast<float>(mm->Params.HitCost))
         << "the hit's demonstration spends the hit's energy";
     ExpectHeld();
+}
+
+// The player was on the blockers panel when the jam stopped: the tour brings the jammer's back.
+TEST_F(ControlsTutorialTest, TheTourBringsTheJammerPanelBack) {
+    StartTour(0.5f, true);
+    EXPECT_TRUE(controls->JammerPanelShown());
+    EXPECT_FALSE(controls->BlockersPanelShown());
+    Press(TB::HIT, 0.5);
+    EXPECT_EQ(tour->NowTesting, TB::DODGE);
 }
 
 // Whether a match shows the tour: a first match unless switched off, or the player's request to
