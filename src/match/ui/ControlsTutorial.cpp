@@ -331,7 +331,10 @@ bool ControlsTutorial::AutoPress(AutoPlayer& player) {
     // closing text off).
     static TB lastState = TB::NONE;
     static float lastAt = -1e9f;
+    static Engine::ObjectId lastTour;
     const float now = Engine::Time::time();
+    if (!(t->InstanceId() == lastTour) || now < lastAt) lastAt = -1e9f; // another tour, another clock
+    lastTour = t->InstanceId();
     if (t->NowTesting == lastState && now - lastAt < 2.5f) return true;
     const char* button = nullptr;
     switch (t->NowTesting) {
