@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "game/GameWindow.h"
 #include "match/sim/MatchParams.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchControls.h"
@@ -43,6 +44,7 @@ class MatchWindowTest : public Testing::GameWindow {
     // A training match from the title, pressed through by the built-in match player, until its
     // first jam has run `ticks` ticks.
     bool PlayIntoTheJam(SF::AutoPlayer& player, int ticks) {
+        SF::ControlsTutorial::DebugNoIntro = true; // the jam is looked at here, not the controls tour
         if (!PlayUntil(player, "the title is up")) return false;
         player.Hold(true);
         SF::IntroManager::I()->Train();

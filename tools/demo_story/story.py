@@ -11,6 +11,7 @@ from . import inventory
 from . import labels
 from . import match_day
 from . import match_pages
+from . import match_tour
 from . import matches
 from . import minds
 from . import opening
@@ -37,6 +38,7 @@ def build():
     match_day.add(b)
     match_pages.add(b)
     pep_talk.add(b)
+    match_tour.add(b)
     for module in MODULES:
         for talk in module.talks():
             b.add(talk)

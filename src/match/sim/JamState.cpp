@@ -127,8 +127,12 @@ bool JamStateAtTick::IsSlotFreeFromEnemies(int row, int slot, const Team& intere
 
 // ---- pause and end
 
-void JamStateAtTick::PauseState() {
-    if (State == JamState::PAUSED) return;
+void JamStateAtTick::PauseState(PauseBy by) {
+    if (State == JamState::PAUSED) {
+        pauseHolders_ |= Bit(by);
+        return;
+    }
+    pauseHolders_ = Bit(by);
     savedState = State;
     State = JamState::PAUSED;
     for (SlidingEntity* e : MM->AllTeamInPlay())
@@ -138,8 +142,10 @@ void JamStateAtTick::PauseState() {
     MM->Out()->Audio(AudioCall::PauseClip, JamMusic(), 1);
 }
 
-void JamStateAtTick::RestoreState() {
-    if (State != JamState::PAUSED) return;
+void JamStateAtTick::RestoreState(PauseBy by) {
+    if (State != JamState::PAUSED || (pauseHolders_ & Bit(by)) == 0) return;
+    pauseHolders_ &= ~Bit(by);
+    if (pauseHolders_ != 0) return; // another holder keeps it paused
     State = savedState;
     for (SlidingEntity* e : MM->AllTeamInPlay())
         Effects::RestoreState(*e);

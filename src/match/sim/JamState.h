@@ -91,10 +91,14 @@ class JamStateAtTick : public JamStateAtTickSupport {
     bool IsSlotFreeFromEnemies(int row, int slot, const Team& interested) const;
 
     // ---- pause, end
-    // Not re-entrant on purpose: a second pause before the resume would lose the saved state,
-    // so a pause while PAUSED does nothing.
-    void PauseState();
-    void RestoreState();
+    // Several parts of the scene may hold the jam paused at once (the settings, the strategy
+    // screen, the controls tutorial, the in-match settings): each pause names its holder, and
+    // the jam runs again only when the last holder lets go. A second pause by the same holder
+    // changes nothing, and so does a release by a holder that holds nothing.
+    enum class PauseBy : std::uint8_t { Any = 0, Settings, Strategy, Tutorial, MatchSettings, Count };
+    void PauseState(PauseBy by = PauseBy::Any);
+    void RestoreState(PauseBy by = PauseBy::Any);
+    bool PausedBy(PauseBy by) const { return State == JamState::PAUSED && (pauseHolders_ & Bit(by)) != 0; }
     void End();
     void EndTheJam(bool callPanel);
     void EndByExhaustion(SlidingEntity& which);
@@ -115,6 +119,8 @@ class JamStateAtTick : public JamStateAtTickSupport {
     RS RandomFreeRowAndSlot(int rowFirst, int rowLast);
 
   private:
+    static unsigned Bit(PauseBy by) { return 1u << static_cast<unsigned>(by); }
+    unsigned pauseHolders_ = 0;
     void MoveBackOrBoxAndReenter(SlidingEntity& se, int lastRowBehind);
     void CompleteReenter(SlidingEntity& se);
     // The performances of this tick, once settled and shuffled; the staggered calls read them.

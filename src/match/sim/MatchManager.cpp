@@ -184,8 +184,14 @@ void MatchManager::ManagerUpdate() {
     const bool running = State == MatchState::RUNNING_DELEGATE_TO_JAM &&
                          (Jam.State == JS::PREPARE || Jam.State == JS::RUNNING_NORMAL);
     if (!running) return;
-    statsAccrued_ += dt;
+    bool byHand = false;
+#ifndef SKATEFABLE_PRODUCTION
+    byHand = TickByHand;
+#endif
+    if (!byHand) statsAccrued_ += dt;
     tickAccrued_ += dt;
+    // A hand tick waits for its authorisation, not for a backlog of ticks.
+    if (byHand) tickAccrued_ = std::min(tickAccrued_, Params.TickMicros());
     if (statsAccrued_ >= kStatsStepMicros) {
         statsAccrued_ = std::min(statsAccrued_ - kStatsStepMicros, kStatsStepMicros);
         const Engine::Micros before = Jam.JamClockMicros;
@@ -204,8 +210,9 @@ void MatchManager::ManagerUpdate() {
     // points were written down, and the score would no longer be the sum of the jams.
     if (Jam.State != JS::PREPARE && Jam.State != JS::RUNNING_NORMAL) return;
     const Engine::Micros tick = Params.TickMicros();
-    if (tickAccrued_ >= tick) {
+    if (tickAccrued_ >= tick && (!byHand || OneTickAuthorized)) {
         tickAccrued_ = std::min(tickAccrued_ - tick, tick);
+        OneTickAuthorized = false;
         Tick();
     }
 }
@@ -217,7 +224,7 @@ void MatchManager::Tick() {
     Jam.StartTick();
     if (ShowTutorial && Jam.State == JS::RUNNING_NORMAL && Jam.TICK_NUMBER - Jam.StartedAtTick >= 6) {
         Out()->Camera(CameraCall::TurnOffSpot, -1, 4);
-        Jam.PauseState();
+        Jam.PauseState(JamStateAtTick::PauseBy::Tutorial);
         Out()->StartTutorial();
         return;
     }

@@ -84,6 +84,7 @@ class MatchManager {
     void EnterField();      // the skaters enter; the jam starts 5 s after they land
     void JamOver();         // the flow takes over again ("JAM_OVER")
     bool MatchOver() const; // all jams played, or lost by exhaustion
+    const Parade* TheParade() const { return parade_.get(); }
 
     // ---- rules the Parts share
     int TotalJamTime() const; // seconds
@@ -125,6 +126,8 @@ class MatchManager {
     bool IsTraining = false, IsFirstMatch = false;
     bool ShowTutorial = false, ShowExhaustionTutorial = false;
     bool DidAutoplaylastJam = false;
+    // Development builds: ticks and the statistics clock run only by single authorised steps.
+    bool TickByHand = false, OneTickAuthorized = false;
     int NumberOfJamsCompleted = 0;
     bool LostByExhaustion = false;
     SlidingEntity* ExhaustedSkater = nullptr;

@@ -5,6 +5,8 @@
 #include "match/sim/Orders.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/Log.h"
 #include "match/sim/Effects.h"
@@ -95,6 +97,72 @@ void PlayCard(MatchManager& mm, int value) {
     }
 }
 
+// The tutorial's demonstrations run while the jam is paused for it, and only then.
+void ShowForTutorial(MatchManager& mm, int value) {
+    using TS = Order::TutorialShow;
+    if (!mm.Jam.PausedBy(JamStateAtTick::PauseBy::Tutorial)) return;
+    Jammer& j = *mm.Home.TheJammer;
+    switch (static_cast<TS>(value)) {
+    case TS::ResetPose:
+        Effects::JammerJamSetup(j);
+        return;
+    case TS::Hit:
+        Effects::Hitting(j);
+        return;
+    case TS::Guard:
+        Effects::JammerGuard(j);
+        return;
+    case TS::PrepareSpeeding:
+        Effects::PrepareJammerSpeeding(j);
+        return;
+    case TS::Speeding:
+        Effects::JammerSpeeding(j, 2);
+        return;
+    case TS::Jump:
+        Effects::Jump(j, false);
+        j.ShowSpecialMessage("JUMPING", true, 2);
+        return;
+    }
+    Engine::Log::Warning("match order: tutorial demonstration " + std::to_string(value) +
+                         " unknown; refused");
+}
+
+void DebugOrder(MatchManager& mm, const Order& o) {
+#ifdef SKATEFABLE_PRODUCTION
+    (void)mm;
+    (void)o;
+    Engine::Log::Warning("match order: a development order in a player's build; refused");
+#else
+    using K = Order::Kind;
+    MatchParams& p = mm.Params;
+    switch (o.kind) {
+    case K::TickByHand:
+        mm.TickByHand = o.value != 0;
+        mm.OneTickAuthorized = false;
+        return;
+    case K::OneTick:
+        mm.OneTickAuthorized = true;
+        return;
+    case K::SlowDown:
+        p.TICK_TIME =
+            std::fabs(p.TICK_TIME - p.TICK_TIME_CONFIG) < 1e-4f ? p.TICK_TIME_DEBUG : p.TICK_TIME_CONFIG;
+        return;
+    case K::ModifyAI:
+        p.AI_SMARTNESS += o.value;
+        return;
+    case K::DebugAI:
+        mm.Home.DebugAI = mm.Away.DebugAI = o.value != 0;
+        for (SlidingEntity* s : mm.AllTeamInPlay())
+            s->DebugAI = o.value != 0;
+        for (Referee& r : mm.Referees)
+            r.DebugAI = o.value != 0;
+        return;
+    default:
+        return;
+    }
+#endif
+}
+
 } // namespace
 
 void Orders::DoBomb(MatchManager& mm, Team& bomber, Team& bombed) {
@@ -121,14 +189,32 @@ void Orders::Apply(MatchManager& mm, const Order& o) {
     const int t = jam.TICK_NUMBER;
     switch (o.kind) {
     case K::Pause:
-        jam.PauseState();
+    case K::Resume: {
+        if (o.value < 0 || o.value >= static_cast<int>(JamStateAtTick::PauseBy::Count)) {
+            Engine::Log::Warning("match order: pause holder " + std::to_string(o.value) +
+                                 " unknown; refused");
+            return;
+        }
+        const auto by = static_cast<JamStateAtTick::PauseBy>(o.value);
+        if (o.kind == K::Pause)
+            jam.PauseState(by);
+        else
+            jam.RestoreState(by);
         return;
-    case K::Resume:
-        jam.RestoreState();
-        return;
+    }
     case K::TutorialDone:
         mm.ShowTutorial = false;
-        jam.RestoreState();
+        jam.RestoreState(JamStateAtTick::PauseBy::Tutorial);
+        return;
+    case K::TutorialShow:
+        ShowForTutorial(mm, o.value);
+        return;
+    case K::TickByHand:
+    case K::OneTick:
+    case K::SlowDown:
+    case K::ModifyAI:
+    case K::DebugAI:
+        DebugOrder(mm, o);
         return;
     case K::EnergyUsage: {
         SlidingEntity* s = mm.ById(o.who);

@@ -25,14 +25,24 @@ struct Order {
         Wall,
         Scatter,
         GetBehind,
-        OpenUp,      // the home blockers' manoeuvres
-        PlayCard,    // value: a Card
-        EnergyUsage, // who: a home skater's id; value: LOW 0, MEDIUM 1, HIGH 2
-        EnergyBonus, // who: a skater's id, or -1 for the whole home team; value: the amount
-        Pause,       // the settings or the strategy screen open during a jam
-        Resume,
+        OpenUp,       // the home blockers' manoeuvres
+        PlayCard,     // value: a Card
+        EnergyUsage,  // who: a home skater's id; value: LOW 0, MEDIUM 1, HIGH 2
+        EnergyBonus,  // who: a skater's id, or -1 for the whole home team; value: the amount
+        Pause,        // value: who holds the pause (JamStateAtTick::PauseBy)
+        Resume,       // value: the holder that lets go
         TutorialDone, // the controls tutorial finished: the jam goes on
+        TutorialShow, // value: a TutorialShow, shown on the home jammer while the jam is paused
+        // Development builds only (refused in a player's build):
+        TickByHand, // value: 1 ticks run only one by one (OneTick), 0 they run by the clock again
+        OneTick,    // one tick may run
+        SlowDown,   // TICK_TIME switches between TICK_TIME_CONFIG and TICK_TIME_DEBUG
+        ModifyAI,   // value: added to AI_SMARTNESS
+        DebugAI,    // value: 1 the teams and every figure write their reasoning texts, 0 they stop
     };
+    // What the controls tutorial shows on the home jammer (each with its simulation writes: the
+    // hit spends the hit's energy).
+    enum class TutorialShow : std::uint8_t { ResetPose, Hit, Guard, PrepareSpeeding, Speeding, Jump };
     Kind kind = Kind::SpeedUp;
     int who = -1;
     int value = 0;

@@ -10,6 +10,8 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "match/ui/ControlsTutorial.h"
+#include "match/ui/EntranceParade.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchRoot.h"
@@ -176,6 +178,7 @@ void Play(AutoPlayer& player) {
         OnStrategyScreen(player, s);
         return;
     }
+    if (ControlsTutorial::AutoPress(player)) return;
     MatchRoot* root = MatchRoot::I();
     const MatchManager* mm = root ? root->MM() : nullptr;
     if (mm && controls && mm->Jam.State == MatchManagerServices::JamState::RUNNING_NORMAL) {
@@ -223,6 +226,7 @@ void Register() {
             player.ClickFirst({"QuestCompletedClose", "QuestIntroClose", "GoOnButton",
                                scene == std::string("Theatre") ? "ToWorldButton" : "GoOnButton"});
         });
+    EntranceParade::AddAutoPlaySteps(Hooks().AutoPlayRoad);
     Hooks().AutoPlayRoad.push_back(std::move(feedback));
     Hooks().AutoPlayRoad.push_back(std::move(played));
     Hooks().AutoPlayRoad.push_back(std::move(back));
@@ -230,6 +234,8 @@ void Register() {
 
 void ResetForTests() {
     St() = State{};
+    EntranceParade::ParadesWatched = 0;
+    ControlsTutorial::ToursCompleted = 0;
 }
 
 } // namespace SF::MatchAutoPlayer

@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "match/sim/MatchManager.h"
 #include "match/ui/AlphaGroup.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/JamFeedback.h"
 #include "match/ui/MCSS.h"
 #include "match/ui/MatchBlockerButtonActions.h"
@@ -176,6 +177,7 @@ void MatchControlsConfig::SwitchToJammerPanel() {
 
 void MatchControlsConfig::SwitchToBlockersPanel() {
     const Engine::GameObject* blockers = BlockersRealTimeControls.Get();
+    if (ControlsTutorial::Testing()) return; // the tour keeps the jammer panel up
     if ((blockers && blockers->activeSelf()) || switchingJ_ || switchingB_) return;
     switchingB_ = true;
     SetShown(JammersRealTimeControls, false);

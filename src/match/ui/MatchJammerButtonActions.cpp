@@ -5,6 +5,7 @@
 #include "engine/Scheduler.h"
 #include "match/sim/MatchManager.h"
 #include "match/ui/AlphaGroup.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchText.h"
@@ -17,6 +18,15 @@ using JS = JamStateAtTick::JamState;
 
 void Submit(Order::Kind kind) {
     if (MatchRoot* root = MatchRoot::I()) root->Submit({kind, -1, 0});
+}
+
+// While the controls tutorial runs the press is its, the jam paused or not.
+bool TutorialTakes(MatchControls& maui, ControlsTutorial::TestingButton pressed, const SpriteButton* button,
+                   int MatchParams::*cost) {
+    if (!ControlsTutorial::Testing()) return false;
+    const MatchRoot* root = MatchRoot::I();
+    const int c = root && root->MM() ? root->MM()->Params.*cost : 0;
+    return ControlsTutorial::TakesPress(maui, pressed, button, c);
 }
 
 } // namespace
@@ -56,6 +66,9 @@ void MatchJammerButtonActions::ShowCost(MatchControls& maui, const SpriteButton*
 }
 
 void MatchJammerButtonActions::SpeedUpAction(MatchControls& maui) {
+    if (TutorialTakes(maui, ControlsTutorial::TestingButton::RUN, maui.SpeedUp.Get(),
+                      &MatchParams::SpeedCost))
+        return;
     MatchManager* mm = Running();
     if (!mm) return;
     ShowCost(maui, maui.SpeedUp.Get(), mm->Params.SpeedCost);
@@ -65,6 +78,9 @@ void MatchJammerButtonActions::SpeedUpAction(MatchControls& maui) {
 }
 
 void MatchJammerButtonActions::DodgeJammerAction(MatchControls& maui) {
+    if (TutorialTakes(maui, ControlsTutorial::TestingButton::DODGE, maui.Dodge.Get(),
+                      &MatchParams::DodgeCost))
+        return;
     MatchManager* mm = Running();
     if (!mm) return;
     ShowCost(maui, maui.Dodge.Get(), mm->Params.DodgeCost);
@@ -74,6 +90,9 @@ void MatchJammerButtonActions::DodgeJammerAction(MatchControls& maui) {
 }
 
 void MatchJammerButtonActions::SideJumpAction(MatchControls& maui) {
+    if (TutorialTakes(maui, ControlsTutorial::TestingButton::JUMP, maui.SideJump.Get(),
+                      &MatchParams::JumpCost))
+        return;
     MatchManager* mm = Running();
     if (!mm) return;
     // A refused jump ("BAD_ORDER", the malus, the button's flash) costs nothing: no cost shown.
@@ -84,6 +103,8 @@ void MatchJammerButtonActions::SideJumpAction(MatchControls& maui) {
 }
 
 void MatchJammerButtonActions::HitAction(MatchControls& maui) {
+    if (TutorialTakes(maui, ControlsTutorial::TestingButton::HIT, maui.Hit.Get(), &MatchParams::HitCost))
+        return;
     MatchManager* mm = Running();
     if (!mm) return;
     if (!CannotTakeSpecialOrder(*mm)) {

@@ -11,9 +11,11 @@
 #include "dialogue/LoqVar.h"
 #include "engine/ConfigAssets.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
 #include "match/sim/MatchLoopPhase.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchText.h"
@@ -132,8 +134,8 @@ bool MatchRoot::BuildSimulation() {
             setup.CardsOwned[static_cast<std::size_t>(c)] =
                 card && card->Exists && card->GetInPossessionOf() && card->GetInPossessionOf() == NPC::Vido();
         }
-    // The controls tutorial is not part of this match day.
-    setup.ShowTutorial = false;
+    setup.ShowTutorial = ControlsTutorial::WantedFor(setup.MatchNumber < 2);
+    setup.Debug = !Engine::Platform::Production(); // the match debug panel's texts
     try {
         mm_ = std::make_unique<MatchManager>(setup, *out_);
     } catch (const std::exception& e) {
@@ -193,11 +195,11 @@ MatchManagerServices::JamState MatchRoot::CurrentJamState() const {
 }
 
 void MatchRoot::PauseJam() {
-    Submit({Order::Kind::Pause, -1, 0});
+    Submit({Order::Kind::Pause, -1, static_cast<int>(JamStateAtTick::PauseBy::Settings)});
 }
 
 void MatchRoot::RestoreJam() {
-    Submit({Order::Kind::Resume, -1, 0});
+    Submit({Order::Kind::Resume, -1, static_cast<int>(JamStateAtTick::PauseBy::Settings)});
 }
 
 void MatchRoot::ControllerDisconnected() {

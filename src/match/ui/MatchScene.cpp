@@ -9,14 +9,18 @@
 #include "engine/GameObject.h"
 #include "framework/Hooks.h"
 #include "framework/scene/CoveringFeatures.h"
+#include "match/ui/ControlsTutorial.h"
+#include "match/ui/EntranceParade.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/JamAutoPlay.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchControls.h"
+#include "match/ui/MatchDebugManager.h"
 #include "match/ui/MatchDirector.h"
 #include "match/ui/MatchMessages.h"
 #include "match/ui/MatchPages.h"
 #include "match/ui/MatchRoot.h"
+#include "match/ui/MatchSettings.h"
 #include "match/ui/MatchStyle.h"
 #include "match/ui/MatchUIState.h"
 #include "match/ui/PepTalkAutoPlayer.h"
@@ -43,10 +47,12 @@ void BuildMatchScene(SceneBase& base) {
     picture->sprite = "match/track";
     picture->sortingOrder = S::kTrack;
     track.AddComponent<TrackView>();
+    BuildEntranceParade(match);
 
     BuildScoreboard(match);
     BuildCommentator(match);
-    BuildControls(match);
+    MatchControls& controls = BuildControls(match);
+    BuildControlsTutorial(match, controls);
 
     // The cover the pages stand on: the arena's dark, over the track, under the pages.
     Engine::GameObject& cover = Layout::Group(&match, "MatchCover");
@@ -59,6 +65,8 @@ void BuildMatchScene(SceneBase& base) {
     BuildJamAutoPlayPanel(match); // after the pages: its button sits on the match-state page
     BuildPepTalkPanel(match);
     BuildStandingsPanel(match);
+    BuildMatchSettings(match, controls);
+    BuildMatchDebugPanel(match);
 }
 
 bool RegisterMatchScene() {

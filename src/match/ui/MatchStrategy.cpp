@@ -13,6 +13,7 @@
 #include "framework/toolkit/TTMixer.h"
 #include "match/sim/MatchManager.h"
 #include "match/ui/AlphaGroup.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/JamFeedback.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchLeague.h"
@@ -358,6 +359,8 @@ bool MatchControls::StrategyOpen() const {
 }
 
 void MatchControls::OpenStrategyAction() {
+    // During the controls tutorial the press is the tour's; the screen does not open.
+    if (ControlsTutorial::TakesPress(*this, ControlsTutorial::TestingButton::STRATEGY, nullptr, 0)) return;
     MatchManager* mm = MM();
     if (!mm || mm->Jam.State != JS::RUNNING_NORMAL) return;
     if (openingOrClosing || StrategyOpen()) return;
@@ -373,7 +376,8 @@ void MatchControls::OpenStrategyAction() {
     SetShown(SpecialSelected.Group, true);
     if (SpriteButton* b = SpecialSelectedButton.Get()) b->gameObject().SetActive(false);
     SpecialSelectedAction = {};
-    if (MatchRoot* root = MatchRoot::I()) root->Submit({Order::Kind::Pause, -1, 0});
+    if (MatchRoot* root = MatchRoot::I())
+        root->Submit({Order::Kind::Pause, -1, static_cast<int>(JamStateAtTick::PauseBy::Strategy)});
     BW::TT::MusicMuffled();
     SFAudioManager::Play("STRATEGYBASE", true);
     MCSS::SpecialSelectedGenericInfo(*this);
@@ -417,7 +421,8 @@ void MatchControls::CloseStrategyAction() {
     if (TrackView* track = TrackView::I()) track->ShowJammerMarkers(false, {}, {});
     SFAudioManager::FadeOut("STRATEGYBASE");
     BW::TT::MusicDefault();
-    if (MatchRoot* root = MatchRoot::I()) root->Submit({Order::Kind::Resume, -1, 0});
+    if (MatchRoot* root = MatchRoot::I())
+        root->Submit({Order::Kind::Resume, -1, static_cast<int>(JamStateAtTick::PauseBy::Strategy)});
     SetShown(ModalMessage, false);
     SetShown(RealTimeGroup, true);
     SetShown(StrategyGroup, false);

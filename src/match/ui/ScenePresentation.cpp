@@ -8,13 +8,14 @@
 #include "app/root/SFManager.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioManager.h"
-#include "framework/debug/Qologger.h"
 #include "framework/input/InputCollectRaise.h"
 #include "match/sim/MatchManager.h"
 #include "match/ui/AnimatorAndEffectsManager.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MCSS.h"
 #include "match/ui/MatchControls.h"
+#include "match/ui/MatchDebugManager.h"
 #include "match/ui/MatchMessages.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchText.h"
@@ -48,6 +49,7 @@ void PlayPitchedClip(std::string_view id, float pitch) {
 }
 
 void ScenePresentation::Effect(Fx fx, int who, float arg, bool flag) {
+    MatchDebugManager::Effect(fx, who);
     if (AnimatorAndEffectsManager* m = AnimatorAndEffectsManager::I()) m->Effect(fx, who, arg, flag);
 }
 
@@ -161,6 +163,7 @@ void ScenePresentation::ShowControls(bool shown) {
 
 void ScenePresentation::TickDone(int) {
     if (MatchControls* c = MatchControls::I()) MCSS::UpdateArcadeUIOnTick(*c);
+    if (MatchDebugManager* d = MatchDebugManager::I()) d->DebugUpdate();
 }
 
 void ScenePresentation::EndJam() {
@@ -172,12 +175,16 @@ void ScenePresentation::EnteredField() {
 }
 
 void ScenePresentation::StartTutorial() {
-    // The controls tutorial is not part of this match day: the jam goes on at once.
+    if (ControlsTutorial* tutorial = ControlsTutorial::I()) {
+        tutorial->ShowAndChange(ControlsTutorial::TestingButton::NONE);
+        return;
+    }
+    // A scene without the tour: the jam goes on at once.
     if (MatchRoot* root = MatchRoot::I()) root->Submit({Order::Kind::TutorialDone, -1, 0});
 }
 
 void ScenePresentation::Debug(std::string_view theme, std::string_view sender, std::string_view text) {
-    KX::Debugging::Qologger::Log(std::string(theme) + " " + std::string(sender), std::string(text));
+    MatchDebugManager::Log(theme, sender, text);
 }
 
 } // namespace SF

@@ -15,6 +15,7 @@
 #include "app/scenes/GameScenes.h"
 #include "app/title/IntroManager.h"
 #include "engine/Scene.h"
+#include "match/ui/ControlsTutorial.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/JamAutoPlay.h"
 #include "match/ui/MatchAutoPlayer.h"
@@ -44,6 +45,7 @@ class MatchDay : public EngineTest {
     void TearDown() override {
         player.reset();
         SF::MatchRoot::NextParams().reset();
+        SF::ControlsTutorial::DebugNoIntro = false;
         SF::MatchAutoPlayer::ResetForTests();
         SF::PepTalkAutoPlayer::ResetForTests();
         Testing::BundledGame::UnloadDialogue();
@@ -100,8 +102,9 @@ class MatchDay : public EngineTest {
     }
 
     // A training match from the title, its pages pressed through by the built-in player's match
-    // player, until its first jam runs.
-    bool StartTrainingJam() {
+    // player, until its first jam runs (with no controls tutorial to stop it, unless asked for).
+    bool StartTrainingJam(bool withTutorial = false) {
+        SF::ControlsTutorial::DebugNoIntro = !withTutorial;
         if (!RunUntil([this] { return Done("the title is up"); }, 20000)) return false;
         player->Hold(true);
         SF::IntroManager* intro = SF::IntroManager::I();
