@@ -1,5 +1,5 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
-from . import (characters, config, crisis, doors, engine_demos, house, inventory, labels, match_day, matches,
+from . import (arena, characters, config, crisis, doors, engine_demos, house, inventory, labels, match_day, matches,
                opening, places, staging, translations)
 from .project import Build
 
@@ -27,6 +27,7 @@ def build():
     staging.add(b)
     b.labels.update(inventory.STRINGS)
     b.labels.update(doors.STRINGS)
+    b.labels.update(arena.STRINGS)
     labels.add(b)
     b.finish()
     return b

@@ -18,6 +18,7 @@
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchStyle.h"
 #include "match/ui/MatchUIState.h"
+#include "match/ui/Stands.h"
 #include "match/ui/TeamStandings.h"
 #include "match/ui/TrackView.h"
 
@@ -32,7 +33,6 @@ void BuildMatchScene(SceneBase& base) {
     Engine::GameObject& match = Layout::Group(nullptr, "Match");
     match.AddComponent<MatchRoot>();
     Layout::Group(&match, "InfosManager").AddComponent<InfosManager>();
-    Layout::Group(&match, "Director").AddComponent<MatchDirector>();
 
     // The arena: the track picture and the figures on it.
     Engine::GameObject& track = Layout::Group(&match, "Track", S::kTrackCentre);
@@ -40,6 +40,8 @@ void BuildMatchScene(SceneBase& base) {
     picture->sprite = "match/track";
     picture->sortingOrder = S::kTrack;
     track.AddComponent<TrackView>();
+    BuildMatchCameras(match, track, base.camera);
+    BuildStandsAndLights(match);
 
     BuildScoreboard(match);
     BuildCommentator(match);

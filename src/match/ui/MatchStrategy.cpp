@@ -13,7 +13,9 @@
 #include "framework/toolkit/TTMixer.h"
 #include "match/sim/MatchManager.h"
 #include "match/ui/AlphaGroup.h"
+#include "match/ui/Crowd.h"
 #include "match/ui/MatchControls.h"
+#include "match/ui/MatchDirector.h"
 #include "match/ui/MatchLeague.h"
 #include "match/ui/MatchMessages.h"
 #include "match/ui/MatchRoot.h"
@@ -365,6 +367,7 @@ void MatchControls::OpenStrategyAction() {
     SetText(StrategyTitle, MatchText::T("STRATEGY_LABEL"));
     for (const Layout::KeyedLabel& k : KeyedLabels)
         SetText(k.label, MatchText::T(k.key));
+    if (CrowdDirector* crowd = CrowdDirector::I()) crowd->PauseAll();
     if (MatchMessages* messages = MatchMessages::I()) messages->CloseMessage();
     if (TrackView* track = TrackView::I())
         track->ShowJammerMarkers(true, MatchText::T("JAMMER_HOME"), MatchText::T("JAMMER_AWAY"));
@@ -373,6 +376,7 @@ void MatchControls::OpenStrategyAction() {
     if (SpriteButton* b = SpecialSelectedButton.Get()) b->gameObject().SetActive(false);
     SpecialSelectedAction = {};
     if (MatchRoot* root = MatchRoot::I()) root->Submit({Order::Kind::Pause, -1, 0});
+    if (MatchDirector* d = MatchDirector::I()) d->ToBenchCamera();
     BW::TT::MusicMuffled();
     SFAudioManager::Play("STRATEGYBASE", true);
     MCSS::SpecialSelectedGenericInfo(*this);
@@ -413,7 +417,9 @@ void MatchControls::OpenStrategyAction() {
 void MatchControls::CloseStrategyAction() {
     if (openingOrClosing || !StrategyOpen()) return;
     openingOrClosing = true;
+    if (CrowdDirector* crowd = CrowdDirector::I()) crowd->LockUpdates = false;
     if (TrackView* track = TrackView::I()) track->ShowJammerMarkers(false, {}, {});
+    if (MatchDirector* d = MatchDirector::I()) d->ToPrevious();
     SFAudioManager::FadeOut("STRATEGYBASE");
     BW::TT::MusicDefault();
     if (MatchRoot* root = MatchRoot::I()) root->Submit({Order::Kind::Resume, -1, 0});
