@@ -236,39 +236,39 @@ void MatchDirector::CheckSpot(const JammerView& j) {
 
 // ---- switches
 
-void MatchDirector::ToDefaultFar(bool showEnvironment, std::function<void()> callback) {
+void MatchDirector::Switch(Engine::VirtualCamera* cam, bool showEnvironment, std::function<void()> callback) {
+    // A refused switch leaves the stands as they are too.
+    if (currentIsLocked) return;
     showEnvironment ? ShowLayer(kEnvironment) : HideLayer(kEnvironment);
-    ToCamera(DefaultCameraFAR1.Get(), std::move(callback));
+    ToCamera(cam, std::move(callback));
+}
+
+void MatchDirector::ToDefaultFar(bool showEnvironment, std::function<void()> callback) {
+    Switch(DefaultCameraFAR1.Get(), showEnvironment, std::move(callback));
 }
 
 void MatchDirector::ToAlternativeFar(bool showEnvironment, std::function<void()> callback) {
-    showEnvironment ? ShowLayer(kEnvironment) : HideLayer(kEnvironment);
-    ToCamera(DefaultCameraFAR2.Get(), std::move(callback));
+    Switch(DefaultCameraFAR2.Get(), showEnvironment, std::move(callback));
 }
 
 void MatchDirector::ToHomeJammer(std::function<void()> callback) {
-    HideLayer(kEnvironment);
-    ToCamera(HomeJammer.Get(), std::move(callback));
+    Switch(HomeJammer.Get(), false, std::move(callback));
 }
 
 void MatchDirector::ToHomeJammerTop(std::function<void()> callback) {
-    HideLayer(kEnvironment);
-    ToCamera(HomeJammerTop.Get(), std::move(callback));
+    Switch(HomeJammerTop.Get(), false, std::move(callback));
 }
 
 void MatchDirector::ToHomeTeamClose(std::function<void()> callback) {
-    HideLayer(kEnvironment);
-    ToCamera(HomeTeamClose.Get(), std::move(callback));
+    Switch(HomeTeamClose.Get(), false, std::move(callback));
 }
 
 void MatchDirector::ToHomeJammerTutorial(std::function<void()> callback) {
-    HideLayer(kEnvironment);
-    ToCamera(HomeJammerTutorial.Get(), std::move(callback));
+    Switch(HomeJammerTutorial.Get(), false, std::move(callback));
 }
 
 void MatchDirector::ToStadiumBackground(std::function<void()> callback) {
-    ShowLayer(kEnvironment);
-    ToCamera(StadiumBackground.Get(), std::move(callback));
+    Switch(StadiumBackground.Get(), true, std::move(callback));
 }
 
 void MatchDirector::ToBenchCamera(std::function<void()> callback) {
@@ -280,22 +280,19 @@ void MatchDirector::ToBenchCamera(std::function<void()> callback) {
 }
 
 void MatchDirector::EnterColiseum(std::function<void()> arrived) {
-    ShowLayer(kEnvironment);
-    ToCamera(EnterColiseumCamera.Get());
+    Switch(EnterColiseumCamera.Get(), true, {});
     // Whether or not the camera could switch: the entrance waits on this call.
     if (arrived) After(kArrivalCallbackAfter, std::move(arrived));
 }
 
 void MatchDirector::ToEnterColiseum(std::function<void()> callback) {
-    ShowLayer(kEnvironment);
-    ToCamera(EnterColiseumCamera.Get(), std::move(callback));
+    Switch(EnterColiseumCamera.Get(), true, std::move(callback));
 }
 
 void MatchDirector::SwitchMapView(std::function<void()> callback) {
     if (currentIsLocked || !FarCamera) return;
     if (!IsLive(FarCamera)) {
-        ShowLayer(kEnvironment);
-        ToCamera(FarCamera.Get(), std::move(callback));
+        Switch(FarCamera.Get(), true, std::move(callback));
         return;
     }
     FarCamera->priority = 0;

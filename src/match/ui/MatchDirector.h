@@ -165,6 +165,7 @@ class MatchDirector final : public Director {
     void LateUpdate() override;
 
   private:
+    void Switch(Engine::VirtualCamera* cam, bool showEnvironment, std::function<void()> callback);
     void ChangeMainCameraCheck(const JammerView& j);
     void CheckSpot(const JammerView& j);
     void EnableSpot(float jamClock, int jam);
