@@ -56,6 +56,7 @@ void FollowObjectOnPlane::FadeTo(float value) {
                         if (Engine::Light* t = target.Get()) t->intensity = v;
                     },
                     value, kFadeSeconds)
+                .SetEase(Engine::Ease::Linear)
                 .SetTarget(InstanceId());
 }
 
