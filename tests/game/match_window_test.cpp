@@ -40,6 +40,14 @@ class MatchWindowTest : public Testing::GameWindow {
         SF::MatchRoot* root = SF::MatchRoot::I();
         return root ? root->MM() : nullptr;
     }
+    // The story and the match scene registered, the title loaded (before the player is made: it
+    // takes the road the layers add).
+    static void LoadTheGame() {
+        SF::UseStory();
+        SF::RegisterMatchScene();
+        SF::RegisterGameScenes();
+        Engine::Scenes::LoadScene("Intro");
+    }
     // A training match from the title, pressed through by the built-in match player, until its
     // first jam has run `ticks` ticks.
     bool PlayIntoTheJam(SF::AutoPlayer& player, int ticks) {
@@ -59,10 +67,7 @@ class MatchWindowTest : public Testing::GameWindow {
 };
 
 TEST_F(MatchWindowTest, EverySkaterIsDrawnOnTheCellTheSimulationHolds) {
-    SF::UseStory();
-    SF::RegisterMatchScene();
-    SF::RegisterGameScenes();
-    Engine::Scenes::LoadScene("Intro");
+    LoadTheGame();
     SF::AutoPlayer player(backend->Script(), [](const std::string&) {});
     ASSERT_TRUE(PlayIntoTheJam(player, 12)) << player.Failure();
     // Held still: the figures finish their glides onto their cells.
@@ -135,10 +140,7 @@ TEST_F(MatchWindowTest, EverySkaterIsDrawnOnTheCellTheSimulationHolds) {
 // The blockers' panel takes the arena's camera to the home blockers: on the screen the track
 // moves and grows under them while the scoreboard stays exactly where it was.
 TEST_F(MatchWindowTest, TheCameraMovesToTheHomeBlockersUnderAScoreboardThatStaysPut) {
-    SF::UseStory();
-    SF::RegisterMatchScene();
-    SF::RegisterGameScenes();
-    Engine::Scenes::LoadScene("Intro");
+    LoadTheGame();
     SF::AutoPlayer player(backend->Script(), [](const std::string&) {});
     ASSERT_TRUE(PlayIntoTheJam(player, 12)) << player.Failure();
     SF::MatchRoot::I()->PauseJam();

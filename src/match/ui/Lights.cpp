@@ -49,15 +49,7 @@ void FollowObjectOnPlane::FadeTo(float value) {
     Engine::Light* l = light();
     if (!l) return;
     fade_.Kill();
-    Engine::Ref<Engine::Light> target(l);
-    fade_ = Engine::Tweens()
-                .To([target] { return target ? target->intensity : 0.0f; },
-                    [target](float v) {
-                        if (Engine::Light* t = target.Get()) t->intensity = v;
-                    },
-                    value, kFadeSeconds)
-                .SetEase(Engine::Ease::Linear)
-                .SetTarget(InstanceId());
+    fade_ = TweenField(*l, &Engine::Light::intensity, value, kFadeSeconds);
 }
 
 void FollowObjectOnPlane::Dim(int who) {

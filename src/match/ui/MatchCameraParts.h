@@ -5,6 +5,7 @@
 //   FollowObject         an object that stands where another one stands, every frame
 //   SkaterFocus          stands where a skater, or the centre of a group of them, is drawn (what
 //                        the close shots and the follow-lights follow)
+//   TweenField           a float field of a component tweened while the component lives
 //   LayerOfSubtree       puts every renderer and effect under its object on one object layer, so
 //                        the camera that films that layer draws them (the arena's figures are
 //                        made by the track after the scene is built)
@@ -15,9 +16,24 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Scheduler.h"
 #include "engine/render/Camera.h"
 
 namespace SF {
+
+// A linear tween of a float field of a component (a light's intensity, a clip's progress); it
+// stops once the component is gone.
+template <class T> Engine::Tween TweenField(T& owner, float T::*field, float to, float seconds) {
+    Engine::Ref<T> target(&owner);
+    return Engine::Tweens()
+        .To([target, field] { return target ? target.Get()->*field : 0.0f; },
+            [target, field](float v) {
+                if (T* t = target.Get()) t->*field = v;
+            },
+            to, seconds)
+        .SetEase(Engine::Ease::Linear)
+        .SetTarget(owner.InstanceId());
+}
 
 class CameraHDRatio : public Engine::Component {
   public:

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "framework/text/TFX.h"
 #include "match/sim/MatchManager.h"
+#include "match/ui/MatchCameraParts.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchText.h"
 
@@ -62,6 +63,8 @@ void MatchDirector::Start() {
     HideSplitObjects();
     // The top camera waits half a minute (plus its interval) into the scene.
     lastUsedTop = Engine::Time::time() + kTopFirstAfter;
+    // Until the match day picks its first shot, the arena is seen whole.
+    if (!current) ToCamera(DefaultCameraFAR1.Get());
     if (Engine::Camera* c = DefaultWorldCamera.Get()) orthographicSize = c->orthographicSize;
 }
 
@@ -392,15 +395,8 @@ void MatchDirector::HideSplitObjects() {
 
 void MatchDirector::PlaySplitClip(bool forward) {
     clip_.Kill();
-    Engine::Ref<MatchDirector> self(this);
-    clip_ = Engine::Tweens()
-                .To([self] { return self ? self->openness_ : 0.0f; },
-                    [self](float v) {
-                        if (MatchDirector* d = self.Get()) d->openness_ = v;
-                    },
-                    forward ? 1.0f : 0.0f, kSplitClipSeconds)
-                .SetEase(forward ? Engine::Ease::OutBack : Engine::Ease::InQuad)
-                .SetTarget(InstanceId());
+    clip_ = TweenField(*this, &MatchDirector::openness_, forward ? 1.0f : 0.0f, kSplitClipSeconds)
+                .SetEase(forward ? Engine::Ease::OutBack : Engine::Ease::InQuad);
 }
 
 // ---- shakes
