@@ -152,8 +152,12 @@ void LayerOfSubtree::Apply() {
     if (layer >= 0) Stamp(gameObject(), layer);
 }
 
-void LayerOfSubtree::LateUpdate() {
+void LayerOfSubtree::Start() {
     Apply();
+}
+
+void LayerOfSubtree::LateUpdate() {
+    if (!Once) Apply();
 }
 
 } // namespace SF

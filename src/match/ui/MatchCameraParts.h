@@ -98,11 +98,14 @@ class SkaterFocus : public Engine::Component {
 class LayerOfSubtree : public Engine::Component {
   public:
     std::string LayerName;
+    // A subtree that never changes after it is built is stamped once, when it starts.
+    bool Once = false;
 
     // Stamps the subtree now (the frame's LateUpdate does the same).
     void Apply();
 
   protected:
+    void Start() override;
     void LateUpdate() override;
 };
 

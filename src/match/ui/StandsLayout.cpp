@@ -140,7 +140,9 @@ FollowObjectOnPlane& BuildLight(GameObject& parent, const std::string& name, Gam
 
 void BuildStandsAndLights(GameObject& match) {
     GameObject& surroundings = Layout::Group(&match, "Stands");
-    surroundings.AddComponent<LayerOfSubtree>()->LayerName = MatchDirector::kEnvironment;
+    auto* environment = surroundings.AddComponent<LayerOfSubtree>();
+    environment->LayerName = MatchDirector::kEnvironment;
+    environment->Once = true;
     Layout::Card(surroundings, "HallFloor", S::kTrackCentre, {27, 17}, S::Hex(0x30263A), kFloorOrder);
     auto* crowd = surroundings.AddComponent<CrowdDirector>();
     crowd->MaleYoungMaterials = Looks("m");
@@ -161,7 +163,9 @@ void BuildStandsAndLights(GameObject& match) {
     BuildBench(surroundings, "AwayBench", kAwayBench);
 
     GameObject& lights = Layout::Group(&match, "Lights");
-    lights.AddComponent<LayerOfSubtree>()->LayerName = MatchDirector::kArena;
+    auto* arena = lights.AddComponent<LayerOfSubtree>();
+    arena->LayerName = MatchDirector::kArena;
+    arena->Once = true;
     auto* director = lights.AddComponent<LightDirector>();
     GameObject& focus = Layout::Group(&lights, "LightFocus");
     GameObject& home = Layout::Group(&focus, "HomeJammerLightFocus", S::kTrackCentre);
