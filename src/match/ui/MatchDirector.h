@@ -139,6 +139,9 @@ class MatchDirector final : public Director {
     void UnLockIt() { currentIsLocked = false; }
     // Locked now, unlocked `seconds` later.
     void LockFor(float seconds);
+    // The names the match's code used before the lock had the director base's.
+    void Unlock() { UnLockIt(); }
+    bool Locked() const { return currentIsLocked; }
 
     // ---- split view
     enum class Split { None, Jammer, Strategy };
