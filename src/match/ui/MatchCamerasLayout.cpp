@@ -31,7 +31,6 @@ struct Shot {
     const char* name;
     Vec2 at;            // where it stands (a fixed shot)
     float size;         // orthographic size: half the height of the arena it shows
-    float roll = 0;     // degrees; the alternative angle
     bool shakes = true; // it has a shake component
 };
 
@@ -42,7 +41,6 @@ VirtualCamera& MakeShot(GameObject& parent, const Shot& s, int channel = kMainCh
     cam->priority = 0;
     cam->channel = channel;
     cam->lens.orthographicSize = s.size;
-    cam->lens.dutch = s.roll;
     if (s.shakes) {
         o.AddComponent<Engine::CameraNoise>()->amplitudeGain = 0;
         o.AddComponent<CameraShake>();
@@ -162,14 +160,14 @@ MatchDirector& BuildMatchCameras(GameObject& match, GameObject& track, Engine::C
     GameObject& shots = Layout::Group(&match, "Cameras");
     const Vec2 c = S::kTrackCentre;
     d->DefaultCameraFAR1 = &MakeShot(shots, {"DefaultCameraFAR1", {0, 0}, Layout::kCameraSize});
-    d->DefaultCameraFAR2 = &FollowingShot(shots, {"DefaultCameraFAR2", c, 4.3f, -4}, pack, 0.04f);
-    d->FarCamera = &MakeShot(shots, {"FarCamera", {0, 0.3f}, 7.6f, 0, false});
+    d->DefaultCameraFAR2 = &FollowingShot(shots, {"DefaultCameraFAR2", c, 4.3f}, pack, 0.04f);
+    d->FarCamera = &MakeShot(shots, {"FarCamera", {0, 0.3f}, 7.6f, false});
     d->HomeJammer = &FollowingShot(shots, {"HomeJammer", c, 2.6f}, homeJammer, 0.09f);
     d->HomeJammerTop = &FollowingShot(shots, {"HomeJammerTop", c, 1.8f}, homeJammer, 0.14f);
     d->HomeTeamClose = &FollowingShot(shots, {"HomeTeamClose", c, 3.0f}, homeBlockers, 0.06f);
-    d->StadiumBackground = &MakeShot(shots, {"StadiumBackground", {0, 1.2f}, 7.0f, 0, false});
-    d->BenchCamera = &MakeShot(shots, {"BenchCamera", kHomeBench, 1.7f, 0, false});
-    d->EnterColiseumCamera = &MakeShot(shots, {"EnterColiseumCamera", {0, -2.4f}, 8.6f, 3, false});
+    d->StadiumBackground = &MakeShot(shots, {"StadiumBackground", {0, 1.2f}, 7.0f, false});
+    d->BenchCamera = &MakeShot(shots, {"BenchCamera", kHomeBench, 1.7f, false});
+    d->EnterColiseumCamera = &MakeShot(shots, {"EnterColiseumCamera", {0, -2.4f}, 8.6f, false});
     // The tutorial's panel stands on the right: the jammer sits left of the middle.
     d->HomeJammerTutorial =
         &FollowingShot(shots, {"HomeJammerTutorial", c, 2.2f}, homeJammer, 0.1f, {1.4f, -0.3f});
@@ -178,10 +176,10 @@ MatchDirector& BuildMatchCameras(GameObject& match, GameObject& track, Engine::C
                             &d->EnterColiseumCamera, &d->HomeJammerTutorial})
         d->AllCameras.push_back(*cam);
 
-    d->VirtualCameraJammerSplit = &FollowingShot(shots, {"VirtualCameraJammerSplit", c, 0.62f, 0, false},
+    d->VirtualCameraJammerSplit = &FollowingShot(shots, {"VirtualCameraJammerSplit", c, 0.62f, false},
                                                  homeJammer, 0.2f, {}, kJammerSplitChannel)
                                        .gameObject();
-    d->VirtualCameraStrategySplit = &FollowingShot(shots, {"VirtualCameraStrategySplit", c, 1.3f, 0, false},
+    d->VirtualCameraStrategySplit = &FollowingShot(shots, {"VirtualCameraStrategySplit", c, 1.3f, false},
                                                    pack, 0.1f, {}, kStrategySplitChannel)
                                          .gameObject();
     BuildSplitFrame(match, *d);

@@ -7,10 +7,12 @@
 // How the arena's 3D cameras are drawn here: the arena (track, figures, lights, stands) is drawn
 // by its own orthographic camera under the HUD's camera, which never moves, so the scoreboard and
 // the controls stay put while the view moves. A virtual camera is a 2D shot of that camera: where
-// it stands (or whom it follows), how much of the arena it shows (its orthographic size) and a
-// slight roll for the alternative angle; the brain blends between shots. The split view is a third
-// camera drawing into an inset of the screen, framed by the HUD. The "Environment" layer is the
-// stands and the floor around the track; the close shots hide it, as the rule says.
+// it stands (or whom it follows) and how much of the arena it shows (its orthographic size); the
+// alternative far shot is a nearer one that follows the pack. The brain blends between shots. The
+// split view is a third camera drawing into an inset of the screen, framed by the HUD. The
+// "Environment" layer is the stands and the benches round the track; the close shots hide it, as
+// the rule says. No shot rolls the view (the software renderer fails on a rolled view of the
+// stands); only a shake's wobble does, on the shots of the play.
 //
 //   constants           the timings of the choices and of the split view
 //   scene references    the cameras, the split view's objects, the texts of the read-out

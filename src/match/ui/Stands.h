@@ -1,7 +1,7 @@
-// Where the arena's surroundings stand (world units, the screen's middle at 0, 0): the hall's
-// floor, four stands round the track (the back and front straights, the two turns) with their
-// spectators, the teams' benches beside the front straight, and the jammers' follow-lights.
-// StandsLayout.cpp builds them; the cameras read the bench's place.
+// Where the arena's surroundings stand (world units, the screen's middle at 0, 0): four stands
+// round the track (the back and front straights, the two turns) with their spectators, the teams' benches
+// beside the front straight, and the jammers' follow-lights. StandsLayout.cpp builds them; the cameras read
+// the bench's place.
 #pragma once
 
 #include "engine/GameObject.h"

@@ -1,8 +1,9 @@
-// How the arena's surroundings are laid out (see Stands.h): the floor, the four stands with their
+// How the arena's surroundings are laid out (see Stands.h): the four stands with their
 // tiers of spectators, the benches, and the two follow-lights. Each stand claps for the home
 // jammer while she skates along it: its rows are the track's rows beside it, found from the track's
 // own geometry, widened by a few rows so that neighbouring stands clap together at the corners.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ using Engine::Vec2;
 namespace S = MatchStyle;
 namespace TG = TrackGeometry;
 
-constexpr int kFloorOrder = -20, kStandOrder = -12, kFanOrder = -10, kBenchOrder = -11;
+constexpr int kStandOrder = -12, kFanOrder = -10, kBenchOrder = -11;
 constexpr int kLightOrder = 4; // over the track and the pack's band, under the lead ring and the figures
 constexpr float kFanStep = 0.5f, kTierStep = 0.44f;
 constexpr int kTiers = 3;
@@ -77,13 +78,18 @@ StandConfig& BuildStand(GameObject& parent, const StandPlan& plan, int& fanCount
     const auto [first, last] = RowsBeside(plan.side);
     stand->EnteringInFocusRow = first;
     stand->ExitingFocusRow = last;
-    // The tiers: a tiled strip of seats, the first tier nearest the track.
-    const float depth = kTiers * kTierStep + 0.2f;
-    auto* seats = Layout::Group(&o, std::string(plan.name) + "Seats").AddComponent<Engine::SpriteRenderer>();
-    seats->sprite = plan.vertical ? "match/stand_tile_side" : "match/stand_tile";
-    seats->drawMode = Engine::SpriteDrawMode::Tiled;
-    seats->size = plan.vertical ? Vec2{depth, plan.length} : Vec2{plan.length, depth};
-    seats->sortingOrder = kStandOrder;
+    // The tiers: one metre of seats after another along the stand (plain sprites: a rolled shot
+    // draws them like any figure), the first tier nearest the track.
+    GameObject& seats = Layout::Group(&o, std::string(plan.name) + "Seats");
+    const int metres = static_cast<int>(std::ceil(plan.length));
+    for (int k = 0; k < metres; ++k) {
+        const float a = (static_cast<float>(k) + 0.5f) - static_cast<float>(metres) / 2;
+        GameObject& tile = Layout::Group(&seats, std::string(plan.name) + "Seats" + std::to_string(k),
+                                         plan.vertical ? Vec2{0, a} : Vec2{a, 0});
+        auto* sprite = tile.AddComponent<Engine::SpriteRenderer>();
+        sprite->sprite = plan.vertical ? "match/stand_tile_side" : "match/stand_tile";
+        sprite->sortingOrder = kStandOrder;
+    }
     // Away from the track: up for the back straight, down for the front, outwards for the turns.
     const Vec2 outwards = plan.side == Side::Back    ? Vec2{0, 1}
                           : plan.side == Side::Front ? Vec2{0, -1}
@@ -143,7 +149,6 @@ void BuildStandsAndLights(GameObject& match) {
     auto* environment = surroundings.AddComponent<LayerOfSubtree>();
     environment->LayerName = MatchDirector::kEnvironment;
     environment->Once = true;
-    Layout::Card(surroundings, "HallFloor", S::kTrackCentre, {27, 17}, S::Hex(0x30263A), kFloorOrder);
     auto* crowd = surroundings.AddComponent<CrowdDirector>();
     crowd->MaleYoungMaterials = Looks("m");
     crowd->FemaleYoungMaterials = Looks("f");
