@@ -26,6 +26,7 @@
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchControls.h"
+#include "match/ui/MatchDirector.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchScene.h"
 #include "match/ui/TrackView.h"
@@ -40,6 +41,14 @@ class MatchWindowTest : public Testing::GameWindow {
     static SF::MatchManager* MM() {
         SF::MatchRoot* root = SF::MatchRoot::I();
         return root ? root->MM() : nullptr;
+    }
+    // The story and the match scene registered, the title loaded (before the player is made: it
+    // takes the road the layers add).
+    static void LoadTheGame() {
+        SF::UseStory();
+        SF::RegisterMatchScene();
+        SF::RegisterGameScenes();
+        Engine::Scenes::LoadScene("Intro");
     }
     // A training match from the title, pressed through by the built-in match player, until its
     // first jam has run `ticks` ticks.
@@ -61,10 +70,7 @@ class MatchWindowTest : public Testing::GameWindow {
 };
 
 TEST_F(MatchWindowTest, EverySkaterIsDrawnOnTheCellTheSimulationHolds) {
-    SF::UseStory();
-    SF::RegisterMatchScene();
-    SF::RegisterGameScenes();
-    Engine::Scenes::LoadScene("Intro");
+    LoadTheGame();
     SF::AutoPlayer player(backend->Script(), [](const std::string&) {});
     ASSERT_TRUE(PlayIntoTheJam(player, 12)) << player.Failure();
     // Held still: the figures finish their glides onto their cells.
@@ -74,7 +80,8 @@ TEST_F(MatchWindowTest, EverySkaterIsDrawnOnTheCellTheSimulationHolds) {
 
     SF::MatchManager* mm = MM();
     SF::TrackView* track = SF::TrackView::I();
-    Engine::Camera* camera = Engine::Camera::main();
+    // The arena's own camera: the HUD's one does not draw the track.
+    Engine::Camera* camera = SF::MatchDirector::I()->DefaultWorldCamera.Get();
     ASSERT_TRUE(mm && track && camera);
     int checked = 0;
     for (int id = 0; id < 10; ++id) {
@@ -131,6 +138,64 @@ TEST_F(MatchWindowTest, EverySkaterIsDrawnOnTheCellTheSimulationHolds) {
         EXPECT_NEAR(ring.x, her.x, 0.02f);
         EXPECT_NEAR(ring.y, her.y, 0.02f);
     }
+}
+
+// The blockers' panel takes the arena's camera to the home blockers: on the screen the track
+// moves and grows under them while the scoreboard stays exactly where it was.
+TEST_F(MatchWindowTest, TheCameraMovesToTheHomeBlockersUnderAScoreboardThatStaysPut) {
+    LoadTheGame();
+    SF::AutoPlayer player(backend->Script(), [](const std::string&) {});
+    ASSERT_TRUE(PlayIntoTheJam(player, 12)) << player.Failure();
+    SF::MatchRoot::I()->PauseJam();
+    SF::MatchDirector* director = SF::MatchDirector::I();
+    director->TurnOffSpot(600); // no split over the pack: her pixels show only once
+    // The arena between jams, with its stands and their crowd, for a person to look at.
+    director->ToStadiumBackground();
+    Frames(120);
+    KeepShot("match-stadium");
+    director->ToDefaultFar(false);
+    Frames(150);
+    Engine::Camera* hud = Engine::Camera::main();
+    Engine::Camera* arena = director->DefaultWorldCamera.Get();
+    const Engine::Vec3 boardLo = hud->WorldToScreenPoint({-6.7f, 4.3f, 0});
+    const Engine::Vec3 boardHi = hud->WorldToScreenPoint({6.7f, 5.35f, 0});
+    const Engine::Rect board{boardLo.x, boardLo.y, boardHi.x - boardLo.x, boardHi.y - boardLo.y};
+    const std::vector<std::uint32_t> before = Frame().pixels;
+
+    SF::MatchControls::I()->SwitchToBlockersPanel();
+    Frames(150);
+    KeepShot("match-camera-close");
+    EXPECT_EQ(director->current->name(), "HomeTeamClose");
+    EXPECT_LT(arena->orthographicSize, hud->orthographicSize * 0.7f) << "the arena is seen closer";
+
+    // The scoreboard's pixels did not move.
+    int moved = 0;
+    for (int y = static_cast<int>(board.y); y < static_cast<int>(board.y + board.height); ++y)
+        for (int x = static_cast<int>(board.x); x < static_cast<int>(board.x + board.width); ++x) {
+            const std::size_t i =
+                static_cast<std::size_t>(Frame().height - 1 - y) * static_cast<std::size_t>(Frame().width) +
+                static_cast<std::size_t>(x);
+            if (Distance(before[i], Frame().pixels[i]) > 24) ++moved;
+        }
+    EXPECT_LT(moved, static_cast<int>(board.width * board.height * 0.01f));
+
+    // A home blocker is drawn where the arena's camera puts her, far from where the HUD's would.
+    SF::MatchManager* mm = MM();
+    SF::TrackView* track = SF::TrackView::I();
+    const SF::Blocker* blocker = nullptr;
+    for (const SF::Blocker* b : mm->Home.Blockers)
+        if (b && track->DrawnShown(b->Id) && !blocker) blocker = b;
+    ASSERT_NE(blocker, nullptr);
+    const Engine::Vec2 her = track->DrawnPosition(blocker->Id);
+    const Engine::Vec3 seen = arena->WorldToScreenPoint({her.x, her.y, 0});
+    const Engine::Vec3 unmoved = hud->WorldToScreenPoint({her.x, her.y, 0});
+    EXPECT_GT(std::hypot(seen.x - unmoved.x, seen.y - unmoved.y), 40) << "the view moved";
+    auto* body = Engine::GameObject::Find(blocker->Name)->GetComponent<Engine::SpriteRenderer>();
+    const float r = 0.35f * static_cast<float>(Frame().height) / (2 * arena->orthographicSize);
+    const auto [inside, outside] =
+        OwnPixels([body](bool shown) { body->SetEnabled(shown); }, {seen.x - r, seen.y - r, 2 * r, 2 * r});
+    EXPECT_GT(inside, 40) << "nothing of her is drawn where the camera shows her";
+    EXPECT_EQ(outside, 0);
 }
 
 // What a training match leaves: its score, jam by jam as the scoreboard last showed it.

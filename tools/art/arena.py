@@ -1,5 +1,7 @@
 """The match screens' own pictures: the track seen from above, the buttons' glyphs of the jammer's
-and the blockers' orders, the commentator's faces and the league's team badge.
+and the blockers' orders, the commentator's faces and the league's team badge; and the arena round
+the track: the stands' seats (a tile repeated along each stand), the spectators in each look and
+shirt colour, the teams' benches and the jammers' follow-light.
 
 The track is drawn from the numbers of src/match/ui/TrackGeometry.h (repeated below): 100 px are
 one world unit, the picture's centre is the track's centre, so the game's cells fall on its lanes.
@@ -9,7 +11,7 @@ import math
 from . import icons
 from . import shapes as P
 from . import style as S
-from .svg import el, num, poly_d
+from .svg import el, g, num, poly_d
 
 # ---- the track (src/match/ui/TrackGeometry.h)
 STRAIGHT = 8.6     # each straight, on the centre line
@@ -222,6 +224,124 @@ def team_badge():
     return out
 
 
+# ---- the arena round the track (src/match/ui/StandsLayout.cpp)
+FAN = (38, 46)          # a spectator from the front, head to waist
+STAND_TILE = (100, 152)  # one metre of a stand: three tiers of seats (0.44 apart), the track below
+BENCH = (220, 60)
+SPOTLIGHT = (150, 150)
+TIER = 44
+SEAT = "#3A2F45"
+SEAT_LIGHT = "#4A3D58"
+LIGHT = "#FFE9A8"
+
+# Shirt colours (the game names them in the picture's id), each worn with its own skin and hair.
+FAN_COLOURS = {
+    "red": (S.HOME, S.SKIN["light"], {"m": S.HAIR["dark_brown"], "f": S.HAIR["auburn"]}),
+    "blue": (S.AWAY, S.SKIN["brown"], {"m": S.HAIR["black"], "f": S.HAIR["black"]}),
+    "gold": (S.ACCENT, S.SKIN["fair"], {"m": S.HAIR["ginger"], "f": S.HAIR["dark_brown"]}),
+    "green": (S.GOOD, S.SKIN["tan"], {"m": S.HAIR["brown"], "f": S.HAIR["pink"]}),
+}
+FAN_LOOKS = ("idle1", "idle2", "clap", "wave1", "wave2", "angry")
+
+
+def stand_tile(side=False):
+    w, h = STAND_TILE
+    out = []
+    for k in range(3):
+        y = (h - 3 * TIER) / 2 + k * TIER
+        out.append(el("rect", x=0, y=y, width=w, height=TIER, fill=SEAT if k % 2 else SEAT_LIGHT))
+        # The seats' fronts: a lighter lip along the tier and a gap between two seats.
+        out.append(el("rect", x=0, y=y + TIER - 9, width=w, height=5, fill=S.BACKGROUND_LIGHT))
+        for x in (25, 75):
+            out.append(el("line", x1=x, y1=y + 6, x2=x, y2=y + TIER - 6, stroke=S.INK, stroke_width=S.STROKE_FINE,
+                          stroke_opacity=0.5))
+    # The rails on both long edges.
+    for y in (3, h - 3):
+        out.append(el("line", x1=0, y1=y, x2=w, y2=y, stroke=S.PANEL_SHADE, stroke_width=3, stroke_opacity=0.7))
+    if side:
+        return [g(*out, transform=f"translate({num(h)} 0) rotate(90)")]
+    return out
+
+
+def _fist(x, y, skin):
+    return el("circle", cx=x, cy=y, r=3.4, fill=skin, stroke=S.INK, stroke_width=S.STROKE_FINE)
+
+
+def fan(kind, look, colour):
+    w, h = FAN
+    shirt, skin, hair = FAN_COLOURS[colour]
+    hair = hair[kind]
+    cx = w / 2
+    out = []
+    # Arms behind the body first where they rise behind it.
+    arms = {
+        "idle1": [[(9, 31), (7, 44)], [(29, 31), (31, 44)]],
+        "idle2": [[(10, 31), (14, 39), (26, 38)], [(28, 31), (24, 39), (12, 38)]],
+        "clap": [[(9, 31), (12, 38), (18, 33)], [(29, 31), (26, 38), (20, 33)]],
+        "wave1": [[(9, 31), (7, 44)], [(29, 31), (34, 21), (33, 9)]],
+        "wave2": [[(9, 31), (4, 20), (5, 8)], [(29, 31), (34, 20), (33, 8)]],
+        "angry": [[(9, 31), (3, 25), (5, 16)], [(29, 31), (35, 25), (33, 16)]],
+    }[look]
+    # The body: shoulders and chest in the shirt.
+    out.append(el("path", d=f"M6 {h} L7 32 Q8 26 {num(cx)} 26 Q30 26 31 32 L32 {h} Z", fill=shirt, stroke=S.INK,
+                  stroke_width=S.STROKE, stroke_linejoin="round"))
+    # Long hair falls behind the shoulders.
+    if kind == "f":
+        out.append(el("path", d=f"M{num(cx - 10)} 16 Q{num(cx - 12)} 30 {num(cx - 6)} 31 L{num(cx + 6)} 31 "
+                                f"Q{num(cx + 12)} 30 {num(cx + 10)} 16 Z", fill=hair, stroke=S.INK,
+                      stroke_width=S.STROKE, stroke_linejoin="round"))
+    # The head.
+    out.append(el("circle", cx=cx, cy=17, r=8.5, fill=skin, stroke=S.INK, stroke_width=S.STROKE))
+    if kind == "m":
+        out.append(el("path", d=f"M{num(cx - 8.5)} 16 Q{num(cx - 8)} 7 {num(cx)} 7.5 Q{num(cx + 8)} 7 {num(cx + 8.5)} 16 "
+                                f"Q{num(cx + 4)} 11 {num(cx)} 12 Q{num(cx - 4)} 11 {num(cx - 8.5)} 16 Z", fill=hair,
+                      stroke=S.INK, stroke_width=S.STROKE, stroke_linejoin="round"))
+    else:
+        out.append(el("path", d=f"M{num(cx - 9)} 17 Q{num(cx - 9)} 6.5 {num(cx)} 7 Q{num(cx + 9)} 6.5 {num(cx + 9)} 17 "
+                                f"Q{num(cx + 3)} 10 {num(cx - 9)} 17 Z", fill=hair, stroke=S.INK,
+                      stroke_width=S.STROKE, stroke_linejoin="round"))
+    # The face: eyes, and a smile, an open cheer or a frown.
+    for side in (-1, 1):
+        out.append(el("circle", cx=cx + side * 3.2, cy=17.5, r=1.1, fill=S.INK))
+    if look == "angry":
+        for side in (-1, 1):
+            out.append(el("line", x1=cx + side * 5, y1=13.5, x2=cx + side * 1.5, y2=15, stroke=S.INK,
+                          stroke_width=S.STROKE_FINE * 1.4, stroke_linecap="round"))
+        out.append(el("path", d=f"M{num(cx - 3)} 22.5 Q{num(cx)} 20 {num(cx + 3)} 22.5", fill="none", stroke=S.INK,
+                      stroke_width=S.STROKE_FINE * 1.3, stroke_linecap="round"))
+    elif look in ("wave2", "clap"):
+        out.append(el("ellipse", cx=cx, cy=21.5, rx=2.4, ry=1.8, fill="#6B2A35", stroke=S.INK,
+                      stroke_width=S.STROKE_FINE))
+    else:
+        out.append(el("path", d=f"M{num(cx - 3)} 20.5 Q{num(cx)} 23 {num(cx + 3)} 20.5", fill="none", stroke=S.INK,
+                      stroke_width=S.STROKE_FINE * 1.3, stroke_linecap="round"))
+    # The arms in the shirt's sleeves, the hands bare.
+    for arm in arms:
+        out += P.limb(arm, 4.2, shirt, outline=S.STROKE_FINE)
+        out.append(_fist(*arm[-1], skin))
+    if look == "clap":
+        for dx in (-5, 5):
+            out.append(el("line", x1=cx + dx, y1=27, x2=cx + dx * 1.5, y2=24.5, stroke=S.WHITE, stroke_width=1.4,
+                          stroke_linecap="round"))
+    return out
+
+
+def bench(team_colour, deep):
+    w, h = BENCH
+    out = P.card(4, 8, w - 8, h - 18, fill=deep, radius=S.RADIUS_SMALL)
+    for k in range(5):
+        x = 12 + k * 40
+        out += P.card(x, 14, 34, 24, fill=team_colour, radius=S.RADIUS_SMALL, stroke_width=S.STROKE, shadow=False)
+    return out
+
+
+def spotlight():
+    w, _ = SPOTLIGHT
+    c = w / 2
+    return [el("circle", cx=c, cy=c, r=r, fill=LIGHT, fill_opacity=o)
+            for r, o in ((74, 0.16), (58, 0.2), (42, 0.26), (26, 0.3))]
+
+
 def pictures():
     from .catalog import Picture
     out = [Picture("match/track", TRACK_SIZE, track, "match")]
@@ -233,4 +353,14 @@ def pictures():
     for mood in ("neutral", "happy", "surprised"):
         out.append(Picture(f"match/commentator_{mood}", S.AVATAR, lambda m=mood: commentator(m), "match"))
     out.append(Picture("match/team_badge", S.BADGE, team_badge, "match"))
+    out.append(Picture("match/stand_tile", STAND_TILE, stand_tile, "match"))
+    out.append(Picture("match/stand_tile_side", (STAND_TILE[1], STAND_TILE[0]), lambda: stand_tile(True), "match"))
+    for kind in ("f", "m"):
+        for look in FAN_LOOKS:
+            for colour in FAN_COLOURS:
+                out.append(Picture(f"match/fan_{kind}_{look}_{colour}", FAN,
+                                   lambda k=kind, lk=look, c=colour: fan(k, lk, c), "match"))
+    out.append(Picture("match/bench_home", BENCH, lambda: bench(S.HOME, S.HOME_DEEP), "match"))
+    out.append(Picture("match/bench_away", BENCH, lambda: bench(S.AWAY, S.AWAY_DEEP), "match"))
+    out.append(Picture("match/spotlight", SPOTLIGHT, spotlight, "match"))
     return out

@@ -1,4 +1,5 @@
 """One generation of the whole demo: every module adds its part, then the build is finished."""
+from . import arena
 from . import characters
 from . import chronicle
 from . import config
@@ -51,6 +52,7 @@ def build():
     b.labels.update(doors.STRINGS)
     b.labels.update(chronicle.STRINGS)
     minds.add(b)
+    b.labels.update(arena.STRINGS)
     labels.add(b)
     b.finish()
     return b

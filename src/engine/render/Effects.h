@@ -25,6 +25,8 @@ class ParticleEffect : public Component {
     // that creates an effect can still switch this off). Play, Stop or Clear before then win.
     bool playOnAwake = true;
     Color startColor = Color::White();
+    // Object layer, as a renderer's: only cameras that film it draw the particles.
+    int layer = 0;
 
     // Starts emitting; on an effect that is emitting already, nothing changes.
     void Play();

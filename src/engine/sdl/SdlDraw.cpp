@@ -529,7 +529,7 @@ void FrameDrawer::DrawParticles(const Camera& camera) {
         const Vec3 scale = t.LossyScale();
         const float unit = std::max(0.05f, (std::fabs(scale.x) + std::fabs(scale.y)) * 0.5f);
         Bounds area{origin, {unit * 4, unit * 4, 1}};
-        if (!camera.IsVisible(area)) continue;
+        if (!camera.RendersLayer(effect->layer) || !camera.IsVisible(area)) continue;
 
         const int firstBurst = std::max(0, static_cast<int>(std::floor((now - life) / kBurstInterval)));
         const int lastBurst = static_cast<int>(std::floor(emitTime / kBurstInterval));

@@ -168,6 +168,7 @@ void InfosManager::StartMatch() {
         sides && sides->AwayRecord && MatchLeague::Current().FromStory())
         LeagueTeam::SetAway(sides->AwayRecord);
     if (TransitionManager* t = TransitionManager::I()) t->Transitioning = false;
+    if (MatchDirector* d = MatchDirector::I()) d->HideLayer(MatchDirector::kEnvironment);
     Current = "TRIP_COLISEUM";
     Crossfade("MATCH_INTRO", true, 1.5f);
     AdvanceStep();
@@ -397,6 +398,7 @@ void InfosManager::Execute() {
         FadeIn("CROWD_1", true);
     } else if (step == "JAM_OVER") {
         mm->JamOver();
+        if (MatchDirector* d = MatchDirector::I()) d->JamOver();
         if (MatchMessages* m = MatchMessages::I()) m->CloseMessage();
         pages->ShowJamOver(*this);
         Play("PUNCH");
@@ -474,6 +476,7 @@ void InfosManager::GirlsEnter(bool firstJam) {
             .DelayedCall(0,
                          [self] {
                              CoveringFeatures::CoveringOut();
+                             if (MatchDirector* d = MatchDirector::I()) d->ToDefaultFar(true);
                              if (MatchPages* p = MatchPages::I()) p->ShowLineUp(true);
                          })
             .SetTarget(InstanceId());

@@ -163,7 +163,10 @@ void MatchControlsConfig::SwitchToJammerPanel() {
     switchingJ_ = true;
     SetShown(BlockersRealTimeControls, false);
     Play("CONTROLSWITCH1");
-    if (MatchDirector* d = MatchDirector::I()) d->Unlock();
+    if (MatchDirector* d = MatchDirector::I()) {
+        d->UnLockIt();
+        if (MatchManager* mm = MM(); mm && mm->Home.TheJammer) d->UpdateCameras(*mm->Home.TheJammer, false);
+    }
     SetShown(JammersRealTimeControls, true);
     if (Engine::GameObject* p = JammersRealTimeControls.Get()) EnterPanel(*p);
     Engine::Ref<MatchControlsConfig> self(this);
@@ -183,7 +186,10 @@ void MatchControlsConfig::SwitchToBlockersPanel() {
     SetShown(JammersRealTimeControls, false);
     Play("CONTROLSWITCH2");
     if (MatchManager* mm = MM()) Enable(RealTimeBombButton, mm->Home.BombsAvailable > 0);
-    if (MatchDirector* d = MatchDirector::I()) d->LockFor(5);
+    if (MatchDirector* d = MatchDirector::I()) {
+        d->ToHomeTeamClose();
+        d->LockFor(5);
+    }
     SetShown(BlockersRealTimeControls, true);
     if (Engine::GameObject* p = BlockersRealTimeControls.Get()) EnterPanel(*p);
     Engine::Ref<MatchControlsConfig> self(this);

@@ -19,6 +19,7 @@
 #include "match/sim/TeamData.h"
 #include "match/ui/AlphaGroup.h"
 #include "match/ui/InfosManager.h"
+#include "match/ui/MatchDirector.h"
 #include "match/ui/MatchImages.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchText.h"
@@ -309,6 +310,7 @@ void MatchMessages::AskCommentaryScript(MessageInQueue& message) {
 void MatchMessages::DisplayMessage(MessageInQueue message) {
     if (messageOpen_) return;
     messageOpen_ = true;
+    if (MatchDirector* d = MatchDirector::I()) d->TurnOffSpot(6);
     BW::TT::MusicMuffled();
     Engine::Tweens().DelayedCall(2, [] { BW::TT::MusicDefault(); }).SetTarget(InstanceId());
     const std::string commentator = !message.CommentatorImage.empty()

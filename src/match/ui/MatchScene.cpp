@@ -25,6 +25,7 @@
 #include "match/ui/MatchUIState.h"
 #include "match/ui/PepTalkAutoPlayer.h"
 #include "match/ui/PepTalkManager.h"
+#include "match/ui/Stands.h"
 #include "match/ui/TeamStandings.h"
 #include "match/ui/TrackView.h"
 
@@ -39,7 +40,6 @@ void BuildMatchScene(SceneBase& base) {
     Engine::GameObject& match = Layout::Group(nullptr, "Match");
     match.AddComponent<MatchRoot>();
     Layout::Group(&match, "InfosManager").AddComponent<InfosManager>();
-    Layout::Group(&match, "Director").AddComponent<MatchDirector>();
 
     // The arena: the track picture and the figures on it.
     Engine::GameObject& track = Layout::Group(&match, "Track", S::kTrackCentre);
@@ -47,7 +47,9 @@ void BuildMatchScene(SceneBase& base) {
     picture->sprite = "match/track";
     picture->sortingOrder = S::kTrack;
     track.AddComponent<TrackView>();
-    BuildEntranceParade(match);
+    BuildEntranceParade(track); // under the track: its name plates move with the arena's camera
+    BuildMatchCameras(match, track, base.camera);
+    BuildStandsAndLights(match);
 
     BuildScoreboard(match);
     BuildCommentator(match);

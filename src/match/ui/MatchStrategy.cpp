@@ -15,7 +15,9 @@
 #include "match/ui/AlphaGroup.h"
 #include "match/ui/ControlsTutorial.h"
 #include "match/ui/JamFeedback.h"
+#include "match/ui/Crowd.h"
 #include "match/ui/MatchControls.h"
+#include "match/ui/MatchDirector.h"
 #include "match/ui/MatchLeague.h"
 #include "match/ui/MatchMessages.h"
 #include "match/ui/MatchRoot.h"
@@ -369,6 +371,7 @@ void MatchControls::OpenStrategyAction() {
     SetText(StrategyTitle, MatchText::T("STRATEGY_LABEL"));
     for (const Layout::KeyedLabel& k : KeyedLabels)
         SetText(k.label, MatchText::T(k.key));
+    if (CrowdDirector* crowd = CrowdDirector::I()) crowd->PauseAll();
     if (MatchMessages* messages = MatchMessages::I()) messages->CloseMessage();
     if (TrackView* track = TrackView::I())
         track->ShowJammerMarkers(true, MatchText::T("JAMMER_HOME"), MatchText::T("JAMMER_AWAY"));
@@ -378,6 +381,7 @@ void MatchControls::OpenStrategyAction() {
     SpecialSelectedAction = {};
     if (MatchRoot* root = MatchRoot::I())
         root->Submit({Order::Kind::Pause, -1, static_cast<int>(JamStateAtTick::PauseBy::Strategy)});
+    if (MatchDirector* d = MatchDirector::I()) d->ToBenchCamera();
     BW::TT::MusicMuffled();
     SFAudioManager::Play("STRATEGYBASE", true);
     MCSS::SpecialSelectedGenericInfo(*this);
@@ -418,7 +422,9 @@ void MatchControls::OpenStrategyAction() {
 void MatchControls::CloseStrategyAction() {
     if (openingOrClosing || !StrategyOpen()) return;
     openingOrClosing = true;
+    if (CrowdDirector* crowd = CrowdDirector::I()) crowd->LockUpdates = false;
     if (TrackView* track = TrackView::I()) track->ShowJammerMarkers(false, {}, {});
+    if (MatchDirector* d = MatchDirector::I()) d->ToPrevious();
     SFAudioManager::FadeOut("STRATEGYBASE");
     BW::TT::MusicDefault();
     if (MatchRoot* root = MatchRoot::I())

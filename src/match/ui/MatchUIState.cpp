@@ -9,6 +9,8 @@
 #include "match/sim/MatchManager.h"
 #include "match/sim/TeamData.h"
 #include "match/ui/AlphaGroup.h"
+#include "match/ui/Crowd.h"
+#include "match/ui/MatchDirector.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchStyle.h"
 #include "match/ui/MatchText.h"
@@ -52,6 +54,8 @@ void MatchUIState::Setup() {
     SetText(AwayTeam, mm->Away.Data ? mm->Away.Data->Name : "");
     SetAlpha(BoxLead, 0);
     SetAlpha(SittingArea, 0);
+    if (MatchDirector* d = MatchDirector::I()) d->Setup();
+    if (CrowdDirector* crowd = CrowdDirector::I()) crowd->Setup();
 }
 
 void MatchUIState::Show(bool shown) {
@@ -78,6 +82,7 @@ void MatchUIState::UpdateStats() {
                 c->SetActive(true);
                 AlphaOf(*c).Punch(0.3f, 0.35f);
             }
+            if (MatchDirector* d = MatchDirector::I()) d->StartJamSequence(mm->ShowTutorial);
         }
     } else if (jam.State != JS::PREPARE) {
         countdownShown_ = false;

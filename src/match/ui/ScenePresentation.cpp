@@ -13,9 +13,11 @@
 #include "match/ui/AnimatorAndEffectsManager.h"
 #include "match/ui/ControlsTutorial.h"
 #include "match/ui/InfosManager.h"
+#include "match/ui/Lights.h"
 #include "match/ui/MCSS.h"
 #include "match/ui/MatchControls.h"
 #include "match/ui/MatchDebugManager.h"
+#include "match/ui/MatchDirector.h"
 #include "match/ui/MatchMessages.h"
 #include "match/ui/MatchRoot.h"
 #include "match/ui/MatchText.h"
@@ -108,11 +110,13 @@ void ScenePresentation::ShowScoreboard(bool shown) {
     }
 }
 
-void ScenePresentation::Camera(CameraCall, int, float) {
-    // One fixed top view: the cameras' choices have nothing to move yet.
+void ScenePresentation::Camera(CameraCall call, int who, float seconds) {
+    if (MatchDirector* d = MatchDirector::I()) d->FromSimulation(call, who, seconds);
 }
 
-void ScenePresentation::Lights(int, bool) {}
+void ScenePresentation::Lights(int jammer, bool dim) {
+    if (LightDirector* l = LightDirector::I()) l->JammerLights(jammer, dim);
+}
 
 void ScenePresentation::Audio(AudioCall call, std::string_view id, float pitch) {
     switch (call) {

@@ -63,7 +63,9 @@ TEST_F(MatchDayTest, TheFirstStoryMatchIsPlayedThroughAndItsResultGoesBackToTheS
     ASSERT_NE(adversaryBefore, nullptr);
     const std::string played = adversaryBefore->TeamID();
 
-    const DayOutcome day = Play(Engine::Random::MasterSeed());
+    // A seed whose home jammer lasts the three jams (with some seeds she is exhausted in the last
+    // one, and that match ends there: another road).
+    const DayOutcome day = Play(7);
     EXPECT_EQ(day.steps, kFirstMatch);
     const std::string expected = day.home > day.away ? "WON" : day.home < day.away ? "LOST" : "DRAW";
     EXPECT_EQ(day.result, expected) << day.home << ":" << day.away;
