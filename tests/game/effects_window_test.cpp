@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "game/GameWindow.h"
 #include "match/ui/AnimatorAndEffectsManager.h"
+#include "match/ui/MatchDirector.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchAutoPlayer.h"
 #include "match/ui/MatchRoot.h"
@@ -76,7 +77,8 @@ class EffectsWindowTest : public Testing::GameWindow {
     }
     // Where a figure's picture falls on the screen (origin bottom-left), a few pixels grown.
     static Engine::Rect ScreenRectOf(const Engine::SpriteRenderer& body) {
-        const Engine::Camera* camera = Engine::Camera::main();
+        // The arena has its own camera under the HUD's.
+        const Engine::Camera* camera = SF::MatchDirector::I()->DefaultWorldCamera.Get();
         const Engine::Bounds b = body.bounds();
         const Engine::Vec3 lo = camera->WorldToScreenPoint(b.min()), hi = camera->WorldToScreenPoint(b.max());
         return {lo.x - 4, lo.y - 4, hi.x - lo.x + 8, hi.y - lo.y + 8};
@@ -98,7 +100,16 @@ TEST_F(EffectsWindowTest, AFlashIsDrawnOverTheJammerAndNotAroundHer) {
     auto* body = rig->Object->GetComponent<Engine::SpriteRenderer>();
     ASSERT_NE(body, nullptr);
 
-    // The flash alone: what changes when her highlight is off, with every figure's sparks cleared.
+    // The flash alone: what changes when her highlight is off, with every figure's sparks cleared
+    // and the jammers' lights and the clapping stands, which change on their own, put away.
+    for (const char* name : {"Lights", "Stands"})
+        if (Engine::GameObject* o = Engine::GameObject::Find(name)) o->SetActive(false);
+    // The arena's camera held still on the whole track, its blend over and no split view.
+    SF::MatchDirector* director = SF::MatchDirector::I();
+    director->TurnOffSpot(60);
+    director->ToDefaultFar(false);
+    director->LockIt();
+    Frames(120);
     for (int id = 0; id < effects->RigCount(); ++id)
         for (const auto& vfx : effects->Rig(id)->Effects)
             if (Engine::ParticleEffect* p = vfx.Get()) p->Clear();

@@ -87,7 +87,7 @@ void EntranceParade::LateUpdate() {
     for (std::size_t i = 0; i < Names.size(); ++i)
         if (Engine::GameObject* g = Names[i].plate.Get()) {
             const Engine::Vec2 at = track->DrawnPosition(static_cast<int>(i));
-            g->SetPosition({at.x, at.y + kAbove, 0});
+            g->transform().SetPosition({at.x, at.y + kAbove, 0});
         }
 }
 

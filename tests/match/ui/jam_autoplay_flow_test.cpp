@@ -8,6 +8,7 @@
 
 #include "MatchDay.h"
 #include "match/ui/JamAutoPlay.h"
+#include "match/ui/JamFeedback.h"
 #include "match/ui/MatchPages.h"
 #include "match/ui/PepTalkManager.h"
 
@@ -23,6 +24,7 @@ class JamAutoPlayFlow : public Testing::MatchDay {
     // pep talk is declined.
     bool ReachTheBreakAfter(int jams) {
         if (!StartTrainingJam()) return false;
+        SF::JamFeedbackManager::I()->DoNotShowThis = true; // the match-state page at once
         int frame = 0;
         const int every = FramesOf(SF::AutoPlayer::kRetrySeconds);
         return RunUntil(
@@ -45,7 +47,7 @@ class JamAutoPlayFlow : public Testing::MatchDay {
 
 TEST_F(JamAutoPlayFlow, APressInsideThePagesGuardTimeIsDroppedAndLeavesNothingBehind) {
     ASSERT_TRUE(ReachTheBreakAfter(1));
-    ASSERT_FALSE(Flow().CanAdvance()) << "the page's second has not run out";
+    ASSERT_FALSE(Flow().CanAdvance()) << "the page's second has not run out; current " << Flow().Current;
     Flow().Autoplay();
     EXPECT_EQ(Last(), "NEW_JAM_OR_END");
     EXPECT_EQ(Flow().Current, "SHOW_PEP_TALK") << "the refused press must not leave the step changed";

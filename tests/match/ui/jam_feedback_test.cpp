@@ -125,7 +125,7 @@ class JamFeedbackTest : public Testing::MatchDay {
                 if (JamIs(JS::RUNNING_NORMAL)) MM()->Jam.JamClockMicros = 0; // every jam ends at once
                 if (++frame % every == 0 && Engine::Scenes::ActiveSceneName() == "Match" &&
                     SF::InfosManager::I() && !SF::JamFeedbackManager::I()->Shown())
-                    SF::MatchAutoPlayer::Play(*player);
+                    SF::Hooks().AutoPlayScenes["Match"](*player); // the pep talk's and auto-play's parts too
                 return false;
             },
             maxFrames);
@@ -133,6 +133,7 @@ class JamFeedbackTest : public Testing::MatchDay {
     bool TrainFromTheTitle() {
         if (!RunUntil([] { return SF::AutoPlayer::Clickable("TrainButton"); }, 20000)) return false;
         player->Hold(true);
+        SF::ControlsTutorial::DebugNoIntro = true;
         SF::IntroManager::I()->Train();
         return RunUntil([] { return SF::InfosManager::I() && SF::JamFeedbackManager::I(); }, 20000);
     }
