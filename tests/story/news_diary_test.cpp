@@ -81,20 +81,23 @@ TEST_F(NewsPageTest, ThePageOpensOnTheNewestItemMarksWhatItShowsAndStepsWithItsB
     EXPECT_TRUE(MarkerLit()) << "two items are still unread";
 
     struct Page {
-        void (NewsManager::*move)();
+        bool back; // the previous item, else the next one
         const char* text;
         bool previous, next;
         std::vector<bool> read;
     };
     const Page pages[] = {
-        {&NewsManager::MovePrevious, "second", true, true, {false, true, true}},
-        {&NewsManager::MovePrevious, "first", false, true, {true, true, true}},
-        {&NewsManager::MovePrevious, "first", false, true, {true, true, true}}, // held at the first
-        {&NewsManager::MoveNext, "second", true, true, {true, true, true}},
+        {true, "second", true, true, {false, true, true}},
+        {true, "first", false, true, {true, true, true}},
+        {true, "first", false, true, {true, true, true}}, // held at the first
+        {false, "second", true, true, {true, true, true}},
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.text);
-        (news->*p.move)();
+        if (p.back)
+            news->MovePrevious();
+        else
+            news->MoveNext();
         RunSeconds(NewsManager::kTypeItemAfter + 2);
         EXPECT_EQ(Shown(), p.text);
         EXPECT_EQ(Shows(news->PrevNews), p.previous);

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlDraw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -158,6 +159,14 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0,
         batchTexture_ = texture;
     }
     const SDL_Color c = ToSdl(color);
+    const float cx0 = static_cast<float>(clip_.x), cy0 = static_cast<float>(clip_.y);
+    const float cx1 = cx0 + static_cast<float>(clip_.w), cy1 = cy0 + static_cast<float>(clip_.h);
+    if (directRects_ && (minX < cx0 || minY < cy0 || maxX > cx1 || maxY > cy1)) {
+        // SDL's software renderer crashes on textured triangles it has to clip itself: cut the
+        // quad to the clip here and hand it only what lies inside.
+        ClippedQuad(p, u0, v0, u1, v1, c);
+        return;
+    }
     const int base = static_cast<int>(vertices_.size());
     // Corners: bottom-left, top-left, top-right, bottom-right (local y up).
     vertices_.push_back({{p[0].x, p[0].y}, c, {u0, v1}});
@@ -166,6 +175,47 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0,
     vertices_.push_back({{p[3].x, p[3].y}, c, {u1, v1}});
     for (int k : {0, 1, 2, 0, 2, 3})
         indices_.push_back(base + k);
+}
+
+void FrameDrawer::ClippedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color c) {
+    // Sutherland-Hodgman against the clip's four edges; a quad comes out with at most eight corners.
+    std::array<SDL_Vertex, 12> in{}, out{};
+    in[0] = {{p[0].x, p[0].y}, c, {u0, v1}};
+    in[1] = {{p[1].x, p[1].y}, c, {u0, v0}};
+    in[2] = {{p[2].x, p[2].y}, c, {u1, v0}};
+    in[3] = {{p[3].x, p[3].y}, c, {u1, v1}};
+    int n = 4;
+    const float edges[4] = {static_cast<float>(clip_.x), static_cast<float>(clip_.y),
+                            static_cast<float>(clip_.x + clip_.w), static_cast<float>(clip_.y + clip_.h)};
+    for (int e = 0; e < 4 && n > 0; ++e) {
+        const bool vertical = e % 2 == 0, low = e < 2;
+        auto coord = [vertical](const SDL_Vertex& v) { return vertical ? v.position.x : v.position.y; };
+        auto inside = [&](const SDL_Vertex& v) { return low ? coord(v) >= edges[e] : coord(v) <= edges[e]; };
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const SDL_Vertex& a = in[static_cast<std::size_t>(i)];
+            const SDL_Vertex& b = in[static_cast<std::size_t>((i + 1) % n)];
+            if (inside(a)) out[static_cast<std::size_t>(m++)] = a;
+            if (inside(a) != inside(b)) {
+                const float t = (edges[e] - coord(a)) / (coord(b) - coord(a));
+                SDL_Vertex v = a;
+                v.position.x = a.position.x + (b.position.x - a.position.x) * t;
+                v.position.y = a.position.y + (b.position.y - a.position.y) * t;
+                v.tex_coord.x = a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t;
+                v.tex_coord.y = a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t;
+                out[static_cast<std::size_t>(m++)] = v;
+            }
+        }
+        in = out;
+        n = m;
+    }
+    if (n < 3) return;
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < n; ++i)
+        vertices_.push_back(in[static_cast<std::size_t>(i)]);
+    for (int i = 1; i + 1 < n; ++i)
+        for (int k : {0, i, i + 1})
+            indices_.push_back(base + k);
 }
 
 void FrameDrawer::DirectRect(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float v0, float u1, float v1,
@@ -179,7 +229,13 @@ void FrameDrawer::DirectRect(SDL_Texture* texture, const Vec2 (&p)[4], float u0,
         return;
     Flush(); // keep the order with what is batched
     const SDL_Color c = ToSdl(color);
-    const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
+    // Cut to the clip here too: SDL's own clipping of a scaled copy is the software renderer's.
+    const float cx0 = std::max(minX, static_cast<float>(clip_.x)),
+                cx1 = std::min(maxX, static_cast<float>(clip_.x + clip_.w));
+    const float cy0 = std::max(minY, static_cast<float>(clip_.y)),
+                cy1 = std::min(maxY, static_cast<float>(clip_.y + clip_.h));
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    const SDL_FRect dst{cx0, cy0, cx1 - cx0, cy1 - cy0};
     if (!texture) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -192,11 +248,20 @@ void FrameDrawer::DirectRect(SDL_Texture* texture, const Vec2 (&p)[4], float u0,
     if ((v0 > v1) != (p[1].y > p[0].y)) flip |= SDL_FLIP_VERTICAL;
     int tw = 1, th = 1;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const SDL_Rect src{
-        static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(tw))),
-        static_cast<int>(std::lround(std::min(v0, v1) * static_cast<float>(th))),
-        std::max(1, static_cast<int>(std::lround(std::fabs(u1 - u0) * static_cast<float>(tw)))),
-        std::max(1, static_cast<int>(std::lround(std::fabs(v1 - v0) * static_cast<float>(th))))};
+    // The part of the picture under what is left of the rectangle (a mirror takes the other end).
+    const float left = (cx0 - minX) / (maxX - minX), right = (maxX - cx1) / (maxX - minX);
+    const float top = (cy0 - minY) / (maxY - minY), bottom = (maxY - cy1) / (maxY - minY);
+    const bool mirrorX = (flip & SDL_FLIP_HORIZONTAL) != 0, mirrorY = (flip & SDL_FLIP_VERTICAL) != 0;
+    const float su0 = std::min(u0, u1), su1 = std::max(u0, u1), sv0 = std::min(v0, v1),
+                sv1 = std::max(v0, v1);
+    const float uFrom = su0 + (mirrorX ? right : left) * (su1 - su0),
+                uTo = su1 - (mirrorX ? left : right) * (su1 - su0);
+    const float vFrom = sv0 + (mirrorY ? bottom : top) * (sv1 - sv0),
+                vTo = sv1 - (mirrorY ? top : bottom) * (sv1 - sv0);
+    const SDL_Rect src{static_cast<int>(std::lround(uFrom * static_cast<float>(tw))),
+                       static_cast<int>(std::lround(vFrom * static_cast<float>(th))),
+                       std::max(1, static_cast<int>(std::lround((uTo - uFrom) * static_cast<float>(tw)))),
+                       std::max(1, static_cast<int>(std::lround((vTo - vFrom) * static_cast<float>(th))))};
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -206,6 +271,7 @@ void FrameDrawer::DirectRect(SDL_Texture* texture, const Vec2 (&p)[4], float u0,
 void FrameDrawer::Draw(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
+    clip_ = {0, 0, width_, height_};
     grey_ = BlackAndWhiteEffect::CurrentWeight();
     time_ = Time::unscaledTime();
     stats_ = {};
@@ -236,6 +302,7 @@ void FrameDrawer::DrawCamera(const Camera& camera, bool withUi) {
     }
     CollectDrawList(&camera, items_);
     SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = clip;
     for (const DrawItem& item : items_) {
         if (item.kind == DrawKind::UIImage || item.kind == DrawKind::UIText) continue;
         DrawWorldItem(item, camera);
@@ -244,6 +311,7 @@ void FrameDrawer::DrawCamera(const Camera& camera, bool withUi) {
     DrawHighlights(camera);
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_ = {0, 0, width_, height_};
     if (!withUi) return;
     for (const DrawItem& item : items_)
         if (item.kind == DrawKind::UIImage || item.kind == DrawKind::UIText) DrawUiItem(item);

@@ -78,6 +78,7 @@ class FrameDrawer {
     // Batching: quads share one SDL_RenderGeometry call while their texture stays the same.
     void Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1,
               Color color);
+    void ClippedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color c);
     void DirectRect(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1,
                     Color color);
     SDL_Color ToSdl(Color c) const;
@@ -87,8 +88,9 @@ class FrameDrawer {
     ImageLibrary& images_;
     FontLibrary& fonts_;
     int width_ = 1, height_ = 1;
-    float grey_ = 0; // black-and-white weight of this frame
-    float time_ = 0; // presentation seconds (pulses)
+    SDL_Rect clip_{0, 0, 1, 1}; // the drawing camera's clip, in the frame's pixels
+    float grey_ = 0;            // black-and-white weight of this frame
+    float time_ = 0;            // presentation seconds (pulses)
     std::vector<DrawItem> items_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
