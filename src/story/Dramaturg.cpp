@@ -38,7 +38,6 @@
 #include "story/Hooks.h"
 #include "story/MatchResults.h"
 #include "story/MentalStateChanger.h"
-#include "story/News.h"
 #include "story/StoryDebugManager.h"
 #include "story/StoryOutcomeManager.h"
 #include "story/StoryShell.h"
@@ -194,7 +193,6 @@ void Dramaturg::Tick() {
     lastTickedOn = now;
 
     if (StoryPanels* panels = StoryPanels::I()) panels->UpdateNewsBlink();
-    if (NewsManager* news = NewsManager::I()) news->CheckBlinking();
     if (!shell.Production()) {
         if (std::optional<std::string> text = StoryDebugManager::Debug(CurrentQuest, DebugFilter))
             StoryDebug = std::move(*text);

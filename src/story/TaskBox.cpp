@@ -15,7 +15,9 @@
 #include "framework/text/TFX.h"
 #include "framework/toolkit/TTScene.h"
 #include "story/InventoryObject.h"
+#include "story/MentalStatePanel.h"
 #include "story/NPC.h"
+#include "story/News.h"
 #include "story/StoryShell.h"
 
 namespace SF {
@@ -229,6 +231,14 @@ void TaskBox::DoUpdate(Engine::GameObject* selected, const std::string& imageId,
             sprite->sprite = TaskPicture(imageId);
     if (Engine::GameObject* tick = BW::TT::FindObjectChildWithTag(selected, BW::TT::SecondImage))
         tick->SetActive(done);
+}
+
+void TaskBox::UpdateTeamStateMeter() {
+    if (MentalStateManager* minds = MentalStateManager::I()) minds->UpdateTeamStateMeter();
+}
+
+void TaskBox::UpdateNewsBlink() {
+    if (NewsManager* news = NewsManager::I()) news->CheckBlinking();
 }
 
 } // namespace SF

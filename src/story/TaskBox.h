@@ -79,9 +79,10 @@ class TaskBox final : public StoryPanels {
     // ---- StoryPanels
     bool HasTaskBox() const override { return true; }
     void SetupTaskBox() override { Setup(); }
-    // The team meter and the news marker belong to other panels.
-    void UpdateTeamStateMeter() override {}
-    void UpdateNewsBlink() override {}
+    // The team meter and the news marker belong to other panels: the scene's one StoryPanels
+    // passes the story's refreshes on to them.
+    void UpdateTeamStateMeter() override;
+    void UpdateNewsBlink() override;
 
   protected:
     void Awake() override;
