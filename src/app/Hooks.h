@@ -344,6 +344,10 @@ struct AppHooks {
     // Steps added to the auto-player's road after the house is first reached, in the order added.
     // Read when an auto-player is made.
     std::vector<AutoPlayStep> AutoPlayRoad;
+    // Steps played after the save was continued (on both roads: a new game's, once it went back to
+    // the title and continued, and a run that starts by continuing a save it finds), before the
+    // player quits: the rest of the story to its ending.
+    std::vector<AutoPlayStep> AutoPlayEnding;
     // What the auto-player does in a scene, by scene name ("Theatre", "Match", ...), while its step
     // finds nothing to click. Empty: it waits.
     std::map<std::string, AutoPlayScene> AutoPlayScenes;

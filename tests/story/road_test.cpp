@@ -101,13 +101,14 @@ TEST_F(GameRoadTest, ThePlayerGoesFromTheTitleToASaveBackAndContinues) {
     EXPECT_EQ(SF::PersistenceManager::I()->SavedAtPhase, "TOWARDS_FIRST_MATCH");
 }
 
-// A second run finds the first one's save: the title asks before a new game replaces it.
-TEST_F(GameRoadTest, ANewGameOverASaveIsConfirmedFirst) {
+// A second run finds the first one's save: it continues it instead of starting a new game over it.
+TEST_F(GameRoadTest, ASecondRunContinuesTheSaveItFinds) {
     Engine::Scenes::LoadScene("Intro");
     {
         SF::AutoPlayer first(backend.Script(), [](const std::string&) {});
         Play(loop, first);
         ASSERT_TRUE(first.Succeeded()) << first.Failure();
+        EXPECT_FALSE(first.Continuing());
     }
     // The program ends and starts again on the same save folder.
     game.UnloadDialogue();
@@ -124,7 +125,10 @@ TEST_F(GameRoadTest, ANewGameOverASaveIsConfirmedFirst) {
         asked = asked || SF::AutoPlayer::Clickable("AskBeforeGo");
     }
     ASSERT_TRUE(second.Succeeded()) << second.Failure();
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(second.Continuing());
+    EXPECT_FALSE(asked);
+    ASSERT_FALSE(second.StepsDone().empty());
+    EXPECT_EQ(second.StepsDone()[1], "continued the save");
 }
 
 // No pointer at all: the keyboard closes the warning, opens and closes the settings and starts

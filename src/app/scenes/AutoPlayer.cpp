@@ -48,9 +48,27 @@ bool QuitAsked() {
 
 AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(const std::string&)> say)
     : input_(input), say_(std::move(say)) {
+    // Continuing lands where the story saved: the house, or the staged talk it had reached.
+    const Step continued = {
+        "continued the save", [] { return !InScene("Intro") && SceneReady() && Clickable("SettingsButton"); },
+        [this] {
+            return ClickFirst({"QuestCompletedClose", "QuestIntroClose", "ContinueButton"});
+        }};
+    // The save may go on into a scene whose pages hide the settings button (a match day): the
+    // settings key opens them there.
+    const Step quit = {"quit", [] { return QuitAsked(); },
+                       [this] {
+                           return ClickFirst({"QuitButton", "SettingsButton"}) || PressSettingsKey();
+                       }};
     steps_ = {
         {"the title is up", [] { return InScene("Intro") && Clickable("PlayButton"); },
          [this] { return ClickFirst({"ContentWarningGoOn"}); }},
+    };
+    // A save found at the start is the player's: it is continued, never replaced by a new game.
+    continueRoad_ = {continued};
+    continueRoad_.insert(continueRoad_.end(), Hooks().AutoPlayEnding.begin(), Hooks().AutoPlayEnding.end());
+    continueRoad_.push_back(quit);
+    const std::vector<Step> start = {
         {"started a new game", [] { return InScene("CutScenes"); },
          [this] {
              return ClickFirst({"AskBeforeGo", "PlayButton"});
@@ -71,6 +89,7 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
              return ClickFirst({"QuestCompletedClose", "QuestIntroClose", "GoOnButton"});
          }},
     };
+    steps_.insert(steps_.end(), start.begin(), start.end());
     for (const AutoPlayStep& step : Hooks().AutoPlayRoad)
         steps_.push_back(step);
     const std::vector<Step> home = {
@@ -87,20 +106,9 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
              return ClickFirst({"QuestCompletedClose", "QuestIntroClose", "BackToIntroButton",
                                 "OpenSaveLoadButton", "SettingsButton"});
          }},
-        // The save goes on where the story saved it: the house, or the staged talk it had reached.
-        {"continued the save",
-         [] { return !InScene("Intro") && SceneReady() && Clickable("SettingsButton"); },
-         [this] {
-             return ClickFirst({"QuestIntroClose", "ContinueButton"});
-         }},
-        // The save may go on into a scene whose pages hide the settings button (a match day): the
-        // settings key opens them there.
-        {"quit", [] { return QuitAsked(); },
-         [this] {
-             return ClickFirst({"QuitButton", "SettingsButton"}) || PressSettingsKey();
-         }},
     };
     steps_.insert(steps_.end(), home.begin(), home.end());
+    steps_.insert(steps_.end(), continueRoad_.begin(), continueRoad_.end());
     pass_ = Engine::AddSchedulerPass([this] { Tick(); });
 }
 
@@ -169,6 +177,11 @@ void AutoPlayer::Tick() {
     if (stepStarted_ < 0) stepStarted_ = now;
     const Step& step = steps_[at_];
     if (step.reached()) {
+        if (at_ == 0 && Clickable("ContinueButton")) {
+            steps_.resize(1);
+            steps_.insert(steps_.end(), continueRoad_.begin(), continueRoad_.end());
+            continuing_ = true;
+        }
         done_.push_back(step.name);
         say_(fmt::format("autoplay: {} ({:.1f} s)", step.name, now));
         ++at_;

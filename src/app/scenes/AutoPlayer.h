@@ -60,6 +60,8 @@ class AutoPlayer {
     bool Succeeded() const { return finished_ && failure_.empty(); }
     const std::string& Failure() const { return failure_; }
     const std::vector<std::string>& StepsDone() const { return done_; }
+    // The run began by continuing a save it found at the title.
+    bool Continuing() const { return continuing_; }
 
     // The named object is on screen, enabled, and the pointer at its place would hit it.
     static bool Clickable(const std::string& objectName);
@@ -83,6 +85,9 @@ class AutoPlayer {
     Engine::InputScriptPlayer& input_;
     std::function<void(const std::string&)> say_;
     std::vector<Step> steps_;
+    // The road of a run that finds a save at the title: continue it, play the ending, quit.
+    std::vector<Step> continueRoad_;
+    bool continuing_ = false;
     size_t at_ = 0;
     double stepStarted_ = -1;
     double lastAct_ = -1e9;
