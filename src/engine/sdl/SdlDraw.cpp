@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlDraw.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -13,6 +12,7 @@
 #include "engine/render/Text.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlImages.h"
+#include "engine/sdl/SoftwareTriangles.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine::Sdl {
@@ -157,65 +157,24 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0,
     if (texture != batchTexture_ || vertices_.size() > 60000) {
         Flush();
         batchTexture_ = texture;
+        batchTextureWidth_ = batchTextureHeight_ = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &batchTextureWidth_, &batchTextureHeight_);
     }
     const SDL_Color c = ToSdl(color);
-    const float cx0 = static_cast<float>(clip_.x), cy0 = static_cast<float>(clip_.y);
-    const float cx1 = cx0 + static_cast<float>(clip_.w), cy1 = cy0 + static_cast<float>(clip_.h);
-    if (directRects_ && (minX < cx0 || minY < cy0 || maxX > cx1 || maxY > cy1)) {
-        // SDL's software renderer crashes on textured triangles it has to clip itself: cut the
-        // quad to the clip here and hand it only what lies inside.
-        ClippedQuad(p, u0, v0, u1, v1, c);
+    // Corners: bottom-left, top-left, top-right, bottom-right (local y up).
+    const SDL_Vertex quad[4] = {{{p[0].x, p[0].y}, c, {u0, v1}},
+                                {{p[1].x, p[1].y}, c, {u0, v0}},
+                                {{p[2].x, p[2].y}, c, {u1, v0}},
+                                {{p[3].x, p[3].y}, c, {u1, v1}}};
+    if (directRects_) {
+        // The software renderer: cut to the clip and split where its rasteriser would overflow.
+        AppendSoftwareQuad(quad, clip_, batchTextureWidth_, batchTextureHeight_, vertices_, indices_);
         return;
     }
     const int base = static_cast<int>(vertices_.size());
-    // Corners: bottom-left, top-left, top-right, bottom-right (local y up).
-    vertices_.push_back({{p[0].x, p[0].y}, c, {u0, v1}});
-    vertices_.push_back({{p[1].x, p[1].y}, c, {u0, v0}});
-    vertices_.push_back({{p[2].x, p[2].y}, c, {u1, v0}});
-    vertices_.push_back({{p[3].x, p[3].y}, c, {u1, v1}});
+    vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
     for (int k : {0, 1, 2, 0, 2, 3})
         indices_.push_back(base + k);
-}
-
-void FrameDrawer::ClippedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color c) {
-    // Sutherland-Hodgman against the clip's four edges; a quad comes out with at most eight corners.
-    std::array<SDL_Vertex, 12> in{}, out{};
-    in[0] = {{p[0].x, p[0].y}, c, {u0, v1}};
-    in[1] = {{p[1].x, p[1].y}, c, {u0, v0}};
-    in[2] = {{p[2].x, p[2].y}, c, {u1, v0}};
-    in[3] = {{p[3].x, p[3].y}, c, {u1, v1}};
-    int n = 4;
-    const float edges[4] = {static_cast<float>(clip_.x), static_cast<float>(clip_.y),
-                            static_cast<float>(clip_.x + clip_.w), static_cast<float>(clip_.y + clip_.h)};
-    for (int e = 0; e < 4 && n > 0; ++e) {
-        const bool vertical = e % 2 == 0, low = e < 2;
-        auto coord = [vertical](const SDL_Vertex& v) { return vertical ? v.position.x : v.position.y; };
-        auto inside = [&](const SDL_Vertex& v) { return low ? coord(v) >= edges[e] : coord(v) <= edges[e]; };
-        int m = 0;
-        for (int i = 0; i < n; ++i) {
-            const SDL_Vertex& a = in[static_cast<std::size_t>(i)];
-            const SDL_Vertex& b = in[static_cast<std::size_t>((i + 1) % n)];
-            if (inside(a)) out[static_cast<std::size_t>(m++)] = a;
-            if (inside(a) != inside(b)) {
-                const float t = (edges[e] - coord(a)) / (coord(b) - coord(a));
-                SDL_Vertex v = a;
-                v.position.x = a.position.x + (b.position.x - a.position.x) * t;
-                v.position.y = a.position.y + (b.position.y - a.position.y) * t;
-                v.tex_coord.x = a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t;
-                v.tex_coord.y = a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t;
-                out[static_cast<std::size_t>(m++)] = v;
-            }
-        }
-        in = out;
-        n = m;
-    }
-    if (n < 3) return;
-    const int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i < n; ++i)
-        vertices_.push_back(in[static_cast<std::size_t>(i)]);
-    for (int i = 1; i + 1 < n; ++i)
-        for (int k : {0, i, i + 1})
-            indices_.push_back(base + k);
 }
 
 void FrameDrawer::DirectRect(SDL_Texture* texture, const Vec2 (&p)[4], float u0, float v0, float u1, float v1,
@@ -269,6 +228,10 @@ void FrameDrawer::DirectRect(SDL_Texture* texture, const Vec2 (&p)[4], float u0,
 }
 
 void FrameDrawer::Draw(int width, int height) {
+    // A texture of last frame may be gone and another made at its address: sizes are asked anew.
+    Flush();
+    batchTexture_ = nullptr;
+    batchTextureWidth_ = batchTextureHeight_ = 0;
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     clip_ = {0, 0, width_, height_};

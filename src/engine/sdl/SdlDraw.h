@@ -78,7 +78,6 @@ class FrameDrawer {
     // Batching: quads share one SDL_RenderGeometry call while their texture stays the same.
     void Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1,
               Color color);
-    void ClippedQuad(const Vec2 (&p)[4], float u0, float v0, float u1, float v1, SDL_Color c);
     void DirectRect(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1,
                     Color color);
     SDL_Color ToSdl(Color c) const;
@@ -95,6 +94,7 @@ class FrameDrawer {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
+    int batchTextureWidth_ = 0, batchTextureHeight_ = 0;
     bool directRects_ = false;
     Stats stats_;
     // Seconds a stopped particle effect has been letting its last particles fade, by object.
