@@ -1,50 +1,37 @@
 // Large pictures drawn turned on the software renderer: SDL 2.26 multiplies a texel coordinate by
 // the triangle's doubled fixed-point area in 32 bits, so a wide picture shown big and slightly
-// turned (the arena's backdrops under a moving camera) read texels far outside the picture and
+// turned (the match's track under a moving camera) read texels far outside the picture and
 // crashed the match benchmark after thousands of frames. One frame of such a picture shows it.
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <optional>
 
+#include "ImageFolder.h"
 #include "Scenes.h"
 #include "SdlTest.h"
-#include "engine/Files.h"
 
 namespace {
 
 using namespace Engine;
 using Testing::SdlTest;
-namespace fs = std::filesystem;
 
 // images/Test/Wide.png: 2048 x 1024, red on its left half, blue on its right, a green band along
 // its top quarter; at the default 100 pixels a unit it is 20.48 x 10.24 units.
 class LargePictureTest : public SdlTest {
   protected:
     void BeforeOpen() override {
-        data_ = fs::temp_directory_path() / ("skatefable-large-picture-" + std::to_string(::getpid()));
-        fs::create_directories(data_ / "images" / "Test");
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(s, nullptr);
-        auto* px = static_cast<Uint32*>(s->pixels);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                px[y * (s->pitch / 4) + x] =
-                    y < kHeight / 4 ? 0xFF00FF00u : (x < kWidth / 2 ? 0xFFFF0000u : 0xFF0000FFu);
-        ASSERT_EQ(IMG_SavePNG(s, (data_ / "images" / "Test" / "Wide.png").string().c_str()), 0);
-        SDL_FreeSurface(s);
-        Files::SetDataFolder(data_);
+        images_.emplace("large-picture");
+        images_->Write("Test/Wide", kWidth, kHeight, [](int x, int y) {
+            return y < kHeight / 4 ? 0xFF00FF00u : (x < kWidth / 2 ? 0xFFFF0000u : 0xFF0000FFu);
+        });
     }
     void TearDown() override {
         SdlTest::TearDown();
-        Files::SetDataFolder({});
-        std::error_code ec;
-        fs::remove_all(data_, ec);
+        images_.reset();
     }
 
     static constexpr int kWidth = 2048, kHeight = 1024;
-    fs::path data_;
+    std::optional<Testing::ImageFolder> images_;
 };
 
 TEST_F(LargePictureTest, ATurnedPictureShowsItsOwnTexelsWhereverItCoversTheView) {

@@ -1,14 +1,12 @@
 // Drawing the render models: images from the data folder (sizes registered, flips, grey copies),
 // cards for missing or unsafe ids, cameras and the live virtual camera, letterboxing, particles,
 // highlights and the black-and-white weight. Checked by pixels at known places.
-#include <SDL_image.h>
-
-#include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "ImageFolder.h"
 #include "Scenes.h"
 #include "SdlTest.h"
-#include "engine/Files.h"
 #include "engine/render/Images.h"
 #include "engine/render/Screen.h"
 
@@ -16,29 +14,17 @@ namespace {
 
 using namespace Engine;
 using Testing::SdlTest;
-namespace fs = std::filesystem;
 
 // A data folder with one image: images/Test/Duo.png, 40 x 20, red on its left half, blue on its right.
 class RenderTest : public SdlTest {
   protected:
     void BeforeOpen() override {
-        data_ = fs::temp_directory_path() / ("skatefable-render-" + std::to_string(::getpid()));
-        fs::create_directories(data_ / "images" / "Test");
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(s, nullptr);
-        auto* px = static_cast<Uint32*>(s->pixels);
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 40; ++x)
-                px[y * (s->pitch / 4) + x] = x < 20 ? 0xFFFF0000u : 0xFF0000FFu;
-        ASSERT_EQ(IMG_SavePNG(s, (data_ / "images" / "Test" / "Duo.png").string().c_str()), 0);
-        SDL_FreeSurface(s);
-        Files::SetDataFolder(data_);
+        images_.emplace("render");
+        images_->Write("Test/Duo", 40, 20, [](int x, int) { return x < 20 ? 0xFFFF0000u : 0xFF0000FFu; });
     }
     void TearDown() override {
         SdlTest::TearDown();
-        Files::SetDataFolder({});
-        std::error_code ec;
-        fs::remove_all(data_, ec);
+        images_.reset();
     }
     // A camera 10 units high over 540 pixels: 54 pixels a unit, the origin at the frame's centre.
     Camera* MakeCamera(Color background = Color::Black()) {
@@ -54,7 +40,7 @@ class RenderTest : public SdlTest {
     std::uint32_t At(float x, float y) const {
         return Frame().AtScreen(static_cast<int>(x), static_cast<int>(y));
     }
-    fs::path data_;
+    std::optional<Testing::ImageFolder> images_;
 };
 
 TEST_F(RenderTest, ImagesAreLoadedSizedFlippedAndGreyed) {

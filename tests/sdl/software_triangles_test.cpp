@@ -73,8 +73,8 @@ TEST(SoftwareTriangles, LargePicturesAreSplitUntilTheRasterisersSumsFitAndStillC
     };
     const SDL_Rect view{0, 0, 1280, 720};
     const Case cases[] = {
-        // The benchmark's crash: a 1632 x 772 backdrop over most of the view, turned a hair.
-        {"the arena's backdrop, a hair off square", 646, 322, 1094, 514, 0.6f, 1632, 772},
+        // The benchmark's crash: the 1632 x 772 track over most of the view, turned a hair.
+        {"the track, a hair off square", 646, 322, 1094, 514, 0.6f, 1632, 772},
         {"a square picture turned inside the view", 640, 360, 560, 560, 10, 2048, 2048},
         {"a wide picture far past every edge", 640, 360, 20000, 9000, 30, 4096, 1024},
         {"a glyph page's cell, small", 300, 200, 40, 60, 10, 512, 512},
