@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--data" && hasValue) {
             data = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--seeds N] [--first S] [--program PATH] [--data DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seeds N] [--first S] [--program PATH] [--data DIR]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -143,7 +144,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_playthrough: --seeds must be at least 1\n");
         return 2;
     }
-    std::printf("play-through of %s, headless, built-in player, %d seeds from %d\n", program.c_str(), seeds, first);
+    std::printf("play-through of %s, headless, built-in player, %d seeds from %d\n", program.c_str(), seeds,
+                first);
     std::vector<double> seconds, frames, megabytes;
     for (int seed = first; seed < first + seeds; ++seed) {
         Figures f;
@@ -155,8 +157,8 @@ int main(int argc, char** argv) {
         frames.push_back(static_cast<double>(f.frames));
         megabytes.push_back(f.megabytes);
     }
-    std::printf("wall time      median %7.2f s   max %7.2f s   (goal under %.0f s)\n", Median(seconds), Max(seconds),
-                kGoalSeconds);
+    std::printf("wall time      median %7.2f s   max %7.2f s   (goal under %.0f s)\n", Median(seconds),
+                Max(seconds), kGoalSeconds);
     std::printf("frames         median %7.0f     max %7.0f\n", Median(frames), Max(frames));
     std::printf("peak resident  median %7.1f MB  max %7.1f MB  (goal under %.0f MB)\n", Median(megabytes),
                 Max(megabytes), kGoalMegabytes);
