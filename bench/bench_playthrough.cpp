@@ -1,7 +1,8 @@
 // A whole play-through: the game program of this build run headless with the built-in player, one
 // process per seed, each in a scratch save folder of its own. Prints per seed the wall time, the
-// frames the run took and its peak resident memory (the kernel's own count, from wait4), then the
-// median and the largest of each against the goals (a play-through under 10 s and under 64 MB).
+// frames the run took, its processor time and its peak resident memory (the kernel's own counts,
+// from wait4), then the median and the largest of each against the goals (a play-through under
+// 10 s and under 64 MB). On a busy machine the processor time is the steadier figure.
 //
 //   bench_playthrough [--seeds N] [--first S] [--program PATH] [--data DIR]
 //
@@ -29,6 +30,7 @@ constexpr double kGoalMegabytes = 64.0;
 struct Figures {
     double seconds = 0;
     long frames = -1;
+    double cpuSeconds = 0;
     double megabytes = 0;
 };
 
@@ -94,6 +96,10 @@ bool PlayOnce(const std::string& program, const std::string& data, int seed, Fig
     }
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     out.megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    out.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     out.frames = FramesOf(output);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -146,19 +152,21 @@ int main(int argc, char** argv) {
     }
     std::printf("play-through of %s, headless, built-in player, %d seeds from %d\n", program.c_str(), seeds,
                 first);
-    std::vector<double> seconds, frames, megabytes;
+    std::vector<double> seconds, frames, cpu, megabytes;
     for (int seed = first; seed < first + seeds; ++seed) {
         Figures f;
         if (!PlayOnce(program, data, seed, f)) return 1;
-        std::printf("  seed %-4d %7.2f s %8ld frames %7.1f MB peak resident\n", seed, f.seconds, f.frames,
-                    f.megabytes);
+        std::printf("  seed %-4d %7.2f s %8ld frames %7.2f s processor %7.1f MB peak resident\n", seed,
+                    f.seconds, f.frames, f.cpuSeconds, f.megabytes);
         std::fflush(stdout);
         seconds.push_back(f.seconds);
         frames.push_back(static_cast<double>(f.frames));
+        cpu.push_back(f.cpuSeconds);
         megabytes.push_back(f.megabytes);
     }
     std::printf("wall time      median %7.2f s   max %7.2f s   (goal under %.0f s)\n", Median(seconds),
                 Max(seconds), kGoalSeconds);
+    std::printf("processor      median %7.2f s   max %7.2f s\n", Median(cpu), Max(cpu));
     std::printf("frames         median %7.0f     max %7.0f\n", Median(frames), Max(frames));
     std::printf("peak resident  median %7.1f MB  max %7.1f MB  (goal under %.0f MB)\n", Median(megabytes),
                 Max(megabytes), kGoalMegabytes);
