@@ -48,18 +48,24 @@ bool QuitAsked() {
 
 AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(const std::string&)> say)
     : input_(input), say_(std::move(say)) {
-    // Continuing lands where the story saved: the house, or the staged talk it had reached.
+    // Continuing lands where the story saved: the house, the staged talk it had reached, or a match
+    // day, whose pages hide the settings button.
     const Step continued = {
-        "continued the save", [] { return !InScene("Intro") && SceneReady() && Clickable("SettingsButton"); },
+        "continued the save",
+        [] { return !InScene("Intro") && SceneReady() && (Clickable("SettingsButton") || InScene("Match")); },
         [this] {
             return ClickFirst({"QuestCompletedClose", "QuestIntroClose", "ContinueButton"});
         }};
     // The save may go on into a scene whose pages hide the settings button (a match day): the
-    // settings key opens them there.
+    // settings key opens them there, and until it does (a parade, a jam) the scene's player plays
+    // on, for as long as a match day takes.
     const Step quit = {"quit", [] { return QuitAsked(); },
                        [this] {
-                           return ClickFirst({"QuitButton", "SettingsButton"}) || PressSettingsKey();
-                       }};
+                           if (ClickFirst({"QuitButton", "SettingsButton"})) return true;
+                           PressSettingsKey();
+                           return false;
+                       },
+                       900};
     steps_ = {
         {"the title is up", [] { return InScene("Intro") && Clickable("PlayButton"); },
          [this] { return ClickFirst({"ContentWarningGoOn"}); }},
