@@ -17,8 +17,9 @@ SHRINK_TALK = "Shrink Session"
 SKATES_TALK = "Stolen Skates Talk"
 DINNER_TALK = "Season Dinner Talk"
 
-# What a harsh answer costs, on top of its own deltas.
-HARSH = "{QUEST_LOCAL_FAILURE = true}"
+# What a harsh answer costs, on top of its own deltas: the moment failed, and the stage's second
+# actor grows, but away from the coach (a turn the coach missed).
+HARSH = "{QUEST_LOCAL_FAILURE = true}{ACTOR_2_PERSONAL_EVOLUTION_DELTA = -1}"
 
 
 def quests():
@@ -80,6 +81,12 @@ def quests():
                         "I pattini sono saltati fuori in lavanderia, e con loro la verità.",
                         "Les patins sont réapparus à la buanderie, et la vérité avec eux.")])
     # Vira took them; she speaks in the house (the stage finds an actor by the ID, and hers is ZAZE).
+    # Her guilt lands in the second task, which only runs in the house (the first one's first walk
+    # may still run on the stage, where ACTOR_2 is the stage's second actor).
+    skates.task(Task("WORLD_MOVES", '{ACTOR_2 = "VIRA"}{LOCATION_ACTOR_2_TARGET = "HOUSE_KITCHEN"}',
+                     lines=[Line("ZAZE", "I'll be in the kitchen. Not hiding. Just in the kitchen.",
+                                 "Sono in cucina. Non mi nascondo. Sono solo in cucina.",
+                                 "Je suis à la cuisine. Je ne me cache pas. Je suis juste à la cuisine.")]))
     skates.task(Task("WORLD_FREE", "", once="{ACTOR_2_SELFESTEEM_DELTA = -1}",
                      shown=[Shown("TASK_MESSAGE_WHAT", "Search the house for Dera's skates", "Cerca in casa i pattini di Dera",
                                   "Cherche les patins de Dera dans la maison")],
@@ -127,7 +134,7 @@ def talks():
     pretty.line("hello", Line("PRETTYBOY", "Good morning, house of champions. I brought croissants.",
                               "Buongiorno, casa delle campionesse. Ho portato i cornetti.",
                               "Bonjour, maison des championnes. J'ai apporté des croissants.",
-                              pre='{THEATRE_ACTOR_EMOTION = "LIGHTEN_UP"}'), "zip")
+                              pre='{THEATRE_ACTOR_EMOTION = "LIGHTEN_UP"}{ACTOR_2_SELFESTEEM_DELTA = 1}'), "zip")
     pretty.line("zip", Line("ZIDEVIZE", "He brought croissants, coach. Warm ones.", "Ha portato i cornetti, coach. Caldi.",
                             "Il a apporté des croissants, coach. Tout chauds."), "doubt")
     pretty.line("doubt", Line("VIDO", "(Nobody brings warm croissants for free.)", "(Nessuno porta cornetti caldi gratis.)",
@@ -155,8 +162,10 @@ def talks():
 
     shrink = staged_talk(SHRINK_TALK, ["VIDO", "SHRINK"], "HOUSE_VIDO", "open", scene="TWO_CARDS",
                          stage='{THEATRE_SHRINK_BACKGROUND = true}')
+    # Whatever Vido answers, the missing skates weigh on him and the Shrink takes his case on.
     shrink.line("open", Line("SHRINK", "Skates don't walk away on their own, Vido.", "I pattini non se ne vanno da soli, Vido.",
-                             "Les patins ne partent pas tout seuls, Vido."), "answer")
+                             "Les patins ne partent pas tout seuls, Vido.",
+                             pre="{ACTOR_1_SELFESTEEM_DELTA = -1}{ACTOR_2_SELFESTEEM_DELTA = 1}"), "answer")
     _answers(shrink, "answer", [
         Line("VIDO", "Then someone here needs help, not blame.", "Allora qualcuno qui ha bisogno di aiuto, non di colpe.",
              "Alors quelqu'un ici a besoin d'aide, pas de reproches.",
