@@ -289,6 +289,47 @@ TEST_F(DemoStoryTest, ACoachWhoAlwaysAnswersHarshlyCollapsesTheScoreIntoTheCrisi
     EXPECT_EQ(std::count(played.begin(), played.end(), "house moves (Quest Season End)"), 0) << state;
 }
 
+// What a quest's logic (or a talk it stages) writes and the game acts on, each in the words some
+// quest of the bundled story writes it: a command no quest uses is a part of the director the demo
+// never shows.
+TEST_F(DemoStoryTest, EveryQuestCommandAndTaskTypeIsWrittenBySomeQuest) {
+    std::string written;
+    std::vector<std::string> titles = {storyAssets->MatchLogic};
+    for (const SF::QuestSource& quest : storyAssets->Quests)
+        titles.push_back(quest.Dialogue);
+    const std::string staged = "{QUEST_DIALOGUE = \"";
+    for (std::size_t k = 0; k < titles.size(); ++k) {
+        const auto dialogue = Loaded(titles[k]);
+        ASSERT_NE(dialogue, nullptr) << titles[k];
+        for (const KX::Loquent::DialogueNode& node : dialogue->nodes())
+            for (const std::string_view text : node.texts()) {
+                written.append(text).append("\n");
+                // The talks the quests stage are read too, once each.
+                for (std::size_t at = text.find(staged); at != std::string_view::npos; at = text.find(staged, at + 1)) {
+                    const std::size_t from = at + staged.size();
+                    const std::string talk(text.substr(from, text.find('"', from) - from));
+                    if (std::find(titles.begin(), titles.end(), talk) == titles.end()) titles.push_back(talk);
+                }
+            }
+    }
+    const std::vector<std::string> commands = {
+        "{QUEST_CAN_RUN = true}",  "{QUEST_CAN_RUN = false}",       "{QUEST_PRIORITY = ",
+        "{QUEST_FOR_PHASE = ",     "{QUEST_AFFECTED_NPC = \"",      "{QUEST_TITLE = ",
+        "{QUEST_RESUME = ",        "{QUEST_META_DESCRIPTION = ",    "{QUEST_META_DESCRIPTION_IMAGE = ",
+        "{QUEST_DIALOGUE = ",      "{QUEST_COMPLETED = ",           "{QUEST_MATCH_STATE = \"DIRECT\"}",
+        "{QUEST_JUMP_POSTMATCH = true}", "{QUEST_JUMP_POSTMATCH = false}", "{QUEST_MATCH_AI = ",
+        "{QUEST_BARK_FREQUENCY = ", "{QUEST_PARAM1 = ",             "{QUEST_LOCAL_FAILURE = true}",
+        "{STORY_PHASE = \"",       "{NEXT_TASK = ",                 "{CUT_SCENE_ID = \"ENDING_",
+        "{TASK_TYPE = 0}",         "{TASK_TYPE = 1}",               "{TASK_TYPE = 2}",
+        "{TASK_TYPE = 3}",         "{TASK_TYPE = 4}",
+    };
+    for (const std::string& command : commands)
+        EXPECT_NE(written.find(command), std::string::npos) << command;
+    // Each phase the story moves into.
+    for (const char* phase : {"TOWARDS_FIRST_MATCH", "PRETTY_BOY_STORY", "STOLEN_SKATES"})
+        EXPECT_NE(written.find(fmt::format("{{STORY_PHASE = \"{}\"}}", phase)), std::string::npos) << phase;
+}
+
 TEST_F(DemoStoryTest, AFixedSeedEndsInTheSameStateEveryRun) {
     const std::string first = Play(3);
     TearDown();
