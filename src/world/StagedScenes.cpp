@@ -1,9 +1,12 @@
 // Sections: the scenes | the built-in player's steps | its players of the two scenes.
 #include "world/StagedScenes.h"
 
+#include <fmt/format.h>
+
 #include "app/Hooks.h"
 #include "app/scenes/AutoPlayer.h"
 #include "app/scenes/GameScenes.h"
+#include "dialogue/LoqVar.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "story/LogFullMessages.h"
@@ -42,6 +45,8 @@ void PlayTheatre(AutoPlayer& player) {
         const std::string name = offered[static_cast<std::size_t>(Played().pick)]->gameObject().name();
         if (AutoPlayer::Clickable(name)) {
             ++Played().choices;
+            player.Say(fmt::format("chose {} of {} in {}", Played().pick + 1, offered.size(),
+                                   KX::Loquent::LoqVar::QUEST_DIALOGUE.Get()));
             Played().pick = -1;
             player.Click(name);
         }
