@@ -1,6 +1,6 @@
 // The skatefable program as a player starts it, run as real processes: two copies on one save
 // folder, what a copy that died left behind, a data folder that cannot be used, a language given
-// on the command line, and the command line's own help.
+// on the command line, the command line's own help, and the built-in player's whole story.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -287,3 +288,41 @@ TEST_F(ProgramTest, TheHelpNamesItsValuesPlainlyAndTheVersionIsThere) {
 }
 
 } // namespace
+
+// The built-in player from a new game to the story's ending, as `make play` runs it: one line per
+// task and match, the ending's diary and credits, the title without Continue; the same seed
+// replays the same lines, another seed takes other answers and walks.
+TEST_F(ProgramTest, TheBuiltInPlayerPlaysTheStoryToItsEndingAndItsSeedChoosesTheWay) {
+    auto args = [this](const char* seed, const char* saveDir) {
+        return std::vector<std::string>{"--headless", "--autoplay", "--seed",   seed,
+                                        "--data",     Assets(),     "--save-dir", (dir / saveDir).string()};
+    };
+    const pid_t first = Start(args("3", "saves-first"), "first");
+    const pid_t again = Start(args("3", "saves-again"), "again");
+    const pid_t other = Start(args("2", "saves-other"), "other");
+    const Ran a = Wait(first, "first", 900), b = Wait(again, "again", 900), c = Wait(other, "other", 900);
+    // The player's own lines, and those of its choices.
+    auto lines = [](const std::string& out, const std::vector<std::string>& kinds) {
+        std::vector<std::string> picked;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            for (const std::string& kind : kinds)
+                if (line.starts_with("autoplay: " + kind)) picked.push_back(line);
+        return picked;
+    };
+    EXPECT_EQ(a.exitCode, 0) << a.out;
+    for (const char* expected :
+         {"autoplay: task Quest Opening #0 CUT_SCENE (", "autoplay: task Quest Settling In #1 WORLD_FREE (",
+          "autoplay: task Quest Pretty Boy #2 THEATRE_DIALOGUE (", "autoplay: task Quest Season End #2 CUT_SCENE (",
+          "autoplay: match 1 against ", "autoplay: match 3 against ", "autoplay: reached the ending (",
+          "autoplay: read the diary at the end (", "autoplay: saw the credits (",
+          "autoplay: back at the title without Continue (", "autoplay: quit ("})
+        EXPECT_THAT(a.out, HasSubstr(expected));
+    EXPECT_THAT(a.out, Not(HasSubstr("FAILED")));
+    EXPECT_EQ(lines(a.out, {""}), lines(b.out, {""}));
+    EXPECT_EQ(c.exitCode, 0) << c.out;
+    EXPECT_THAT(c.out, HasSubstr("autoplay: reached the ending ("));
+    const std::vector<std::string> choices = {"chose ", "walked Vido to HOUSE"};
+    EXPECT_FALSE(lines(a.out, choices).empty());
+    EXPECT_NE(lines(a.out, choices), lines(c.out, choices));
+}
