@@ -52,9 +52,14 @@ double Now() {
 
 AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(const std::string&)> say)
     : input_(input), say_(std::move(say)), choices_(Engine::Random::MasterSeed() ^ 0x51ED27A3u) {
-    // Continuing lands where the story saved: the house, or the staged talk it had reached.
+    // Continuing lands where the story saved: the house, the staged talk it had reached, or a cut
+    // scene (neither of the last two shows the settings button while it plays).
     const Step continued = {
-        "continued the save", [] { return !InScene("Intro") && SceneReady() && Clickable("SettingsButton"); },
+        "continued the save",
+        [] {
+            const TransitionManager* transitions = TransitionManager::I();
+            return !InScene("Intro") && SceneReady() && transitions && !transitions->Transitioning;
+        },
         [this] {
             return ClickFirst({"QuestCompletedClose", "QuestIntroClose", "ContinueButton"});
         }};
