@@ -45,7 +45,7 @@ std::string_view TaskTypeName(int type) {
 }
 
 struct Seen {
-    AutoPlayer* player = nullptr; // the one watching, for the steps' own clicks
+    AutoPlayer* player = nullptr;     // the one watching, for the steps' own clicks
     std::vector<std::string> pending; // lines waiting for the player to say them
     const LeagueTeam* home = nullptr;
     std::size_t matches = 0; // results of `home` already told
@@ -119,9 +119,9 @@ void UseStoryAutoPlay() {
     hooks.AutoPlayEnding.push_back({"reached the ending", holds(&Seen::ending), panels, kToTheEnding});
     hooks.AutoPlayEnding.push_back({"read the diary at the end", holds(&Seen::diaryRead), nullptr});
     hooks.AutoPlayEnding.push_back({"saw the credits", holds(&Seen::credits), nullptr});
-    hooks.AutoPlayEnding.push_back({"back at the title without Continue", AtTheTitleWithoutContinue,
-                                    [seen] {
-                                        return seen->player && seen->player->ClickFirst({"ContentWarningGoOn"});
+    hooks.AutoPlayEnding.push_back({"back at the title without Continue", AtTheTitleWithoutContinue, [seen] {
+                                        return seen->player &&
+                                               seen->player->ClickFirst({"ContentWarningGoOn"});
                                     }});
 }
 

@@ -123,7 +123,8 @@ bool LeaveWhatIsOpen(AutoPlayer& player) {
     }
     if (LocationExplorer* explorer = LocationExplorer::I()) {
         if (explorer->phase == LocationExplorer::Phase::OPEN) player.ClickFirst({RoomExplorerLayout::kClose});
-        if (explorer->phase == LocationExplorer::Phase::OPENING || explorer->phase == LocationExplorer::Phase::OPEN)
+        if (explorer->phase == LocationExplorer::Phase::OPENING ||
+            explorer->phase == LocationExplorer::Phase::OPEN)
             return true;
     }
     return false;

@@ -294,7 +294,7 @@ TEST_F(ProgramTest, TheHelpNamesItsValuesPlainlyAndTheVersionIsThere) {
 // replays the same lines, another seed takes other answers and walks.
 TEST_F(ProgramTest, TheBuiltInPlayerPlaysTheStoryToItsEndingAndItsSeedChoosesTheWay) {
     auto args = [this](const char* seed, const char* saveDir) {
-        return std::vector<std::string>{"--headless", "--autoplay", "--seed",   seed,
+        return std::vector<std::string>{"--headless", "--autoplay", "--seed",     seed,
                                         "--data",     Assets(),     "--save-dir", (dir / saveDir).string()};
     };
     const pid_t first = Start(args("3", "saves-first"), "first");
@@ -313,8 +313,9 @@ TEST_F(ProgramTest, TheBuiltInPlayerPlaysTheStoryToItsEndingAndItsSeedChoosesThe
     EXPECT_EQ(a.exitCode, 0) << a.out;
     for (const char* expected :
          {"autoplay: task Quest Opening #0 CUT_SCENE (", "autoplay: task Quest Settling In #1 WORLD_FREE (",
-          "autoplay: task Quest Pretty Boy #2 THEATRE_DIALOGUE (", "autoplay: task Quest Season End #2 CUT_SCENE (",
-          "autoplay: match 1 against ", "autoplay: match 3 against ", "autoplay: reached the ending (",
+          "autoplay: task Quest Pretty Boy #2 THEATRE_DIALOGUE (",
+          "autoplay: task Quest Season End #2 CUT_SCENE (", "autoplay: match 1 against ",
+          "autoplay: match 3 against ", "autoplay: reached the ending (",
           "autoplay: read the diary at the end (", "autoplay: saw the credits (",
           "autoplay: back at the title without Continue (", "autoplay: quit ("})
         EXPECT_THAT(a.out, HasSubstr(expected));

@@ -246,9 +246,16 @@ TEST_F(DemoStoryTest, TheDemoPlaysFromANewGameToItsEnding) {
     EXPECT_EQ(shell->requests.back(), "INTRO"); // the ended story goes back to the title
 
     // The diary: the quests completed and the matches, in the order they happened.
-    const std::vector<std::string> diary = {"The first morning", "Settling in", "", "A strange day",
-                                            "The morning after", "Croissants and questions", "",
-                                            "Where are my skates?", "The stolen skates", ""};
+    const std::vector<std::string> diary = {"The first morning",
+                                            "Settling in",
+                                            "",
+                                            "A strange day",
+                                            "The morning after",
+                                            "Croissants and questions",
+                                            "",
+                                            "Where are my skates?",
+                                            "The stolen skates",
+                                            ""};
     ASSERT_EQ(director->Achievements.size(), diary.size()) << state;
     for (std::size_t k = 0; k < diary.size(); ++k) {
         if (diary[k].empty()) {
@@ -305,7 +312,8 @@ TEST_F(DemoStoryTest, EveryQuestCommandAndTaskTypeIsWrittenBySomeQuest) {
             for (const std::string_view text : node.texts()) {
                 written.append(text).append("\n");
                 // The talks the quests stage are read too, once each.
-                for (std::size_t at = text.find(staged); at != std::string_view::npos; at = text.find(staged, at + 1)) {
+                for (std::size_t at = text.find(staged); at != std::string_view::npos;
+                     at = text.find(staged, at + 1)) {
                     const std::size_t from = at + staged.size();
                     const std::string talk(text.substr(from, text.find('"', from) - from));
                     if (std::find(titles.begin(), titles.end(), talk) == titles.end()) titles.push_back(talk);
@@ -313,15 +321,32 @@ TEST_F(DemoStoryTest, EveryQuestCommandAndTaskTypeIsWrittenBySomeQuest) {
             }
     }
     const std::vector<std::string> commands = {
-        "{QUEST_CAN_RUN = true}",  "{QUEST_CAN_RUN = false}",       "{QUEST_PRIORITY = ",
-        "{QUEST_FOR_PHASE = ",     "{QUEST_AFFECTED_NPC = \"",      "{QUEST_TITLE = ",
-        "{QUEST_RESUME = ",        "{QUEST_META_DESCRIPTION = ",    "{QUEST_META_DESCRIPTION_IMAGE = ",
-        "{QUEST_DIALOGUE = ",      "{QUEST_COMPLETED = ",           "{QUEST_MATCH_STATE = \"DIRECT\"}",
-        "{QUEST_JUMP_POSTMATCH = true}", "{QUEST_JUMP_POSTMATCH = false}", "{QUEST_MATCH_AI = ",
-        "{QUEST_BARK_FREQUENCY = ", "{QUEST_PARAM1 = ",             "{QUEST_LOCAL_FAILURE = true}",
-        "{STORY_PHASE = \"",       "{NEXT_TASK = ",                 "{CUT_SCENE_ID = \"ENDING_",
-        "{TASK_TYPE = 0}",         "{TASK_TYPE = 1}",               "{TASK_TYPE = 2}",
-        "{TASK_TYPE = 3}",         "{TASK_TYPE = 4}",
+        "{QUEST_CAN_RUN = true}",
+        "{QUEST_CAN_RUN = false}",
+        "{QUEST_PRIORITY = ",
+        "{QUEST_FOR_PHASE = ",
+        "{QUEST_AFFECTED_NPC = \"",
+        "{QUEST_TITLE = ",
+        "{QUEST_RESUME = ",
+        "{QUEST_META_DESCRIPTION = ",
+        "{QUEST_META_DESCRIPTION_IMAGE = ",
+        "{QUEST_DIALOGUE = ",
+        "{QUEST_COMPLETED = ",
+        "{QUEST_MATCH_STATE = \"DIRECT\"}",
+        "{QUEST_JUMP_POSTMATCH = true}",
+        "{QUEST_JUMP_POSTMATCH = false}",
+        "{QUEST_MATCH_AI = ",
+        "{QUEST_BARK_FREQUENCY = ",
+        "{QUEST_PARAM1 = ",
+        "{QUEST_LOCAL_FAILURE = true}",
+        "{STORY_PHASE = \"",
+        "{NEXT_TASK = ",
+        "{CUT_SCENE_ID = \"ENDING_",
+        "{TASK_TYPE = 0}",
+        "{TASK_TYPE = 1}",
+        "{TASK_TYPE = 2}",
+        "{TASK_TYPE = 3}",
+        "{TASK_TYPE = 4}",
     };
     for (const std::string& command : commands)
         EXPECT_NE(written.find(command), std::string::npos) << command;

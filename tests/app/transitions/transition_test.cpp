@@ -13,9 +13,9 @@
 #include "dialogue/LoqVar.h"
 #include "dialogue/ProjectFiles.h"
 #include "engine/Scheduler.h"
-#include "engine/ui/Canvas.h"
 #include "engine/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/Canvas.h"
 #include "framework/Hooks.h"
 #include "framework/input/InputCollectRaise.h"
 
@@ -846,17 +846,19 @@ TEST_F(TransitionTest, TheQuestCompletedColumnOfTheCoachAndTheLeagueHasNoTextOve
     panel->SetActive(true);
     ASSERT_NE(Engine::GameObject::Find("CurrentScoreTitle"), nullptr);
     const std::vector<std::string> column = {
-        "QuestCompletedHealth", "CurrentScoreTitle",       "CurrentScoreTitleSubtitle",   "CurrentScoreLabel",
-        "CurrentScoreHits",     "CurrentLevelLabel",       "CurrentLevelValue",
-        "QuestCompletedMatches", "CurrentRankingPrestigeTitle", "CurrentRankingPrestigeNum", "WonPlayedTitle",
-        "WonPlayed"};
+        "QuestCompletedHealth",      "CurrentScoreTitle",     "CurrentScoreTitleSubtitle",
+        "CurrentScoreLabel",         "CurrentScoreHits",      "CurrentLevelLabel",
+        "CurrentLevelValue",         "QuestCompletedMatches", "CurrentRankingPrestigeTitle",
+        "CurrentRankingPrestigeNum", "WonPlayedTitle",        "WonPlayed"};
     const float padding = Engine::UI::ScreenRect(*panel).height * 0.01f;
     for (std::size_t i = 0; i < column.size(); ++i)
         for (std::size_t j = i + 1; j < column.size(); ++j)
-            EXPECT_LE(Overlap(RectOf(column[i]), RectOf(column[j])), padding) << column[i] << " and " << column[j];
+            EXPECT_LE(Overlap(RectOf(column[i]), RectOf(column[j])), padding)
+                << column[i] << " and " << column[j];
     // Top to bottom in that order (the league row's two halves side by side).
     auto middle = [](const std::string& name) { return RectOf(name).y + RectOf(name).height / 2; };
     const float down = middle(column[1]) - middle(column[0]) > 0 ? 1.0f : -1.0f;
     for (std::size_t k = 1; k + 2 < column.size(); ++k)
-        EXPECT_GT(down * (middle(column[k]) - middle(column[k - 1])), 0) << column[k - 1] << " above " << column[k];
+        EXPECT_GT(down * (middle(column[k]) - middle(column[k - 1])), 0)
+            << column[k - 1] << " above " << column[k];
 }
