@@ -126,6 +126,14 @@ class ProgramTest : public ::testing::Test {
         std::erase(running, pid);
     }
     static std::string Assets() { return std::string(SKATEFABLE_SOURCE_DIR) + "/assets"; }
+    // The built-in player from a new game past its first save, its continue and the first bout
+    // (the whole story would end it, and the ending leaves no save to continue).
+    void SavesOfAFirstRun(const char* seed) {
+        const Ran run = Run({"--headless", "--autoplay", "--seed", seed, "--frames", "30000", "--data",
+                             Assets(), "--save-dir", saves.string()},
+                            "seed");
+        EXPECT_THAT(run.out, HasSubstr("autoplay: continued the save (")) << run.out;
+    }
     std::vector<std::string> Headless(int frames) const {
         return {"--headless", "--frames",   std::to_string(frames), "--data",
                 Assets(),     "--save-dir", saves.string()};
@@ -160,11 +168,7 @@ class ProgramTest : public ::testing::Test {
 // copy is gone (killed, not closed), the folder is free again.
 TEST_F(ProgramTest, ASecondCopyOnOneSaveFolderIsRefusedAndTouchesNothing) {
     // A save pair to guard, written by a first run of the game.
-    ASSERT_EQ(
-        Run({"--headless", "--autoplay", "--seed", "3", "--data", Assets(), "--save-dir", saves.string()},
-            "seed")
-            .exitCode,
-        0);
+    SavesOfAFirstRun("3");
     ASSERT_TRUE(fs::exists(saves / "SAVES" / "Sfable.es3"));
 
     const pid_t first = Start(Headless(2'000'000'000), "first");
@@ -189,11 +193,7 @@ TEST_F(ProgramTest, ASecondCopyOnOneSaveFolderIsRefusedAndTouchesNothing) {
 // write: the next start completes the pair and removes the rest before the game reads anything.
 TEST_F(ProgramTest, WhatADeadCopyLeftHalfWrittenIsFinishedAtTheNextStart) {
     // A real pair first; the interrupted save writes the first chapter's snapshot pair over it.
-    ASSERT_EQ(
-        Run({"--headless", "--autoplay", "--seed", "4", "--data", Assets(), "--save-dir", saves.string()},
-            "seed")
-            .exitCode,
-        0);
+    SavesOfAFirstRun("4");
     const fs::path game = saves / "SAVES" / "Sfable.es3";
     const fs::path dialogue = saves / "loquent_Skatefable.Loquent.sav";
     const std::string newGame = ReadAll(saves / "SAVES" / "Sfable1.es3");

@@ -58,7 +58,7 @@ AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(cons
         "continued the save",
         [] {
             const TransitionManager* transitions = TransitionManager::I();
-            return !InScene("Intro") && SceneReady() && transitions && !transitions->Transitioning;
+            return !InScene("Intro") && SceneReady() && !(transitions && transitions->Transitioning);
         },
         [this] {
             return ClickFirst({"QuestCompletedClose", "QuestIntroClose", "ContinueButton"});
