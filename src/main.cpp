@@ -31,6 +31,7 @@
 #include "match/ui/MatchScene.h"
 #include "story/DiaryScenes.h"
 #include "story/Story.h"
+#include "story/StoryAutoPlay.h"
 #include "world/HouseScene.h"
 #include "world/StagedScenes.h"
 
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     SF::UseStagedScenes();
     SF::RegisterMatchScene();
     SF::UseNewsDiaryAndEnding();
+    SF::UseStoryAutoPlay();
     SF::RegisterGameScenes();
     SF::TweenTimelinePlugins::Register();
     Engine::Scenes::LoadScene("Intro");

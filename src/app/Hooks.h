@@ -351,6 +351,9 @@ struct AppHooks {
     // What the auto-player does in a scene, by scene name ("Theatre", "Match", ...), while its step
     // finds nothing to click. Empty: it waits.
     std::map<std::string, AutoPlayScene> AutoPlayScenes;
+    // Called with the player at every frame it looks, before its step: a layer's log of what its
+    // part of the run did (AutoPlayer::Say). Empty: none.
+    std::vector<AutoPlayScene> AutoPlayWatchers;
 };
 
 // The shell's one set of hooks.

@@ -287,7 +287,14 @@ void Dramaturg::TaskStep(Quest& quest) {
             LocalVarsDebug += id + ": " + locals.GetValue(id) + ", ";
     }
     // The walk's commands may have changed the current quest (a special event, a restart).
-    if (CurrentQuest == &quest) ActOnTaskType(quest);
+    if (CurrentQuest != &quest) return;
+    const std::pair<const Quest*, int> task{&quest, LoqVar::TASK_ID.Get()};
+    if (task != announcedTask_ && LoqVar::TASK_TYPE.Get() != static_cast<int>(QuestTaskType::NONE)) {
+        announcedTask_ = task;
+        if (const auto& started = TheStoryHooks().TaskStarted)
+            started(quest.Id(), task.second, LoqVar::TASK_TYPE.Get());
+    }
+    ActOnTaskType(quest);
 }
 
 // ---- task types

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Hooks.h"
@@ -176,6 +177,8 @@ class Dramaturg final : public DramaturgConfig {
 
     Engine::Micros forcedTickUntil_ = 0;
     Engine::Micros endingMovementUntil_ = 0;
+    // The task last told to TaskStarted: the quest and its TASK_ID.
+    std::pair<const Quest*, int> announcedTask_{nullptr, -1};
 };
 
 } // namespace SF

@@ -212,6 +212,10 @@ struct StoryHooks {
     // ---- the platform
     // AchievementManager.UnlockAchievement: a platform achievement. Empty: nothing.
     std::function<void(const std::string& id)> UnlockAchievement;
+
+    // ---- the built-in player
+    // The director began a task of a quest (its TASK_ID and TASK_TYPE). Empty: nothing.
+    std::function<void(const std::string& quest, int taskId, int taskType)> TaskStarted;
 };
 
 // The story's one set of hooks.

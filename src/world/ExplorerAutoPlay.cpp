@@ -115,9 +115,24 @@ bool InTheRoom(AutoPlayer& player, Tour& tour, LocationExplorer& explorer) {
     return true;
 }
 
+// Once the tour is over, a door or a room the later walks led to is left again at once.
+bool LeaveWhatIsOpen(AutoPlayer& player) {
+    if (DoorManager* doors = DoorManager::I(); doors && doors->showingDoor) {
+        if (!doors->acting) player.ClickFirst({"LEAVEButton"});
+        return true;
+    }
+    if (LocationExplorer* explorer = LocationExplorer::I()) {
+        if (explorer->phase == LocationExplorer::Phase::OPEN) player.ClickFirst({RoomExplorerLayout::kClose});
+        if (explorer->phase == LocationExplorer::Phase::OPENING ||
+            explorer->phase == LocationExplorer::Phase::OPEN)
+            return true;
+    }
+    return false;
+}
+
 // One move of the tour; false when it has nothing to do (the house's player then acts).
 bool PlayTour(AutoPlayer& player, Tour& tour) {
-    if (tour.Done() || !FreeTask()) return false;
+    if (tour.Done() || !FreeTask()) return LeaveWhatIsOpen(player);
     if (DoorManager* doors = DoorManager::I(); doors && doors->showingDoor)
         return AtTheDoor(player, tour, *doors);
     if (LocationExplorer* explorer = LocationExplorer::I()) {

@@ -1,9 +1,12 @@
 // Sections: the scenes | the built-in player's steps | its players of the two scenes.
 #include "world/StagedScenes.h"
 
+#include <fmt/format.h>
+
 #include "app/Hooks.h"
 #include "app/scenes/AutoPlayer.h"
 #include "app/scenes/GameScenes.h"
+#include "dialogue/LoqVar.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "story/LogFullMessages.h"
@@ -24,6 +27,7 @@ bool InScene(const char* name) {
 // What the player saw of the staged conversations in this run.
 struct Seen {
     int started = 0, ended = 0, choices = 0;
+    int pick = -1; // the choice drawn for the offer on the stage
 };
 Seen& Played() {
     static Seen seen;
@@ -35,11 +39,15 @@ void PlayTheatre(AutoPlayer& player) {
     if (!staging) return;
     if (player.ClickFirst({"FullScreenMessageClose"})) return;
     if (const auto offered = staging->OfferedChoices(); !offered.empty()) {
-        const int pick =
-            AutoPlayChoice(Engine::Random::MasterSeed(), Played().choices, static_cast<int>(offered.size()));
-        const std::string name = offered[static_cast<std::size_t>(pick)]->gameObject().name();
+        // Drawn once per offer: a click the stage did not take is tried again with the same pick.
+        if (Played().pick < 0 || Played().pick >= static_cast<int>(offered.size()))
+            Played().pick = player.Choose(static_cast<int>(offered.size()));
+        const std::string name = offered[static_cast<std::size_t>(Played().pick)]->gameObject().name();
         if (AutoPlayer::Clickable(name)) {
             ++Played().choices;
+            player.Say(fmt::format("chose {} of {} in {}", Played().pick + 1, offered.size(),
+                                   KX::Loquent::LoqVar::QUEST_DIALOGUE.Get()));
+            Played().pick = -1;
             player.Click(name);
         }
         return;
@@ -79,11 +87,6 @@ class ConversationWatch {
 };
 
 } // namespace
-
-int AutoPlayChoice(unsigned seed, int nth, int offered) {
-    if (offered <= 0) return 0;
-    return static_cast<int>((seed + static_cast<unsigned>(nth)) % static_cast<unsigned>(offered));
-}
 
 bool AutoPlaySkipsCutScenes(unsigned seed) {
     return seed % 2 == 0;

@@ -10,10 +10,8 @@ namespace SF {
 // staged conversation played to its end and the way back to the house).
 void UseStagedScenes();
 
-// The auto-player's rules, for tests: the choice it takes among `offered` at the `nth` choice
-// node of a run with master seed `seed` (every choice is reached across seeds), and whether it
-// skips a cut scene (even seeds) or watches it to its end.
-int AutoPlayChoice(unsigned seed, int nth, int offered);
+// The auto-player's rule, for tests: whether a run with master seed `seed` skips a cut scene (even
+// seeds) or watches it to its end. Its choices on the stage come from AutoPlayer::Choose.
 bool AutoPlaySkipsCutScenes(unsigned seed);
 
 } // namespace SF

@@ -1,6 +1,6 @@
 // The skatefable program as a player starts it, run as real processes: two copies on one save
 // folder, what a copy that died left behind, a data folder that cannot be used, a language given
-// on the command line, and the command line's own help.
+// on the command line, the command line's own help, and the built-in player's whole story.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,6 +126,14 @@ class ProgramTest : public ::testing::Test {
         std::erase(running, pid);
     }
     static std::string Assets() { return std::string(SKATEFABLE_SOURCE_DIR) + "/assets"; }
+    // The built-in player from a new game past its first save, its continue and the first bout
+    // (the whole story would end it, and the ending leaves no save to continue).
+    void SavesOfAFirstRun(const char* seed) {
+        const Ran run = Run({"--headless", "--autoplay", "--seed", seed, "--frames", "30000", "--data",
+                             Assets(), "--save-dir", saves.string()},
+                            "seed");
+        EXPECT_THAT(run.out, HasSubstr("autoplay: continued the save (")) << run.out;
+    }
     std::vector<std::string> Headless(int frames) const {
         return {"--headless", "--frames",   std::to_string(frames), "--data",
                 Assets(),     "--save-dir", saves.string()};
@@ -159,11 +168,7 @@ class ProgramTest : public ::testing::Test {
 // copy is gone (killed, not closed), the folder is free again.
 TEST_F(ProgramTest, ASecondCopyOnOneSaveFolderIsRefusedAndTouchesNothing) {
     // A save pair to guard, written by a first run of the game.
-    ASSERT_EQ(
-        Run({"--headless", "--autoplay", "--seed", "3", "--data", Assets(), "--save-dir", saves.string()},
-            "seed")
-            .exitCode,
-        0);
+    SavesOfAFirstRun("3");
     ASSERT_TRUE(fs::exists(saves / "SAVES" / "Sfable.es3"));
 
     const pid_t first = Start(Headless(2'000'000'000), "first");
@@ -188,11 +193,7 @@ TEST_F(ProgramTest, ASecondCopyOnOneSaveFolderIsRefusedAndTouchesNothing) {
 // write: the next start completes the pair and removes the rest before the game reads anything.
 TEST_F(ProgramTest, WhatADeadCopyLeftHalfWrittenIsFinishedAtTheNextStart) {
     // A real pair first; the interrupted save writes the first chapter's snapshot pair over it.
-    ASSERT_EQ(
-        Run({"--headless", "--autoplay", "--seed", "4", "--data", Assets(), "--save-dir", saves.string()},
-            "seed")
-            .exitCode,
-        0);
+    SavesOfAFirstRun("4");
     const fs::path game = saves / "SAVES" / "Sfable.es3";
     const fs::path dialogue = saves / "loquent_Skatefable.Loquent.sav";
     const std::string newGame = ReadAll(saves / "SAVES" / "Sfable1.es3");
@@ -287,3 +288,42 @@ TEST_F(ProgramTest, TheHelpNamesItsValuesPlainlyAndTheVersionIsThere) {
 }
 
 } // namespace
+
+// The built-in player from a new game to the story's ending, as `make play` runs it: one line per
+// task and match, the ending's diary and credits, the title without Continue; the same seed
+// replays the same lines, another seed takes other answers and walks.
+TEST_F(ProgramTest, TheBuiltInPlayerPlaysTheStoryToItsEndingAndItsSeedChoosesTheWay) {
+    auto args = [this](const char* seed, const char* saveDir) {
+        return std::vector<std::string>{"--headless", "--autoplay", "--seed",     seed,
+                                        "--data",     Assets(),     "--save-dir", (dir / saveDir).string()};
+    };
+    const pid_t first = Start(args("3", "saves-first"), "first");
+    const pid_t again = Start(args("3", "saves-again"), "again");
+    const pid_t other = Start(args("2", "saves-other"), "other");
+    const Ran a = Wait(first, "first", 900), b = Wait(again, "again", 900), c = Wait(other, "other", 900);
+    // The player's own lines, and those of its choices.
+    auto lines = [](const std::string& out, const std::vector<std::string>& kinds) {
+        std::vector<std::string> picked;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            for (const std::string& kind : kinds)
+                if (line.starts_with("autoplay: " + kind)) picked.push_back(line);
+        return picked;
+    };
+    EXPECT_EQ(a.exitCode, 0) << a.out;
+    for (const char* expected :
+         {"autoplay: task Quest Opening #0 CUT_SCENE (", "autoplay: task Quest Settling In #1 WORLD_FREE (",
+          "autoplay: task Quest Pretty Boy #2 THEATRE_DIALOGUE (",
+          "autoplay: task Quest Season End #2 CUT_SCENE (", "autoplay: match 1 against ",
+          "autoplay: match 3 against ", "autoplay: reached the ending (",
+          "autoplay: read the diary at the end (", "autoplay: saw the credits (",
+          "autoplay: back at the title without Continue (", "autoplay: quit ("})
+        EXPECT_THAT(a.out, HasSubstr(expected));
+    EXPECT_THAT(a.out, Not(HasSubstr("FAILED")));
+    EXPECT_EQ(lines(a.out, {""}), lines(b.out, {""}));
+    EXPECT_EQ(c.exitCode, 0) << c.out;
+    EXPECT_THAT(c.out, HasSubstr("autoplay: reached the ending ("));
+    const std::vector<std::string> choices = {"chose ", "walked Vido to HOUSE"};
+    EXPECT_FALSE(lines(a.out, choices).empty());
+    EXPECT_NE(lines(a.out, choices), lines(c.out, choices));
+}

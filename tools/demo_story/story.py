@@ -18,12 +18,13 @@ from . import minds
 from . import opening
 from . import pep_talk
 from . import places
+from . import season
 from . import staging
 from . import translations
 from .project import Build
 
 # The story's subjects in quest order: config/story.json lists their quests in this order.
-MODULES = [opening, house, matches, chronicle, crisis, inventory, doors, explorer]
+MODULES = [opening, house, matches, chronicle, season, crisis, inventory, doors, explorer]
 
 
 def build():

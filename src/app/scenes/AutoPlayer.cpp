@@ -44,15 +44,22 @@ bool QuitAsked() {
     return loop && loop->QuitRequested();
 }
 
+double Now() {
+    return Engine::MicrosToSeconds(Engine::MainClock().Unscaled());
+}
+
 } // namespace
 
 AutoPlayer::AutoPlayer(Engine::InputScriptPlayer& input, std::function<void(const std::string&)> say)
-    : input_(input), say_(std::move(say)) {
-    // Continuing lands where the story saved: the house, the staged talk it had reached, or a match
-    // day, whose pages hide the settings button.
+    : input_(input), say_(std::move(say)), choices_(Engine::Random::MasterSeed() ^ 0x51ED27A3u) {
+    // Continuing lands where the story saved: the house, the staged talk it had reached, a cut
+    // scene or a match day (none but the house shows the settings button there).
     const Step continued = {
         "continued the save",
-        [] { return !InScene("Intro") && SceneReady() && (Clickable("SettingsButton") || InScene("Match")); },
+        [] {
+            const TransitionManager* transitions = TransitionManager::I();
+            return !InScene("Intro") && SceneReady() && !(transitions && transitions->Transitioning);
+        },
         [this] {
             return ClickFirst({"QuestCompletedClose", "QuestIntroClose", "ContinueButton"});
         }};
@@ -173,9 +180,19 @@ void AutoPlayer::Finish(std::string failure) {
     }
 }
 
+int AutoPlayer::Choose(int offered) {
+    return offered > 0 ? choices_.Range(0, offered) : 0;
+}
+
+void AutoPlayer::Say(const std::string& what) {
+    say_(fmt::format("autoplay: {} ({:.1f} s)", what, Now()));
+}
+
 void AutoPlayer::Tick() {
     if (finished_) return;
-    const double now = Engine::MicrosToSeconds(Engine::MainClock().Unscaled());
+    for (const auto& watch : Hooks().AutoPlayWatchers)
+        if (watch) watch(*this);
+    const double now = Now();
     if (held_) {
         stepStarted_ = -1;
         return;
@@ -189,7 +206,7 @@ void AutoPlayer::Tick() {
             continuing_ = true;
         }
         done_.push_back(step.name);
-        say_(fmt::format("autoplay: {} ({:.1f} s)", step.name, now));
+        Say(step.name);
         ++at_;
         stepStarted_ = now;
         lastAct_ = -1e9;

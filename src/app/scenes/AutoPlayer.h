@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Random.h"
 #include "engine/input/InputScript.h"
 
 namespace SF {
@@ -73,6 +74,12 @@ class AutoPlayer {
     // The input the clicks go through, for a scene player that presses keys or pad buttons.
     Engine::InputScriptPlayer& Input() { return input_; }
 
+    // One of `offered` ways (0 when none), from the player's own stream: seeded by the master seed
+    // (--seed) but apart from the game's streams, so that its choices never shift the game's draws.
+    int Choose(int offered);
+    // A line of the run's log, with the game time in seconds.
+    void Say(const std::string& what);
+
   private:
     using Step = AutoPlayStep;
     void Finish(std::string failure);
@@ -95,6 +102,7 @@ class AutoPlayer {
     bool held_ = false;
     std::string failure_;
     std::vector<std::string> done_;
+    Engine::Rng choices_;
     int pass_ = -1;
 };
 

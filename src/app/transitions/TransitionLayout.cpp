@@ -162,7 +162,7 @@ TransitionManager& BuildTransitionLayout() {
     Engine::UIText& doneHealth =
         Text(doneWrapper, "QuestCompletedHealth", {0.75f, 1}, {600, 50}, 30, {0, -140});
     Engine::UIText& doneMatches =
-        Text(doneWrapper, "QuestCompletedMatches", {0.75f, 0.5f}, {600, 50}, 30, {0, -40});
+        Text(doneWrapper, "QuestCompletedMatches", {0.75f, 0.5f}, {600, 50}, 30, {0, -135});
     for (Engine::UIText* caption : {&doneStory, &doneHealth, &doneMatches})
         caption->color = kCaptionColor;
     Engine::UIText& doneDescription = Text(doneWrapper, "QuestCompletedDescription", {0.25f, 0.5f},
@@ -171,7 +171,9 @@ TransitionManager& BuildTransitionLayout() {
         Box(doneWrapper, "QuestCompletedImageContainer", {0.25f, 0}, {260, 200}, {0, 170});
     Engine::UIImage& doneImage =
         Image(donePicture, "QuestCompletedImage", {0.5f, 0.5f}, {240, 180}, Color::White());
-    GameObject& coach = Box(doneWrapper, "CoachState", {0.75f, 0.5f}, {600, 520}, {0, 60});
+    // The right column top to bottom: the team caption, the coach block, the matches caption and
+    // the league row under it (below the block's bottom edge), none over another.
+    GameObject& coach = Box(doneWrapper, "CoachState", {0.75f, 0.5f}, {600, 350}, {0, 80});
     Engine::UIText& scoreTitle = Text(coach, "CurrentScoreTitle", {0.5f, 1}, {600, 50}, 34, {0, -25});
     Engine::UIText& scoreSubtitle =
         Text(coach, "CurrentScoreTitleSubtitle", {0.5f, 1}, {600, 40}, 24, {0, -65});
@@ -188,11 +190,11 @@ TransitionManager& BuildTransitionLayout() {
     }
     Engine::UIText& levelValue = Text(coach, "CurrentLevelValue", {0.5f, 1}, {600, 44}, 30, {0, -325});
     Engine::UIText& prestigeTitle =
-        Text(coach, "CurrentRankingPrestigeTitle", {0.25f, 0}, {290, 40}, 24, {0, 130});
+        Text(coach, "CurrentRankingPrestigeTitle", {0.25f, 0}, {290, 40}, 24, {0, -105});
     Engine::UIText& prestigeNum =
-        Text(coach, "CurrentRankingPrestigeNum", {0.25f, 0}, {290, 60}, 44, {0, 80});
-    Engine::UIText& wonTitle = Text(coach, "WonPlayedTitle", {0.75f, 0}, {290, 40}, 24, {0, 130});
-    Engine::UIText& won = Text(coach, "WonPlayed", {0.75f, 0}, {290, 60}, 44, {0, 80});
+        Text(coach, "CurrentRankingPrestigeNum", {0.25f, 0}, {290, 60}, 44, {0, -160});
+    Engine::UIText& wonTitle = Text(coach, "WonPlayedTitle", {0.75f, 0}, {290, 40}, 24, {0, -105});
+    Engine::UIText& won = Text(coach, "WonPlayed", {0.75f, 0}, {290, 60}, 44, {0, -160});
     prestigeTitle.color = wonTitle.color = levelLabel.color = kCaptionColor;
 
     // The veil over both panels, then the saving icon above everything.

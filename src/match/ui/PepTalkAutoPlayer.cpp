@@ -36,7 +36,7 @@ MatchManager* MM() {
 bool Compose(AutoPlayer& player, PepTalkManager& pep, State& s) {
     using T = PepTalkConfig::PepType;
     if (s.talk[0] < 0) {
-        s.talk = TalkFor(pep, static_cast<int>(Engine::Random::MasterSeed() % 3));
+        s.talk = TalkFor(pep, player.Choose(3)); // each match day's aim, as the seed has it
         if (s.talk[0] < 0) s.talk = {0, 0, 0};
     }
     // Row by row, from what the panel holds (a press the button dropped is pressed again).

@@ -15,6 +15,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/Canvas.h"
 #include "framework/Hooks.h"
 #include "framework/input/InputCollectRaise.h"
 
@@ -818,3 +819,46 @@ TEST_F(TransitionTest, TheFrameworksHookAndTheSavingIconReachTheScenesManager) {
 }
 
 } // namespace
+
+namespace {
+
+// The rect of the named object of the open scene, in screen pixels.
+Engine::Rect RectOf(const std::string& name) {
+    Engine::GameObject* object = Engine::GameObject::Find(name);
+    return object ? Engine::UI::ScreenRect(*object) : Engine::Rect{};
+}
+
+// How far two rects overlap along their narrower axis (0 when they do not meet).
+float Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? std::min(w, h) : 0;
+}
+
+} // namespace
+
+// The quest-completed panel's right column: the team caption, the coach block, the matches caption
+// and the league row each have a place of their own (boxes may share a line's padding, no more).
+TEST_F(TransitionTest, TheQuestCompletedColumnOfTheCoachAndTheLeagueHasNoTextOverAnother) {
+    Open("World");
+    ASSERT_TRUE(M().QuestCompleted);
+    Engine::GameObject* panel = &M().QuestCompleted->gameObject();
+    panel->SetActive(true);
+    ASSERT_NE(Engine::GameObject::Find("CurrentScoreTitle"), nullptr);
+    const std::vector<std::string> column = {
+        "QuestCompletedHealth",      "CurrentScoreTitle",     "CurrentScoreTitleSubtitle",
+        "CurrentScoreLabel",         "CurrentScoreHits",      "CurrentLevelLabel",
+        "CurrentLevelValue",         "QuestCompletedMatches", "CurrentRankingPrestigeTitle",
+        "CurrentRankingPrestigeNum", "WonPlayedTitle",        "WonPlayed"};
+    const float padding = Engine::UI::ScreenRect(*panel).height * 0.01f;
+    for (std::size_t i = 0; i < column.size(); ++i)
+        for (std::size_t j = i + 1; j < column.size(); ++j)
+            EXPECT_LE(Overlap(RectOf(column[i]), RectOf(column[j])), padding)
+                << column[i] << " and " << column[j];
+    // Top to bottom in that order (the league row's two halves side by side).
+    auto middle = [](const std::string& name) { return RectOf(name).y + RectOf(name).height / 2; };
+    const float down = middle(column[1]) - middle(column[0]) > 0 ? 1.0f : -1.0f;
+    for (std::size_t k = 1; k + 2 < column.size(); ++k)
+        EXPECT_GT(down * (middle(column[k]) - middle(column[k - 1])), 0)
+            << column[k - 1] << " above " << column[k];
+}
