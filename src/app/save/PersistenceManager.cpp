@@ -235,9 +235,10 @@ PairRead ReadPair(SaveSlot slot, DramaturgServices* director) {
     const std::filesystem::path dialoguePath = PersistenceManager::DialogueFilePath(slot);
     if (Files::Status s = Files::RecoverInterruptedWrites(dialoguePath.parent_path()); !s)
         Engine::Log::Error(s.error);
-    // A game file alone would restore the records over new-game story variables.
+    // A game file alone would restore the records over new-game story variables; it is set aside
+    // so that the next save does not write over it.
     if (!Files::Exists(dialoguePath))
-        return fail(Outcome::NoSave, "the dialogue file " + dialoguePath.filename().string() + " is missing");
+        return fail(Outcome::Unusable, "the dialogue file " + dialoguePath.filename().string() + " is missing");
     std::error_code ec;
     if (const auto size = std::filesystem::file_size(dialoguePath, ec);
         !ec && size > Engine::kMaxSaveFileBytes)
@@ -257,6 +258,14 @@ PairRead ReadPair(SaveSlot slot, DramaturgServices* director) {
         }
     }
     return r;
+}
+
+// A saved phase the story does not have would leave the story with no quest to go on with. The
+// opening's "INTRO" (and none yet) come before the story's own phases.
+std::string PhaseProblem() {
+    const std::string phase = LoqVar::STORY_PHASE.Get();
+    if (phase.empty() || phase == "INTRO" || DramaturgTypes::ParseStoryPhase(phase)) return {};
+    return fmt::format("the saved story phase \"{}\" is not one of the story's phases", phase);
 }
 
 std::string SlotText(SaveSlot slot) {
@@ -472,6 +481,11 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
     if (!restored.ok)
         return fail(restored.malformed ? Outcome::Unusable : Outcome::Refused,
                     "the dialogue file was not taken: " + restored.error);
+    if (std::string why = PhaseProblem(); !why.empty()) {
+        if (const auto undo = source->RestoreFromBytes(dialogueBefore); !undo.ok)
+            why += "; the story variables could not be put back: " + undo.error;
+        return fail(Outcome::Unusable, why);
+    }
     try {
         Apply(saved, *director);
     } catch (const std::exception& e) {
@@ -532,6 +546,24 @@ void PersistenceManager::SetPairAside(SaveSlot slot, const std::string& why,
     if (!damaged.keptAs.empty()) damaged_.push_back(std::move(damaged));
 }
 
+namespace {
+// Why the dialogue file would not restore ("" when it would), the game's state left as it is.
+std::string CheckDialogue(DialogueSaveSource& source, Files::ByteView bytes) {
+    Files::Bytes before;
+    try {
+        before = source.SaveBytes();
+    } catch (const std::exception&) {
+        return {}; // nothing to compare against now: the restore itself will tell
+    }
+    const DialogueSaveSource::Restored taken = source.RestoreFromBytes(bytes);
+    if (!taken.ok) return taken.malformed ? "the dialogue file was not taken: " + taken.error : std::string();
+    std::string why = PhaseProblem();
+    if (const auto undo = source.RestoreFromBytes(before); !undo.ok)
+        Engine::Log::Error("Checking the saves: the story variables could not be put back: " + undo.error);
+    return why;
+}
+} // namespace
+
 void PersistenceManager::CheckSaves() {
     if (!StandardSave()) return;
     Setup();
@@ -546,9 +578,8 @@ void PersistenceManager::CheckSaves() {
         std::string why = pair.why;
         if (pair.outcome == RestoreResult::Outcome::Restored) {
             if (!source) continue;
-            const DialogueSaveSource::Restored checked = source->Check(pair.dialogue);
-            if (checked.ok || !checked.malformed) continue;
-            why = "the dialogue file was not taken: " + checked.error;
+            why = CheckDialogue(*source, pair.dialogue);
+            if (why.empty()) continue;
         }
         Engine::Log::Error(fmt::format("Checking {}: {}; it is no longer offered", SlotText(slot), why));
         SetPairAside(slot, why, pair.gameAside);
@@ -634,7 +665,12 @@ void PersistenceManager::PersistSettings() {
 
 Engine::SaveReader PersistenceManager::ReadSettings() {
     Engine::SaveReader r = Store().Read(SETTINGS_SAVE_KEY);
-    if (!r.KeptAside().empty()) damaged_.push_back({"the settings", r.Problem(), {r.KeptAside()}});
+    std::filesystem::path aside = r.KeptAside();
+    // One the store could not even read (a folder in its place, no read permission) is left where
+    // it is: it would be neither read nor replaced, so it goes aside here.
+    if (aside.empty() && !r.Problem().empty())
+        aside = SetAside(AppDatapath() / SETTINGS_SAVE_KEY).value_or(std::filesystem::path());
+    if (!aside.empty()) damaged_.push_back({"the settings", r.Problem(), {aside}});
     return r;
 }
 

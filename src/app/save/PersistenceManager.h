@@ -62,8 +62,8 @@ struct DamagedSave {
 struct RestoreResult {
     enum class Outcome {
         Restored,
-        NoSave,     // one of the two files is not there: nothing was touched
-        Unusable,   // a file could not be read or checked: nothing was touched, the pair is set aside
+        NoSave,     // there is no game file: nothing was touched
+        Unusable,   // a file is missing, unreadable or fails its checks: nothing was touched, the pair is set aside
         Refused,    // the game cannot take a save now (no story director, no dialogue save source)
         RolledBack, // applying failed half way; the game's state before the restore is back
     };

@@ -445,13 +445,16 @@ TEST_F(ChapterTest, ChapterNumbersAreParsedToZeroToNine) {
     EXPECT_EQ(SF::ParseChapterNumber("0"), 0);
 }
 
+// Its game file alone cannot be restored: it is kept aside, so that the next chapter 3 does not
+// write over it.
 TEST_F(ChapterTest, AChapterThatCannotBeRestoredDeletesNothing) {
     std::filesystem::remove(DialogueFile("Skatefable3.Loquent"));
     EXPECT_FALSE(pm->ChapterExists("3"));
     EXPECT_FALSE(pm->ContinueAtChapter("3"));
     auto expected = all;
-    EXPECT_EQ(Pairs(false), expected);
     expected.erase("3");
+    EXPECT_EQ(Pairs(false), expected);
+    EXPECT_TRUE(Exists(GameFile("Sfable3.es3.corrupt-1")));
     EXPECT_EQ(Pairs(true), expected);
     ExpectState(300);
     EXPECT_TRUE(sceneRequests.empty());
