@@ -132,10 +132,14 @@ void Write(Engine::SaveBatch& batch, const GameState& s) {
 
 ScoreMap ReadScore(const Engine::SaveReader& r, std::string_view key) {
     ScoreMap map = r.Load<ScoreMap>(key);
-    for (const auto& [kind, count] : map)
+    for (const auto& [kind, count] : map) {
         if (!IsValidValue(kind, static_cast<int>(kind)))
             throw Engine::SaveError(
                 fmt::format("{}: kind {} is not one of the score kinds", key, static_cast<int>(kind)));
+        if (count < 0)
+            throw Engine::SaveError(
+                fmt::format("{}: kind {} holds {}, a count below zero", key, static_cast<int>(kind), count));
+    }
     return map;
 }
 
@@ -238,7 +242,8 @@ PairRead ReadPair(SaveSlot slot, DramaturgServices* director) {
     // A game file alone would restore the records over new-game story variables; it is set aside
     // so that the next save does not write over it.
     if (!Files::Exists(dialoguePath))
-        return fail(Outcome::Unusable, "the dialogue file " + dialoguePath.filename().string() + " is missing");
+        return fail(Outcome::Unusable,
+                    "the dialogue file " + dialoguePath.filename().string() + " is missing");
     std::error_code ec;
     if (const auto size = std::filesystem::file_size(dialoguePath, ec);
         !ec && size > Engine::kMaxSaveFileBytes)
@@ -670,7 +675,7 @@ Engine::SaveReader PersistenceManager::ReadSettings() {
     // it is: it would be neither read nor replaced, so it goes aside here.
     if (aside.empty() && !r.Problem().empty())
         aside = SetAside(AppDatapath() / SETTINGS_SAVE_KEY).value_or(std::filesystem::path());
-    if (!aside.empty()) damaged_.push_back({"the settings", r.Problem(), {aside}});
+    if (!aside.empty()) damaged_.push_back({"the settings", r.Problem(), {aside}, true});
     return r;
 }
 

@@ -56,6 +56,7 @@ struct DamagedSave {
     std::string what; // "the main save", "chapter 3", "the settings"
     std::string why;
     std::vector<std::filesystem::path> keptAs;
+    bool settings = false; // the settings file, not a save: defaults are used, nothing is lost
 };
 
 // How a restore ended.
@@ -63,7 +64,8 @@ struct RestoreResult {
     enum class Outcome {
         Restored,
         NoSave,     // there is no game file: nothing was touched
-        Unusable,   // a file is missing, unreadable or fails its checks: nothing was touched, the pair is set aside
+        Unusable,   // a file is missing, unreadable or fails its checks: nothing was touched, the pair is set
+                    // aside
         Refused,    // the game cannot take a save now (no story director, no dialogue save source)
         RolledBack, // applying failed half way; the game's state before the restore is back
     };

@@ -341,6 +341,17 @@ TEST_F(PersistenceTest, AnUnusableSaveLeavesTheGameUntouchedAndIsSetAside) {
              EditGameFile("Sfable.es3", [](nlohmann::json& k) { k["HitsByType"]["value"]["12"] = 1; });
          },
          "score kinds"},
+        {"a score count below zero",
+         [this] {
+             EditGameFile("Sfable.es3", [](nlohmann::json& k) { k["HitsByType"]["value"]["3"] = -2; });
+         },
+         "a count below zero"},
+        {"quests played below zero",
+         [this] {
+             EditGameFile("Sfable.es3",
+                          [](nlohmann::json& k) { k["NPC_DERA"]["value"]["questFailures"] = -1; });
+         },
+         "questFailures"},
         {"a memory strength above 1",
          [this] {
              EditGameFile("Sfable.es3", [](nlohmann::json& k) {
