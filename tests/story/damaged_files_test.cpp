@@ -331,6 +331,73 @@ TEST_F(DamagedFilesTest, EachDamagedSaveFileIsToldKeptAsideAndTheGameGoesOn) {
     }
 }
 
+// A file the player may not read (root reads everything, so the title runs as a user without
+// that right): told and kept aside like a damaged one.
+TEST_F(DamagedFilesTest, AFileThatMayNotBeReadIsToldAndKeptAside) {
+    for (const SavedFile& f : {kMainGame, kMainDialogue, kChapterGame, kSettings}) {
+        SCOPED_TRACE(f.name);
+        UseRealSave();
+        const fs::path file = saves / f.path;
+        const std::string bytes = ReadAll(file);
+        for (const fs::path& folder : {saves, saves / "SAVES"})
+            fs::permissions(folder, fs::perms::all);
+        fs::permissions(file, fs::perms::none);
+        std::string told;
+        {
+            struct AsPlayer {
+                bool dropped = ::geteuid() == 0 && ::seteuid(65534) == 0;
+                ~AsPlayer() {
+                    if (dropped) (void)::seteuid(0);
+                }
+            } asPlayer;
+            told = OpenTitle();
+        }
+        const fs::path aside = fs::path(file) += ".corrupt-1";
+        EXPECT_NE(told.find(aside.filename().string()), std::string::npos) << told;
+        ASSERT_TRUE(fs::exists(aside));
+        fs::permissions(aside, fs::perms::owner_read, fs::perm_options::add);
+        EXPECT_TRUE(ReadAll(aside) == bytes) << "the bytes changed";
+        ASSERT_TRUE(GoesOnAndSaves());
+        run.reset();
+    }
+}
+
+// The notice speaks the player's language, and settings that could not be read say so, not that
+// a save is gone; they are written anew beside the kept copy.
+TEST_F(DamagedFilesTest, TheNoticeSpeaksThePlayersLanguage) {
+    const struct {
+        SavedFile file;
+        Language language;
+        const char* title;
+        const char* text;
+    } rows[] = {
+        {kSettings, Language::English, "Your settings could not be read",
+         "The game uses its usual settings and saves them anew."},
+        {kSettings, Language::Italian, "Non è stato possibile leggere le impostazioni",
+         "Il gioco usa le impostazioni di base e le salva di nuovo."},
+        {kSettings, Language::French, "Tes paramètres n'ont pas pu être lus",
+         "Le jeu reprend ses paramètres habituels et les enregistre à nouveau."},
+        {kMainGame, Language::Italian, "Un salvataggio non si può leggere", "Non viene più proposto."},
+        {kChapterDialogue, Language::French, "Une sauvegarde est illisible", "Elle n'est plus proposée."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.file.name) + " " + row.title);
+        UseRealSave();
+        const fs::path file = saves / row.file.path;
+        const std::string damaged = ReadAll(file).substr(0, 20);
+        WriteAll(file, damaged);
+        Engine::Platform::SetLanguageOverride(row.language);
+        const std::string told = OpenTitle();
+        EXPECT_TRUE(told.starts_with(std::string(row.title) + "\n" + row.text)) << told;
+        if (row.file.path == std::string(kSettings.path)) {
+            SF::PersistenceManager::I()->PersistSettings();
+            EXPECT_NO_THROW(nlohmann::json::parse(ReadAll(file)));
+            EXPECT_TRUE(ReadAll(fs::path(file) += ".corrupt-1") == damaged) << "the kept copy changed";
+        }
+        run.reset();
+    }
+}
+
 // Values inside well-formed files: what the story cannot take is refused like a damaged file;
 // a hand edit within range simply loads.
 TEST_F(DamagedFilesTest, SavedValuesAreCheckedAndAHandEditWithinRangeLoads) {
