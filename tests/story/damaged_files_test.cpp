@@ -241,6 +241,14 @@ Damage KeysEdit(const char* name, std::function<void(nlohmann::json&)> edit) {
 }
 
 const std::vector<Damage> kGameFileShapes = {
+    {"a number past any double",
+     [](const fs::path& p) {
+         std::string b = ReadAll(p);
+         const auto keys = b.find("\"keys\":{");
+         ASSERT_NE(keys, std::string::npos);
+         b.insert(keys + 8, "\"HUGE\":{\"type\":\"int\",\"value\":1e999},");
+         WriteAll(p, b);
+     }},
     KeysEdit("a number where the keys are", [](nlohmann::json& j) { j["keys"] = 5; }),
     KeysEdit("a number where a record is",
              [](nlohmann::json& j) { j["keys"]["NewsManagerNews"]["value"] = 5; }),
