@@ -23,6 +23,4 @@ STRINGS = {
 def add(build):
     """Adds the strings to UI Labels, in this module's GUID name space."""
     build.labels.update(STRINGS)
-    spaces = getattr(build, "label_spaces", {})
-    spaces.update({key: LABEL_SPACE for key in STRINGS})
-    build.label_spaces = spaces
+    build.label_spaces = {**getattr(build, "label_spaces", {}), **dict.fromkeys(STRINGS, LABEL_SPACE)}
