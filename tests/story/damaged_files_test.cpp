@@ -421,6 +421,9 @@ TEST_F(DamagedFilesTest, SavedValuesAreCheckedAndAHandEditWithinRangeLoads) {
          [](nlohmann::json& j) { EditVar(j, "STORY_PHASE", "NO_SUCH_PHASE"); }, true},
         {"a chapter's phase the story does not have", kChapterDialogue,
          [](nlohmann::json& j) { EditVar(j, "STORY_PHASE", "towards_first_match"); }, true},
+        // Both files of a pair are written with the one task id.
+        {"the dialogue file of another save", kMainDialogue,
+         [](nlohmann::json& j) { EditVar(j, "TASK_ID", 5); }, true},
         {"a string larger than any save", kMainGame,
          [&huge](nlohmann::json& j) {
              j["keys"]["NewsManagerNews"]["value"] = {{{"Content", huge}, {"Read", false}}};

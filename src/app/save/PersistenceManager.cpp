@@ -218,6 +218,7 @@ struct PairRead {
     std::string why;
     std::filesystem::path gameAside; // where the read itself set an unusable game file
     GameState saved;                 // filled only with a director to read the records for
+    std::optional<int> taskId;       // the game file's task, when it holds one
     Files::Bytes dialogue;
 };
 
@@ -255,6 +256,7 @@ PairRead ReadPair(SaveSlot slot, DramaturgServices* director) {
     auto bytes = Files::ReadBytes(dialoguePath, &readError, Engine::kMaxSaveFileBytes);
     if (!bytes) return fail(Outcome::Unusable, "the dialogue file cannot be read: " + readError);
     r.dialogue = std::move(*bytes);
+    if (reader.KeyExists("LATEST_TASK_ID")) r.taskId = reader.Load<int>("LATEST_TASK_ID", -1);
     if (director) {
         try {
             r.saved = Read(reader, *director);
@@ -265,12 +267,19 @@ PairRead ReadPair(SaveSlot slot, DramaturgServices* director) {
     return r;
 }
 
-// A saved phase the story does not have would leave the story with no quest to go on with. The
-// opening's "INTRO" (and none yet) come before the story's own phases.
-std::string PhaseProblem() {
+// What the story variables just taken from a dialogue file say against the game: a saved phase
+// the story does not have would leave it with no quest to go on with (the opening's "INTRO", and
+// none yet, come before the story's own phases); a task other than the game file's means the two
+// files come from different saves (both are written with the one task id).
+std::string StateProblem(std::optional<int> gameFileTask) {
     const std::string phase = LoqVar::STORY_PHASE.Get();
-    if (phase.empty() || phase == "INTRO" || DramaturgTypes::ParseStoryPhase(phase)) return {};
-    return fmt::format("the saved story phase \"{}\" is not one of the story's phases", phase);
+    if (!phase.empty() && phase != "INTRO" && !DramaturgTypes::ParseStoryPhase(phase))
+        return fmt::format("the saved story phase \"{}\" is not one of the story's phases", phase);
+    if (gameFileTask && *gameFileTask != LoqVar::TASK_ID.Get())
+        return fmt::format("the game file was saved at task {} and the dialogue file at task {}: the two "
+                           "files come from different saves",
+                           *gameFileTask, LoqVar::TASK_ID.Get());
+    return {};
 }
 
 std::string SlotText(SaveSlot slot) {
@@ -486,7 +495,7 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
     if (!restored.ok)
         return fail(restored.malformed ? Outcome::Unusable : Outcome::Refused,
                     "the dialogue file was not taken: " + restored.error);
-    if (std::string why = PhaseProblem(); !why.empty()) {
+    if (std::string why = StateProblem(pair.taskId); !why.empty()) {
         if (const auto undo = source->RestoreFromBytes(dialogueBefore); !undo.ok)
             why += "; the story variables could not be put back: " + undo.error;
         return fail(Outcome::Unusable, why);
@@ -553,7 +562,8 @@ void PersistenceManager::SetPairAside(SaveSlot slot, const std::string& why,
 
 namespace {
 // Why the dialogue file would not restore ("" when it would), the game's state left as it is.
-std::string CheckDialogue(DialogueSaveSource& source, Files::ByteView bytes) {
+std::string CheckDialogue(DialogueSaveSource& source, Files::ByteView bytes,
+                          std::optional<int> gameFileTask) {
     Files::Bytes before;
     try {
         before = source.SaveBytes();
@@ -562,7 +572,7 @@ std::string CheckDialogue(DialogueSaveSource& source, Files::ByteView bytes) {
     }
     const DialogueSaveSource::Restored taken = source.RestoreFromBytes(bytes);
     if (!taken.ok) return taken.malformed ? "the dialogue file was not taken: " + taken.error : std::string();
-    std::string why = PhaseProblem();
+    std::string why = StateProblem(gameFileTask);
     if (const auto undo = source.RestoreFromBytes(before); !undo.ok)
         Engine::Log::Error("Checking the saves: the story variables could not be put back: " + undo.error);
     return why;
@@ -583,7 +593,7 @@ void PersistenceManager::CheckSaves() {
         std::string why = pair.why;
         if (pair.outcome == RestoreResult::Outcome::Restored) {
             if (!source) continue;
-            why = CheckDialogue(*source, pair.dialogue);
+            why = CheckDialogue(*source, pair.dialogue, pair.taskId);
             if (why.empty()) continue;
         }
         Engine::Log::Error(fmt::format("Checking {}: {}; it is no longer offered", SlotText(slot), why));

@@ -359,6 +359,13 @@ TEST_F(PersistenceTest, AnUnusableSaveLeavesTheGameUntouchedAndIsSetAside) {
              });
          },
          "strength"},
+        {"dialogue file of another save",
+         [this] {
+             auto j = nlohmann::json::parse(ReadText(DialogueFile("Skatefable.Loquent")));
+             j["TASK_ID"] = 7;
+             WriteText(DialogueFile("Skatefable.Loquent"), j.dump());
+         },
+         "the two files come from different saves"},
         {"dialogue file is not a dialogue save",
          [this] { WriteText(DialogueFile("Skatefable.Loquent"), "garbage"); }, "not JSON"},
     };
