@@ -61,6 +61,9 @@ class DamagedFilesTest : public Testing::EngineTest {
         game.UnloadDialogue();
         EngineTest::TearDown();
         game.Release();
+        std::error_code ec;
+        fs::remove_all(fs::temp_directory_path() / ("skatefable-damaged-data-" + std::to_string(::getpid())),
+                       ec);
     }
 
     // A fresh program on the same folders.
@@ -151,8 +154,16 @@ class DamagedFilesTest : public Testing::EngineTest {
     // The folder of a real run: a new game played to the house, saved (main pair and chapter 1),
     // the settings written. Made once, copied for every case.
     void UseRealSave() {
-        static const fs::path made =
-            fs::temp_directory_path() / ("skatefable-damaged-template-" + std::to_string(::getpid()));
+        // Removed when the test program ends.
+        static const struct Made {
+            fs::path path =
+                fs::temp_directory_path() / ("skatefable-damaged-template-" + std::to_string(::getpid()));
+            ~Made() {
+                std::error_code ec;
+                fs::remove_all(path, ec);
+            }
+        } template_;
+        const fs::path& made = template_.path;
         if (!fs::exists(made / "SAVES" / "Sfable.es3")) {
             OpenTitle();
             ASSERT_TRUE(GoesOnAndSaves());
