@@ -380,6 +380,19 @@ DialogueContent DialogueContent::Build(DialogueDraft&& draft, std::string_view i
                                 Text::Excerpt(same->guid, 40) +
                                 " of the entry node; look-ups of it find the node, and the two share one "
                                 "visit count");
+        // Found at load, with the file's name, rather than when a walk reaches the output.
+        auto checkOutputs = [&](const DialogueNode& n, const std::string& which) {
+            for (std::size_t k = 0; k < n.nodeConnectionsGuids.size(); ++k) {
+                const std::string_view to = n.nodeConnectionsGuids[k];
+                if (to.empty() || to == c.entryNode.guid || c.byGuid.Find(c.nodes, to)) continue;
+                problems->push_back(which + " leads from output " + std::to_string(k) + " to " +
+                                    Text::Excerpt(to, 40) + ", which the dialogue does not hold");
+            }
+        };
+        checkOutputs(c.entryNode, "the entry node");
+        for (std::size_t n = 0; n < c.nodes.size(); ++n)
+            checkOutputs(c.nodes[n],
+                         "node " + std::to_string(n) + " (" + Text::Excerpt(c.nodes[n].guid, 40) + ")");
     }
     return c;
 }

@@ -25,6 +25,7 @@ Engine::Routine LoadDialogueRoutine(std::shared_ptr<Dialogue> dialogue, std::str
     State& s = S();
     auto fail = [&](std::string message) {
         Log::IntLogError("FileManager", message);
+        NoteDamagedFile(path);
         outcome->Fail(std::move(message));
         RemoveBeingLoaded(guid);
     };
@@ -59,6 +60,7 @@ Engine::Routine LoadDialogueRoutine(std::shared_ptr<Dialogue> dialogue, std::str
     if (!parsed) co_return fail(problems.error + "; the dialogue is not loaded");
     for (const auto& p : contentProblems)
         Log::IntLogWarning("FileManager.LoadDialogue", fmt::format("{}: {}", path, p));
+    if (!contentProblems.empty()) NoteDamagedFile(path);
     dialogue->Adopt(std::move(content));
     dialogue->localVars(); // attaches the dialogue's local variables
 

@@ -4,6 +4,7 @@
 #include "dialogue/FileManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -21,6 +22,18 @@ namespace FileParts {
 State& S() {
     static State state;
     return state;
+}
+
+namespace {
+std::vector<std::string>& DamagedFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+} // namespace
+
+void NoteDamagedFile(const std::string& path) {
+    std::vector<std::string>& files = DamagedFiles();
+    if (std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
 }
 
 std::string Quote(std::string_view s) {
@@ -261,7 +274,12 @@ void FileManager::AddLoadedForTests(std::shared_ptr<const Dialogue> dialogue) {
     s.loadedByGuid.try_emplace(dialogue->guid(), std::move(dialogue));
 }
 
+std::vector<std::string> FileManager::TakeDamagedFiles() {
+    return std::exchange(FileParts::DamagedFiles(), {});
+}
+
 void FileManager::ResetForTests() {
+    FileParts::DamagedFiles().clear();
     State& s = S();
     s.coLoadProject = {};
     ClearProjectState();

@@ -110,6 +110,9 @@ class FileManager {
     // A dialogue built in memory counts as loaded, so walks find it by its GUID (tests).
     static void AddLoadedForTests(std::shared_ptr<const Dialogue> dialogue);
     // Everything forgotten (tests).
+    // The data files the loads found damaged since the last call (paths as read), for the
+    // player to be told once.
+    static std::vector<std::string> TakeDamagedFiles();
     static void ResetForTests();
 };
 

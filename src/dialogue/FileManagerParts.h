@@ -57,6 +57,10 @@ struct State {
 
 State& S();
 
+// A data file found damaged (unreadable, not valid, missing though the index lists it, holding
+// what cannot be used), kept for the game to tell the player; each path once.
+void NoteDamagedFile(const std::string& path);
+
 std::string Quote(std::string_view s);
 // One file read for the loader: direct, or a "web request" for a URL path. Only local file URLs
 // are served; there is no network access.

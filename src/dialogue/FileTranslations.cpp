@@ -77,7 +77,23 @@ void RunLocaleJob(LocaleJob& job) {
 
 void FinishLocaleJob(DialogueTextShelf& shelf, LocaleJob& job) {
     const Dialogue& dialogue = *job.dialogue;
+    const std::string found =
+        job.foundAt >= 0 ? job.candidates[static_cast<std::size_t>(job.foundAt)].path : "";
+    // A file that is there but gives not one text of a dialogue that has some is broken, not
+    // merely unfinished: it is told like any other damaged file.
+    const bool anyText = std::any_of(dialogue.nodes().begin(), dialogue.nodes().end(),
+                                     [](const DialogueNode& n) { return n.textsCount > 0; });
+    if (!job.readFailed && !found.empty() && anyText && job.texts.empty()) {
+        Log::IntLogWarning("Load Dialogue",
+                           fmt::format("The translation file {} of {} holds no text the dialogue has; the "
+                                       "dialogue keeps its own texts",
+                                       Quote(found), Quote(dialogue.title())));
+        NoteDamagedFile(found);
+        shelf.UseFileTexts();
+        return;
+    }
     if (job.readFailed) {
+        if (!found.empty()) NoteDamagedFile(found);
         Log::IntLogWarning(
             "Load Dialogue",
             fmt::format("Error when loading locale of {} ({}); the dialogue keeps its own texts",

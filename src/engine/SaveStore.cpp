@@ -263,7 +263,9 @@ std::optional<SaveDocument> SaveDocument::Parse(std::string fileName, Files::Byt
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(body.begin(), body.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1e999") is refused by the parser too, with another
+        // exception than a syntax error.
         problem = "it is not valid JSON: " + WithoutLibraryPrefix(e.what());
         return std::nullopt;
     }

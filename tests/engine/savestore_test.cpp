@@ -330,18 +330,19 @@ const std::string kGood = "{\"format\":1,\"keys\":{\"LATEST_TASK_ID\":{\"type\":
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CorruptFile,
-    ::testing::Values(BadFile{"truncated", kGood.substr(0, kGood.size() / 2), "not valid JSON"},
-                      BadFile{"garbage", std::string("\x89PNG\r\n\x1a\n\xff\xfe\x00\x01", 12),
-                              "not valid JSON"},
-                      BadFile{"empty", "", "not valid JSON"},
-                      BadFile{"list at the top", "[1,2,3]", "top level is a list"},
-                      BadFile{"no format", "{\"keys\":{}}", "no format version"},
-                      BadFile{"zero format", "{\"format\":0,\"keys\":{}}", "format version 0 is not valid"},
-                      BadFile{"keys not an object", "{\"format\":1,\"keys\":[]}", "no 'keys' object"},
-                      BadFile{"entry without a tag", "{\"format\":1,\"keys\":{\"A\":{\"value\":1}}}",
-                              "key 'A' has no type"},
-                      BadFile{"deep nesting", std::string(100000, '['), "nests deeper"},
-                      BadFile{"utf16", "\xff\xfe{\0}\0", "UTF-16"}),
+    ::testing::Values(
+        BadFile{"truncated", kGood.substr(0, kGood.size() / 2), "not valid JSON"},
+        BadFile{"garbage", std::string("\x89PNG\r\n\x1a\n\xff\xfe\x00\x01", 12), "not valid JSON"},
+        BadFile{"empty", "", "not valid JSON"}, BadFile{"list at the top", "[1,2,3]", "top level is a list"},
+        BadFile{"no format", "{\"keys\":{}}", "no format version"},
+        BadFile{"zero format", "{\"format\":0,\"keys\":{}}", "format version 0 is not valid"},
+        BadFile{"keys not an object", "{\"format\":1,\"keys\":[]}", "no 'keys' object"},
+        BadFile{"entry without a tag", "{\"format\":1,\"keys\":{\"A\":{\"value\":1}}}",
+                "key 'A' has no type"},
+        BadFile{"deep nesting", std::string(100000, '['), "nests deeper"},
+        BadFile{"a number past any double",
+                "{\"format\":1,\"keys\":{\"A\":{\"type\":\"int\",\"value\":1e999}}}", "not valid JSON"},
+        BadFile{"utf16", "\xff\xfe{\0}\0", "UTF-16"}),
     [](const auto& param) {
         std::string n = param.param.name;
         for (char& c : n)

@@ -4,6 +4,7 @@ from . import characters
 from . import chronicle
 from . import config
 from . import crisis
+from . import damaged_files
 from . import doors
 from . import engine_demos
 from . import explorer
@@ -53,6 +54,7 @@ def build():
     b.labels.update(doors.STRINGS)
     b.labels.update(chronicle.STRINGS)
     minds.add(b)
+    damaged_files.add(b)
     b.labels.update(arena.STRINGS)
     labels.add(b)
     b.finish()

@@ -53,6 +53,13 @@ int Int(const json& j, const char* name) {
     return static_cast<int>(wide);
 }
 
+// How many times something happened: never below zero.
+int Count(const json& j, const char* name) {
+    const int v = Int(j, name);
+    if (v < 0) Bad(std::string("field '") + name + "' holds " + std::to_string(v) + ", a count below zero");
+    return v;
+}
+
 float Float(const json& j, const char* name) {
     const json& v = Member(j, name);
     if (!v.is_number()) Bad(std::string("field '") + name + "' must be a number");
@@ -249,8 +256,8 @@ void from_json(const json& j, NPCChangingData& r) {
     r.phase = Enum<EvolutionPhase>(j, "phase");
     r.relationships = List<Relationship>(j, "relationships");
     r.changeLogs = List<Relationship::MentalStateChangeLog>(j, "changeLogs");
-    r.questPlayed = Int(j, "questPlayed");
-    r.questFailures = Int(j, "questFailures");
+    r.questPlayed = Count(j, "questPlayed");
+    r.questFailures = Count(j, "questFailures");
 }
 
 void to_json(json& j, const TeamChangingData& r) {

@@ -132,10 +132,14 @@ void Write(Engine::SaveBatch& batch, const GameState& s) {
 
 ScoreMap ReadScore(const Engine::SaveReader& r, std::string_view key) {
     ScoreMap map = r.Load<ScoreMap>(key);
-    for (const auto& [kind, count] : map)
+    for (const auto& [kind, count] : map) {
         if (!IsValidValue(kind, static_cast<int>(kind)))
             throw Engine::SaveError(
                 fmt::format("{}: kind {} is not one of the score kinds", key, static_cast<int>(kind)));
+        if (count < 0)
+            throw Engine::SaveError(
+                fmt::format("{}: kind {} holds {}, a count below zero", key, static_cast<int>(kind), count));
+    }
     return map;
 }
 
@@ -214,6 +218,7 @@ struct PairRead {
     std::string why;
     std::filesystem::path gameAside; // where the read itself set an unusable game file
     GameState saved;                 // filled only with a director to read the records for
+    std::optional<int> taskId;       // the game file's task, when it holds one
     Files::Bytes dialogue;
 };
 
@@ -235,9 +240,11 @@ PairRead ReadPair(SaveSlot slot, DramaturgServices* director) {
     const std::filesystem::path dialoguePath = PersistenceManager::DialogueFilePath(slot);
     if (Files::Status s = Files::RecoverInterruptedWrites(dialoguePath.parent_path()); !s)
         Engine::Log::Error(s.error);
-    // A game file alone would restore the records over new-game story variables.
+    // A game file alone would restore the records over new-game story variables; it is set aside
+    // so that the next save does not write over it.
     if (!Files::Exists(dialoguePath))
-        return fail(Outcome::NoSave, "the dialogue file " + dialoguePath.filename().string() + " is missing");
+        return fail(Outcome::Unusable,
+                    "the dialogue file " + dialoguePath.filename().string() + " is missing");
     std::error_code ec;
     if (const auto size = std::filesystem::file_size(dialoguePath, ec);
         !ec && size > Engine::kMaxSaveFileBytes)
@@ -249,6 +256,7 @@ PairRead ReadPair(SaveSlot slot, DramaturgServices* director) {
     auto bytes = Files::ReadBytes(dialoguePath, &readError, Engine::kMaxSaveFileBytes);
     if (!bytes) return fail(Outcome::Unusable, "the dialogue file cannot be read: " + readError);
     r.dialogue = std::move(*bytes);
+    if (reader.KeyExists("LATEST_TASK_ID")) r.taskId = reader.Load<int>("LATEST_TASK_ID", -1);
     if (director) {
         try {
             r.saved = Read(reader, *director);
@@ -257,6 +265,21 @@ PairRead ReadPair(SaveSlot slot, DramaturgServices* director) {
         }
     }
     return r;
+}
+
+// What the story variables just taken from a dialogue file say against the game: a saved phase
+// the story does not have would leave it with no quest to go on with (the opening's "INTRO", and
+// none yet, come before the story's own phases); a task other than the game file's means the two
+// files come from different saves (both are written with the one task id).
+std::string StateProblem(std::optional<int> gameFileTask) {
+    const std::string phase = LoqVar::STORY_PHASE.Get();
+    if (!phase.empty() && phase != "INTRO" && !DramaturgTypes::ParseStoryPhase(phase))
+        return fmt::format("the saved story phase \"{}\" is not one of the story's phases", phase);
+    if (gameFileTask && *gameFileTask != LoqVar::TASK_ID.Get())
+        return fmt::format("the game file was saved at task {} and the dialogue file at task {}: the two "
+                           "files come from different saves",
+                           *gameFileTask, LoqVar::TASK_ID.Get());
+    return {};
 }
 
 std::string SlotText(SaveSlot slot) {
@@ -472,6 +495,11 @@ RestoreResult PersistenceManager::RestoreState(SaveSlot slot) {
     if (!restored.ok)
         return fail(restored.malformed ? Outcome::Unusable : Outcome::Refused,
                     "the dialogue file was not taken: " + restored.error);
+    if (std::string why = StateProblem(pair.taskId); !why.empty()) {
+        if (const auto undo = source->RestoreFromBytes(dialogueBefore); !undo.ok)
+            why += "; the story variables could not be put back: " + undo.error;
+        return fail(Outcome::Unusable, why);
+    }
     try {
         Apply(saved, *director);
     } catch (const std::exception& e) {
@@ -532,6 +560,25 @@ void PersistenceManager::SetPairAside(SaveSlot slot, const std::string& why,
     if (!damaged.keptAs.empty()) damaged_.push_back(std::move(damaged));
 }
 
+namespace {
+// Why the dialogue file would not restore ("" when it would), the game's state left as it is.
+std::string CheckDialogue(DialogueSaveSource& source, Files::ByteView bytes,
+                          std::optional<int> gameFileTask) {
+    Files::Bytes before;
+    try {
+        before = source.SaveBytes();
+    } catch (const std::exception&) {
+        return {}; // nothing to compare against now: the restore itself will tell
+    }
+    const DialogueSaveSource::Restored taken = source.RestoreFromBytes(bytes);
+    if (!taken.ok) return taken.malformed ? "the dialogue file was not taken: " + taken.error : std::string();
+    std::string why = StateProblem(gameFileTask);
+    if (const auto undo = source.RestoreFromBytes(before); !undo.ok)
+        Engine::Log::Error("Checking the saves: the story variables could not be put back: " + undo.error);
+    return why;
+}
+} // namespace
+
 void PersistenceManager::CheckSaves() {
     if (!StandardSave()) return;
     Setup();
@@ -546,9 +593,8 @@ void PersistenceManager::CheckSaves() {
         std::string why = pair.why;
         if (pair.outcome == RestoreResult::Outcome::Restored) {
             if (!source) continue;
-            const DialogueSaveSource::Restored checked = source->Check(pair.dialogue);
-            if (checked.ok || !checked.malformed) continue;
-            why = "the dialogue file was not taken: " + checked.error;
+            why = CheckDialogue(*source, pair.dialogue, pair.taskId);
+            if (why.empty()) continue;
         }
         Engine::Log::Error(fmt::format("Checking {}: {}; it is no longer offered", SlotText(slot), why));
         SetPairAside(slot, why, pair.gameAside);
@@ -634,7 +680,12 @@ void PersistenceManager::PersistSettings() {
 
 Engine::SaveReader PersistenceManager::ReadSettings() {
     Engine::SaveReader r = Store().Read(SETTINGS_SAVE_KEY);
-    if (!r.KeptAside().empty()) damaged_.push_back({"the settings", r.Problem(), {r.KeptAside()}});
+    std::filesystem::path aside = r.KeptAside();
+    // One the store could not even read (a folder in its place, no read permission) is left where
+    // it is: it would be neither read nor replaced, so it goes aside here.
+    if (aside.empty() && !r.Problem().empty())
+        aside = SetAside(AppDatapath() / SETTINGS_SAVE_KEY).value_or(std::filesystem::path());
+    if (!aside.empty()) damaged_.push_back({"the settings", r.Problem(), {aside}, true});
     return r;
 }
 

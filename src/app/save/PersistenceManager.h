@@ -56,14 +56,16 @@ struct DamagedSave {
     std::string what; // "the main save", "chapter 3", "the settings"
     std::string why;
     std::vector<std::filesystem::path> keptAs;
+    bool settings = false; // the settings file, not a save: defaults are used, nothing is lost
 };
 
 // How a restore ended.
 struct RestoreResult {
     enum class Outcome {
         Restored,
-        NoSave,     // one of the two files is not there: nothing was touched
-        Unusable,   // a file could not be read or checked: nothing was touched, the pair is set aside
+        NoSave,     // there is no game file: nothing was touched
+        Unusable,   // a file is missing, unreadable or fails its checks: nothing was touched, the pair is set
+                    // aside
         Refused,    // the game cannot take a save now (no story director, no dialogue save source)
         RolledBack, // applying failed half way; the game's state before the restore is back
     };

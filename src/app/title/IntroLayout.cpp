@@ -189,16 +189,17 @@ IntroManager& BuildTitleLayout() {
     MakeContext(chapters, "ChaptersController", ring, close.button, true);
     chapters.SetActive(false);
 
-    // Saves that could not be read: what happened and where their copies are.
+    // Saves, settings and game files that could not be read: what happened and where their copies
+    // are. Tall enough for a pair, the settings and a game file at once, each with its folder.
     GameObject& notice = Layout::Group(&root, "SaveNoticePanel");
-    Layout::Card(notice, "SaveNoticeCard", {0, 0}, {13.6f, 6.2f}, kPanelColor, Layout::kPanel);
+    Layout::Card(notice, "SaveNoticeCard", {0, 0}, {13.6f, 9.0f}, kPanelColor, Layout::kPanel);
     title->SaveNoticePanel = &notice;
     title->SaveNoticeTitle =
-        &TitleLabel(notice, "SaveNoticeTitle", {0, 2.2f}, 0.5f, 12.6f, Layout::kPanel + 1);
+        &TitleLabel(notice, "SaveNoticeTitle", {0, 3.7f}, 0.5f, 12.6f, Layout::kPanel + 1);
     title->SaveNoticeText =
-        &TitleLabel(notice, "SaveNoticeText", {0, 0.3f}, 0.28f, 12.6f, Layout::kPanel + 1);
+        &TitleLabel(notice, "SaveNoticeText", {0, 0.1f}, 0.28f, 12.6f, Layout::kPanel + 1);
     Layout::ButtonParts noticeOk =
-        TitleButton(notice, "SaveNoticeOk", "", "OK", {0, -2.2f}, kSmallButton,
+        TitleButton(notice, "SaveNoticeOk", "", "OK", {0, -3.75f}, kSmallButton,
                     OnTitle([](IntroManager& t) { t.CloseSaveNotice(); }), Layout::kPanel + 2);
     MakeContext(notice, "SaveNoticeController", {noticeOk.button}, noticeOk.button, true);
     notice.SetActive(false);

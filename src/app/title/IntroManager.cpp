@@ -1,6 +1,7 @@
 #include "app/title/IntroManager.h"
 
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -14,9 +15,11 @@
 #include "app/settings/SettingsManager.h"
 #include "app/transitions/TransitionManager.h"
 #include "app/ui/Layout.h"
+#include "dialogue/FileManager.h"
 #include "dialogue/I18n.h"
 #include "dialogue/LoqVar.h"
 #include "dialogue/LoquentNotifier.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
@@ -267,16 +270,30 @@ void IntroManager::StartAfterDisclaimer() {
 }
 
 void IntroManager::TellDamagedSaves() {
-    PersistenceManager* saves = PersistenceManager::I();
-    if (!saves) return;
-    const std::vector<DamagedSave> damaged = saves->TakeDamagedSaves();
-    std::string copies;
-    for (const DamagedSave& d : damaged)
-        for (const std::filesystem::path& copy : d.keptAs)
-            copies += (copies.empty() ? "" : "\n") + copy.string();
-    if (copies.empty()) return;
-    if (auto* t = SaveNoticeTitle.Get()) t->SetText(Translate("SAVE_UNREADABLE_TITLE"));
-    if (auto* t = SaveNoticeText.Get()) t->SetText(Translate("SAVE_UNREADABLE", copies));
+    std::string saveCopies, settingsCopies, dataFiles;
+    auto add = [](std::string& list, const std::string& line) { list += (list.empty() ? "" : "\n") + line; };
+    if (PersistenceManager* saves = PersistenceManager::I())
+        for (const DamagedSave& d : saves->TakeDamagedSaves())
+            for (const std::filesystem::path& copy : d.keptAs)
+                add(d.settings ? settingsCopies : saveCopies, copy.string());
+    // The game's own files by their place in the data folder, as a player would look for them.
+    const std::filesystem::path data = Engine::Files::DataFolder();
+    for (const std::string& file : KX::Loquent::FileManager::TakeDamagedFiles()) {
+        const std::filesystem::path inData = std::filesystem::path(file).lexically_relative(data);
+        add(dataFiles, inData.empty() || *inData.begin() == ".." ? file : inData.generic_string());
+    }
+    std::string title, text;
+    for (const auto& [list, titleKey, textKey] :
+         {std::tuple{&saveCopies, "SAVE_UNREADABLE_TITLE", "SAVE_UNREADABLE"},
+          std::tuple{&settingsCopies, "SETTINGS_UNREADABLE_TITLE", "SETTINGS_UNREADABLE"},
+          std::tuple{&dataFiles, "GAME_FILES_DAMAGED_TITLE", "GAME_FILES_DAMAGED"}}) {
+        if (list->empty()) continue;
+        if (title.empty()) title = Translate(titleKey);
+        add(text, (text.empty() ? "" : "\n") + Translate(textKey, *list));
+    }
+    if (text.empty()) return;
+    if (auto* t = SaveNoticeTitle.Get()) t->SetText(title);
+    if (auto* t = SaveNoticeText.Get()) t->SetText(text);
     Show(SaveNoticePanel, true);
 }
 

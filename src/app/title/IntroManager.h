@@ -142,7 +142,8 @@ class IntroManager : public Engine::Component {
     void NewGame(const std::string& phase);
     void ContinueNow();
     void RefreshSaveButtons();
-    // Shows the save notice for the saves set aside since the last one, when there are any.
+    // Shows the notice for the saves and settings set aside and the game files found damaged since
+    // the last one, when there are any.
     void TellDamagedSaves();
     void SetCoverAlpha(float alpha);
     float CoverAlpha() const;

@@ -341,6 +341,17 @@ TEST_F(PersistenceTest, AnUnusableSaveLeavesTheGameUntouchedAndIsSetAside) {
              EditGameFile("Sfable.es3", [](nlohmann::json& k) { k["HitsByType"]["value"]["12"] = 1; });
          },
          "score kinds"},
+        {"a score count below zero",
+         [this] {
+             EditGameFile("Sfable.es3", [](nlohmann::json& k) { k["HitsByType"]["value"]["3"] = -2; });
+         },
+         "a count below zero"},
+        {"quests played below zero",
+         [this] {
+             EditGameFile("Sfable.es3",
+                          [](nlohmann::json& k) { k["NPC_DERA"]["value"]["questFailures"] = -1; });
+         },
+         "questFailures"},
         {"a memory strength above 1",
          [this] {
              EditGameFile("Sfable.es3", [](nlohmann::json& k) {
@@ -348,6 +359,13 @@ TEST_F(PersistenceTest, AnUnusableSaveLeavesTheGameUntouchedAndIsSetAside) {
              });
          },
          "strength"},
+        {"dialogue file of another save",
+         [this] {
+             auto j = nlohmann::json::parse(ReadText(DialogueFile("Skatefable.Loquent")));
+             j["TASK_ID"] = 7;
+             WriteText(DialogueFile("Skatefable.Loquent"), j.dump());
+         },
+         "the two files come from different saves"},
         {"dialogue file is not a dialogue save",
          [this] { WriteText(DialogueFile("Skatefable.Loquent"), "garbage"); }, "not JSON"},
     };
@@ -445,13 +463,16 @@ TEST_F(ChapterTest, ChapterNumbersAreParsedToZeroToNine) {
     EXPECT_EQ(SF::ParseChapterNumber("0"), 0);
 }
 
+// Its game file alone cannot be restored: it is kept aside, so that the next chapter 3 does not
+// write over it.
 TEST_F(ChapterTest, AChapterThatCannotBeRestoredDeletesNothing) {
     std::filesystem::remove(DialogueFile("Skatefable3.Loquent"));
     EXPECT_FALSE(pm->ChapterExists("3"));
     EXPECT_FALSE(pm->ContinueAtChapter("3"));
     auto expected = all;
-    EXPECT_EQ(Pairs(false), expected);
     expected.erase("3");
+    EXPECT_EQ(Pairs(false), expected);
+    EXPECT_TRUE(Exists(GameFile("Sfable3.es3.corrupt-1")));
     EXPECT_EQ(Pairs(true), expected);
     ExpectState(300);
     EXPECT_TRUE(sceneRequests.empty());
