@@ -34,6 +34,7 @@
 #include "engine/Loop.h"
 #include "engine/Scene.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlDraw.h"
 #include "match/ui/AnimatorAndEffectsManager.h"
 #include "match/ui/InfosManager.h"
 #include "match/ui/MatchAutoPlayer.h"
@@ -128,7 +129,7 @@ void RunMatchFrames(benchmark::State& state, bool brawl) {
                 loop.RunFrame();
         }
         Bench::WindowFrameTimes times;
-        std::vector<double> simulation;
+        std::vector<double> simulation, batches, items;
         int i = 0;
         for (auto _ : state) {
             // The brawl gives its own orders: the player's (opening the strategy screen and the
@@ -136,11 +137,17 @@ void RunMatchFrames(benchmark::State& state, bool brawl) {
             if (!brawl && ++i % 60 == 0) SF::MatchAutoPlayer::Play(*player);
             times.Run(loop, *backend);
             simulation.push_back(SF::MatchRoot::I() ? SF::MatchRoot::I()->SimulationMs() : 0);
+            const auto& drawn = backend->Drawer().LastStats();
+            batches.push_back(drawn.batches);
+            items.push_back(drawn.worldItems + drawn.uiItems);
         }
         times.Report(state);
 
         state.counters["sim_median_ms"] = Percentile(simulation, 0.5);
         state.counters["sim_p99_ms"] = Percentile(simulation, 0.99);
+        // What the frame hands the renderer: each batch is one draw call (a texture switch).
+        state.counters["draw_calls"] = Percentile(batches, 0.5);
+        state.counters["drawn_items"] = Percentile(items, 0.5);
         state.counters["still_running"] = Running() ? 1 : 0;
         state.SetLabel(std::string(offscreen ? "offscreen" : "x11") +
                        (backend->IsSoftwareRenderer() ? " software" : " accelerated"));

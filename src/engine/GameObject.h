@@ -153,6 +153,7 @@ class GameObject final : public Object {
     void AttachComponent(std::unique_ptr<Component> component, Component::Cloner cloner);
     static GameObject* CloneTree(const GameObject& src, GameObject* parent, std::string name);
     template <class T> void CollectInChildren(bool includeInactive, std::vector<T*>& out) const;
+    template <class T> void CollectBelow(bool includeInactive, std::vector<T*>& out) const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -196,9 +197,15 @@ template <class T> void GameObject::GetComponents(std::vector<T*>& out) const {
 
 template <class T> void GameObject::CollectInChildren(bool includeInactive, std::vector<T*>& out) const {
     if (!includeInactive && !activeInHierarchy()) return;
+    CollectBelow(includeInactive, out);
+}
+
+template <class T> void GameObject::CollectBelow(bool includeInactive, std::vector<T*>& out) const {
+    // The walk down has checked every ancestor already: a child needs only its own flags.
     GetComponents(out);
     for (GameObject* child : children_)
-        if (!child->destroyed_) child->CollectInChildren(includeInactive, out);
+        if (!child->destroyed_ && (includeInactive || child->activeSelf_))
+            child->CollectBelow(includeInactive, out);
 }
 
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {

@@ -146,7 +146,8 @@ bool Camera::IsVisible(const Bounds& b) const {
 }
 
 bool Camera::Renders(const Renderer& renderer) const {
-    return renderer.isActiveAndEnabled() && RendersLayer(renderer.layer) && IsVisible(renderer.bounds());
+    // The layer first: it is the cheapest test and the one most renderers fail (other cameras' layers).
+    return RendersLayer(renderer.layer) && renderer.isActiveAndEnabled() && IsVisible(renderer.bounds());
 }
 
 bool Camera::RendersLayer(int layer) const {

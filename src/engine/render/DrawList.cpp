@@ -24,16 +24,25 @@ Color Times(Color c, Color k) {
 } // namespace
 
 void CollectDrawList(const Camera* camera, std::vector<DrawItem>& out) {
+    CollectDrawList(camera, camera ? GameObject::FindObjectsOfType<Renderer>() : std::vector<Renderer*>{},
+                    true, out);
+}
+
+void CollectDrawList(const Camera* camera, const std::vector<Renderer*>& renderers, bool withUi,
+                     std::vector<DrawItem>& out) {
     out.clear();
     if (camera) {
-        std::vector<DrawItem> world;
-        for (Renderer* r : GameObject::FindObjectsOfType<Renderer>()) {
-            if (!camera->Renders(*r)) continue;
+        std::vector<DrawItem>& world = out; // first in the list: sorted where they stand
+        for (Renderer* r : renderers) {
+            // Camera::Renders, with the bounds worked out once for the test and the item.
+            if (!camera->RendersLayer(r->layer) || !r->isActiveAndEnabled()) continue;
+            const Bounds bounds = r->bounds();
+            if (!camera->IsVisible(bounds)) continue;
             DrawItem item;
             item.component = r;
             item.sortKey = r->sortKey();
             item.z = r->transform().Position().z;
-            item.worldBounds = r->bounds();
+            item.worldBounds = bounds;
             if (auto* s = dynamic_cast<SpriteRenderer*>(r)) {
                 item.kind = DrawKind::Sprite;
                 item.color = s->color;
@@ -52,8 +61,8 @@ void CollectDrawList(const Camera* camera, std::vector<DrawItem>& out) {
             if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
             return a.z > b.z;
         });
-        out.insert(out.end(), world.begin(), world.end());
     }
+    if (!withUi) return;
 
     struct UiEntry {
         DrawItem item;

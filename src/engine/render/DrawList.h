@@ -28,5 +28,9 @@ struct DrawItem {
 
 // World items need a camera (culling mask and view); with none only UI items are listed.
 void CollectDrawList(const Camera* camera, std::vector<DrawItem>& out);
+// The same from the scene's renderers found once (a frame of several cameras walks the scene once);
+// `withUi` false leaves the UI items out.
+void CollectDrawList(const Camera* camera, const std::vector<Renderer*>& renderers, bool withUi,
+                     std::vector<DrawItem>& out);
 
 } // namespace Engine

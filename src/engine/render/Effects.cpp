@@ -1,6 +1,7 @@
 #include "engine/render/Effects.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/Time.h"
 
@@ -91,10 +92,31 @@ void HighlightEffect::Update() {
 
 // ---- BlackAndWhiteEffect ----
 
+namespace {
+// The enabled effects on active objects: read every frame, so no walk of the scene for them.
+std::vector<Ref<BlackAndWhiteEffect>>& LiveBlackAndWhite() {
+    static auto* live = new std::vector<Ref<BlackAndWhiteEffect>>;
+    return *live;
+}
+} // namespace
+
+void BlackAndWhiteEffect::OnEnable() {
+    auto& live = LiveBlackAndWhite();
+    std::erase(live, Ref<BlackAndWhiteEffect>(this));
+    live.emplace_back(this);
+}
+
+void BlackAndWhiteEffect::OnDisable() {
+    std::erase(LiveBlackAndWhite(), Ref<BlackAndWhiteEffect>(this));
+}
+
 float BlackAndWhiteEffect::CurrentWeight() {
     float w = 0;
-    for (auto* e : GameObject::FindObjectsOfType<BlackAndWhiteEffect>())
-        if (e->enabled()) w = std::max(w, e->weight());
+    auto& live = LiveBlackAndWhite();
+    std::erase_if(live, [](const Ref<BlackAndWhiteEffect>& e) { return !e.Get(); }); // destroyed
+    for (const auto& ref : live)
+        if (const BlackAndWhiteEffect* e = ref.Get(); e && e->isActiveAndEnabled())
+            w = std::max(w, e->weight());
     return w;
 }
 

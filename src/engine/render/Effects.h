@@ -89,6 +89,10 @@ class BlackAndWhiteEffect : public Component {
 
     static float CurrentWeight();
 
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
   private:
     float weight_ = 0;
 };

@@ -69,6 +69,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings, std
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Draw calls queued and handed to the driver at present, as SDL does unless a driver is named
+    // (SDL_RENDER_DRIVER turns it off): unqueued, a driver such as llvmpipe does each call's
+    // vertex work in the middle of the game's frame. The environment's own value still wins.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("no video: ") + SDL_GetError());
 

@@ -132,6 +132,12 @@ void FrameDrawer::Flush() {
 void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0, float v0, float u1, float v1,
                        Color color) {
     if (color.a <= 0.002f) return;
+    // A hardware renderer draws a plain fill as the card's white middle texel: the same pixels,
+    // and cards, fills and particles then share one draw call instead of breaking the batch.
+    if (!texture && !directRects_ && images_.Card()) {
+        texture = images_.Card();
+        u0 = u1 = v0 = v1 = ImageLibrary::kCardWhiteUv;
+    }
     // A quad that is axis-aligned up to rounding is made exactly so: SDL then draws it as a
     // rectangle copy instead of two rasterised triangles (many times faster in software).
     Vec2 p[4] = {corners[0], corners[1], corners[2], corners[3]};
@@ -147,13 +153,15 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vec2 (&corners)[4], float u0,
             return;
         }
     }
-    // Cull what lies wholly outside the viewport (cheap, and the software renderer thanks us).
+    // Cull what lies wholly outside the drawing camera's clip (cheap, and spares the renderer
+    // the work on all it would cut away: an inset's camera sees a small part of the frame).
     const float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
                 maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
     const float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
                 maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-    if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_))
-        return;
+    const float cx0 = static_cast<float>(clip_.x), cy0 = static_cast<float>(clip_.y);
+    const float cx1 = cx0 + static_cast<float>(clip_.w), cy1 = cy0 + static_cast<float>(clip_.h);
+    if (maxX < cx0 || maxY < cy0 || minX > cx1 || minY > cy1) return;
     if (texture != batchTexture_ || vertices_.size() > 60000) {
         Flush();
         batchTexture_ = texture;
@@ -241,6 +249,10 @@ void FrameDrawer::Draw(int width, int height) {
     fonts_.Trim();
 
     const std::vector<Camera*> cameras = Camera::allCameras();
+    // The scene is walked once a frame, whatever the number of cameras drawing it.
+    renderers_ = GameObject::FindObjectsOfType<Renderer>();
+    particles_ = GameObject::FindObjectsOfType<ParticleEffect>();
+    highlights_ = GameObject::FindObjectsOfType<HighlightEffect>();
     if (cameras.empty()) {
         CollectDrawList(nullptr, items_);
         for (const DrawItem& item : items_)
@@ -263,7 +275,7 @@ void FrameDrawer::DrawCamera(const Camera& camera, bool withUi) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer_, &clip);
     }
-    CollectDrawList(&camera, items_);
+    CollectDrawList(&camera, renderers_, withUi, items_);
     SDL_RenderSetClipRect(renderer_, &clip);
     clip_ = clip;
     for (const DrawItem& item : items_) {
@@ -538,7 +550,7 @@ void FrameDrawer::DrawParticles(const Camera& camera) {
     const float dt = Time::deltaTime();
     const bool newFrame = static_cast<std::uint64_t>(Time::frameCount()) != lastFrameCount_;
     lastFrameCount_ = static_cast<std::uint64_t>(Time::frameCount());
-    for (ParticleEffect* effect : GameObject::FindObjectsOfType<ParticleEffect>()) {
+    for (ParticleEffect* effect : particles_) {
         if (!effect->isActiveAndEnabled()) continue;
         const ObjectId oid = effect->InstanceId();
         const std::uint64_t key = (static_cast<std::uint64_t>(oid.generation) << 32) | oid.index;
@@ -591,7 +603,7 @@ void FrameDrawer::DrawParticles(const Camera& camera) {
 }
 
 void FrameDrawer::DrawHighlights(const Camera& camera) {
-    for (HighlightEffect* h : GameObject::FindObjectsOfType<HighlightEffect>()) {
+    for (HighlightEffect* h : highlights_) {
         if (!h->isActiveAndEnabled()) continue;
         const float glow = std::clamp(h->glowAmount, 0.0f, 1.0f);
         const float hit = std::clamp(h->hitIntensity(), 0.0f, 1.0f);

@@ -20,6 +20,8 @@
 
 namespace Engine {
 class Camera;
+class HighlightEffect;
+class ParticleEffect;
 class Text;
 class Transform;
 } // namespace Engine
@@ -91,6 +93,10 @@ class FrameDrawer {
     float grey_ = 0;            // black-and-white weight of this frame
     float time_ = 0;            // presentation seconds (pulses)
     std::vector<DrawItem> items_;
+    // What the frame's cameras draw from, found once a frame.
+    std::vector<Renderer*> renderers_;
+    std::vector<ParticleEffect*> particles_;
+    std::vector<HighlightEffect*> highlights_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr const char* kExtensions[] = {".svg", ".png", ".jpg", ".jpeg", ".bmp", ".tga", ".webp"};
 
 SDL_Surface* MakeCard() {
-    constexpr int kSize = 64, kRadius = 10, kRim = 3;
+    constexpr int kSize = ImageLibrary::kCardSize, kRadius = 10, kRim = 3;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     auto* px = static_cast<Uint32*>(s->pixels);

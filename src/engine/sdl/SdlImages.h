@@ -32,6 +32,9 @@ class ImageLibrary {
     SDL_Texture* Grey(std::string_view id);
     // A white card with a darker rim and rounded corners: tinted, it stands in for a missing image.
     SDL_Texture* Card() const { return card_; }
+    static constexpr int kCardSize = 64; // texels a side
+    // Where the card is plain white (a texel centre of its middle, u and v alike).
+    static constexpr float kCardWhiteUv = (kCardSize / 2 + 0.5f) / kCardSize;
     // A 1x1 white texture for filled shapes drawn through the textured path.
     SDL_Texture* White() const { return white_; }
 
