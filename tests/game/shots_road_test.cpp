@@ -18,15 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/scenes/SceneShots.h"
 #include "engine/FolderLock.h"
-
-extern char** environ;
+#include "game/Program.h"
 
 namespace {
 
@@ -69,20 +66,7 @@ struct Finished {
 
 // The program with `args`, its output in files of `dir` named after `tag`; its pid.
 pid_t Launch(std::vector<std::string> args, const fs::path& dir, const std::string& tag) {
-    args.insert(args.begin(), SKATEFABLE_PROGRAM);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    const std::string out = (dir / (tag + ".out")).string(), err = (dir / (tag + ".err")).string();
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    return rc == 0 ? pid : -1;
+    return Testing::StartProgram(std::move(args), dir / (tag + ".out"), dir / (tag + ".err"));
 }
 
 // Waits at most `seconds` (then the program is killed and the test fails).

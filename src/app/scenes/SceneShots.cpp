@@ -41,7 +41,8 @@ const std::array kKinds = {
     SceneShotKind{"match-leaving", "Match", {"LeavingArenaPanel"}},
     SceneShotKind{"match-result", "Match", {"EndGame"}},
     SceneShotKind{"match-state", "Match", {"MatchStatePanel"}},
-    SceneShotKind{"match-jam-over", "Match", {"JamOverBanner"}},
+    // The banner is up for a few frames only once the built-in player presses on.
+    SceneShotKind{"match-jam-over", "Match", {"JamOverBanner"}, 0.03},
     SceneShotKind{"match-commentator", "Match", {"CommentatorSet"}},
     SceneShotKind{"match-controls", "Match", {"ControlsExplain"}},
     SceneShotKind{"match-skater-sheet", "Match", {"ShowGirlsState"}},
@@ -115,8 +116,8 @@ void SceneShots::Tick() {
         seen_ = kind;
         seenSince_ = now;
     }
-    const bool wanted =
-        kind && !done_[static_cast<std::size_t>(kind - kKinds.data())] && now - seenSince_ >= kSettleSeconds;
+    const bool wanted = kind && !done_[static_cast<std::size_t>(kind - kKinds.data())] &&
+                        now - seenSince_ >= kind->settleSeconds;
     if (!wanted) {
         if (keeping_) keep_(keeping_ = false);
         return;

@@ -4,7 +4,7 @@
 //
 // A kind is a scene and the panel up in it, found by the names of the objects the layers build
 // (the shell sees no layer above it). "Settled": no scene transition runs and the kind has been
-// on screen for kSettleSeconds of the game's clock. The taker only looks: it never changes the game.
+// on screen for its settleSeconds of the game's clock. The taker only looks: it never changes the game.
 #pragma once
 
 #include <filesystem>
@@ -19,6 +19,7 @@ struct SceneShotKind {
     const char* kind;                      // the file name's part after the number
     const char* scene;                     // the scene it shows in; "" any
     std::vector<const char*> shownBy = {}; // any of these objects active; none: the scene alone
+    double settleSeconds = 1.5;            // how long it must have been up for its shot
 };
 
 // Every kind, in the order they are looked for: a panel before the plain scene under it.
@@ -30,8 +31,6 @@ std::string SceneShotFileName(const SceneShotKind& kind);
 
 class SceneShots {
   public:
-    static constexpr double kSettleSeconds = 1.5;
-
     // Reads the back end's frames back from the next one on (true) or stops (false).
     using KeepFrames = std::function<void(bool keep)>;
     // Writes the last kept frame; false (and `error` says why) when it could not.
