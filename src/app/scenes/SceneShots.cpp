@@ -11,6 +11,7 @@
 #include "engine/Loop.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ui/Graphic.h"
 
 namespace SF {
 
@@ -58,6 +59,17 @@ const std::array kKinds = {
     SceneShotKind{"match-parade", "Match", {"ParadeName0"}},
     SceneShotKind{"match-jam", "Match"},
 };
+
+// Full-screen covers a scene fades by itself (the scene flow's own covers are its transitions).
+constexpr const char* kCovers[] = {"TitleCover"};
+
+bool Covered() {
+    for (const char* name : kCovers)
+        if (Engine::GameObject* o = Engine::GameObject::Find(name))
+            if (const auto* image = o->GetComponent<Engine::UIImage>(); image && image->color.a > 0.01f)
+                return true;
+    return false;
+}
 
 bool Shows(const SceneShotKind& kind, const std::string& scene) {
     if (*kind.scene && scene != kind.scene) return false;
@@ -110,7 +122,8 @@ SceneShots::~SceneShots() {
 void SceneShots::Tick() {
     if (!Usable()) return;
     const TransitionManager* transitions = TransitionManager::I();
-    const SceneShotKind* kind = transitions && transitions->Transitioning ? nullptr : SceneShotKindOnScreen();
+    const SceneShotKind* kind =
+        (transitions && transitions->Transitioning) || Covered() ? nullptr : SceneShotKindOnScreen();
     const double now = Now();
     if (kind != seen_) {
         seen_ = kind;
