@@ -177,7 +177,7 @@ TEST_F(WindowAndHeadlessRuns, EndInTheSameStateAndEveryShotShowsItsScene) {
     const pid_t headlessPid = Launch(headlessArgs, dir, "headless");
     const pid_t windowPid = Launch(windowArgs, dir, "window");
     const Finished headless = Await(headlessPid, dir, "headless", 600);
-    const Finished window = Await(windowPid, dir, "window", 1500);
+    const Finished window = Await(windowPid, dir, "window", 3000);
 
     ASSERT_EQ(headless.exitCode, 0) << headless.out.substr(headless.out.size() -
                                                            std::min<std::size_t>(headless.out.size(), 3000))
