@@ -21,8 +21,9 @@ namespace {
 // scene its panels come before the scene itself. Object names are those the layouts give.
 const std::array kKinds = {
     SceneShotKind{"settings", "", {"SettingsPanel", "MatchSettingsPanel"}},
-    SceneShotKind{"content-warning", "Intro", {"ContentWarning"}},
-    SceneShotKind{"title", "Intro"},
+    // The built-in player answers these within half a second of their cover lifting.
+    SceneShotKind{"content-warning", "Intro", {"ContentWarning"}, 0.25},
+    SceneShotKind{"title", "Intro", {}, 0.25},
     SceneShotKind{"credits", "", {"Credits"}},
     SceneShotKind{"diary", "", {"DiaryPanel"}},
     SceneShotKind{"ending", "", {"EndingPanel"}},
