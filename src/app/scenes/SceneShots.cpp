@@ -28,12 +28,14 @@ const std::array kKinds = {
     SceneShotKind{"diary", "", {"DiaryPanel"}},
     SceneShotKind{"ending", "", {"EndingPanel"}},
     SceneShotKind{"news", "", {"NewsPanel"}},
-    SceneShotKind{"cut-scene", "CutScenes"},
+    // A scene's own camera moves in as it starts; its panels come and go faster than the
+    // built-in player's 1.5 s between presses.
+    SceneShotKind{"cut-scene", "CutScenes", {}, 1.5},
     SceneShotKind{"minds", "World", {"MentalStatePanel"}},
     SceneShotKind{"room-explorer", "World", {"ExplorerPanel"}},
     SceneShotKind{"house-feed", "World", {"Card"}},
-    SceneShotKind{"house", "World"},
-    SceneShotKind{"theatre", "Theatre"},
+    SceneShotKind{"house", "World", {}, 1.5},
+    SceneShotKind{"theatre", "Theatre", {}, 1.5},
     SceneShotKind{"match-strategy", "Match", {"StrategyGroup"}},
     SceneShotKind{"match-advice", "Match", {"JamTutorial"}},
     SceneShotKind{"match-pep-talk", "Match", {"PepTalkBG"}},
@@ -58,7 +60,7 @@ const std::array kKinds = {
     SceneShotKind{"match-jam-details", "Match", {"JamDetails"}},
     SceneShotKind{"match-auto-play", "Match", {"AutoPlayPanel"}},
     SceneShotKind{"match-parade", "Match", {"ParadeName0"}},
-    SceneShotKind{"match-jam", "Match"},
+    SceneShotKind{"match-jam", "Match", {}, 1.5},
 };
 
 // Full-screen covers a scene fades by itself (the scene flow's own covers are its transitions).

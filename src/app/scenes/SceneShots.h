@@ -19,7 +19,7 @@ struct SceneShotKind {
     const char* kind;                      // the file name's part after the number
     const char* scene;                     // the scene it shows in; "" any
     std::vector<const char*> shownBy = {}; // any of these objects active; none: the scene alone
-    double settleSeconds = 1.5;            // how long it must have been up for its shot
+    double settleSeconds = 0.75;           // how long it must have been up for its shot
 };
 
 // Every kind, in the order they are looked for: a panel before the plain scene under it.
