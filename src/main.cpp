@@ -13,6 +13,7 @@
 #include "app/save/PersistenceManager.h"
 #include "app/scenes/AutoPlayer.h"
 #include "app/scenes/GameScenes.h"
+#include "app/scenes/SceneShots.h"
 #include "app/ui/TweenExtras.h"
 #include "dialogue/LoquentManager.h"
 #include "engine/Files.h"
@@ -55,6 +56,9 @@ std::unique_ptr<Engine::Sdl::SdlBackend> OpenWindow(const Engine::Options& optio
         Engine::Sdl::WindowSettings settings;
         settings.keepFrames = options.screenshot.has_value();
         settings.openUrls = true;
+        // The built-in player steps the game's clock by the headless step, so that a window plays
+        // the same run as headless whatever its frame rate.
+        if (options.autoplay) settings.fixedStep = Engine::Headless::HeadlessBackend::kDefaultStep;
         if (auto window = Engine::Sdl::SdlBackend::Open(settings, &why)) return window;
     }
     std::fprintf(stderr, "skatefable: no window (%s); running headless\n", why.c_str());
@@ -137,6 +141,11 @@ int main(int argc, char** argv) {
         options.saveFolder = scratchSaves.path;
     }
 
+    if (options.shots && (options.headless || !DisplayNamed())) {
+        std::fprintf(stderr, "skatefable: --shots needs a window (%s)\n",
+                     options.headless ? "not with --headless" : "no display is named");
+        return 1;
+    }
     Engine::ApplyOptions(options);
     if (!DataFolderUsable()) return 1;
     Engine::FolderLock saveFolderLock;
@@ -171,10 +180,33 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         });
     }
+    std::unique_ptr<SF::SceneShots> shots;
+    if (options.shots && window) {
+        shots = std::make_unique<SF::SceneShots>(
+            *options.shots,
+            [&window, always = options.screenshot.has_value()](bool keep) {
+                window->SetKeepFrames(keep || always);
+            },
+            [&window](const std::filesystem::path& f, std::string* why) {
+                return window->SaveScreenshot(f, why);
+            },
+            [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    }
+    if ((options.shots && !window) || (shots && !shots->Usable())) {
+        std::fprintf(stderr, "skatefable: no shots (%s)\n",
+                     shots ? shots->Error().c_str() : "--shots needs a window");
+        player.reset();
+        shots.reset();
+        KX::Loquent::LoquentManager::UnloadProject();
+        window.reset();
+        Engine::ResetEngine();
+        return 1;
+    }
     // The auto-player ends the run itself (each of its steps has a time limit).
     const int frames = loop.Run(options.frames.value_or(window || player ? 0 : kDefaultHeadlessFrames));
 
     int status = errors == 0 ? 0 : 1;
+    if (shots && !shots->Error().empty()) status = 1;
     if (player && !player->Succeeded()) {
         if (!player->Finished())
             std::printf("autoplay: FAILED: stopped after %d frames, last step done: \"%s\"\n", frames,
@@ -191,6 +223,7 @@ int main(int argc, char** argv) {
         }
     }
     player.reset();
+    shots.reset();
     const std::string texts =
         KX::Loquent::LoquentManager::IsAnyProjectLoaded()
             ? "texts in " + std::string(Engine::Platform::SystemLanguageName(

@@ -85,7 +85,7 @@ CLI::Validator NonEmptyCheck() {
 ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"Skatefable: a narrative roller-derby management game.", "skatefable"};
     Options o;
-    std::string seed, frames, data, saveDir, language, screenshot;
+    std::string seed, frames, data, saveDir, language, screenshot, shots;
     // Validators carry no description, so that the help shows "--seed N", not "--seed N:N".
     app.set_version_flag("--version", "skatefable " + Platform::ApplicationVersion(),
                          "Print the version and exit");
@@ -112,6 +112,12 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
     auto* shotOpt = app.add_option("--screenshot", screenshot, "Write a PNG of the last frame to FILE")
                         ->check(NonEmptyCheck())
                         ->type_name("FILE");
+    auto* shotsOpt =
+        app.add_option(
+               "--shots", shots,
+               "Write a PNG of each kind of scene, the first time it settles, to DIR (needs a window)")
+            ->check(SaveFolderCheck())
+            ->type_name("DIR");
 
     try {
         app.parse(argc, argv);
@@ -127,6 +133,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv, std::ostream& out,
         o.language = Strings::Upper(language);
     }
     if (*shotOpt) o.screenshot = screenshot;
+    if (*shotsOpt) o.shots = shots;
     return {std::move(o), 0};
 }
 

@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::filesystem::path> saveFolder; // --save-dir DIR (created when missing)
     std::optional<std::string> language;             // --language CODE, upper case: EN IT FR DE ES PT CH JP
     std::optional<std::filesystem::path> screenshot; // --screenshot FILE: PNG of the last frame
+    std::optional<std::filesystem::path> shots;      // --shots DIR: a PNG of each kind of scene
 };
 
 // Either options to run with, or the exit code to leave with; messages are already written

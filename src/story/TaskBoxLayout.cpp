@@ -17,7 +17,7 @@ using Engine::Vec2;
 
 namespace {
 
-constexpr int kOrder = Layout::kPanel - 30; // under the house's panels
+constexpr int kOrder = Layout::kPanel - 45; // over the feed's cards, under the house's panels (the minds')
 constexpr Vec2 kAt{-6.3f, 4.62f}, kSize{6.0f, 1.36f};
 constexpr int kThumbnails = 5;
 const Color kBack{0.13f, 0.11f, 0.17f, 0.9f};

@@ -36,7 +36,8 @@ TEST_F(OptionsTest, GoodCommandLines) {
     EXPECT_FALSE(p.options->frames);
 
     p = Parse({"--headless", "--autoplay", "--seed", "4294967295", "--frames=1", "--data", Data(),
-               "--save-dir", Data() + "/not-yet", "--language", "jp", "--screenshot", "last.png"});
+               "--save-dir", Data() + "/not-yet", "--language", "jp", "--screenshot", "last.png", "--shots",
+               "shots"});
     ASSERT_TRUE(p.options) << err.str();
     const Engine::Options& o = *p.options;
     EXPECT_TRUE(o.headless);
@@ -47,6 +48,7 @@ TEST_F(OptionsTest, GoodCommandLines) {
     EXPECT_EQ(o.saveFolder, dir / "not-yet");
     EXPECT_EQ(o.language, "JP");
     EXPECT_EQ(o.screenshot, "last.png");
+    EXPECT_EQ(o.shots, "shots");
 
     p = Parse({"--seed", "0", "--language", "Ch"});
     ASSERT_TRUE(p.options);
@@ -80,6 +82,8 @@ TEST_F(OptionsTest, BadValuesExitWithTwoAndSayWhy) {
         {{"--language", "XX"}, "--language"},
         {{"--language", "english"}, "--language"},
         {{"--screenshot", ""}, "--screenshot"},
+        {{"--shots", ""}, "--shots"},
+        {{"--shots", Data() + "/file.txt"}, "--shots"},
         {{"--fullscreen"}, "--fullscreen"},
         {{"extra"}, "extra"},
     };

@@ -14,6 +14,7 @@
 #include "story/MentalStatePanel.h"
 #include "story/NPC.h"
 #include "story/Story.h"
+#include "story/TaskBox.h"
 #include "world/HouseScene.h"
 #include "world/VidoInventory.h"
 
@@ -59,6 +60,23 @@ TEST_F(MindsWindowTest, ZOpensThePanelAndTheKeysWalkItsThreePages) {
     ASSERT_TRUE(panel->showing);
     ASSERT_TRUE(panel->CoachStatePanel->activeInHierarchy());
     KeepShot("minds-coach-page");
+    // The task box stays in the house, under the panel: its text draws nothing while the panel is up.
+    if (SF::TaskBox* box = SF::TaskBox::I(); box && box->MessageBox.Get() && box->Message.Get()) {
+        box->MessageBox->SetActive(true);
+        box->Message->SetText("Join Dera in the living room");
+        Frames(1);
+        Engine::WorldText* text = box->Message.Get();
+        const Engine::Bounds b = text->bounds();
+        const Engine::Vec3 lo = Engine::Camera::main()->WorldToScreenPoint(b.min());
+        const Engine::Vec3 hi = Engine::Camera::main()->WorldToScreenPoint(b.max());
+        ASSERT_GT(hi.x - lo.x, 20) << "the task's text was not laid out";
+        // Its right half lies over the panel's card (its left edge may stick out beside it).
+        const Engine::Rect overPanel{(lo.x + hi.x) / 2, lo.y, (hi.x - lo.x) / 2, hi.y - lo.y};
+        EXPECT_EQ(OwnPixels([text](bool shown) { text->SetEnabled(shown); }, overPanel).first, 0)
+            << "the task box draws over the minds panel";
+    } else {
+        ADD_FAILURE() << "the house has no task box";
+    }
     for (const char* label :
          {"CoachScore", "CoachScoreDesc", "TeamStateTitle", "Label0", "Label6", "ToTeamButtonText"})
         ExpectLabelDrawn(label);

@@ -14,8 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +22,7 @@
 #include "engine/Files.h"
 #include "engine/FolderLock.h"
 #include "engine/SaveStore.h"
-
-extern char** environ;
+#include "game/Program.h"
 
 namespace {
 
@@ -63,37 +60,10 @@ class ProgramTest : public ::testing::Test {
     // Starts the program with its output going to files of its own; its pid.
     pid_t Start(std::vector<std::string> args, const std::string& tag,
                 const std::vector<std::string>& extraEnv = {}) {
-        args.insert(args.begin(), SKATEFABLE_PROGRAM);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        // The test's environment with `extraEnv` in place of any variable of the same name.
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            const std::string name = entry.substr(0, entry.find('='));
-            bool replaced = false;
-            for (const auto& x : extraEnv)
-                replaced = replaced || x.substr(0, x.find('=')) == name;
-            if (!replaced) env.push_back(entry);
-        }
-        for (const auto& e : extraEnv)
-            env.push_back(e);
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        const std::string out = (dir / (tag + ".out")).string(), err = (dir / (tag + ".err")).string();
-        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&files);
-        EXPECT_EQ(rc, 0) << "could not start " << SKATEFABLE_PROGRAM;
-        running.push_back(pid);
+        const pid_t pid =
+            Testing::StartProgram(std::move(args), dir / (tag + ".out"), dir / (tag + ".err"), extraEnv);
+        EXPECT_GT(pid, 0) << "could not start " << SKATEFABLE_PROGRAM;
+        if (pid > 0) running.push_back(pid); // never kill(-1): that would reach every process
         return pid;
     }
     // Waits for a started program (at most `seconds`, then it is killed and the test fails).
