@@ -58,7 +58,12 @@ std::unique_ptr<Engine::Sdl::SdlBackend> OpenWindow(const Engine::Options& optio
         settings.openUrls = true;
         // The built-in player steps the game's clock by the headless step, so that a window plays
         // the same run as headless whatever its frame rate.
-        if (options.autoplay) settings.fixedStep = Engine::Headless::HeadlessBackend::kDefaultStep;
+        // Drawing is most of a window's cost: it shows one frame in four, enough to follow it
+        // (a shot's frame is always drawn).
+        if (options.autoplay) {
+            settings.fixedStep = Engine::Headless::HeadlessBackend::kDefaultStep;
+            settings.drawEvery = 4;
+        }
         if (auto window = Engine::Sdl::SdlBackend::Open(settings, &why)) return window;
     }
     std::fprintf(stderr, "skatefable: no window (%s); running headless\n", why.c_str());

@@ -80,6 +80,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowSettings& settings, std
     b->aspect_ = settings.aspect;
     b->fixedStep_ = settings.fixedStep;
     b->keepFrames_ = settings.keepFrames;
+    b->drawEvery_ = std::max(1, settings.drawEvery);
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -333,6 +334,7 @@ void SdlBackend::DrawFrameRate() {
 }
 
 void SdlBackend::Render() {
+    if (framesSeen_++ % static_cast<std::uint64_t>(drawEvery_) != 0 && !keepFrames_) return;
     const std::uint64_t start = SDL_GetPerformanceCounter();
     InstallPresentation();
     ApplyVsync();

@@ -48,6 +48,7 @@ struct WindowSettings {
     bool audio = true;             // open a sound device (none: the game runs silent)
     Micros fixedStep = 0;          // > 0: a virtual clock of this step, and no pacing
     bool keepFrames = false;       // read each frame back, so the last one can be saved
+    int drawEvery = 1;             // draw one frame in this many (a frame read back is always drawn)
     bool openUrls = false;         // Platform::OpenURL and OpenMailLink reach the desktop's opener
 };
 
@@ -119,6 +120,8 @@ class SdlBackend final : public Backend {
     int refreshRate_ = 60;
     bool quit_ = false;
     bool keepFrames_ = false;
+    int drawEvery_ = 1;
+    std::uint64_t framesSeen_ = 0;
     bool openUrls_ = false;
     Micros fixedStep_ = 0;
     std::uint64_t lastTick_ = 0;
