@@ -52,6 +52,7 @@ const char* const kKindsEveryRoadShows[] = {
     "match-result",
     "news",
     "diary",
+    "credits",
 };
 
 std::string ReadAll(const fs::path& p) {
