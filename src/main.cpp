@@ -28,7 +28,9 @@
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Images.h"
+#include "engine/render/TextLayout.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlFonts.h"
 #include "match/ui/MatchScene.h"
 #include "story/DiaryScenes.h"
 #include "story/Story.h"
@@ -173,8 +175,18 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Engine::Sdl::SdlBackend> window = OpenWindow(options);
     Engine::Headless::HeadlessBackend headless;
-    // Headless runs size sprites from the same picture files the window draws.
-    if (!window) Engine::Images::RegisterFolder(Engine::Files::DataFolder() / "images");
+    // Headless runs size sprites from the same picture files the window draws, and texts with the
+    // same font: what a text's size covers decides what a click hits, so a headless run and a window
+    // run of one seed play the same road.
+    std::unique_ptr<Engine::Sdl::FontLibrary> headlessFonts;
+    if (!window) {
+        Engine::Images::RegisterFolder(Engine::Files::DataFolder() / "images");
+        if (Engine::Sdl::FontFiles files = Engine::Sdl::FindFontFiles(); files.Found()) {
+            headlessFonts = std::make_unique<Engine::Sdl::FontLibrary>(nullptr, std::move(files));
+            if (headlessFonts->HasFont())
+                Engine::SetTextMetrics(std::make_shared<Engine::Sdl::FontMetrics>(*headlessFonts));
+        }
+    }
     Engine::Backend& backend = window ? static_cast<Engine::Backend&>(*window) : headless;
     Engine::Loop loop(backend);
     std::unique_ptr<SF::AutoPlayer> player;
@@ -240,6 +252,8 @@ int main(int argc, char** argv) {
                 Engine::Random::MasterSeed(), errors);
     KX::Loquent::LoquentManager::UnloadProject(); // the project goes before the statics that watch it
     window.reset(); // before the reset: it hands the engine's text metrics, GUI and audio device back
+    if (headlessFonts) Engine::SetTextMetrics(nullptr);
+    headlessFonts.reset();
     Engine::ResetEngine();
     return status;
 }

@@ -194,7 +194,8 @@ TEST_F(WindowAndHeadlessRuns, EndInTheSameStateAndEveryShotShowsItsScene) {
     ASSERT_FALSE(road.empty());
     EXPECT_EQ(Lines(window.out, "autoplay: "), road);
     const auto saved = SavedFiles(dir / "headless-saves");
-    ASSERT_TRUE(saved.count("SAVES/Sfable.es3")) << "the road saved no game";
+    // The ending removes the main save; the chapters stay.
+    ASSERT_TRUE(saved.count("SAVES/Sfable1.es3")) << "the road saved no chapter";
     EXPECT_EQ(SavedFiles(dir / "window-saves"), saved);
 
     // One shot per kind, each once, each on its file; none blank.
